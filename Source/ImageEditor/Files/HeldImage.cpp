@@ -26,12 +26,16 @@ constexpr double kShearPi = 3.14159265359;
 // red, reserved), the table the page carries once inverted back for a file.
 constexpr std::uint8_t kNormalColours[8] = { 255, 255, 255, 0, 0, 0, 0, 0 };
 
-// trunc(value + 0.5) held within [-limit, limit], so that a shift of any
-// size (an angle near 180 degrees makes the tangent explode) stays an int
-// that moves everything out at most.
+// The value rounded to the nearest pixel, held within [-limit, limit], so
+// that a shift of any size (an angle near 180 degrees makes the tangent
+// explode) stays an int that moves everything out at most. Rounding down
+// from value + 0.5 (not toward zero) keeps the shifts one straight
+// staircase across the page centre: truncation gave the rows or columns
+// just past the centre the same shift as the centre, tearing every line
+// that crosses it by a pixel.
 int ClampedShift(double value, int limit)
 {
-    const double shift = std::trunc(value + 0.5);
+    const double shift = std::floor(value + 0.5);
     if (!(shift >= -limit))
         return -limit;
     if (shift > limit)

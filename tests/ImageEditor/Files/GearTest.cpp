@@ -363,6 +363,36 @@ TEST_F(GearTest, ClipRotationTurnsASkewedRenderedPageLevel)
     EXPECT_LE(std::abs(leftRow - rightRow), 2);
 }
 
+TEST_F(GearTest, ClipRotationTurnedBackGivesEveryInnerPixelBack)
+{
+    // Each shear moves whole rows or columns by a rounded amount; rounded to
+    // the nearest pixel on both sides of the centre, turning back undoes
+    // every shear exactly, so lines keep straight and unbroken through the
+    // page centre (rounding toward zero tore them there by a pixel).
+    CGear original;
+    original.m_pPage = test::NewRenderedPageBilevel(300);
+    NormaliseBilevel(original.GetPageAddress());
+    const ImageRecord* straight = original.m_pPage;
+    for (const double degrees : {0.6, -1.4}) {
+        SCOPED_TRACE(degrees);
+        CGear holder;
+        holder.m_pPage = test::NewRenderedPageBilevel(300);
+        NormaliseBilevel(holder.GetPageAddress());
+        EXPECT_EQ(holder.RotatePage(degrees, false), 0);
+        EXPECT_EQ(holder.RotatePage(-degrees, false), 0);
+        // Away from the edges, where the turn pushed pixels out: bytes of
+        // eight pixels from 104 on.
+        const int margin = 104;
+        const std::size_t bytes = std::size_t(GetImageWidth(straight) - 2 * margin) / 8;
+        int differing = 0;
+        for (int y = margin; y < GetImageHeight(straight) - margin; ++y) {
+            differing += std::memcmp(GetImageRow(holder.m_pPage, y) + margin / 8, GetImageRow(straight, y) + margin / 8,
+                                     bytes) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "rows differing";
+    }
+}
+
 TEST_F(GearTest, ExpandRotationDropsTheFractionAndAddsPaper)
 {
     CGear holder;
