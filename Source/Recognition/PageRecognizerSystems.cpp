@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace ov {
 
@@ -21,6 +22,35 @@ constexpr std::int32_t kGroupFlag = 0x10;
 int LineAt(const TStaveSample& sample, int line)
 {
     return sample.lineY[std::clamp(std::min(line, sample.lineCount - 1), 0, kMaxStaffLines - 1)];
+}
+
+// Per column of the window, the rows whose ink covers that column or the
+// next one, into `profile`; the largest count is returned. A stroke that a
+// turned and straightened page leaves jogging a pixel sideways every few
+// dozen rows still counts its whole height in one column.
+int JoggedColumnProfile(const CRlePage& page, const CShortRect& window, std::int16_t* profile)
+{
+    const int width = window.right - window.left;
+    std::fill(profile, profile + width, std::int16_t(0));
+    std::vector<char> covered(static_cast<std::size_t>(width));
+    for (int y = window.top; y < window.bottom; ++y) {
+        std::fill(covered.begin(), covered.end(), 0);
+        for (int x = window.left; x < window.right;) {
+            int start = x;
+            int end = x;
+            const int kind = page.GetRowRun(start, end, y);
+            if (end <= x)
+                break;
+            if (kind == kRleInkRun) {
+                for (int c = std::max<int>(window.left, start - 1); c < std::min<int>(window.right, end); ++c)
+                    covered[std::size_t(c - window.left)] = 1;
+            }
+            x = end;
+        }
+        for (int c = 0; c < width; ++c)
+            profile[c] = static_cast<std::int16_t>(profile[c] + covered[std::size_t(c)]);
+    }
+    return width > 0 ? *std::max_element(profile, profile + width) : 0;
 }
 
 } // namespace
@@ -91,6 +121,8 @@ int CPageRecognizer::GetSystems(TStaveTable& table)
         CShortRect window;
         const bool profiled = profileOf(std::max<int>(u, std::min(P.left, Q.left) - 2 * n), pBottom + r / 4,
                                         std::max(P.left, Q.left) + 2 * n, qTop - r / 4, window);
+        if (profiled)
+            maximum = JoggedColumnProfile(m_rlePage, window, m_profileScratch.data());
         const int H = window.bottom - window.top;
         int a = profiled ? lastAtLeast(H / 2 + H / 4, window) - u : 0;
         if (!profiled || maximum <= H / 8 + H / 2 || a - window.left <= u || a - window.left >= 4 * H) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace ov {
@@ -65,6 +66,33 @@ TEST(SystemJoinTest, StrokesAtTheLeftEndsJoinTheirStaves)
             if (c.links[std::size_t(i)] != 0)
                 EXPECT_NEAR(table.staves[i].left, page.layout.staves[0].left + 8, 2 * page.recognizer.m_unit) << i;
         }
+    }
+}
+
+TEST(SystemJoinTest, AStrokeJoggingAPixelSidewaysStillJoinsItsStaves)
+{
+    // A turned page straightened again: the joining stroke, one pixel
+    // wide, steps a pixel right and back every 12 rows, so no column holds
+    // more than about half of it.
+    SJoinedPage plain({2, 2});
+    SStaffPageLayout layout = plain.layout;
+    layout.blocks.clear();
+    for (int first : {0, 2}) {
+        const int top = layout.staves[std::size_t(first)].top;
+        const int bottom = layout.staves[std::size_t(first + 1)].top + 82;
+        for (int y = top, step = 0; y < bottom; y += 12, ++step)
+            layout.blocks.push_back(QRect(layout.staves[0].left + step % 2, y, 1, std::min(12, bottom - y)));
+    }
+    RecordPtr page = test::DrawStaffPage(layout);
+    CPageRecognizer recognizer;
+    ASSERT_TRUE(recognizer.SetPage(page.get()));
+    ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
+    const TStaveTable& table = *recognizer.m_pStaveTable;
+    ASSERT_EQ(table.count, 4);
+    const int links[] = {4, 8, 4, 8};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(table.staves[i].links & (kStaveLinkDown | kStaveLinkUp), links[i]) << "staff " << i;
+        EXPECT_NEAR(table.staves[i].left, layout.staves[0].left + 2, 2 * recognizer.m_unit) << i;
     }
 }
 
