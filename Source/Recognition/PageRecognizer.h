@@ -660,9 +660,14 @@ public:
     // the symbol stage; the page ended (when begun) and its tables released
     // whatever the outcome. 1 when its symbols were exported. A page whose
     // staves are skewed, when the record allows a retry, gets the skew in
-    // its rotation and 0, with nothing begun. A locator fault or another
+    // its rotation and 0, with nothing begun; so does a page on which no
+    // staff was found but whose lines are tilted. A locator fault or another
     // exception fails the page only (logged at ERROR).
     int RecognizePage(CRecogPage& record, CScoreBuilder& builder, IProgress* progress);
+    // The tilt of a page on which the staff finder found no staff, measured
+    // across narrow strips, as a skew in the staff finder's terms; 0 when
+    // it is too small for a retry.
+    static int SkewOfPageWithoutStaves(const ImageRecord* page);
     // Every barline of every staff, and each stroke in the gap above it
     // within two units of it, to the locator as a skipped item (masked,
     // never exported).

@@ -7,6 +7,7 @@
 #include "Recognition/PageRecognizer.h"
 
 #include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/SkewMeasurement.h"
 #include "Recognition/LocExc.h"
 #include "Recognition/RecogPage.h"
 #include "Recognition/RecognitionLogging.h"
@@ -17,12 +18,21 @@
 #include "Score/Parts/PageTemplate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRecognition)
 
 namespace ov {
+
+namespace {
+
+// A page tilted less than this is recognised as it stands (the staff
+// finder itself asks for no retry below about a third of a degree).
+constexpr double kLeastRetriedSkewDegrees = 0.2;
+
+} // namespace
 
 void CPageRecognizer::RegisterBarlines(CLocMgrBarline& locator) const
 {
@@ -48,6 +58,21 @@ void CPageRecognizer::RegisterBarlines(CLocMgrBarline& locator) const
     }
 }
 
+int CPageRecognizer::SkewOfPageWithoutStaves(const ImageRecord* page)
+{
+    // The staff finder follows a line through a strip a third of an inch
+    // wide: a thin staff line turned by more than a degree leaves no row
+    // that long, and the page shows no staff at all. The page's tilt is then
+    // measured across narrow strips instead, as a skew in the staff
+    // finder's terms (columns per pixel of drift, falling to the right
+    // positive); 0 when the page shows no tilt worth a retry.
+    const double degrees = MeasureSkewAndSpacing(page, false, nullptr);
+    if (std::abs(degrees) < kLeastRetriedSkewDegrees)
+        return 0;
+    const double columns = -1.0 / std::tan(degrees / 57.29577950560105);
+    return static_cast<int>(std::lround(std::clamp(columns, -32767.0, 32767.0)));
+}
+
 int CPageRecognizer::RecognizePage(CRecogPage& record, CScoreBuilder& builder, IProgress* progress)
 {
     if (!SetPage(record.page))
@@ -58,6 +83,13 @@ int CPageRecognizer::RecognizePage(CRecogPage& record, CScoreBuilder& builder, I
     int result = 0;
     try {
         result = PrepareStaffFinding();
+        if (record.retryAllowed != 0 && (result == 0 || m_pStaveTable->count == 0)) {
+            const int tilt = SkewOfPageWithoutStaves(record.page);
+            if (tilt != 0) {
+                record.skew = tilt;
+                result = 0;
+            }
+        }
         if (result != 0) {
             if (m_pStaveTable->skew != 0 && record.retryAllowed != 0) {
                 record.skew = m_pStaveTable->skew;

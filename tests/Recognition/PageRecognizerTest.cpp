@@ -150,56 +150,64 @@ TEST(PageRecognizerTest, OptionsComeFromTheSettingsOrTheirDefaults)
     EXPECT_TRUE(recognizer.GetOptions().recognizeOssias);
 }
 
-TEST(PageRecognizerTest, APageSkewedOneDegreeAsksOneRotatedRetryThenPasses)
+TEST(PageRecognizerTest, ASkewedPageAsksOneRotatedRetryThenPasses)
 {
-    // The rendered piano page turned by a degree about its centre on paper.
+    // The rendered piano page turned about its centre on paper: by a degree
+    // the staff finder measures the skew itself; by 1.4 degrees its
+    // two-pixel staff lines leave no row long enough to find a staff, and
+    // the page's tilt is measured across narrow strips instead.
     const QImage straight = test::RenderedScorePage(300);
-    QImage skewed(straight.size(), QImage::Format_Grayscale8);
-    skewed.fill(255);
-    {
-        QPainter painter(&skewed);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(straight.width() / 2.0, straight.height() / 2.0);
-        painter.rotate(1.0);
-        painter.translate(-straight.width() / 2.0, -straight.height() / 2.0);
-        painter.drawImage(0, 0, straight);
+    for (const double degrees : {1.0, -1.4}) {
+        SCOPED_TRACE(degrees);
+        QImage skewed(straight.size(), QImage::Format_Grayscale8);
+        skewed.fill(255);
+        {
+            QPainter painter(&skewed);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.translate(straight.width() / 2.0, straight.height() / 2.0);
+            painter.rotate(degrees);
+            painter.translate(-straight.width() / 2.0, -straight.height() / 2.0);
+            painter.drawImage(0, 0, straight);
+        }
+        skewed.setDotsPerMeterX(11811);
+        skewed.setDotsPerMeterY(11811);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("skewed.tif");
+        ASSERT_TRUE(skewed.save(path));
+
+        CRecogList list;
+        auto item = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
+        ASSERT_TRUE(item->LoadPage(true));
+        list.RaiseLargestSize(8.27, 11.69);
+        list.AddTail(std::move(item));
+        SRecognitionOptions options;
+        options.textEngine = kNoTextEngine;
+        CScore score;
+        CRecognitionJob job(&score, &list, 0, options);
+        CRecogPage record;
+        CRecogWorkerState state;
+        list.Rewind();
+        ASSERT_EQ(job.NextPage(record, state, false), ENextPage::Page);
+        CPageRecognizer recognizer(&state);
+        recognizer.SetOptions(options);
+        CScoreBuilder* builder = job.GetBuilders().AddPage();
+        ASSERT_NE(builder, nullptr);
+        builder->BeginPart();
+        state.builder = builder;
+        state.score = builder->GetScore();
+
+        EXPECT_EQ(recognizer.RecognizePage(record, *builder, nullptr), 0);
+        const int skew = record.skew;
+        ASSERT_NE(skew, 0);
+        // Turned clockwise on the screen, the staves fall to the right.
+        EXPECT_EQ(skew > 0, degrees > 0);
+        ASSERT_TRUE(job.RetryRotated(record, state, skew));
+        // Turned back straight: the staff finder sees no skew any more.
+        record.retryAllowed = 1;
+        record.skew = 0;
+        EXPECT_EQ(recognizer.RecognizePage(record, *builder, nullptr), 1);
+        EXPECT_EQ(record.skew, 0) << "skew " << skew;
     }
-    skewed.setDotsPerMeterX(11811);
-    skewed.setDotsPerMeterY(11811);
-    QTemporaryDir folder;
-    const QString path = folder.filePath("skewed.tif");
-    ASSERT_TRUE(skewed.save(path));
-
-    CRecogList list;
-    auto item = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
-    ASSERT_TRUE(item->LoadPage(true));
-    list.RaiseLargestSize(8.27, 11.69);
-    list.AddTail(std::move(item));
-    SRecognitionOptions options;
-    options.textEngine = kNoTextEngine;
-    CScore score;
-    CRecognitionJob job(&score, &list, 0, options);
-    CRecogPage record;
-    CRecogWorkerState state;
-    list.Rewind();
-    ASSERT_EQ(job.NextPage(record, state, false), ENextPage::Page);
-    CPageRecognizer recognizer(&state);
-    recognizer.SetOptions(options);
-    CScoreBuilder* builder = job.GetBuilders().AddPage();
-    ASSERT_NE(builder, nullptr);
-    builder->BeginPart();
-    state.builder = builder;
-    state.score = builder->GetScore();
-
-    EXPECT_EQ(recognizer.RecognizePage(record, *builder, nullptr), 0);
-    const int skew = record.skew;
-    ASSERT_NE(skew, 0);
-    ASSERT_TRUE(job.RetryRotated(record, state, skew));
-    // Turned back straight: the staff finder sees no skew any more.
-    record.retryAllowed = 1;
-    record.skew = 0;
-    EXPECT_EQ(recognizer.RecognizePage(record, *builder, nullptr), 1);
-    EXPECT_EQ(record.skew, 0) << "skew " << skew;
 }
 
 } // namespace

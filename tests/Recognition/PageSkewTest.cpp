@@ -1,5 +1,7 @@
 #include "Recognition/PageRecognizer.h"
 
+#include "Recognition/StaffTestPages.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -55,6 +57,33 @@ TEST(PageSkewTest, TheStavesDriftGivesColumnsPerPixel)
     shortStaves.staves[0].slope = 0;
     recognizer.MeasureSkew(shortStaves);
     EXPECT_EQ(shortStaves.staves[0].slope, 0);
+}
+
+TEST(PageSkewTest, APageTooTiltedForTheStaffFinderIsMeasuredAcrossStrips)
+{
+    // Staves of two-pixel lines turned by 1.4 degrees: no row of a line
+    // runs through a third of an inch, so the staff finder sees no staff.
+    struct Case {
+        double degrees; // counter-clockwise on the screen
+        int skew;
+    };
+    const Case cases[] = {
+        {1.4, -41}, // rising to the right: negative
+        {-1.4, 41},
+        {0.1, 0},   // too little to retry
+    };
+    for (const Case& c : cases) {
+        test::SStaffPageLayout layout;
+        layout.staves = test::EvenStaves(layout, 8, 300, 380, 20, 2);
+        layout.skewDegrees = c.degrees;
+        const test::RecordPtr page = test::DrawStaffPage(layout);
+        CPageRecognizer recognizer;
+        ASSERT_TRUE(recognizer.SetPage(page.get()));
+        const int found = recognizer.PrepareStaffFinding();
+        if (c.skew != 0)
+            EXPECT_TRUE(found == 0 || recognizer.m_pStaveTable->count == 0) << c.degrees;
+        EXPECT_NEAR(CPageRecognizer::SkewOfPageWithoutStaves(page.get()), c.skew, 2) << c.degrees;
+    }
 }
 
 TEST(PageSkewTest, PairGroupsAreCompletedWhenMostPairsWereConfirmed)
