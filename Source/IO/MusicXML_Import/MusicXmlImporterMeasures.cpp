@@ -5,6 +5,7 @@
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
 #include "IO/MusicXML_Import/MusicXmlImportLogging.h"
+#include "IO/MusicXML_Import/MusicXmlRestPlacement.h"
 #include "IO/MusicXML_Import/MusicXmlValues.h"
 #include "IO/Xml/OVXmlNodes.h"
 #include "MIDI/Instruments/MidiInstrument.h"
@@ -192,6 +193,9 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
         if (own == nullptr)
             continue;
         own->SetVisible(m_visible != 0);
+        // The slots still follow the file's voices here; the canonical
+        // order then ranks the rests by where they stand.
+        PlaceRestsBesideVoices(*own, *m_pRecorder);
         own->NormalizeVoices(*m_pRecorder, false, true);
     }
     return true;

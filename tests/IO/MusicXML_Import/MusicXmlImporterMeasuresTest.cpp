@@ -188,6 +188,41 @@ TEST_F(MusicXmlImporterMeasuresTest, BackupAndForwardMoveTheRunningPosition)
     EXPECT_EQ(rests, 0);
 }
 
+// Where two voices share a staff, their rests stand clear of each other's
+// notes, the upper voice's above, the lower voice's below (the corpus's
+// two-voice demonstration drew them on the other voice's heads); a measure
+// of one voice keeps its rests on the middle line.
+TEST_F(MusicXmlImporterMeasuresTest, RestsOfTwoVoicesStandAboveAndBelow)
+{
+    const auto note = [](const char* voice) {
+        return std::string("<note><pitch><step>B</step><octave>4</octave></pitch><duration>2</duration>"
+                           "<type>quarter</type><voice>")
+            + voice + "</voice></note>";
+    };
+    const auto rest = [](const char* voice) {
+        return std::string("<note><rest/><duration>2</duration><type>quarter</type><voice>") + voice
+            + "</voice></note>";
+    };
+    ASSERT_TRUE(Import(OnePartScore({ "<attributes><divisions>2</divisions><time><beats>2</beats>"
+                                      "<beat-type>4</beat-type></time><clef><sign>G</sign></clef></attributes>"
+                                          + rest("1") + note("1") + "<backup><duration>4</duration></backup>"
+                                          + note("2") + rest("2"),
+                                      rest("1") + note("1") })))
+        << m_error.ToStdString();
+    const auto restPositions = [this](int column) {
+        std::vector<int> positions;
+        for (const CVerticalEventChunk* event : Events(*MeasureAt(0, column))) {
+            for (int slot = 0; slot < CStaff::kVoiceCount; ++slot) {
+                if (const auto* found = dynamic_cast<const CRestChunk*>(event->GetVoiceChunk(slot)))
+                    positions.push_back(found->GetStaffPosition());
+            }
+        }
+        return positions;
+    };
+    EXPECT_EQ(restPositions(0), (std::vector<int>{ CRestChunk::kDefaultPosition + 4, CRestChunk::kDefaultPosition - 4 }));
+    EXPECT_EQ(restPositions(1), std::vector<int>{ CRestChunk::kDefaultPosition });
+}
+
 // Common and cut time come in as their symbols when the numbers are theirs;
 // other numbers keep their figures.
 TEST_F(MusicXmlImporterMeasuresTest, TheTimeSymbolsBecomeSymbols)
