@@ -118,6 +118,10 @@ bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& 
                     return Fail(error, number, "bad value \"" + item.trimmed() + "\"");
                 continue;
             }
+            if (words.size() == 2 && words[0] == "keep" && words[1] == "last") {
+                recipe->goals.keepLast = true;
+                continue;
+            }
             if (words.size() >= 2 && words[0] == "class-turns") {
                 if (!ParseClassTurns(words.mid(1), *recipe))
                     return Fail(error, number, "bad class turns \"" + item.trimmed() + "\"");

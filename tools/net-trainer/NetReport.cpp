@@ -75,7 +75,10 @@ QString ReportText(const QString& name, const std::vector<int>& codes, const Net
                 .arg(facts.trainSamples).arg(facts.epochs).arg(facts.seconds, 0, 'f', 0).arg(facts.threads);
     if (!facts.initFrom.isEmpty())
         text += QString("started from the trained blob of SHA-1 %1 at rate %2\n").arg(facts.initFrom).arg(facts.learningRate);
-    if (facts.keptEpoch > 0)
+    if (facts.keptEpoch > 0 && facts.keptLast)
+        text += QString("kept the values of the last epoch, %1; %2 validation samples (seed %3) cut the rate\n")
+                    .arg(facts.keptEpoch).arg(facts.validationSamples).arg(facts.validationSeed);
+    else if (facts.keptEpoch > 0)
         text += QString("kept the values of epoch %1, the closest to the goals on %2 validation samples (seed %3)\n")
                     .arg(facts.keptEpoch).arg(facts.validationSamples).arg(facts.validationSeed);
     if (!facts.unmetGoals.isEmpty())

@@ -43,6 +43,7 @@ struct ReportFacts {
     QString initFrom; // SHA-1 of the blob training started from; empty for seeded values
     double learningRate = 0; // of the first epoch; 0 when not told
     int keptEpoch = 0; // the epoch whose values were kept; 0 when not told
+    bool keptLast = false; // the last epoch's, by the recipe, not the best one's
     int validationSamples = 0; // of the set that chose it
     std::uint32_t validationSeed = 0;
     double seconds = 0;

@@ -180,6 +180,36 @@ double NetEvaluation::FalseAlarmShare(bool degraded) const
     return worst;
 }
 
+double NetEvaluation::MeanShortfall(bool degraded, double goal) const
+{
+    const std::vector<int>& right = degraded ? degradedRight : cleanRight;
+    const std::vector<int>& totals = degraded ? degradedTotal : cleanTotal;
+    double sum = 0.0;
+    int classes = 0;
+    for (int i = 0; i < outputs; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if ((judged.empty() || judged[k]) && totals[k] > 0) {
+            sum += std::max(0.0, goal - Share(right[k], totals[k]));
+            ++classes;
+        }
+    }
+    return classes == 0 ? 0.0 : sum / classes;
+}
+
+double NetEvaluation::MeanFalseAlarmExcess(bool degraded, double goal) const
+{
+    const std::vector<int>& alarms = degraded ? degradedAlarms : cleanAlarms;
+    const std::vector<int>& totals = degraded ? degradedTotal : cleanTotal;
+    double sum = 0.0;
+    int classes = 0;
+    for (std::size_t i = 0; i < alarms.size() && i < totals.size(); ++i)
+        if (totals[i] > 0 && !(i < judged.size() && judged[i])) {
+            sum += std::max(0.0, static_cast<double>(alarms[i]) / totals[i] - goal);
+            ++classes;
+        }
+    return classes == 0 ? 0.0 : sum / classes;
+}
+
 double NetEvaluation::BestFourShare() const
 {
     return Share(cleanBestFour, cleanSamples);
@@ -640,6 +670,8 @@ bool CNetTrainer::Train(const samples::CSampleSet& train, const samples::CSample
                 log(error);
         }
     }
+    if (m_options.keepLast)
+        return GoalsMet(Evaluate(validation));
     Restore(m_best);
     return met;
 }
@@ -647,12 +679,12 @@ bool CNetTrainer::Train(const samples::CSampleSet& train, const samples::CSample
 double CNetTrainer::Shortfall(const NetEvaluation& evaluation) const
 {
     const auto below = [](double value, double goal) { return std::max(0.0, goal - value); };
-    double shortfall = below(evaluation.WorstClean(), m_options.goalClean) + below(evaluation.WorstDegraded(), m_options.goalDegraded)
+    double shortfall = evaluation.MeanShortfall(false, m_options.goalClean) + evaluation.MeanShortfall(true, m_options.goalDegraded)
         + below(evaluation.BestFourShare(), m_options.goalBestFour) + below(evaluation.SureShare(), m_options.goalSure);
     if (evaluation.actedOn)
         shortfall += below(evaluation.ActedSureShare(), m_options.goalActedSure)
-            + below(m_options.goalFalseAlarm, evaluation.FalseAlarmShare(false))
-            + below(m_options.goalFalseAlarmDegraded, evaluation.FalseAlarmShare(true));
+            + evaluation.MeanFalseAlarmExcess(false, m_options.goalFalseAlarm)
+            + evaluation.MeanFalseAlarmExcess(true, m_options.goalFalseAlarmDegraded);
     return shortfall - 0.005 * (evaluation.Accuracy(false) + evaluation.Accuracy(true));
 }
 

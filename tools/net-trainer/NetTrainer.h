@@ -86,6 +86,10 @@ struct TrainerOptions {
     // Epochs without a better validation score before the rate is cut.
     int patience = 4;
     float rateCut = 0.5f; // factor of a cut
+    // Ends with the last epoch's values instead of the best one's (the
+    // validation score still cuts the rate): for a network whose
+    // validation classes are too few samples to choose an epoch by.
+    bool keepLast = false;
     // A further shortfall of the network's values, measured apart from the
     // validation set (the character network's reading of text lines), added
     // to the validation score; none when empty.
@@ -137,6 +141,11 @@ struct NetEvaluation {
     double ActedSureShare() const;
     // The worst share of false alarms among the classes not acted on.
     double FalseAlarmShare(bool degraded) const;
+    // The mean over the judged classes of how far each falls short of the
+    // goal (0 for one that meets it); and over the classes not acted on, of
+    // how far each one's false alarms pass theirs.
+    double MeanShortfall(bool degraded, double goal) const;
+    double MeanFalseAlarmExcess(bool degraded, double goal) const;
 };
 
 class CNetTrainer {
@@ -173,11 +182,17 @@ public:
     // the goals.
     bool Train(const samples::CSampleSet& train, const samples::CSampleSet& validation, const std::function<void(const QString&)>& log);
     int EpochsDone() const { return m_epochsDone; }
-    // The epoch whose values were kept (0 before any).
+    // The epoch with the best validation score (0 before any).
     int BestEpoch() const { return m_bestEpoch; }
+    // The epoch whose values the network ends with.
+    int KeptEpoch() const { return m_options.keepLast ? m_epochsDone : m_bestEpoch; }
     // How far the evaluation falls short of the goals: the sum of each
     // goal's shortfall, less a hundredth of the mean accuracy so that a
-    // network meeting them all still ranks. Lower is better.
+    // network meeting them all still ranks. Lower is better. The per-class
+    // goals count by their mean shortfall over the classes, not by the
+    // worst class: a class of a few dozen validation samples moves its
+    // share by several points from one epoch to the next, and the epoch
+    // kept would follow that noise.
     double Shortfall(const NetEvaluation& evaluation) const;
     // The factor the rate cuts have left (1 without any).
     float RateScale() const { return m_rateScale; }

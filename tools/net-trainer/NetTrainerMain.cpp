@@ -153,6 +153,7 @@ void SetRecipeOptions(const ov::samples::SampleRecipe& recipe, ov::trainer::Trai
     options.goalFalseAlarm = recipe.goals.falseAlarm;
     options.goalFalseAlarmDegraded = recipe.goals.falseAlarmDegraded;
     options.classTurns = recipe.goals.classTurns;
+    options.keepLast = recipe.goals.keepLast;
 }
 
 // Prints the report of a trained blob on a held-out set, with the reading
@@ -325,7 +326,8 @@ int main(int argc, char** argv)
     facts.initFrom = initFrom;
     facts.learningRate = options.learningRate;
     if (hasValidation) {
-        facts.keptEpoch = trainer.BestEpoch();
+        facts.keptEpoch = trainer.KeptEpoch();
+        facts.keptLast = options.keepLast;
         facts.validationSamples = static_cast<int>(validation.samples.size());
         facts.validationSeed = validationSeed;
     }

@@ -213,7 +213,7 @@ TEST(NetTrainerTest, AResumedRunEndsWhereAnUnbrokenOneDoes)
     EXPECT_FALSE(other.LoadCheckpoint(options.checkpoint));
 }
 
-TEST(NetTrainerTest, ADivergedEpochIsUndoneAndAWorseOneIsNotKept)
+TEST(NetTrainerTest, ADivergedEpochIsUndoneAndAWorseOneIsNotKeptUnlessTheLastIsAskedFor)
 {
     // One sane epoch into a checkpoint; then, from it, an epoch at a rate
     // that throws the values far off.
@@ -259,9 +259,23 @@ TEST(NetTrainerTest, ADivergedEpochIsUndoneAndAWorseOneIsNotKept)
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines.back().contains("diverged"), item.rateScale < 1.0f) << lines.back().toStdString();
     }
+    // A recipe that keeps the last epoch ends with the worse values.
+    const QString copy = folder.filePath("last.checkpoint");
+    ASSERT_TRUE(QFile::copy(options.checkpoint, copy));
+    TrainerOptions last = options;
+    last.checkpoint = copy;
+    last.learningRate = 500.0f;
+    last.maxEpochs = 2;
+    last.divergence = 1e30f;
+    last.keepLast = true;
+    CNetTrainer trainer("bars", { kBar, kNothing }, last);
+    trainer.Train(set, set, nullptr);
+    EXPECT_EQ(trainer.BestEpoch(), 1);
+    EXPECT_EQ(trainer.KeptEpoch(), 2);
+    EXPECT_NE(trainer.Blob(), first);
 }
 
-TEST(NetTrainerTest, TheShortfallSumsTheGoalsMissedAndRanksNetworksMeetingThem)
+TEST(NetTrainerTest, TheShortfallAveragesTheClassesMissesAndRanksNetworksMeetingThem)
 {
     TrainerOptions options;
     options.goalClean = 0.9;
@@ -273,8 +287,8 @@ TEST(NetTrainerTest, TheShortfallSumsTheGoalsMissedAndRanksNetworksMeetingThem)
     evaluation.degradedTotal = { 10, 10 };
     evaluation.cleanRight = { 10, 7 };
     evaluation.degradedRight = { 10, 10 };
-    // Clean: worst class 0.7 against 0.9; mean accuracy (0.85 + 1) / 2.
-    EXPECT_NEAR(trainer.Shortfall(evaluation), 0.2 - 0.005 * 1.85, 1e-9);
+    // Clean: one class of two at 0.7 against 0.9; mean accuracy (0.85 + 1) / 2.
+    EXPECT_NEAR(trainer.Shortfall(evaluation), 0.2 / 2 - 0.005 * 1.85, 1e-9);
     evaluation.cleanRight = { 10, 10 };
     const double met = trainer.Shortfall(evaluation);
     EXPECT_NEAR(met, -0.01, 1e-9);
