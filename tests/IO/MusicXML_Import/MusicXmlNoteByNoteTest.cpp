@@ -144,6 +144,30 @@ TEST_F(MusicXmlNoteByNoteTest, APickupKeepsItsLength)
     EXPECT_TRUE(Grid()->GetSystem(2)->UsesLock());
 }
 
+// A measure one part leaves short while the others fill it (the first
+// violin's measure 21 of the corpus's Beethoven quartet holds a half note in
+// 3/4) keeps the signature's length: the measures after it start on time.
+TEST_F(MusicXmlNoteByNoteTest, AMeasureOnePartLeavesShortKeepsTheLaterOnsets)
+{
+    const std::string full = Note("C", 2, "quarter") + Note("D", 2, "quarter") + Note("E", 2, "quarter");
+    const auto part = [](const char* id, const std::vector<std::string>& measures) {
+        std::string xml = std::string("<part id=\"") + id + "\">";
+        for (const std::string& measure : measures)
+            xml += "<measure>" + measure + "</measure>";
+        return xml + "</part>";
+    };
+    const std::string xml = "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list>"
+                            "<score-part id=\"P1\"><part-name>One</part-name></score-part>"
+                            "<score-part id=\"P2\"><part-name>Two</part-name></score-part></part-list>"
+        + part("P1", { Attributes(2, 3, 4) + full, Note("F", 4, "half"), full })
+        + part("P2", { Attributes(2, 3, 4) + full, full, full }) + "</score-partwise>";
+    const TNoteMatch match = ImportAndMatch(Write(QByteArray::fromStdString(xml)).ToQString());
+    EXPECT_EQ(match.matched, 16) << MissingText(match);
+    EXPECT_EQ(match.found, 16);
+    EXPECT_TRUE(Grid()->GetSystem(1)->UsesLock());
+    EXPECT_EQ(ColumnTicks(*Grid()->GetSystem(1)), 3 * CDurationChunk::kQuarterTicks);
+}
+
 TEST_F(MusicXmlNoteByNoteTest, TimeModificationWithoutTupletElementsMakesTuplets)
 {
     const auto triplet = [](const char* step, int duration, const char* type) {
