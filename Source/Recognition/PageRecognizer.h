@@ -498,13 +498,20 @@ public:
     // goes through the staff's work buffer 4.
     void SearchDot(CBox& out, const CBox& searchBox, const CBox* avoid, int avoidCount,
                    const CLocStaveParams& params) const;
-    void GrowDot(CBox& out, int first, int last, int y, const CBox& searchBox, const CBox* avoid, int avoidCount,
+    void GrowDot(CBox& out, int first, int last, int y, const CBox* avoid, int avoidCount,
                  const CLocStaveParams& params) const;
     // The blob grown from the seed run up (-1) or down (+1) while it stays
-    // within the size limit and the search box; `closed` is 1 when it ended
-    // on a row without touching ink.
-    void GrowBlob(CBox& out, int first, int last, int y, const CBox& searchBox, int direction,
-                  const CLocStaveParams& params, int& closed) const;
+    // within the size limit (the search box gives only the seeds: its edge
+    // is not the ink's). `closed` is 1 when it ended on a row without
+    // touching ink, 0 when a row with a run longer than the limit (a line)
+    // stopped it, -1 when the ink runs on in shorter runs (a stroke), also
+    // beyond such a line.
+    void GrowBlob(CBox& out, int first, int last, int y, int direction, const CLocStaveParams& params,
+                  int& closed) const;
+    // Whether, from `row` on in the direction, rows with a run longer than
+    // `longest` over the blob's columns (a line) give way to shorter ink
+    // there before `longest` rows.
+    bool InkGoesOnPastLine(const CBox& blob, int row, int direction, int longest) const;
 
     // --- Bass clef (locators/BassClefRater.cpp) ------------------------------
     // How much the candidate (columns from the matcher, rows the current

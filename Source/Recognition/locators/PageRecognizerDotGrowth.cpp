@@ -1,7 +1,8 @@
 // The growing dot search of the page recogniser: from every black run of a
 // search box a blob is grown up and down through touching runs and taken as
-// a dot by its size, shape, closure and fill, or by the dot network when it
-// is open on one side or hollow.
+// a dot by its size, shape, closure and fill, or by the dot network when a
+// line touches it on one side or it is hollow. A blob whose ink runs on past
+// the size limit in short runs is the end of a larger symbol, never a dot.
 
 #include "Recognition/PageRecognizer.h"
 
@@ -37,12 +38,6 @@ SDotSizes DotSizes(const CLocStaveParams& params)
     return sizes;
 }
 
-bool BoxInside(const CBox& inner, const CBox& outer)
-{
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width
-        && inner.y + inner.height <= outer.y + outer.height;
-}
-
 bool BoxesOverlap(const CBox& a, const CBox& b)
 {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -63,8 +58,8 @@ CBox UnionBox(const CBox& a, const CBox& b)
 
 } // namespace
 
-void CPageRecognizer::GrowBlob(CBox& out, int first, int last, int y, const CBox& searchBox, int direction,
-                               const CLocStaveParams& params, int& closed) const
+void CPageRecognizer::GrowBlob(CBox& out, int first, int last, int y, int direction, const CLocStaveParams& params,
+                               int& closed) const
 {
     out = CBox();
     closed = 0;
@@ -76,17 +71,19 @@ void CPageRecognizer::GrowBlob(CBox& out, int first, int last, int y, const CBox
     spans[1] = last;
     int spanCount = 1;
     int row = y;
-    while (blob.width <= sizes.cMax && blob.height <= sizes.cMax && BoxInside(blob, searchBox)) {
+    while (blob.width <= sizes.cMax && blob.height <= sizes.cMax) {
         out = blob;
         row += direction;
-        if (row < searchBox.y || row >= searchBox.y + searchBox.height)
-            break;
+        if (row < 0 || row >= GetPageHeight()) {
+            closed = 1;
+            return;
+        }
         int count = kGrowRuns;
         if (m_rlePage.CollectRowRuns(spans.data(), spanCount, row, found.data(), count, kRleInkRun) == 0)
-            break;
+            return;
         if (count == 0) {
             closed = 1;
-            break;
+            return;
         }
         spanCount = count;
         int left = blob.x;
@@ -103,18 +100,55 @@ void CPageRecognizer::GrowBlob(CBox& out, int first, int last, int y, const CBox
         if (direction < 0)
             blob.y = row;
     }
+    // Ink that goes on in short runs is a flag's end, the foot of an
+    // accidental or a slur: part of a larger symbol. A dot touching a staff
+    // line, a ledger line or a beam stays open for the network, unless the
+    // ink goes on again beyond that line over the blob's columns (a stroke
+    // crossing it).
+    bool line = false;
+    for (int i = 0; i < spanCount; ++i) {
+        if (spans[std::size_t(2 * i + 1)] - spans[std::size_t(2 * i)] + 1 > sizes.cMax)
+            line = true;
+    }
+    if (!line || InkGoesOnPastLine(out, row, direction, sizes.cMax))
+        closed = -1;
 }
 
-void CPageRecognizer::GrowDot(CBox& out, int first, int last, int y, const CBox& searchBox, const CBox* avoid,
-                              int avoidCount, const CLocStaveParams& params) const
+bool CPageRecognizer::InkGoesOnPastLine(const CBox& blob, int row, int direction, int longest) const
+{
+    const int last = blob.x + blob.width - 1;
+    for (int steps = 0; steps <= longest && row >= 0 && row < GetPageHeight(); ++steps, row += direction) {
+        bool onLine = false;
+        bool shortInk = false;
+        for (int x = blob.x; x <= last;) {
+            int start = 0;
+            int end = 0;
+            if (!RowInkRunAt(m_rlePage, x, row, start, end)) {
+                ++x;
+                continue;
+            }
+            if (end - start > longest)
+                onLine = true;
+            else
+                shortInk = true;
+            x = std::max(x + 1, end);
+        }
+        if (!onLine)
+            return shortInk;
+    }
+    return false;
+}
+
+void CPageRecognizer::GrowDot(CBox& out, int first, int last, int y, const CBox* avoid, int avoidCount,
+                              const CLocStaveParams& params) const
 {
     out = CBox();
     CBox up;
     CBox down;
     int closedUp = 0;
     int closedDown = 0;
-    GrowBlob(up, first, last, y, searchBox, -1, params, closedUp);
-    GrowBlob(down, first, last, y, searchBox, 1, params, closedDown);
+    GrowBlob(up, first, last, y, -1, params, closedUp);
+    GrowBlob(down, first, last, y, 1, params, closedDown);
     const CBox dot = UnionBox(up, down);
     if (dot.width <= 0 || dot.height <= 0) {
         out = dot;
@@ -129,7 +163,7 @@ void CPageRecognizer::GrowDot(CBox& out, int first, int last, int y, const CBox&
     const int large = std::max(dot.width, dot.height);
     if (small * 1000 / large < 600 || small < sizes.cMin || large > sizes.cMax)
         return;
-    if (closedUp == 0 && closedDown == 0)
+    if (closedUp < 0 || closedDown < 0 || (closedUp == 0 && closedDown == 0))
         return;
     if (closedUp != 0 && closedDown != 0) {
         std::int16_t* counts = params.GetWorkBuffer(kStaveWorkBufferProfile);
@@ -170,7 +204,7 @@ void CPageRecognizer::SearchDot(CBox& out, const CBox& searchBox, const CBox* av
             if (start >= end)
                 break;
             if (kind == kRleInkRun) {
-                GrowDot(out, start, end - 1, y, box, avoid, avoidCount, params);
+                GrowDot(out, start, end - 1, y, avoid, avoidCount, params);
                 if (out.width > 0 && out.height > 0)
                     return;
                 out = CBox();

@@ -114,6 +114,27 @@ struct SGrowCase {
     CBox expected;
 };
 
+void ExpectGrowingSearch(const std::vector<SGrowCase>& cases)
+{
+    for (const SGrowCase& c : cases) {
+        test::CLocatorPage page(DotLayout(c.blocks));
+        ASSERT_TRUE(page.IsReady());
+        if (c.networkX > 0)
+            page.m_networks.m_glyphs = {{tarvix::NetworkId::Dot, c.networkX, c.networkY, 15}};
+        CBox out{1, 1, 1, 1};
+        page.m_recognizer.SearchDot(out, c.search, c.avoid.data(), int(c.avoid.size()), page.m_params);
+        if (!c.found) {
+            EXPECT_EQ(out.width, 0) << c.name;
+            EXPECT_EQ(out.height, 0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(out.x, c.expected.x) << c.name;
+        EXPECT_EQ(out.y, c.expected.y) << c.name;
+        EXPECT_EQ(out.width, c.expected.width) << c.name;
+        EXPECT_EQ(out.height, c.expected.height) << c.name;
+    }
+}
+
 TEST(PageRecognizerDotTest, GrowingSearchTakesClosedRoundBlobs)
 {
     // A ring 10 x 10 with walls 2 thick: 64 of 100 pixels inked.
@@ -137,23 +158,30 @@ TEST(PageRecognizerDotTest, GrowingSearchTakesClosedRoundBlobs)
          {100, 100, 6, 6}},
         {"an empty search box", {QRect(100, 100, 6, 6)}, 0, 0, {100, 100, 0, 10}, {}, false, {}},
     };
-    for (const SGrowCase& c : cases) {
-        test::CLocatorPage page(DotLayout(c.blocks));
-        ASSERT_TRUE(page.IsReady());
-        if (c.networkX > 0)
-            page.m_networks.m_glyphs = {{tarvix::NetworkId::Dot, c.networkX, c.networkY, 15}};
-        CBox out{1, 1, 1, 1};
-        page.m_recognizer.SearchDot(out, c.search, c.avoid.data(), int(c.avoid.size()), page.m_params);
-        if (!c.found) {
-            EXPECT_EQ(out.width, 0) << c.name;
-            EXPECT_EQ(out.height, 0) << c.name;
-            continue;
-        }
-        EXPECT_EQ(out.x, c.expected.x) << c.name;
-        EXPECT_EQ(out.y, c.expected.y) << c.name;
-        EXPECT_EQ(out.width, c.expected.width) << c.name;
-        EXPECT_EQ(out.height, c.expected.height) << c.name;
-    }
+    ExpectGrowingSearch(cases);
+}
+
+TEST(PageRecognizerDotTest, InkRunningOnIsPartOfALargerSymbol)
+{
+    // Every case's blob is one the network takes for a dot: only the
+    // growth decides.
+    const CBox search{80, 80, 50, 50};
+    const std::vector<SGrowCase> cases = {
+        {"a flag's end: a stroke goes on upward", {QRect(100, 100, 6, 6), QRect(102, 70, 3, 30)}, 102, 102, search,
+         {}, false, {}},
+        {"a slur's end: a thin stroke leaves sideways",
+         {QRect(100, 100, 6, 6), QRect(104, 97, 3, 3), QRect(106, 94, 3, 3), QRect(108, 91, 3, 3),
+          QRect(110, 88, 3, 3)},
+         102, 102, search, {}, false, {}},
+        {"a stroke crossing the line the blob touches", {QRect(100, 100, 6, 6), QRect(80, 98, 60, 2),
+                                                         QRect(102, 85, 3, 13)},
+         102, 102, search, {}, false, {}},
+        {"a dot touching a line is left to the network", {QRect(100, 100, 6, 6), QRect(80, 98, 60, 2)}, 102, 102,
+         search, {}, true, {100, 100, 6, 6}},
+        {"a dot the search box cuts is grown whole", {QRect(100, 100, 6, 6)}, 0, 0, {80, 103, 50, 30}, {}, true,
+         {100, 100, 6, 6}},
+    };
+    ExpectGrowingSearch(cases);
 }
 
 TEST(PageRecognizerDotTest, TheNetworkSeesOnlySquaresInsideThePage)
