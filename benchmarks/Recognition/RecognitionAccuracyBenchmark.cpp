@@ -2,7 +2,8 @@
 // the import tests' MusicXML corpus (tests/IO/MusicXML_Import/corpus) is
 // drawn at 300 dpi by the program's renderer, clean and degraded (turned by
 // 0.5 to 1.5 degrees, blurred with a sigma of 0.8 to 1.2 and made black and
-// white again, 0.5 % of the pixels flipped; seeded per file), and
+// white again, 0.5 % of the pixels flipped; seeded per file), turned and
+// salted alone (the same angle, no blur: what the turn costs), and
 // recognised by a recognition job with one worker. A recognised note
 // matches a note of the page when its staff in the system, its onset from
 // the page's first measure, its sounding pitch and its notated length
@@ -41,6 +42,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace ov {
 namespace {
@@ -48,8 +50,19 @@ namespace {
 constexpr int kAccuracyDpi = 300;
 constexpr double kPelsPerMetre300 = 11811;
 
-// Turned, blurred, made black and white again and salted, from the seed.
-void DegradeRendered(QImage& page, std::uint32_t seed)
+// How a rendered page is spoilt before it is recognised.
+enum class EPageKind {
+    Clean,
+    // Turned, blurred, made black and white again and salted.
+    Degraded,
+    // Turned and salted only: what the turn does without the blur.
+    Turned,
+};
+
+// Turned, blurred (unless only turned), made black and white again and
+// salted, from the seed; the turned page draws the same angle as the
+// degraded one.
+void DegradeRendered(QImage& page, std::uint32_t seed, bool blur)
 {
     std::mt19937 random(seed);
     const double angle = std::uniform_real_distribution<double>(0.5, 1.5)(random)
@@ -59,7 +72,9 @@ void DegradeRendered(QImage& page, std::uint32_t seed)
     turn.rotate(angle);
     turn.translate(-page.width() / 2.0, -page.height() / 2.0);
     samples::RotatePage(page, turn);
-    samples::BlurPage(page, std::uniform_real_distribution<double>(0.8, 1.2)(random));
+    const double sigma = std::uniform_real_distribution<double>(0.8, 1.2)(random);
+    if (blur)
+        samples::BlurPage(page, sigma);
     std::uniform_int_distribution<int> xs(0, page.width() - 1);
     std::uniform_int_distribution<int> ys(0, page.height() - 1);
     for (int y = 0; y < page.height(); ++y) {
@@ -79,9 +94,9 @@ struct SPageResult {
     double seconds = 0.0;
 };
 
-std::map<bool, SPageResult>& Overall()
+std::map<EPageKind, SPageResult>& Overall()
 {
-    static std::map<bool, SPageResult> overall;
+    static std::map<EPageKind, SPageResult> overall;
     return overall;
 }
 
@@ -110,7 +125,7 @@ bool RecognisePage(const QImage& page, const QString& path, std::vector<test::SP
     return true;
 }
 
-void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, bool degraded)
+void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, EPageKind kind)
 {
     CHeadlessScoreDocument document;
     CScore truth;
@@ -124,8 +139,8 @@ void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, bool d
         return;
     }
     const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
-    if (degraded)
-        DegradeRendered(page, static_cast<std::uint32_t>(qHash(file)));
+    if (kind != EPageKind::Clean)
+        DegradeRendered(page, static_cast<std::uint32_t>(qHash(file)), kind == EPageKind::Degraded);
     page.setDotsPerMeterX(kPelsPerMetre300);
     page.setDotsPerMeterY(kPelsPerMetre300);
     QTemporaryDir folder;
@@ -146,16 +161,16 @@ void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, bool d
     state.counters["recall"] = result.accuracy.Recall();
     state.counters["F1"] = result.accuracy.F1();
     state.counters["s_per_page"] = result.seconds;
-    SPageResult& overall = Overall()[degraded];
+    SPageResult& overall = Overall()[kind];
     overall.accuracy += result.accuracy;
     overall.seconds += result.seconds;
 }
 
-void BM_RecognitionAccuracyOverall(benchmark::State& state, bool degraded)
+void BM_RecognitionAccuracyOverall(benchmark::State& state, EPageKind kind)
 {
     for (auto _ : state) {
     }
-    const SPageResult& overall = Overall()[degraded];
+    const SPageResult& overall = Overall()[kind];
     state.counters["truth"] = overall.accuracy.truth;
     state.counters["found"] = overall.accuracy.found;
     state.counters["matched"] = overall.accuracy.matched;
@@ -168,16 +183,17 @@ void RegisterAccuracyBenchmarks()
 {
     const QDir corpus(QStringLiteral(OV_ACCURACY_CORPUS));
     const QStringList files = corpus.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-    for (const bool degraded : {false, true}) {
-        const std::string kind = degraded ? "degraded/" : "clean/";
+    const std::pair<EPageKind, std::string> kinds[] = {
+        {EPageKind::Clean, "clean/"}, {EPageKind::Degraded, "degraded/"}, {EPageKind::Turned, "turned/"}};
+    for (const auto& [pageKind, kind] : kinds) {
         for (const QString& name : files) {
             benchmark::RegisterBenchmark(("BM_RecognitionAccuracy/" + kind + name.toStdString()).c_str(),
-                                         BM_RecognitionAccuracy, corpus.filePath(name), degraded)
+                                         BM_RecognitionAccuracy, corpus.filePath(name), pageKind)
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);
         }
         benchmark::RegisterBenchmark(("BM_RecognitionAccuracy/" + kind + "overall").c_str(),
-                                     BM_RecognitionAccuracyOverall, degraded)
+                                     BM_RecognitionAccuracyOverall, pageKind)
             ->Iterations(1);
     }
 }
