@@ -110,7 +110,7 @@ double DrawNote(DrawContext& context, double x, bool whole)
             for (int index = 0; index < flags; ++index)
                 all.addPath(FlagPath(stemX, endY, s, up, index, weight));
             flagBox = context.page.FillPath(all.simplified());
-            Record(context, kDrawnFlagBase + flags, flagBox, stemBox);
+            Record(context, kDrawnFlagBase + flags, flagBox, stemBox, up ? -1 : 1);
         }
         Record(context, kDrawnStem, stemBox, flagBox, up ? -1 : 1);
     }

@@ -20,6 +20,8 @@ constexpr int kMaxMeasures = 36;
 // The share of measures that open with a forward repeat, and of those that
 // close with a backward one, when repeats are asked for.
 constexpr double kRepeatShare = 0.25;
+// The middle line of a five-line staff, in steps above its bottom line.
+constexpr int kMiddleLineSteps = 4;
 
 struct NoteValue {
     const char* type;
@@ -111,7 +113,7 @@ int ChooseValue(CSampleRandom& random, int room)
 
 class CScoreWriter {
 public:
-    explicit CScoreWriter(CSampleRandom& random) : m_random(random) {}
+    CScoreWriter(CSampleRandom& random, bool stems) : m_random(random), m_stems(stems) {}
 
     // One staff's events of a measure of `capacity` divisions.
     QString Measure(int capacity, int staff, int voice, const Clef& clef)
@@ -168,6 +170,9 @@ private:
         }
         const bool tie = more && m_random.Chance(0.12);
         const bool staccato = !tie && m_random.Chance(0.12);
+        const QString stem = !m_stems ? QString()
+            : StemDown(pitches, clef)  ? QStringLiteral("<stem>down</stem>")
+                                       : QStringLiteral("<stem>up</stem>");
         QString xml;
         for (std::size_t index = 0; index < pitches.size(); ++index) {
             const Pitch& pitch = pitches[index];
@@ -186,7 +191,7 @@ private:
                 xml += QStringLiteral("<dot/>");
             if (pitch.accidental && !tiedIn)
                 xml += QStringLiteral("<accidental>%1</accidental>").arg(AccidentalName(pitch.alter));
-            xml += QStringLiteral("<staff>%1</staff>").arg(staff);
+            xml += stem + QStringLiteral("<staff>%1</staff>").arg(staff);
             QString notations;
             if (!m_tiedStop.empty())
                 notations += QStringLiteral("<tied type=\"stop\"/>");
@@ -206,14 +211,28 @@ private:
         return xml;
     }
 
+    // Down when the note furthest from the middle line lies on or above it.
+    static bool StemDown(const std::vector<Pitch>& pitches, const Clef& clef)
+    {
+        const int middle = clef.bottomLine + kMiddleLineSteps;
+        int lowest = pitches.front().diatonic;
+        int highest = lowest;
+        for (const Pitch& pitch : pitches) {
+            lowest = std::min(lowest, pitch.diatonic);
+            highest = std::max(highest, pitch.diatonic);
+        }
+        return highest - middle >= middle - lowest;
+    }
+
     CSampleRandom& m_random;
+    const bool m_stems;
     std::vector<Pitch> m_tied; // the pitches the next chord repeats
     std::vector<Pitch> m_tiedStop; // the pitches whose tie the next chord ends
 };
 
 } // namespace
 
-QByteArray GenerateScoreXml(CSampleRandom& random, bool repeats)
+QByteArray GenerateScoreXml(CSampleRandom& random, const ScoreExtras& extras)
 {
     const TimeSignature& time = kTimes[static_cast<std::size_t>(random.Int(0, static_cast<int>(kTimes.size()) - 1))];
     const int fifths = random.Int(-7, 7);
@@ -223,17 +242,17 @@ QByteArray GenerateScoreXml(CSampleRandom& random, bool repeats)
     const int capacity = time.beats * kDivisions * 4 / time.beatType;
     const int measures = random.Int(kMinMeasures, kMaxMeasures);
     // Drawn only with repeats: a score without them is what it always was.
-    const std::uint32_t seedOfRepeats = repeats ? random.Next() : 0;
+    const std::uint32_t seedOfRepeats = extras.repeats ? random.Next() : 0;
 
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                                  "<score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
                                  "<part-name>Music</part-name></score-part></part-list><part id=\"P1\">");
-    CScoreWriter upperWriter(random);
-    CScoreWriter lowerWriter(random);
+    CScoreWriter upperWriter(random, extras.stems);
+    CScoreWriter lowerWriter(random, extras.stems);
     for (int number = 1; number <= measures; ++number) {
         xml += QStringLiteral("<measure number=\"%1\">").arg(number);
         CSampleRandom repeatRandom(CSampleRandom::Derive(seedOfRepeats, static_cast<std::uint32_t>(number)));
-        if (repeats && number > 1 && repeatRandom.Chance(kRepeatShare))
+        if (extras.repeats && number > 1 && repeatRandom.Chance(kRepeatShare))
             xml += QStringLiteral("<barline location=\"left\"><bar-style>heavy-light</bar-style><repeat direction=\"forward\"/></barline>");
         if (number == 1) {
             xml += QStringLiteral("<attributes><divisions>%1</divisions><key><fifths>%2</fifths></key>").arg(kDivisions).arg(fifths);
@@ -251,7 +270,7 @@ QByteArray GenerateScoreXml(CSampleRandom& random, bool repeats)
             xml += QStringLiteral("<backup><duration>%1</duration></backup>").arg(capacity);
             xml += lowerWriter.Measure(capacity, 2, 2, lower);
         }
-        if (repeats && (number == measures || repeatRandom.Chance(kRepeatShare)))
+        if (extras.repeats && (number == measures || repeatRandom.Chance(kRepeatShare)))
             xml += QStringLiteral("<barline location=\"right\"><bar-style>light-heavy</bar-style><repeat direction=\"backward\"/></barline>");
         else if (number == measures)
             xml += QStringLiteral("<barline location=\"right\"><bar-style>light-heavy</bar-style></barline>");

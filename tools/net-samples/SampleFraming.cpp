@@ -306,7 +306,11 @@ QRect FramingRect(EFraming framing, const QRect& box, const QRect& related, int 
         // their widest rows towards the heads, so up to a space nearer the
         // heads than the flags' middle (a quarter of a space the other way
         // now and then); the sample's own place picks how far.
-        const bool flagsAtTop = related.isEmpty() || y - related.y() <= related.y() + related.height() - (y + height);
+        // A stack of flags can reach past the stem's other end (over the
+        // head of a short stem), so the free end is taken as drawn; the
+        // nearer end of the stem only when it is not known.
+        const bool flagsAtTop = symbol.freeEnd != 0 ? symbol.freeEnd < 0
+                                                    : related.isEmpty() || y - related.y() <= related.y() + related.height() - (y + height);
         const int towardsHeads = (x * 7 + y * 13) % (5 * s / 4 + 1) - s / 4;
         return Square(stemX - h / 2, centreY + (flagsAtTop ? towardsHeads : -towardsHeads) - h / 2, h);
     }

@@ -26,6 +26,7 @@ const QString kSourceText = QStringLiteral("text-glyphs");
 const QString kSourceDrawn = QStringLiteral("drawn-shapes");
 const QString kSourceScorePages = QStringLiteral("score-pages");
 const QString kSourceRepeatPages = QStringLiteral("repeat-pages");
+const QString kSourceStemmedPages = QStringLiteral("stemmed-pages");
 const QString kSourceDrawnRests = QStringLiteral("drawn-rests");
 const QString kSourceMarkGlyphs = QStringLiteral("mark-glyphs");
 const QString kSourceStaffSigns = QStringLiteral("staff-signs");
@@ -111,8 +112,8 @@ CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe
     }
     for (const QString& source : recipe.sources) {
         if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages && source != kSourceRepeatPages
-            && source != kSourceDrawnRests && source != kSourceMarkGlyphs && source != kSourceStaffSigns && source != kSourceTextLines
-            && source != kSourceGlueSymbols) {
+            && source != kSourceStemmedPages && source != kSourceDrawnRests && source != kSourceMarkGlyphs && source != kSourceStaffSigns
+            && source != kSourceTextLines && source != kSourceGlueSymbols) {
             m_error = "unknown source " + source;
         }
     }
@@ -146,8 +147,11 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
         page = MakeTextLinePage(fonts, m_recipe.codes, random, owners);
     } else if (source == kSourceDrawn) {
         page = MakeDrawnShapesPage(kDrawnStavesPerPage, random);
-    } else if (source == kSourceScorePages || source == kSourceRepeatPages) {
-        page = MakeScorePage(random, nullptr, source == kSourceRepeatPages);
+    } else if (source == kSourceScorePages || source == kSourceRepeatPages || source == kSourceStemmedPages) {
+        ScoreExtras extras;
+        extras.repeats = source == kSourceRepeatPages;
+        extras.stems = source == kSourceStemmedPages;
+        page = MakeScorePage(random, nullptr, extras);
     } else if (source == kSourceDrawnRests) {
         // Training leaves the held-out design out; the held-out set draws
         // from every design.

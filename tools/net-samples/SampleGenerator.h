@@ -12,6 +12,8 @@
 // Sources: "text-glyphs" (the recipe's characters in the text fonts),
 // "drawn-shapes", "score-pages" (pages the program draws from generated
 // scores), "repeat-pages" (the same with repeat barlines now and then),
+// "stemmed-pages" (the same with the stems' directions written, so that
+// stems point down as well as up),
 // "drawn-rests" (rests of the music fonts and drawn in code),
 // "mark-glyphs" (marks set one to a cell), "staff-signs" (signs standing on
 // staves), "glue-symbols" (the musical-symbol network's classes and

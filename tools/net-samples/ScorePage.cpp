@@ -260,10 +260,10 @@ CTrainingPage MakeScorePageFromXml(const QByteArray& musicXml, int dpi, QString*
     return page;
 }
 
-CTrainingPage MakeScorePage(CSampleRandom& random, QString* error, bool repeats)
+CTrainingPage MakeScorePage(CSampleRandom& random, QString* error, const ScoreExtras& extras)
 {
     const int dpi = random.Int(kScorePageMinDpi, kScorePageMaxDpi);
-    return MakeScorePageFromXml(GenerateScoreXml(random, repeats), dpi, error);
+    return MakeScorePageFromXml(GenerateScoreXml(random, extras), dpi, error);
 }
 
 } // namespace ov::samples

@@ -7,6 +7,8 @@
 // the staff rows' spacing and line ys. The thread that owns the Qt
 // application; the notation font must be registered.
 
+#include "net-samples/GeneratedScore.h"
+
 #include <QString>
 
 namespace ov::samples {
@@ -17,10 +19,10 @@ class CSampleRandom;
 constexpr int kScorePageMinDpi = 150;
 constexpr int kScorePageMaxDpi = 600;
 
-// The page of the generated score (with repeat barlines when `repeats`) at
-// a random resolution; an empty page (no symbols) with the reason in
-// `error` when the score could not be imported or drawn.
-CTrainingPage MakeScorePage(CSampleRandom& random, QString* error = nullptr, bool repeats = false);
+// The page of the generated score (with the extras asked for) at a random
+// resolution; an empty page (no symbols) with the reason in `error` when
+// the score could not be imported or drawn.
+CTrainingPage MakeScorePage(CSampleRandom& random, QString* error = nullptr, const ScoreExtras& extras = {});
 
 // The same for a given MusicXML document and resolution.
 CTrainingPage MakeScorePageFromXml(const QByteArray& musicXml, int dpi, QString* error = nullptr);

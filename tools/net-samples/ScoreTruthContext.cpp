@@ -159,6 +159,7 @@ void CScoreTruthContext::DrawStem(int x, int value, int lowestStep, int highestS
         m_calls[static_cast<std::size_t>(stem)].partner = stem - 1;
         m_calls[static_cast<std::size_t>(stem)].freeEnd = freeEnd;
         m_calls[static_cast<std::size_t>(stem - 1)].partner = stem;
+        m_calls[static_cast<std::size_t>(stem - 1)].freeEnd = freeEnd;
         if (pushed)
             CScoreDrawContext::DrawStem(x, kValueQuarter, lowestStep, highestStep, tipOffset, grace, 0);
         EndCall(pushed);

@@ -36,7 +36,7 @@ public:
         QRect window; // device pixels where its ink may lie
         bool apart = false; // each connected piece a symbol of its own
         int partner = -1; // the call it goes with (a stem's flags); -1 for none
-        int freeEnd = 0; // a stem's end away from its heads: -1 the top, 1 the bottom
+        int freeEnd = 0; // a stem's (and its flags') end away from its heads: -1 the top, 1 the bottom
         int lowerCode = 0; // a time signature's lower number; its upper number is `code`
     };
     // A staff row's lines, device pixels.

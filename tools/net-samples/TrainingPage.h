@@ -60,7 +60,7 @@ struct TrainingSymbol {
     int code = 0; // class code, or one of the other-ink codes above
     QRect box; // pixels, the ink of the symbol
     QRect related; // the box of the symbol it goes with (a flag's stem, a stem's flags); empty for none
-    int freeEnd = 0; // a stem's end away from its heads: -1 the top, 1 the bottom, 0 not known
+    int freeEnd = 0; // a stem's (and its flags') end away from its heads: -1 the top, 1 the bottom, 0 not known
     int staff = -1; // index into the page's staves; -1 for none
     ESampleSource source = ESampleSource::Font;
     int design = -1; // font design index of the source list; -1 for none

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -177,9 +179,7 @@ TEST(PageRecognizerFlagsRenderedTest, EighthSixteenthAndThirtySecondNotesGiveOne
     // the network there: a stand-in that answers one, two or three flags
     // only for a square holding the middle of the note's flag glyphs (a
     // space and a third from the stem's end), and the committed flag
-    // network looking at the page, which reads the flags of the stems up
-    // and the eighth's down (the sixteenth's and thirty-second's down it
-    // takes for one flag yet).
+    // network looking at the page.
     test::CRenderedStemPage page;
     ASSERT_TRUE(page.IsReady());
     const std::vector<CLocStem> stems = page.NoteStems(0);
@@ -195,7 +195,7 @@ TEST(PageRecognizerFlagsRenderedTest, EighthSixteenthAndThirtySecondNotesGiveOne
     for (tarvix::Tarvix* networks : {static_cast<tarvix::Tarvix*>(&standIn), &page.m_networks}) {
         SCOPED_TRACE(networks == &standIn ? "stand-in" : "committed network");
         page.m_recognizer->m_pNetworks = networks;
-        for (int k = 0; k < (networks == &standIn ? 6 : 4); ++k) {
+        for (int k = 0; k < 6; ++k) {
             SCOPED_TRACE(k);
             const bool up = k < 3;
             CRect rect = stems[std::size_t(9 + k)].stemRect;
@@ -208,6 +208,51 @@ TEST(PageRecognizerFlagsRenderedTest, EighthSixteenthAndThirtySecondNotesGiveOne
         }
     }
     EXPECT_EQ(standIn.m_log.size(), 6u);
+}
+
+TEST(PageRecognizerFlagsRenderedTest, TheCommittedNetworkReadsFlagsUpAndDownAcrossTheStaff)
+{
+    // One measure per pitch and stem direction: an eighth, a sixteenth and
+    // a thirty-second note, unbeamed, then a rest. The thirty-second's
+    // flags of a stem down reach over its head.
+    struct SPitch {
+        const char* step;
+        int octave;
+        bool up;
+    };
+    const SPitch pitches[] = {{"E", 4, true},  {"A", 4, true},  {"C", 5, true},  {"F", 4, true},  {"B", 4, false},
+                              {"E", 5, false}, {"G", 5, false}, {"A", 4, false}, {"F", 5, false}};
+    const char* types[] = {"eighth", "16th", "32nd"};
+    std::string measures;
+    int number = 0;
+    for (const SPitch& pitch : pitches) {
+        measures += "<measure number=\"" + std::to_string(++number) + "\">";
+        if (number == 1)
+            measures += "<attributes><divisions>8</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                        "<clef><sign>G</sign><line>2</line></clef></attributes>";
+        for (int flags = 1; flags <= 3; ++flags)
+            measures += test::StemScoreNote(pitch.step, pitch.octave, 8 >> flags, types[flags - 1], pitch.up ? "up" : "down");
+        measures += "<note><rest/><duration>25</duration></note></measure>";
+    }
+    test::CRenderedStemPage page(measures);
+    ASSERT_TRUE(page.IsReady());
+    std::size_t note = 0;
+    for (int staff = 0; staff < page.m_recognizer->m_pStaveTable->count; ++staff) {
+        const CLocStaveParams& params = page.Stave(staff).m_params;
+        for (const CLocStem& stem : page.NoteStems(staff)) {
+            ASSERT_LT(note, 3 * std::size(pitches));
+            const SPitch& pitch = pitches[note / 3];
+            const int flags = int(note % 3) + 1;
+            SCOPED_TRACE(std::string(pitch.step) + std::to_string(pitch.octave) + (pitch.up ? " up, " : " down, ")
+                         + std::to_string(flags) + " flags");
+            CRect rect = stem.stemRect;
+            rect.bottom -= 1;
+            CRect found;
+            EXPECT_EQ(page.m_recognizer->CountFlags(rect, pitch.up, found, params), flags);
+            ++note;
+        }
+    }
+    EXPECT_EQ(note, 3 * std::size(pitches));
 }
 
 TEST(CleanProfileTest, Cases)
@@ -237,3 +282,4 @@ TEST(CleanProfileTest, Cases)
 
 } // namespace
 } // namespace ov
+

@@ -51,6 +51,11 @@ TEST(SampleFramingTest, RectanglesAreTheCallersSquares)
         // by 1. A flag at the top of its stem moves the other way.
         { "flag", 202, odd, QRect(96, 150, 2, 60), QRect(70, 180, 52, 52) },
         { "flag", 202, odd, QRect(96, 195, 2, 60), QRect(70, 178, 52, 52) },
+        // Flags reaching past both ends of a short stem (203..212) lie at
+        // the end drawn as free: at the bottom the square goes down, at the
+        // top up.
+        { "flag", 202, odd, QRect(96, 203, 2, 10), QRect(70, 180, 52, 52), 1 },
+        { "flag", 202, odd, QRect(96, 203, 2, 10), QRect(70, 178, 52, 52), -1 },
         // A flagless stem (100..101 wide, 200..259 tall) at its free end: the
         // top end's y 200 + S / 2 = 206, the bottom's 259 - 6 = 253.
         { "flag", 191, QRect(100, 200, 2, 60), {}, QRect(74, 180, 52, 52), -1 },

@@ -546,9 +546,29 @@ TEST(TrainingPageTest, GeneratedScoresHaveRepeatBarlinesOnlyWhenAsked)
         CSampleRandom again(seed);
         EXPECT_EQ(GenerateScoreXml(again), without) << seed;
         CSampleRandom repeating(seed);
-        const QByteArray with = GenerateScoreXml(repeating, true);
+        ScoreExtras extras;
+        extras.repeats = true;
+        const QByteArray with = GenerateScoreXml(repeating, extras);
         EXPECT_TRUE(with.contains("<repeat direction=\"forward\"/>")) << seed;
         EXPECT_TRUE(with.endsWith("<repeat direction=\"backward\"/></barline></measure></part></score-partwise>")) << seed;
+    }
+}
+
+// Stem directions are written only when asked, both ways, and change
+// nothing else of the score.
+TEST(TrainingPageTest, GeneratedScoresWriteStemDirectionsOnlyWhenAsked)
+{
+    for (const std::uint32_t seed : { 3u, 4u, 5u }) {
+        CSampleRandom plain(seed);
+        const QByteArray without = GenerateScoreXml(plain);
+        EXPECT_FALSE(without.contains("<stem>")) << seed;
+        CSampleRandom stemming(seed);
+        ScoreExtras extras;
+        extras.stems = true;
+        QByteArray with = GenerateScoreXml(stemming, extras);
+        EXPECT_TRUE(with.contains("<stem>up</stem>")) << seed;
+        EXPECT_TRUE(with.contains("<stem>down</stem>")) << seed;
+        EXPECT_EQ(with.replace("<stem>up</stem>", "").replace("<stem>down</stem>", ""), without) << seed;
     }
 }
 
