@@ -250,6 +250,13 @@ bool FramingOnInkBox(EFraming framing)
     return framing == EFraming::Tight || framing == EFraming::Trill || framing == EFraming::Pedal || framing == EFraming::Fingering;
 }
 
+bool FramingHidesAnswer(EFraming framing, const QRect& rect, const std::vector<QRect>& answered)
+{
+    if (framing != EFraming::Flag)
+        return false;
+    return std::any_of(answered.begin(), answered.end(), [&rect](const QRect& box) { return rect.contains(box.center()); });
+}
+
 int FramingLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topLineY, const std::vector<int>& codes)
 {
     if (framing == EFraming::TextObject && symbol.code == kNoClassCode)

@@ -139,6 +139,13 @@ bool FramingOnInkBox(EFraming framing);
 // kNoLabel when the caller would not ask about it.
 int FramingLabel(EFraming framing, const TrainingSymbol& symbol, int s, double topLineY, const std::vector<int>& codes);
 
+// Whether a sample of no class is left out because its rectangle holds the
+// middle of a symbol the rule answers with a class (`answered`, boxes as
+// they lie on the page that is cut): the flag rule's square of a tie that
+// leaves a flagged note frames the note's flags just as the counter does,
+// and must not teach the network to refuse them.
+bool FramingHidesAnswer(EFraming framing, const QRect& rect, const std::vector<QRect>& answered);
+
 // The caller's rectangle for the symbol's box (and the box of the symbol
 // it goes with, for flags); `box` and `related` as they lie on the page
 // that is cut.

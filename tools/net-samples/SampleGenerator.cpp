@@ -247,19 +247,29 @@ CSampleSet CSampleGenerator::Generate(ESampleSplit split, int count, std::uint32
         const CTrainingPage page = MakePage(split, pageSeed, &degradation, &degraded);
         const PageImage image = ToPageImage(page.Image());
         const std::size_t before = set.samples.size();
-        for (const TrainingSymbol& symbol : page.Symbols()) {
-            if (static_cast<int>(set.samples.size()) >= count)
-                break;
+        const auto labelOf = [&page, this](const TrainingSymbol& symbol) {
             const TrainingStaff* staff = symbol.staff >= 0 ? &page.Staves()[static_cast<std::size_t>(symbol.staff)] : nullptr;
             const int s = staff ? static_cast<int>(std::lround(staff->spacing)) : 0;
             const double topLineY = staff ? staff->LineY(0, symbol.box.center().x()) : 0.0;
-            const int label = FramingLabel(m_framing, symbol, s, topLineY, m_recipe.codes);
+            return FramingLabel(m_framing, symbol, s, topLineY, m_recipe.codes);
+        };
+        std::vector<QRect> answered;
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            const int label = labelOf(symbol);
+            if (label != kNoLabel && label != kRejectCode)
+                answered.push_back(degraded ? degradation.ApplyToBox(symbol.box) : symbol.box);
+        }
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            if (static_cast<int>(set.samples.size()) >= count)
+                break;
+            const int label = labelOf(symbol);
             if (label == kNoLabel)
                 continue;
             NetSample sample;
             sample.rect = Frame(page, symbol, degraded ? &degradation : nullptr);
             // The callers cut only rectangles that lie wholly in the page.
             if (sample.rect.isEmpty() || (m_framing != EFraming::Tight && !page.Image().rect().contains(sample.rect))
+                || (label == kRejectCode && FramingHidesAnswer(m_framing, sample.rect, answered))
                 || !CutSample(*image, sample.rect, sample.input))
                 continue;
             sample.code = static_cast<std::int16_t>(label);

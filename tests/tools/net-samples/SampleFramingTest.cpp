@@ -107,6 +107,18 @@ TEST(SampleFramingTest, RectanglesAreTheCallersSquares)
     EXPECT_FALSE(ParseFraming("square", framing));
 }
 
+// A flag square of no class that holds the middle of flags is left out; a
+// square beside them, and other rules' squares, are kept.
+TEST(SampleFramingTest, FlagSquaresOfNoClassShowNoFlags)
+{
+    const QRect square(70, 180, 52, 52);
+    const std::vector<QRect> flags { QRect(100, 200, 15, 40) }; // middle (107, 219)
+    EXPECT_TRUE(FramingHidesAnswer(EFraming::Flag, square, flags));
+    EXPECT_FALSE(FramingHidesAnswer(EFraming::Flag, square.translated(0, -40), flags));
+    EXPECT_FALSE(FramingHidesAnswer(EFraming::Flag, square, {}));
+    EXPECT_FALSE(FramingHidesAnswer(EFraming::ShortTie, square, flags));
+}
+
 // What each caller is asked about and the answer it wants.
 TEST(SampleFramingTest, LabelsFollowTheCallersClasses)
 {
