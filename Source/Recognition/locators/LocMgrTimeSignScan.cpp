@@ -357,6 +357,7 @@ void CLocMgrTimeSign::AddSemicircles(CLocStave& stave, const std::vector<CRect>&
         }
         return false;
     };
+    const CTimeSignStaffScan scan(stave);
     for (const CRect& group : groups) {
         if (touchesAnItem(page->m_clefs, group) || touchesAnItem(page->m_keySigns, group))
             continue;
@@ -375,7 +376,10 @@ void CLocMgrTimeSign::AddSemicircles(CLocStave& stave, const std::vector<CRect>&
         box.right = std::clamp<int>(box.right, 0, page->GetPageWidth());
         box.top = std::clamp<int>(box.top, 0, page->GetPageHeight());
         box.bottom = std::clamp<int>(box.bottom, 0, page->GetPageHeight());
-        if (box.IsRectEmpty())
+        // The square reaches past the columns the scan saw: a note's stem
+        // in it (which would be deleted with the signature) shows that the
+        // semicircle was an accidental or a rest beside a note.
+        if (box.IsRectEmpty() || TimeSignStemSpoilsSemicircle(stave, scan, box))
             continue;
         const int code = networks->RecognizeSemicircleTimeSign(TimeSignNetRect(box)).code;
         if (code == kCommonTimeCode)

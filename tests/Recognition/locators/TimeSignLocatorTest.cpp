@@ -215,6 +215,36 @@ TEST(TimeSignLocatorTest, ASemicircleIsAskedOfItsNetwork)
     }
 }
 
+TEST(TimeSignLocatorTest, ANoteStemInTheSquaredSemicircleBlocksIt)
+{
+    // The semicircle's columns are 400 to 440; the box it is classified in
+    // is a square as wide as the staff is high, reaching left of them to a
+    // note whose stem runs down to the beam below the staff.
+    const struct {
+        const char* what;
+        int bottom;
+        bool found;
+    } cases[] = {
+        {"a stem down to a beam", 225, false},
+        {"a stem within the staff", 175, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeSignPage page;
+        ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41)}, true));
+        page.networks.semicircle = 125;
+        CLocStem stem(&page.m_page);
+        stem.stemRect = CRect(385, 140, 388, c.bottom);
+        stem.bounds = stem.stemRect;
+        page.m_page.GetStave(0)->InsertStem(0, stem);
+        CLocMgrTimeSign signs(&page.m_page);
+        signs.FindTimeSignatures();
+        EXPECT_EQ(signs.GetCount(), c.found ? 1 : 0);
+        if (c.found)
+            EXPECT_LT(signs.Item(0).rect.left, 385) << "the square reaches the stem";
+    }
+}
+
 TEST(TimeSignLocatorTest, AStemThroughAStackReachingALedgerPositionBlocksIt)
 {
     const struct {
