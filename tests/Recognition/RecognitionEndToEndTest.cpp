@@ -19,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QTemporaryDir>
+
 #include <memory>
+#include <random>
 
 namespace ov {
 namespace {
@@ -30,6 +34,10 @@ constexpr int kRenderedPianoMeasures = 30;
 // one whose last stem a measure number touches are not read, and a few
 // measure numbers are read as rests.
 constexpr double kRenderedPianoPageF1 = 0.97;
+// What the page turned by a degree and salted reaches today (0.22): its
+// one-pixel stems, turned and straightened again, jog sideways and many are
+// lost, so beamed eighths become quarters and the onsets after them move.
+constexpr double kTurnedPianoPageF1 = 0.2;
 
 TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
 {
@@ -58,6 +66,63 @@ TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
     // Nearly every head is found.
     EXPECT_NEAR(accuracy.found, accuracy.truth, accuracy.truth / 20);
     EXPECT_GE(accuracy.F1(), kRenderedPianoPageF1);
+}
+
+TEST(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognised)
+{
+    // The rendered piano page turned by a degree on paper, made black and
+    // white again and salted (0.5 % of the pixels flipped): the staff
+    // finder asks for the rotated retry, and the straightened page keeps
+    // its systems and many of its notes.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CScore truth;
+    ASSERT_NE(sample::BuildPianoPart(truth, kRenderedPianoMeasures), nullptr);
+    const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
+    const QImage& straight = test::RenderedScorePage(300);
+    QImage turned(straight.size(), QImage::Format_Grayscale8);
+    turned.fill(255);
+    {
+        QPainter painter(&turned);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(straight.width() / 2.0, straight.height() / 2.0);
+        painter.rotate(1.0);
+        painter.translate(-straight.width() / 2.0, -straight.height() / 2.0);
+        painter.drawImage(0, 0, straight);
+    }
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> xs(0, turned.width() - 1);
+    std::uniform_int_distribution<int> ys(0, turned.height() - 1);
+    for (int y = 0; y < turned.height(); ++y) {
+        uchar* row = turned.scanLine(y);
+        for (int x = 0; x < turned.width(); ++x)
+            row[x] = row[x] < 128 ? 0 : 255;
+    }
+    for (long long i = 0; i < static_cast<long long>(turned.width()) * turned.height() / 200; ++i) {
+        uchar& pixel = turned.scanLine(ys(random))[xs(random)];
+        pixel = static_cast<uchar>(255 - pixel);
+    }
+    turned.setDotsPerMeterX(11811);
+    turned.setDotsPerMeterY(11811);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("turned.tif");
+    ASSERT_TRUE(turned.save(path));
+
+    CRecogList list;
+    auto item = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
+    ASSERT_TRUE(item->LoadPage(true));
+    list.RaiseLargestSize(8.27, 11.69);
+    list.AddTail(std::move(item));
+    SRecognitionOptions options;
+    options.textEngine = kNoTextEngine;
+    CScore score;
+    CRecognitionJob job(&score, &list, 0, options);
+    job.SetWorkerCount(1);
+    ASSERT_EQ(job.Run(nullptr), 1);
+
+    const test::SNoteAccuracy accuracy = test::CompareNotes(expected, test::CollectScoreNotes(score));
+    RecordProperty("F1", std::to_string(accuracy.F1()));
+    EXPECT_GE(accuracy.F1(), kTurnedPianoPageF1) << "found " << accuracy.found << ", matched " << accuracy.matched;
 }
 
 TEST(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)
