@@ -9,7 +9,6 @@
 #include "Recognition/locators/CleanProfile.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/networks/Tarvix.h"
-#include "Recognition/networks/TarvixNet.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,8 +73,7 @@ int CPageRecognizer::CountFlags(const CRect& stem, bool up, CRect& flags, const 
     }
     const int limit = params.LineCount() == 5 ? height / 5 : static_cast<int>(0.8 * params.Spacing());
     CleanProfile(profile, rows, limit, true);
-    const int waves = FindFlagWaves(stem, up, flags, params, profile, rows);
-    if (waves == 0 && FindFlagBand(stem, up, flags, params) == 0)
+    if (FindFlagWaves(stem, up, flags, params, profile, rows) == 0 && FindFlagBand(stem, up, flags, params) == 0)
         return 0;
     const int side = height;
     const int squareX = (stem.left + stem.right - 1) / 2 - side / 2;
@@ -84,12 +82,7 @@ int CPageRecognizer::CountFlags(const CRect& stem, bool up, CRect& flags, const 
         || squareY + side > GetPageHeight())
         return 0;
     const int code = m_pNetworks->RecognizeFlag({squareX, squareY, side, side}).code;
-    if (code >= kFirstFlagCode && code <= kLastFlagCode)
-        return code - kFirstFlagCode + 1;
-    // The network turns down some single flags whose square the staff
-    // lines cross (a down stem's flag inside the staff); one stroke traced
-    // with a flag's falling ink is such a flag all the same.
-    return code == tarvix::kRejectCode && waves == 1 ? 1 : 0;
+    return code >= kFirstFlagCode && code <= kLastFlagCode ? code - kFirstFlagCode + 1 : 0;
 }
 
 int CPageRecognizer::FindFlagWaves(const CRect& stem, bool up, CRect& out, const CLocStaveParams& params,

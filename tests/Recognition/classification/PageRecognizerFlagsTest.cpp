@@ -68,10 +68,8 @@ TEST_F(PageRecognizerFlagsTest, TheNetworkNamesTheFlagsOfATracedStroke)
         int code;
         int flags;
     };
-    // The network's no (171) over the one stroke traced: the stroke's
-    // falling ink makes it a flag all the same.
     for (const SCase& c : {SCase{"one flag", 202, 1}, SCase{"three flags", 204, 3}, SCase{"five flags", 206, 5},
-                           SCase{"no flag (171) over one traced stroke", 171, 1},
+                           SCase{"no flag (171), strokes traced all the same", 171, 0},
                            SCase{"an unknown answer", 207, 0}}) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Draw({DrawnStem(500, 150, 291), Flag(kFlagUp8th, 500, 150)}));
