@@ -10,23 +10,11 @@
 
 #include "Document/Orvella4Doc.h"
 #include "Document/Orvella4DocSeams.h"
-#include "MIDI/Events/MidiNote.h"
-#include "MIDI/Model/Midi.h"
-#include "MIDI/Model/MidiMeasure.h"
-#include "MIDI/Model/MidiPart.h"
-#include "MIDI/Model/MidiSystem.h"
-#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiPlayback.h"
-#include "MIDI/Playback/MidiPortSetup.h"
-#include "MIDI/Timer/Timer16Engine.h"
-#include "MIDI/Timer/Timer16Facade.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
-#include "QtKit/TaskEvent.h"
 #include "UI/Progress/ProgressInterface.h"
 
-#include "MIDI/Timer/RecordingSoftwareDevice.h"
-#include "MIDI/Timer/Timer16TestSupport.h"
-#include "StartedProgram.h"
+#include "MIDI/Playback/StartedJukebox.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -37,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,20 +39,6 @@ public:
     void OnLoadingStarted() override { heard.emplace_back("loading"); }
     void OnLoadingFinished() override { heard.emplace_back("loaded"); }
     std::vector<std::string> heard;
-};
-
-// Counts the task events the application receives.
-class TaskCounter : public QObject {
-public:
-    TaskCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~TaskCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == kTaskEventType)
-            ++count;
-        return false;
-    }
-    int count = 0;
 };
 
 // Closes every message box it meets (the failing opens' reports), keeping
@@ -93,33 +66,12 @@ private:
     QTimer m_timer;
 };
 
-class JukeboxTest : public test::StartedProgram {
+class JukeboxTest : public test::StartedJukebox {
 protected:
     void SetUp() override
     {
-        test::StartedProgram::SetUp();
-        SetTimer16Clock(&m_clock);
-        delete CMidiPlayback::GetExisting();
-        delete CMidiPortSetup::GetExisting();
-        m_devices = std::make_unique<test::RecordingSoftwareDevices>(1);
-        new CMidiPortSetup();
-        CMidiPlayback::GetInstance();
-        m_jukebox = CJukebox::GetInstance(true);
-        m_jukebox->SetPause(0);
+        test::StartedJukebox::SetUp();
         WriteFiles();
-    }
-    void TearDown() override
-    {
-        delete CJukebox::GetInstance(false);
-        Settle();
-        delete CMidiPlayback::GetExisting();
-        delete CMidiPortSetup::GetExisting();
-        StopTimer16();
-        DisableSound16();
-        QCoreApplication::processEvents();
-        m_devices.reset();
-        SetTimer16Clock(nullptr);
-        test::StartedProgram::TearDown();
     }
 
     // A new score saved as "score.enf", then with a note of pitch 60 on its
@@ -128,19 +80,10 @@ protected:
     // byte.
     void WriteFiles()
     {
-        test::StartedApp().OnFileNew();
-        CDocTemplate* scores = test::StartedApp().GetTemplate(1);
-        POSITION position = scores->GetFirstDocPosition();
-        auto* document = dynamic_cast<COrvella4Doc*>(position != nullptr ? scores->GetNextDoc(position) : nullptr);
-        ASSERT_NE(document, nullptr);
+        COrvella4Doc* document = nullptr;
+        ASSERT_NO_FATAL_FAILURE(NewScore(document));
         ASSERT_TRUE(document->SaveAs(Path("score.enf"), COrvella4Doc::kSaveEnf, true));
-        CMidi* model = document->GetMidiModel();
-        ASSERT_NE(model, nullptr);
-        CMidiTrack* track = model->GetPart(0)->GetTrack(1);
-        ASSERT_NE(track, nullptr);
-        auto* note = new CMidiNote(model->NewId(), 60, 100, 0, 60);
-        model->GetPart(0)->GetSystemAt(0)->GetTrackMeasure(*track)->AddEvent(*note);
-        note->SetInstrument(track->GetMainInstrument());
+        ASSERT_NO_FATAL_FAILURE(AddFirstBeatNote(*document));
         ASSERT_TRUE(document->SaveAs(Path("song.mid"), COrvella4Doc::kSaveMidiFormat1, true));
         document->OnCloseDocument();
 
@@ -160,37 +103,11 @@ protected:
         ASSERT_EQ(first.readAll(), second.readAll()) << "the score file loads and saves byte for byte";
     }
 
-    CString Path(const char* name) const { return CString(PathOf(QString::fromUtf8(name)).toUtf8().constData()); }
-
     void SetPlaylist(const std::vector<const char*>& names)
     {
         m_jukebox->GetPlaylist().clear();
         for (const char* name : names)
             m_jukebox->GetPlaylist().push_back(Path(name));
-    }
-
-    // Delivers task events until no more arrive.
-    static void Settle()
-    {
-        TaskCounter counter;
-        int seen = -1;
-        for (int round = 0; round < 100 && counter.count != seen; ++round) {
-            seen = counter.count;
-            QCoreApplication::processEvents();
-        }
-    }
-
-    // The engine's clock moves on until the playback ends by itself; the
-    // posted calls then settle.
-    void PlayToTheEnd()
-    {
-        for (int step = 0; step < 2000 && CMidiPlayback::GetExisting()->IsEngineRunning(); ++step) {
-            m_clock.now += 50;
-            Timer16Tick(test::FakeTimer16Clock::kTimer, kReadTheClock16);
-            QCoreApplication::processEvents();
-        }
-        ASSERT_FALSE(CMidiPlayback::GetExisting()->IsEngineRunning()) << "the file played to its end";
-        Settle();
     }
 
     // The note-ons the recording device received since the last call.
@@ -219,9 +136,6 @@ protected:
         return m_jukebox->GetFileName(m_jukebox->GetCurrentIndex()).ToStdString();
     }
 
-    test::FakeTimer16Clock m_clock;
-    std::unique_ptr<test::RecordingSoftwareDevices> m_devices;
-    CJukebox* m_jukebox = nullptr;
     RecordingJukeboxListener m_listener;
     MessageBoxCloser m_boxes;
 };

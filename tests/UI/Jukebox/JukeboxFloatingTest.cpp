@@ -9,26 +9,14 @@
 #include "UI/Jukebox/JukeboxFloating.h"
 
 #include "Document/Orvella4Doc.h"
-#include "MIDI/Events/MidiNote.h"
-#include "MIDI/Model/Midi.h"
-#include "MIDI/Model/MidiMeasure.h"
-#include "MIDI/Model/MidiPart.h"
-#include "MIDI/Model/MidiSystem.h"
-#include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/Jukebox.h"
 #include "MIDI/Playback/MidiPlayback.h"
-#include "MIDI/Playback/MidiPortSetup.h"
-#include "MIDI/Timer/Timer16Engine.h"
-#include "MIDI/Timer/Timer16Facade.h"
-#include "QtKit/TaskEvent.h"
 #include "UI/ActionRegistry.h"
 #include "UI/Frames/MainFrame.h"
 #include "UI/OVQtAction.h"
 
-#include "MIDI/Timer/RecordingSoftwareDevice.h"
-#include "MIDI/Timer/Timer16TestSupport.h"
+#include "MIDI/Playback/StartedJukebox.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "StartedProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -38,40 +26,17 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace ov {
 namespace {
 
-// Counts the task events the application receives.
-class TaskCounter : public QObject {
-public:
-    TaskCounter() { QCoreApplication::instance()->installEventFilter(this); }
-    ~TaskCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == kTaskEventType)
-            ++count;
-        return false;
-    }
-    int count = 0;
-};
-
-class JukeboxFloatingTest : public test::StartedProgram {
+class JukeboxFloatingTest : public test::StartedJukebox {
 protected:
     void SetUp() override
     {
-        test::StartedProgram::SetUp();
-        SetTimer16Clock(&m_clock);
-        delete CMidiPlayback::GetExisting();
-        delete CMidiPortSetup::GetExisting();
-        m_devices = std::make_unique<test::RecordingSoftwareDevices>(1);
-        new CMidiPortSetup();
-        CMidiPlayback::GetInstance();
-        m_jukebox = CJukebox::GetInstance(true);
-        m_jukebox->SetPause(0);
+        test::StartedJukebox::SetUp();
         WriteSongs();
         m_commands = QObject::connect(GetActionRegistry()->FindAction(ID_JUKEBOX), &QAction::triggered,
                                       [this] { ++m_jukeboxCommands; });
@@ -80,66 +45,21 @@ protected:
     {
         QObject::disconnect(m_commands);
         delete CJukeboxFloating::GetInstance(false);
-        delete CJukebox::GetInstance(false);
-        Settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete CMidiPlayback::GetExisting();
-        delete CMidiPortSetup::GetExisting();
-        StopTimer16();
-        DisableSound16();
-        QCoreApplication::processEvents();
-        m_devices.reset();
-        SetTimer16Clock(nullptr);
-        test::StartedProgram::TearDown();
+        test::StartedJukebox::TearDown();
     }
 
     // "first.mid" and "second.mid": Standard MIDI Files of a new score with
     // one note on its first beat, the playlist in that order.
     void WriteSongs()
     {
-        test::StartedApp().OnFileNew();
-        CDocTemplate* scores = test::StartedApp().GetTemplate(1);
-        POSITION position = scores->GetFirstDocPosition();
-        auto* document = dynamic_cast<COrvella4Doc*>(position != nullptr ? scores->GetNextDoc(position) : nullptr);
-        ASSERT_NE(document, nullptr);
-        CMidi* model = document->GetMidiModel();
-        ASSERT_NE(model, nullptr);
-        CMidiTrack* track = model->GetPart(0)->GetTrack(1);
-        ASSERT_NE(track, nullptr);
-        auto* note = new CMidiNote(model->NewId(), 60, 100, 0, 60);
-        model->GetPart(0)->GetSystemAt(0)->GetTrackMeasure(*track)->AddEvent(*note);
-        note->SetInstrument(track->GetMainInstrument());
+        COrvella4Doc* document = nullptr;
+        ASSERT_NO_FATAL_FAILURE(NewScore(document));
+        ASSERT_NO_FATAL_FAILURE(AddFirstBeatNote(*document));
         for (const char* name : { "first.mid", "second.mid" }) {
             ASSERT_TRUE(document->SaveAs(Path(name), COrvella4Doc::kSaveMidiFormat1, true));
             m_jukebox->GetPlaylist().push_back(Path(name));
         }
         document->OnCloseDocument();
-    }
-
-    CString Path(const char* name) const { return CString(PathOf(QString::fromUtf8(name)).toUtf8().constData()); }
-
-    // Delivers task events until no more arrive.
-    static void Settle()
-    {
-        TaskCounter counter;
-        int seen = -1;
-        for (int round = 0; round < 100 && counter.count != seen; ++round) {
-            seen = counter.count;
-            QCoreApplication::processEvents();
-        }
-    }
-
-    // The engine's clock moves on until the playback ends by itself; the
-    // posted calls then settle.
-    void PlayToTheEnd()
-    {
-        for (int step = 0; step < 2000 && CMidiPlayback::GetExisting()->IsEngineRunning(); ++step) {
-            m_clock.now += 50;
-            Timer16Tick(test::FakeTimer16Clock::kTimer, kReadTheClock16);
-            QCoreApplication::processEvents();
-        }
-        ASSERT_FALSE(CMidiPlayback::GetExisting()->IsEngineRunning()) << "the file played to its end";
-        Settle();
     }
 
     // A new bar over the main window, shown, which starts the playlist.
@@ -169,9 +89,6 @@ protected:
                  Find<QLineEdit>(bar, "next")->text().toStdString() };
     }
 
-    test::FakeTimer16Clock m_clock;
-    std::unique_ptr<test::RecordingSoftwareDevices> m_devices;
-    CJukebox* m_jukebox = nullptr;
     QMetaObject::Connection m_commands;
     int m_jukeboxCommands = 0;
 };
