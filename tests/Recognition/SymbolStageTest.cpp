@@ -160,6 +160,44 @@ protected:
         }
         return lines;
     }
+    // A filed key signature: its left edge, its kind and its count.
+    struct SFiledKey {
+        int left = 0;
+        int kind = 0;
+        int count = 0;
+    };
+    // The key signatures the builder's log holds, each line read whole.
+    void FiledKeys(std::vector<SFiledKey>& keys) const
+    {
+        for (const std::string& line : Logged("AddKeySignature")) {
+            int n = 0;
+            int left = 0;
+            int top = 0;
+            int right = 0;
+            int bottom = 0;
+            int kind = 0;
+            int count = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "AddKeySignature %d [%d %d %d %d] %d %d", &n, &left, &top, &right,
+                                  &bottom, &kind, &count),
+                      7)
+                << line;
+            keys.push_back({left, kind, count});
+        }
+    }
+    // A filed time signature: its left edge and its numbers.
+    struct SFiledTime {
+        int left = 0;
+        int numerator = 0;
+        int denominator = 0;
+    };
+    static void ReadFiledTime(const std::string& line, SFiledTime& time)
+    {
+        int n = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "AddTimeSignature %d %d %d %d", &n, &time.left, &time.numerator,
+                              &time.denominator),
+                  4)
+            << line;
+    }
     int Run(test::CLocatorPage& page, IProgress* progress = nullptr)
     {
         m_builder.m_systemStaves = {page.m_recognizer.m_pStaveTable->count};
@@ -353,24 +391,15 @@ TEST_F(SymbolStageTest, AKeyChangeAfterABarlineNeedsTwoSigns)
         ASSERT_TRUE(page.IsReady());
         SetBarlines(page, 0, {500, 800});
         EXPECT_EQ(Run(page), 1);
+        std::vector<SFiledKey> filed;
+        ASSERT_NO_FATAL_FAILURE(FiledKeys(filed));
         int changes = 0;
-        for (const std::string& line : Logged("AddKeySignature")) {
-            int n = 0;
-            int left = 0;
-            int top = 0;
-            int right = 0;
-            int bottom = 0;
-            int kind = 0;
-            int count = 0;
-            ASSERT_EQ(std::sscanf(line.c_str(), "AddKeySignature %d [%d %d %d %d] %d %d", &n, &left, &top, &right,
-                                  &bottom, &kind, &count),
-                      7)
-                << line;
-            if (left < 800)
+        for (const SFiledKey& key : filed) {
+            if (key.left < 800)
                 continue;
             ++changes;
-            EXPECT_EQ(kind, 128);
-            EXPECT_EQ(count, c.filed);
+            EXPECT_EQ(key.kind, 128);
+            EXPECT_EQ(key.count, c.filed);
         }
         EXPECT_EQ(changes, c.filed > 0 ? 1 : 0);
     }
@@ -393,21 +422,11 @@ TEST_F(SymbolStageTest, NaturalsAfterABarlineCancelTheKeyInForce)
     ASSERT_TRUE(page.IsReady());
     SetBarlines(page, 0, {500, 800});
     EXPECT_EQ(Run(page), 1);
+    std::vector<SFiledKey> filed;
+    ASSERT_NO_FATAL_FAILURE(FiledKeys(filed));
     std::vector<std::array<int, 2>> keys;
-    for (const std::string& line : Logged("AddKeySignature")) {
-        int n = 0;
-        int left = 0;
-        int top = 0;
-        int right = 0;
-        int bottom = 0;
-        int kind = 0;
-        int count = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "AddKeySignature %d [%d %d %d %d] %d %d", &n, &left, &top, &right,
-                              &bottom, &kind, &count),
-                  7)
-            << line;
-        keys.push_back({left < 500 ? 0 : left >= 800 ? 2 : 1, count});
-    }
+    for (const SFiledKey& key : filed)
+        keys.push_back({key.left < 500 ? 0 : key.left >= 800 ? 2 : 1, key.count});
     // The key at the start, and no accidentals after the naturals.
     std::sort(keys.begin(), keys.end());
     const std::vector<std::array<int, 2>> expected = {{0, 2}, {2, 0}};
@@ -442,16 +461,11 @@ TEST_F(SymbolStageTest, ATimeSignatureAfterABarlineIsFiledAndItsMeasureBeginsAft
             EXPECT_EQ(list.entries[3].x1, 803);
             continue;
         }
-        int n = 0;
-        int left = 0;
-        int numerator = 0;
-        int denominator = 0;
-        ASSERT_EQ(std::sscanf(filed[0].c_str(), "AddTimeSignature %d %d %d %d", &n, &left, &numerator, &denominator),
-                  4)
-            << filed[0];
-        EXPECT_EQ(numerator, 3);
-        EXPECT_EQ(denominator, 4);
-        EXPECT_GE(left, 803);
+        SFiledTime time;
+        ASSERT_NO_FATAL_FAILURE(ReadFiledTime(filed[0], time));
+        EXPECT_EQ(time.numerator, 3);
+        EXPECT_EQ(time.denominator, 4);
+        EXPECT_GE(time.left, 803);
         // The barline's right edge moved past the numbers.
         EXPECT_GT(list.entries[3].x1, 835);
         EXPECT_LT(list.entries[3].x1, 870);
@@ -475,15 +489,11 @@ TEST_F(SymbolStageTest, ATimeSignatureAtAStaffStartIsReadAfterTheKeyAndEndsTheSt
     EXPECT_EQ(Run(page), 1);
     const std::vector<std::string> filed = Logged("AddTimeSignature");
     ASSERT_EQ(filed.size(), 1u);
-    int n = 0;
-    int left = 0;
-    int numerator = 0;
-    int denominator = 0;
-    ASSERT_EQ(std::sscanf(filed[0].c_str(), "AddTimeSignature %d %d %d %d", &n, &left, &numerator, &denominator), 4)
-        << filed[0];
-    EXPECT_EQ(numerator, 3);
-    EXPECT_EQ(denominator, 4);
-    EXPECT_GE(left, 220);
+    SFiledTime time;
+    ASSERT_NO_FATAL_FAILURE(ReadFiledTime(filed[0], time));
+    EXPECT_EQ(time.numerator, 3);
+    EXPECT_EQ(time.denominator, 4);
+    EXPECT_GE(time.left, 220);
     // The first measure begins after the numbers.
     const TBarlineList& list = page.m_recognizer.m_pBarlinesOnPage->lists[0];
     EXPECT_GT(list.entries[1].x1, 255);
@@ -528,16 +538,11 @@ TEST_F(SymbolStageTest, ASemicircleIsATimeSignatureAtAStaffStartOnly)
         EXPECT_EQ(Run(page), 1);
         const std::vector<std::string> filed = Logged("AddTimeSignature");
         ASSERT_EQ(filed.size(), 1u);
-        int n = 0;
-        int left = 0;
-        int numerator = 0;
-        int denominator = 0;
-        ASSERT_EQ(std::sscanf(filed[0].c_str(), "AddTimeSignature %d %d %d %d", &n, &left, &numerator, &denominator),
-                  4)
-            << filed[0];
-        EXPECT_LT(left, 500);
-        EXPECT_EQ(numerator, 0);
-        EXPECT_EQ(denominator, barred ? 2 : 4);
+        SFiledTime time;
+        ASSERT_NO_FATAL_FAILURE(ReadFiledTime(filed[0], time));
+        EXPECT_LT(time.left, 500);
+        EXPECT_EQ(time.numerator, 0);
+        EXPECT_EQ(time.denominator, barred ? 2 : 4);
         EXPECT_EQ(page.m_recognizer.m_pBarlinesOnPage->lists[0].entries[3].x1, 803);
     }
 }
