@@ -1,6 +1,7 @@
 #include "Recognition/PageRecognizer.h"
 
 #include "ImageEditor/TestPages.h"
+#include "Recognition/PageFileSupport.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
 #include "Recognition/RecogPage.h"
@@ -13,7 +14,6 @@
 #include "Score/Score.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -159,16 +159,7 @@ TEST(PageRecognizerTest, ASkewedPageAsksOneRotatedRetryThenPasses)
     const QImage straight = test::RenderedScorePage(300);
     for (const double degrees : {1.0, -1.4}) {
         SCOPED_TRACE(degrees);
-        QImage skewed(straight.size(), QImage::Format_Grayscale8);
-        skewed.fill(255);
-        {
-            QPainter painter(&skewed);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.translate(straight.width() / 2.0, straight.height() / 2.0);
-            painter.rotate(degrees);
-            painter.translate(-straight.width() / 2.0, -straight.height() / 2.0);
-            painter.drawImage(0, 0, straight);
-        }
+        QImage skewed = test::TurnedOnPaper(straight, degrees);
         skewed.setDotsPerMeterX(11811);
         skewed.setDotsPerMeterY(11811);
         QTemporaryDir folder;
@@ -176,10 +167,7 @@ TEST(PageRecognizerTest, ASkewedPageAsksOneRotatedRetryThenPasses)
         ASSERT_TRUE(skewed.save(path));
 
         CRecogList list;
-        auto item = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
-        ASSERT_TRUE(item->LoadPage(true));
-        list.RaiseLargestSize(8.27, 11.69);
-        list.AddTail(std::move(item));
+        ASSERT_NO_FATAL_FAILURE(test::AddPageFile(list, path));
         SRecognitionOptions options;
         options.textEngine = kNoTextEngine;
         CScore score;

@@ -8,8 +8,7 @@
 
 #include "../ImageEditor/TestPages.h"
 
-#include "Recognition/RecogItem.h"
-#include "Recognition/RecogList.h"
+#include "Recognition/PageFileSupport.h"
 #include "Recognition/RecognitionJob.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Resources/NotationFont.h"
@@ -19,10 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <random>
 
 namespace ov {
@@ -39,6 +36,19 @@ constexpr double kRenderedPianoPageF1 = 0.97;
 // lost, so beamed eighths become quarters and the onsets after them move.
 constexpr double kTurnedPianoPageF1 = 0.2;
 
+// The page file recognised into the score by the job's one worker, without
+// a text engine.
+void RecognisePageFile(const QString& path, CScore& score)
+{
+    CRecogList list;
+    ASSERT_NO_FATAL_FAILURE(test::AddPageFile(list, path));
+    SRecognitionOptions options;
+    options.textEngine = kNoTextEngine;
+    CRecognitionJob job(&score, &list, 0, options);
+    job.SetWorkerCount(1);
+    ASSERT_EQ(job.Run(nullptr), 1);
+}
+
 TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
 {
     ASSERT_TRUE(RegisterNotationFont());
@@ -49,17 +59,8 @@ TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
     const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
     ASSERT_EQ(expected.size(), 600U);
 
-    CRecogList list;
-    auto item = std::make_unique<CRecogItem>(CString(test::RenderedPageTiff(300, false).toUtf8().constData()), 1);
-    ASSERT_TRUE(item->LoadPage(true));
-    list.RaiseLargestSize(8.27, 11.69);
-    list.AddTail(std::move(item));
-    SRecognitionOptions options;
-    options.textEngine = kNoTextEngine;
     CScore score;
-    CRecognitionJob job(&score, &list, 0, options);
-    job.SetWorkerCount(1);
-    ASSERT_EQ(job.Run(nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(RecognisePageFile(test::RenderedPageTiff(300, false), score));
 
     const test::SNoteAccuracy accuracy = test::CompareNotes(expected, test::CollectScoreNotes(score));
     RecordProperty("F1", std::to_string(accuracy.F1()));
@@ -80,16 +81,7 @@ TEST(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognis
     ASSERT_NE(sample::BuildPianoPart(truth, kRenderedPianoMeasures), nullptr);
     const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
     const QImage& straight = test::RenderedScorePage(300);
-    QImage turned(straight.size(), QImage::Format_Grayscale8);
-    turned.fill(255);
-    {
-        QPainter painter(&turned);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(straight.width() / 2.0, straight.height() / 2.0);
-        painter.rotate(1.0);
-        painter.translate(-straight.width() / 2.0, -straight.height() / 2.0);
-        painter.drawImage(0, 0, straight);
-    }
+    QImage turned = test::TurnedOnPaper(straight, 1.0);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> xs(0, turned.width() - 1);
     std::uniform_int_distribution<int> ys(0, turned.height() - 1);
@@ -108,17 +100,8 @@ TEST(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognis
     const QString path = folder.filePath("turned.tif");
     ASSERT_TRUE(turned.save(path));
 
-    CRecogList list;
-    auto item = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
-    ASSERT_TRUE(item->LoadPage(true));
-    list.RaiseLargestSize(8.27, 11.69);
-    list.AddTail(std::move(item));
-    SRecognitionOptions options;
-    options.textEngine = kNoTextEngine;
     CScore score;
-    CRecognitionJob job(&score, &list, 0, options);
-    job.SetWorkerCount(1);
-    ASSERT_EQ(job.Run(nullptr), 1);
+    ASSERT_NO_FATAL_FAILURE(RecognisePageFile(path, score));
 
     const test::SNoteAccuracy accuracy = test::CompareNotes(expected, test::CollectScoreNotes(score));
     RecordProperty("F1", std::to_string(accuracy.F1()));

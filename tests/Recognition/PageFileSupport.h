@@ -1,0 +1,44 @@
+#pragma once
+
+// Page image files for the recognition tests that start from a file as the
+// program does: a page turned on paper about its centre, and the file put
+// in a recognition list loaded, the list's largest page at least A4.
+
+#include "Recognition/RecogItem.h"
+#include "Recognition/RecogList.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ov::test {
+
+// The page turned by the degrees (clockwise on the screen) about its
+// centre, drawn smoothly as grey on white paper of the same size.
+inline QImage TurnedOnPaper(const QImage& straight, double degrees)
+{
+    QImage turned(straight.size(), QImage::Format_Grayscale8);
+    turned.fill(255);
+    QPainter painter(&turned);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(straight.width() / 2.0, straight.height() / 2.0);
+    painter.rotate(degrees);
+    painter.translate(-straight.width() / 2.0, -straight.height() / 2.0);
+    painter.drawImage(0, 0, straight);
+    painter.end();
+    return turned;
+}
+
+inline void AddPageFile(CRecogList& list, const QString& path)
+{
+    auto item = std::make_unique<CRecogItem>(CString(path.toUtf8().constData()), 1);
+    ASSERT_TRUE(item->LoadPage(true));
+    list.RaiseLargestSize(8.27, 11.69);
+    list.AddTail(std::move(item));
+}
+
+} // namespace ov::test
