@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -13,26 +14,12 @@ namespace {
 using test::RecordPtr;
 using test::SStaffPageLayout;
 
-// Staves 80 rows high every 300 rows from row 300; `systems` gives the
-// number of staves of each system, joined at their left ends by a stroke
-// from the first staff's top line to the last staff's bottom line.
-struct SJoinedPage {
-    explicit SJoinedPage(const std::vector<int>& systems)
+// The page of the layout, drawn and prepared for staff finding.
+struct SPreparedPage {
+    explicit SPreparedPage(SStaffPageLayout drawn)
+        : layout(std::move(drawn))
+        , page(test::DrawStaffPage(layout))
     {
-        int count = 0;
-        for (int size : systems)
-            count += size;
-        layout.staves = test::EvenStaves(layout, count, 300, 300, 20, 2);
-        int first = 0;
-        for (int size : systems) {
-            if (size > 1) {
-                const int top = layout.staves[std::size_t(first)].top;
-                const int bottom = layout.staves[std::size_t(first + size - 1)].top + 82;
-                layout.blocks.push_back(QRect(layout.staves[0].left, top, 8, bottom - top));
-            }
-            first += size;
-        }
-        page = test::DrawStaffPage(layout);
         if (recognizer.SetPage(page.get()))
             result = recognizer.PrepareStaffFinding();
     }
@@ -40,6 +27,35 @@ struct SJoinedPage {
     RecordPtr page;
     CPageRecognizer recognizer;
     int result = 0;
+};
+
+// Staves 80 rows high every 300 rows from row 300; `systems` gives the
+// number of staves of each system, joined at their left ends by a stroke
+// from the first staff's top line to the last staff's bottom line.
+SStaffPageLayout JoinedLayout(const std::vector<int>& systems)
+{
+    SStaffPageLayout layout;
+    int count = 0;
+    for (int size : systems)
+        count += size;
+    layout.staves = test::EvenStaves(layout, count, 300, 300, 20, 2);
+    int first = 0;
+    for (int size : systems) {
+        if (size > 1) {
+            const int top = layout.staves[std::size_t(first)].top;
+            const int bottom = layout.staves[std::size_t(first + size - 1)].top + 82;
+            layout.blocks.push_back(QRect(layout.staves[0].left, top, 8, bottom - top));
+        }
+        first += size;
+    }
+    return layout;
+}
+
+struct SJoinedPage : SPreparedPage {
+    explicit SJoinedPage(const std::vector<int>& systems)
+        : SPreparedPage(JoinedLayout(systems))
+    {
+    }
 };
 
 TEST(SystemJoinTest, StrokesAtTheLeftEndsJoinTheirStaves)
@@ -74,8 +90,7 @@ TEST(SystemJoinTest, AStrokeJoggingAPixelSidewaysStillJoinsItsStaves)
     // A turned page straightened again: the joining stroke, one pixel
     // wide, steps a pixel right and back every 12 rows, so no column holds
     // more than about half of it.
-    SJoinedPage plain({2, 2});
-    SStaffPageLayout layout = plain.layout;
+    SStaffPageLayout layout = JoinedLayout({2, 2});
     layout.blocks.clear();
     for (int first : {0, 2}) {
         const int top = layout.staves[std::size_t(first)].top;
@@ -83,16 +98,14 @@ TEST(SystemJoinTest, AStrokeJoggingAPixelSidewaysStillJoinsItsStaves)
         for (int y = top, step = 0; y < bottom; y += 12, ++step)
             layout.blocks.push_back(QRect(layout.staves[0].left + step % 2, y, 1, std::min(12, bottom - y)));
     }
-    RecordPtr page = test::DrawStaffPage(layout);
-    CPageRecognizer recognizer;
-    ASSERT_TRUE(recognizer.SetPage(page.get()));
-    ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
-    const TStaveTable& table = *recognizer.m_pStaveTable;
+    SPreparedPage prepared(layout);
+    ASSERT_EQ(prepared.result, 1);
+    const TStaveTable& table = *prepared.recognizer.m_pStaveTable;
     ASSERT_EQ(table.count, 4);
     const int links[] = {4, 8, 4, 8};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(table.staves[i].links & (kStaveLinkDown | kStaveLinkUp), links[i]) << "staff " << i;
-        EXPECT_NEAR(table.staves[i].left, layout.staves[0].left + 2, 2 * recognizer.m_unit) << i;
+        EXPECT_NEAR(table.staves[i].left, layout.staves[0].left + 2, 2 * prepared.recognizer.m_unit) << i;
     }
 }
 
@@ -108,19 +121,16 @@ TEST(SystemJoinTest, UnconfirmedChainsGetTheirGroupFlags)
 
 TEST(SystemJoinTest, AStrokeThroughTheGapAtTheRightEndsConfirmsThePair)
 {
-    SJoinedPage plain({2, 2});
-    SStaffPageLayout layout = plain.layout;
+    SStaffPageLayout layout = JoinedLayout({2, 2});
     // A final barline 4 columns wide through both staves of each pair.
     for (int first : {0, 2}) {
         const int top = layout.staves[std::size_t(first)].top;
         const int bottom = layout.staves[std::size_t(first + 1)].top + 82;
         layout.blocks.push_back(QRect(layout.staves[0].right - 4, top, 4, bottom - top));
     }
-    RecordPtr page = test::DrawStaffPage(layout);
-    CPageRecognizer recognizer;
-    ASSERT_TRUE(recognizer.SetPage(page.get()));
-    ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
-    const TStaveTable& table = *recognizer.m_pStaveTable;
+    SPreparedPage prepared(layout);
+    ASSERT_EQ(prepared.result, 1);
+    const TStaveTable& table = *prepared.recognizer.m_pStaveTable;
     ASSERT_EQ(table.count, 4);
     for (int i = 0; i < 4; i += 2) {
         EXPECT_EQ(table.staves[i].groupLinks & 0x6, 0x6) << i;
