@@ -150,6 +150,25 @@ protected:
         line.size = 3;
         return line;
     }
+    // One five-line staff with a treble clef at its start and barlines at
+    // 500 and 800.
+    static test::SStaffPageLayout BarredStaff()
+    {
+        test::SStaffPageLayout layout = Layout({5});
+        const test::SDrawnStaff& staff = layout.staves[0];
+        layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 6));
+        layout.symbols.push_back(DrawnBarline(staff, 500));
+        layout.symbols.push_back(DrawnBarline(staff, 800));
+        return layout;
+    }
+    // The stage run over the page of one staff with its barlines at 500
+    // and 800 listed: one page recognised.
+    void RunBarred(test::CLocatorPage& page)
+    {
+        ASSERT_TRUE(page.IsReady());
+        SetBarlines(page, 0, {500, 800});
+        EXPECT_EQ(Run(page), 1);
+    }
     // The builder's log lines of one creator.
     std::vector<std::string> Logged(const std::string& creator) const
     {
@@ -378,19 +397,14 @@ TEST_F(SymbolStageTest, AKeyChangeAfterABarlineNeedsTwoSigns)
     for (const SCase c : {SCase{3, 3}, SCase{2, 2}, SCase{1, 0}}) {
         SCOPED_TRACE(c.sharps);
         m_builder.m_log.clear();
-        test::SStaffPageLayout layout = Layout({5});
+        test::SStaffPageLayout layout = BarredStaff();
         const test::SDrawnStaff& staff = layout.staves[0];
-        layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 6));
-        layout.symbols.push_back(DrawnBarline(staff, 500));
-        layout.symbols.push_back(DrawnBarline(staff, 800));
         // The treble clef's sharps: F, C and G.
         const int steps[] = {0, 3, -1};
         for (int i = 0; i < c.sharps; ++i)
             layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphSharp, 820 + 24 * i, steps[i]));
         test::CLocatorPage page(layout);
-        ASSERT_TRUE(page.IsReady());
-        SetBarlines(page, 0, {500, 800});
-        EXPECT_EQ(Run(page), 1);
+        ASSERT_NO_FATAL_FAILURE(RunBarred(page));
         std::vector<SFiledKey> filed;
         ASSERT_NO_FATAL_FAILURE(FiledKeys(filed));
         int changes = 0;
@@ -419,9 +433,7 @@ TEST_F(SymbolStageTest, NaturalsAfterABarlineCancelTheKeyInForce)
     layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphNatural, 820, 0));
     layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphNatural, 844, 3));
     test::CLocatorPage page(layout);
-    ASSERT_TRUE(page.IsReady());
-    SetBarlines(page, 0, {500, 800});
-    EXPECT_EQ(Run(page), 1);
+    ASSERT_NO_FATAL_FAILURE(RunBarred(page));
     std::vector<SFiledKey> filed;
     ASSERT_NO_FATAL_FAILURE(FiledKeys(filed));
     std::vector<std::array<int, 2>> keys;
@@ -440,19 +452,14 @@ TEST_F(SymbolStageTest, ATimeSignatureAfterABarlineIsFiledAndItsMeasureBeginsAft
         m_builder.m_log.clear();
         // 3/4 after the second barline, the numbers standing on the middle
         // and the bottom line.
-        test::SStaffPageLayout layout = Layout({5});
+        test::SStaffPageLayout layout = BarredStaff();
         const test::SDrawnStaff& staff = layout.staves[0];
-        layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 6));
-        layout.symbols.push_back(DrawnBarline(staff, 500));
-        layout.symbols.push_back(DrawnBarline(staff, 800));
         if (drawn) {
             layout.symbols.push_back(test::GlyphAtStep(staff, 3, 820, 4));
             layout.symbols.push_back(test::GlyphAtStep(staff, 4, 820, 8));
         }
         test::CLocatorPage page(layout);
-        ASSERT_TRUE(page.IsReady());
-        SetBarlines(page, 0, {500, 800});
-        EXPECT_EQ(Run(page), 1);
+        ASSERT_NO_FATAL_FAILURE(RunBarred(page));
         const std::vector<std::string> filed = Logged("AddTimeSignature");
         ASSERT_EQ(filed.size(), drawn ? 1u : 0u);
         const TBarlineList& list = page.m_recognizer.m_pBarlinesOnPage->lists[0];
@@ -508,11 +515,8 @@ TEST_F(SymbolStageTest, ASemicircleIsATimeSignatureAtAStaffStartOnly)
     for (const bool barred : {false, true}) {
         SCOPED_TRACE(barred);
         m_builder.m_log.clear();
-        test::SStaffPageLayout layout = Layout({5});
+        test::SStaffPageLayout layout = BarredStaff();
         const test::SDrawnStaff& staff = layout.staves[0];
-        layout.symbols.push_back(test::GlyphAtStep(staff, test::kGlyphGClef, 110, 6));
-        layout.symbols.push_back(DrawnBarline(staff, 500));
-        layout.symbols.push_back(DrawnBarline(staff, 800));
         for (const int x : {185, 820}) {
             test::SDrawnSymbol semicircle;
             semicircle.kind = test::EDrawnSymbol::Text;
@@ -533,9 +537,7 @@ TEST_F(SymbolStageTest, ASemicircleIsATimeSignatureAtAStaffStartOnly)
             }
         }
         test::CLocatorPage page(layout);
-        ASSERT_TRUE(page.IsReady());
-        SetBarlines(page, 0, {500, 800});
-        EXPECT_EQ(Run(page), 1);
+        ASSERT_NO_FATAL_FAILURE(RunBarred(page));
         const std::vector<std::string> filed = Logged("AddTimeSignature");
         ASSERT_EQ(filed.size(), 1u);
         SFiledTime time;
