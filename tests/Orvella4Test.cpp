@@ -90,7 +90,16 @@ protected:
         delete App().m_pDocManager;
         App().m_pDocManager = nullptr;
     }
-    void TearDown() override { delete dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+    // Ends as the started-program cases do, so that a later case of another
+    // suite in the same process starts from no documents and no templates.
+    void TearDown() override
+    {
+        if (App().m_pDocManager != nullptr)
+            App().CloseAllDocuments(TRUE);
+        delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        delete App().m_pDocManager;
+        App().m_pDocManager = nullptr;
+    }
 
     // The settings schema, so that a test can store values before start-up.
     static void DefineSettings()
