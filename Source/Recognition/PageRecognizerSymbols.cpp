@@ -8,6 +8,7 @@
 
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/LocExc.h"
+#include "Recognition/MeasureAreaProfiles.h"
 #include "Recognition/RecognitionLogging.h"
 #include "Recognition/classification/LeftoverClassifier.h"
 #include "Recognition/locators/LocPage.h"
@@ -194,6 +195,14 @@ int CPageRecognizer::RecognizeSymbols(CScoreBuilder& builder, const SOcrPictures
         // systems.
         stage.AgreeTimeSignaturesAfterBarlines();
         stage.Step(progress);
+        if (stage.Cancelled(progress))
+            return ReleaseTextOcr(0);
+        // Step 12: the staff and gap areas of every system.
+        const int systems = int(stage.Systems().size());
+        for (int system = 0; system < systems; ++system) {
+            MeasureStaffAreas(page, system);
+            MeasureGapAreas(page, system);
+        }
         if (stage.Cancelled(progress))
             return ReleaseTextOcr(0);
         // Step 13: the leftover objects.
