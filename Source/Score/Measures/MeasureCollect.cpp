@@ -3,7 +3,6 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
@@ -11,8 +10,6 @@
 #include "Score/Systems/System.h"
 #include "Score/MidiModel.h"
 #include "Score/Score.h"
-#include "Score/Format/ScoreKind.h"
-#include "Score/Systems/System.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,14 +26,6 @@ void CollectVoiceEntries(const CVerticalEventChunk& event, bool selectedOnly, CS
         if (voice != nullptr && (!selectedOnly || voice->IsSelected()))
             objects.push_back(voice);
     }
-}
-
-// Deletes a chunk held by a vertical event; the voice entries' own deletion
-// comes with their classes.
-void DeleteEventPart(CChunk& chunk, COperationRecorder& recorder)
-{
-    if (!chunk.Delete(recorder))
-        NotImplementedWarn("deleting the voices of a vertical event", __FILE__, __LINE__);
 }
 
 } // namespace
@@ -107,8 +96,8 @@ void CMeasure::DeleteSelectedContent(COperationRecorder& recorder)
         return;
     }
     CChunk* signature = m_pSystem != nullptr ? m_pSystem->GetTimeSignature() : nullptr;
-    if (signature != nullptr && signature->IsSelected() && !signature->Delete(recorder))
-        NotImplementedWarn("deleting a time signature", __FILE__, __LINE__);
+    if (signature != nullptr && signature->IsSelected())
+        signature->Delete(recorder);
     const std::vector<CScoreObject*> chunks(m_chunks.begin(), m_chunks.end());
     for (CScoreObject* object : chunks) {
         if (std::find(m_chunks.begin(), m_chunks.end(), object) == m_chunks.end())
@@ -122,15 +111,11 @@ void CMeasure::DeleteSelectedContent(COperationRecorder& recorder)
         bool deleted = false;
         for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
             CChunk* voice = event->GetVoiceChunk(slot);
-            if (voice != nullptr && voice->IsSelected()) {
-                DeleteEventPart(*voice, recorder);
-                deleted = true;
-            }
+            if (voice != nullptr && voice->IsSelected())
+                deleted = voice->Delete(recorder) || deleted;
         }
-        if (event->GetArpeggio() != nullptr && event->GetArpeggio()->IsSelected()) {
-            DeleteEventPart(*event->GetArpeggio(), recorder);
-            deleted = true;
-        }
+        if (event->GetArpeggio() != nullptr && event->GetArpeggio()->IsSelected())
+            deleted = event->GetArpeggio()->Delete(recorder) || deleted;
         if (deleted && !event->HasContent())
             event->Delete(recorder);
     }

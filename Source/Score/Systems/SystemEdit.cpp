@@ -5,7 +5,6 @@
 
 #include "Score/Systems/System.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
@@ -52,10 +51,8 @@ void CSystem::SetMultiRest(COperationRecorder& recorder, int count)
                 if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
                     events.push_back(event);
             }
-            for (CChunk* event : events) {
-                if (!event->Delete(recorder))
-                    NotImplementedWarn("deleting a vertical event", __FILE__, __LINE__);
-            }
+            for (CChunk* event : events)
+                event->Delete(recorder);
         }
     }
     RecordOrApply(

@@ -3,7 +3,6 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -51,10 +50,8 @@ void CSystemManager::RepairClefsAfterInsert(COperationRecorder& recorder, CSyste
         if (inForce == nullptr)
             continue;
         CClefChunk* own = opening->FindStartClefChunk();
-        if (own != nullptr && own != inForce && own->GetClefKind() == inForce->GetClefKind()) {
-            if (!own->Delete(recorder))
-                NotImplementedWarn("deleting a clef", __FILE__, __LINE__);
-        }
+        if (own != nullptr && own != inForce && own->GetClefKind() == inForce->GetClefKind())
+            own->Delete(recorder);
         const CMeasure* closing = last.GetMeasure(row);
         CMeasure* after = closing != nullptr ? closing->GetNext() : nullptr;
         const CClefChunk* closingClef = closing != nullptr ? closing->GetEndClef() : nullptr;

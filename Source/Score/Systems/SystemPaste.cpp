@@ -2,9 +2,7 @@
 
 #include "Score/Systems/System.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -14,7 +12,6 @@
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace ov {
 
@@ -38,21 +35,6 @@ void SystemPasteTimeSignature(const CTimeSignatureChunk& source, CSystem& target
     for (CSystem* column = &target; column != nullptr && column->GetTimeSignature() == inForce;
          column = column->GetNext())
         column->CheckTimeSignatureTiming();
-}
-
-// The target measure's chunks go before the source's content comes in.
-void SystemPasteEmptyMeasure(CMeasure& measure, COperationRecorder& recorder)
-{
-    std::vector<CChunk*> chunks;
-    for (CScoreObject* object : measure.GetChunks()) {
-        const auto* placed = dynamic_cast<const CMeasureChunk*>(object);
-        if (placed == nullptr || (placed->GetPosition() >= 0 && placed->GetPosition() <= CMeasureChunk::kMeasureEnd))
-            chunks.push_back(static_cast<CChunk*>(object));
-    }
-    for (CChunk* chunk : chunks) {
-        if (!chunk->Delete(recorder))
-            NotImplementedWarn("deleting a chunk of a replaced measure", __FILE__, __LINE__);
-    }
 }
 
 } // namespace
@@ -117,8 +99,10 @@ CSystem* CSystem::PasteInto(CSystemManager& target, int& index, COperationRecord
         if (destination == nullptr)
             continue;
         map.AddAssociation(sourceStaff->GetId(), destination->GetStaff());
+        // A replaced measure's chunks go before the source's content comes
+        // in; a chunk that an earlier deletion took along is skipped.
         if (options != nullptr && options->replace != 0)
-            SystemPasteEmptyMeasure(*destination, recorder);
+            destination->DeleteChunksOfKind(recorder, 0, true);
         source->PasteInto(*destination, recorder, map, options, 0);
     }
 

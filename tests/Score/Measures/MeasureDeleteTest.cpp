@@ -5,7 +5,12 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/MeasureEditTestSupport.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +212,82 @@ TEST_F(MeasureDeleteTest, LayoutValuesAreSetAndScaledAsOneStepEach)
     EXPECT_EQ(Measure(0)->GetParam(CMeasure::kLineSpacing), 609);
     Measure(0)->ScaleLayout(direct, 33);
     EXPECT_EQ(Measure(0)->GetParam(CMeasure::kSpaceAbove), 754) << "2286 x 33 / 100, truncated";
+}
+
+// Deleting what is selected in a measure: the time signature of its column,
+// single voices of a chord and a chord's arpeggio. Undo brings back the
+// state before, time signature included.
+TEST_F(MeasureDeleteTest, DeletingTheSelectedSignatureVoicesAndArpeggio)
+{
+    struct Case {
+        const char* name;
+        bool selectSignature;
+        bool selectSecondVoice;
+        bool selectArpeggio;
+        bool selectFirstVoice;
+        bool signatureLeft; // column 1 still starts its 3/4
+        int voicesLeft; // in the chord at 0x2000; -1 when the chord is gone
+        bool arpeggioLeft;
+    };
+    const Case cases[] = {
+        { "the time signature", true, false, false, false, false, 2, true },
+        { "one of two voices", false, true, false, false, true, 1, true },
+        { "the arpeggio", false, false, true, false, true, 2, false },
+        { "every voice and the arpeggio", false, true, true, true, true, -1, false },
+        { "all of it", true, true, true, true, false, -1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool withHistory : { true, false }) {
+            MeasureEditScore t;
+            CSystem* column = t.grid.grid->GetSystem(1);
+            CTimeSignatureChunk* signature = CTimeSignatureChunk::Insert(t.direct, *column, t.grid.NewId());
+            ASSERT_NE(signature, nullptr);
+            CTimeSignatureChunk::Change(*signature, t.direct, 3, 4, true);
+            t.AddChord(1, 0x1000);
+            CVerticalEventChunk* chord = t.AddChord(1, 0x2000);
+            int slot = -1;
+            ASSERT_TRUE(chord->AddVoice(*new CRestChunk(t.grid.NewId(), 4, 0), slot));
+            CArpeggioChunk* arpeggio = CArpeggioChunk::InsertArpeggio(t.direct, *chord, CArpeggioChunk::kRollUp);
+            ASSERT_NE(arpeggio, nullptr);
+            if (c.selectSignature)
+                signature->Select();
+            if (c.selectFirstVoice)
+                chord->GetVoiceChunk(0)->Select();
+            if (c.selectSecondVoice)
+                chord->GetVoiceChunk(slot)->Select();
+            if (c.selectArpeggio)
+                arpeggio->Select();
+            const std::string before = t.Dump();
+
+            COperationRecorder& recorder = withHistory ? t.recorded : t.direct;
+            recorder.Begin(0);
+            t.Measure(1)->DeleteSelectedContent(recorder);
+            recorder.End();
+
+            EXPECT_EQ(column->StartsTimeSignature(), c.signatureLeft);
+            EXPECT_EQ(t.grid.grid->GetSystem(2)->GetTimeSignature() != nullptr, c.signatureLeft)
+                << "the columns it governed take the one before, which is none";
+            const CVerticalEventChunk* left = nullptr;
+            for (CScoreObject* object : t.Measure(1)->GetChunks()) {
+                auto* event = dynamic_cast<CVerticalEventChunk*>(object);
+                if (event != nullptr && event->GetPosition() == 0x2000)
+                    left = event;
+            }
+            EXPECT_EQ(left != nullptr ? left->CountVoices(false) : -1, c.voicesLeft);
+            EXPECT_EQ(left != nullptr && left->GetArpeggio() != nullptr, c.arpeggioLeft);
+            EXPECT_EQ(t.Measure(1)->CountVerticalEvents(), c.voicesLeft == -1 ? 1 : 2) << "the other chord stays";
+            if (!withHistory)
+                continue;
+            ASSERT_EQ(t.history.Undo(), COperationHistory::EStepResult::Done);
+            EXPECT_EQ(t.Dump(), before);
+            ASSERT_TRUE(column->StartsTimeSignature());
+            const auto* back = dynamic_cast<const CTimeSignatureChunk*>(column->GetTimeSignature());
+            EXPECT_EQ(back->GetNumerator(), 3);
+            EXPECT_EQ(back->GetDenominator(), 4);
+            EXPECT_EQ(t.grid.grid->GetSystem(2)->GetTimeSignature(), back);
+        }
+    }
 }
 
 TEST(MeasureClearTest, ClearingEmptiesTheMidiMeasureToo)

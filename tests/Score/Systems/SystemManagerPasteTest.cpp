@@ -112,6 +112,105 @@ TEST_F(SystemManagerPasteTest, TheVoicesTakeTheClipboardStaffsMidiSettings)
     EXPECT_EQ(SpansOf<CSlurChunkData>(0).size(), 1u);
 }
 
+// A replacing paste over a measure that holds beamed notes and a slur from
+// one of them into the next measure: the replaced measure's chunks, and the
+// spans they carry, go first, each once; undo gives the part back.
+TEST_F(SystemManagerPasteTest, AReplacingPasteEmptiesTheTargetMeasureFirst)
+{
+    BeamScore replaced{ 1, 2 };
+    COperationRecorder direct(&replaced.grid.document, nullptr, &replaced.grid.document.idCounter);
+    replaced.Beam({ replaced.AddStem(0, 0x1000, 5, { 0x8002 }), replaced.AddStem(0, 0x3000, 5, { 0x8003 }),
+                    replaced.AddStem(0, 0x5000, 5, { 0x8004 }) });
+    replaced.AddStem(1, 0x2000, 4, { 0x8001 });
+    ASSERT_NE(CSlurChunkData::CreateSlur(direct, *replaced.grid.At(0, 0), 0x0FFF, *replaced.grid.At(0, 1), 0x2001),
+              nullptr);
+    for (int column = 0; column < 2; ++column)
+        replaced.grid.At(0, column)->SetVisible(true);
+    CStaff* staff = replaced.grid.grid->GetStaff(0);
+    staff->UpdateSpans();
+    replaced.grid.part->Relayout();
+    const std::vector<BYTE> before = replaced.Save();
+
+    SPasteOptions replacing;
+    replacing.replace = 1;
+    CPasteAssociationsMap map;
+    int index = 0;
+    COperationRecorder recording(&replaced.grid.document, &replaced.history, &replaced.grid.document.idCounter);
+    recording.Begin(0);
+    clipboard.grid.grid->Paste(*replaced.grid.grid, index, recording, map, &replacing);
+    recording.End();
+
+    ASSERT_EQ(replaced.grid.grid->GetSystemCount(), 2);
+    EXPECT_EQ(replaced.grid.At(0, 0)->CountVerticalEvents(), 2) << "the clipboard's two eighths only";
+    EXPECT_EQ(replaced.grid.At(0, 1)->CountVerticalEvents(), 1) << "the clipboard's quarter only";
+    int beams = 0;
+    int slurs = 0;
+    for (CScoreObject* object : staff->GetSpanData()) {
+        if (auto* beam = dynamic_cast<CBeamChunkData*>(object)) {
+            ++beams;
+            EXPECT_EQ(beam->GetStems().size(), 2u);
+        }
+        slurs += dynamic_cast<CSlurChunkData*>(object) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(beams, 1) << "the replaced beam went with its notes";
+    EXPECT_EQ(slurs, 1) << "the pasted slur only";
+    test::ExpectGridConsistent(*replaced.grid.grid, "replaced");
+    replaced.grid.part->Relayout();
+    test::ExpectScoreReloads(replaced.grid.score, "replaced");
+
+    ASSERT_EQ(replaced.history.Undo(), COperationHistory::EStepResult::Done);
+    replaced.grid.part->Relayout();
+    EXPECT_EQ(replaced.Save(), before);
+}
+
+// An inserting paste whose column opens with the clef already in force
+// before it: the pasted copy of that clef goes again.
+TEST(SystemManagerClefPasteTest, AnOpeningClefLikeTheOneInForceGoes)
+{
+    for (const bool withHistory : { true, false }) {
+        SCOPED_TRACE(withHistory ? "recorded" : "direct");
+        test::MeasureGrid clipboard{ 1, 1 };
+        test::MeasureGrid target{ 1, 2 };
+        target.document.score = &target.score;
+        COperationHistory history;
+        history.SetDocument(&target.document);
+        COperationRecorder recorded{ &target.document, &history, &target.document.idCounter };
+        COperationRecorder direct{ &target.document, nullptr, &target.document.idCounter };
+        COperationRecorder clipboardDirect{ &clipboard.document, nullptr, &clipboard.document.idCounter };
+        clipboard.At(0, 0)->SetVisible(true);
+        for (int column = 0; column < 2; ++column)
+            target.At(0, column)->SetVisible(true);
+        for (auto [grid, recorder] : { std::make_pair(&target, &direct), std::make_pair(&clipboard, &clipboardDirect) }) {
+            CClefChunk* bass = CClefChunk::Insert(*recorder, *grid->At(0, 0), 0, grid->NewId());
+            ASSERT_NE(bass, nullptr);
+            bass->SetKind(recorder, CClefChunk::kBass);
+            grid->grid->GetStaff(0)->RelinkClefs();
+        }
+        target.part->Relayout();
+        const std::vector<BYTE> before = test::SavedScoreBytes(target.score);
+
+        SPasteOptions options;
+        options.insert = 1;
+        options.timeSignatures = 1;
+        CPasteAssociationsMap map;
+        int index = 1;
+        COperationRecorder& recorder = withHistory ? recorded : direct;
+        recorder.Begin(0);
+        clipboard.grid->Paste(*target.grid, index, recorder, map, &options);
+        recorder.End();
+
+        ASSERT_EQ(target.grid->GetSystemCount(), 3);
+        EXPECT_EQ(target.At(0, 1)->FindStartClefChunk(), nullptr) << "the bass clef is in force already";
+        ASSERT_NE(target.At(0, 1)->GetStartClef(), nullptr);
+        EXPECT_EQ(target.At(0, 1)->GetStartClef()->GetClefKind(), CClefChunk::kBass);
+        if (!withHistory)
+            continue;
+        ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+        target.part->Relayout();
+        EXPECT_EQ(test::SavedScoreBytes(target.score), before);
+    }
+}
+
 // An inserting paste of one clipboard column at column 1 of a three-column
 // staff, recorded: the time signature that starts further right moves to the
 // pasted column, and the clef in force before the paste comes back after it.
