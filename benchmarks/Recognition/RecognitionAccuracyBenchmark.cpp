@@ -1,20 +1,28 @@
 // Accuracy of recognition on real scores: the first page of every score of
 // the import tests' MusicXML corpus (tests/IO/MusicXML_Import/corpus) is
-// drawn at 300 dpi by the program's renderer, clean and degraded (turned by
-// 0.5 to 1.5 degrees, blurred with a sigma of 0.8 to 1.2 and made black and
-// white again, 0.5 % of the pixels flipped; seeded per file), turned and
-// salted alone (the same angle, no blur: what the turn costs), and
-// recognised by a recognition job with one worker. A recognised note
-// matches a note of the page when its staff in the system, its onset from
-// the page's first measure, its sounding pitch and its notated length
-// agree. Counters per file: truth, found, matched, precision, recall, F1
-// and seconds per page; the "overall" rows sum every file. Goals: F1 of
-// 0.95 clean and 0.90 degraded, a page under 2 s on one core.
+// recognised by a recognition job with one worker, as four kinds of page:
+// - clean: drawn at 300 dpi by the program's renderer;
+// - printed: printed at 1200 dpi and scanned at 300 (every scanner pixel
+//   the mean of the 4 x 4 printer dots it covers) and made black and white
+//   at 128: the strokes a real scan has, nearly two pixels wide where the
+//   renderer draws one at 300 dpi;
+// - degraded: printed and scanned, then turned by 0.5 to 1.5 degrees,
+//   blurred with a sigma of 0.8 to 1.2, made black and white again and
+//   0.5 % of the pixels flipped (seeded per file);
+// - turned: printed, scanned, turned by the same angle and salted, without
+//   the blur (what the turn costs).
+// A recognised note matches a note of the page when its staff in the
+// system, its onset from the page's first measure, its sounding pitch and
+// its notated length agree. Counters per file: truth, found, matched,
+// precision, recall, F1 and seconds per page; the "overall" rows sum every
+// file. Goals: F1 of 0.95 clean and 0.90 degraded, a page under 2 s on one
+// core.
 //
 // Run by hand from the build folder (release build with benchmarks):
 //   benchmarks/Recognition/RecognitionAccuracyBenchmark
 
 #include "Recognition/NoteAccuracy.h"
+#include "Recognition/PrintedPage.h"
 
 #include "ImageEditor/Files/TiffPageFile.h"
 #include "ImageEditor/Records/ImageRecord.h"
@@ -53,11 +61,25 @@ constexpr double kPelsPerMetre300 = 11811;
 // How a rendered page is spoilt before it is recognised.
 enum class EPageKind {
     Clean,
-    // Turned, blurred, made black and white again and salted.
+    // Printed and scanned, made black and white.
+    Printed,
+    // Printed and scanned, turned, blurred, made black and white again and
+    // salted.
     Degraded,
-    // Turned and salted only: what the turn does without the blur.
+    // Printed and scanned, turned and salted only: what the turn does
+    // without the blur.
     Turned,
 };
+
+// Black below 128, white from it.
+void Binarise(QImage& page)
+{
+    for (int y = 0; y < page.height(); ++y) {
+        uchar* row = page.scanLine(y);
+        for (int x = 0; x < page.width(); ++x)
+            row[x] = row[x] < 128 ? 0 : 255;
+    }
+}
 
 // Turned, blurred (unless only turned), made black and white again and
 // salted, from the seed; the turned page draws the same angle as the
@@ -77,11 +99,7 @@ void DegradeRendered(QImage& page, std::uint32_t seed, bool blur)
         samples::BlurPage(page, sigma);
     std::uniform_int_distribution<int> xs(0, page.width() - 1);
     std::uniform_int_distribution<int> ys(0, page.height() - 1);
-    for (int y = 0; y < page.height(); ++y) {
-        uchar* row = page.scanLine(y);
-        for (int x = 0; x < page.width(); ++x)
-            row[x] = row[x] < 128 ? 0 : 255;
-    }
+    Binarise(page);
     const long long flips = static_cast<long long>(page.width()) * page.height() / 200;
     for (long long i = 0; i < flips; ++i) {
         uchar& pixel = page.scanLine(ys(random))[xs(random)];
@@ -133,13 +151,17 @@ void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, EPageK
         state.SkipWithError("the score cannot be read");
         return;
     }
-    QImage page = RenderScorePageImage(truth, 0, kAccuracyDpi).convertToFormat(QImage::Format_Grayscale8);
+    QImage page = kind == EPageKind::Clean
+                      ? RenderScorePageImage(truth, 0, kAccuracyDpi).convertToFormat(QImage::Format_Grayscale8)
+                      : test::PrintedAndScannedPage(truth, 0, kAccuracyDpi);
     if (page.isNull()) {
         state.SkipWithError("the score has no page");
         return;
     }
     const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
-    if (kind != EPageKind::Clean)
+    if (kind == EPageKind::Printed)
+        Binarise(page);
+    else if (kind != EPageKind::Clean)
         DegradeRendered(page, static_cast<std::uint32_t>(qHash(file)), kind == EPageKind::Degraded);
     page.setDotsPerMeterX(kPelsPerMetre300);
     page.setDotsPerMeterY(kPelsPerMetre300);
@@ -184,7 +206,10 @@ void RegisterAccuracyBenchmarks()
     const QDir corpus(QStringLiteral(OV_ACCURACY_CORPUS));
     const QStringList files = corpus.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
     const std::pair<EPageKind, std::string> kinds[] = {
-        {EPageKind::Clean, "clean/"}, {EPageKind::Degraded, "degraded/"}, {EPageKind::Turned, "turned/"}};
+        {EPageKind::Clean, "clean/"},
+        {EPageKind::Printed, "printed/"},
+        {EPageKind::Degraded, "degraded/"},
+        {EPageKind::Turned, "turned/"}};
     for (const auto& [pageKind, kind] : kinds) {
         for (const QString& name : files) {
             benchmark::RegisterBenchmark(("BM_RecognitionAccuracy/" + kind + name.toStdString()).c_str(),
