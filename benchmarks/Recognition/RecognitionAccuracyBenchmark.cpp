@@ -20,6 +20,10 @@
 //
 // Run by hand from the build folder (release build with benchmarks):
 //   benchmarks/Recognition/RecognitionAccuracyBenchmark
+// With OV_ACCURACY_DIFF naming a folder, every page recognised is kept
+// there as "<kind>-<score>.png" beside "<kind>-<score>.txt", its notes that
+// failed to match: "missed" and "extra" lines of staff, onset, pitch and
+// length, in that order.
 
 #include "Recognition/NoteAccuracy.h"
 #include "Recognition/PrintedPage.h"
@@ -40,7 +44,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
@@ -143,7 +150,29 @@ bool RecognisePage(const QImage& page, const QString& path, std::vector<test::SP
     return true;
 }
 
-void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, EPageKind kind)
+// The page and its unmatched notes in the folder OV_ACCURACY_DIFF names,
+// when it names one.
+void KeepDiff(const QImage& page, const QString& name, const std::vector<test::SPageNote>& expected,
+              const std::vector<test::SPageNote>& found)
+{
+    const QString folder = qEnvironmentVariable("OV_ACCURACY_DIFF");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    page.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    QFile text(QDir(folder).filePath(name + QStringLiteral(".txt")));
+    if (!text.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&text);
+    const test::SNoteDiff diff = test::DiffNotes(expected, found);
+    const std::pair<const char*, const std::vector<test::SPageNote>*> sides[] = {{"missed", &diff.missed},
+                                                                                {"extra", &diff.extra}};
+    for (const auto& [label, notes] : sides) {
+        for (const test::SPageNote& note : *notes)
+            out << label << ' ' << note.staff << ' ' << note.onset << ' ' << note.pitch << ' ' << note.length << '\n';
+    }
+}
+
+void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, EPageKind kind, const std::string& label)
 {
     CHeadlessScoreDocument document;
     CScore truth;
@@ -167,8 +196,9 @@ void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, EPageK
     page.setDotsPerMeterY(kPelsPerMetre300);
     QTemporaryDir folder;
     SPageResult result;
+    std::vector<test::SPageNote> found;
     for (auto _ : state) {
-        std::vector<test::SPageNote> found;
+        found.clear();
         QElapsedTimer timer;
         timer.start();
         if (!RecognisePage(page, folder.filePath("page.tif"), found))
@@ -176,6 +206,8 @@ void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, EPageK
         result.seconds = timer.nsecsElapsed() / 1e9;
         result.accuracy = test::CompareNotes(expected, found);
     }
+    KeepDiff(page, QString::fromStdString(label) + QLatin1Char('-') + QFileInfo(file).completeBaseName(), expected,
+             found);
     state.counters["truth"] = result.accuracy.truth;
     state.counters["found"] = result.accuracy.found;
     state.counters["matched"] = result.accuracy.matched;
@@ -206,18 +238,18 @@ void RegisterAccuracyBenchmarks()
     const QDir corpus(QStringLiteral(OV_ACCURACY_CORPUS));
     const QStringList files = corpus.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
     const std::pair<EPageKind, std::string> kinds[] = {
-        {EPageKind::Clean, "clean/"},
-        {EPageKind::Printed, "printed/"},
-        {EPageKind::Degraded, "degraded/"},
-        {EPageKind::Turned, "turned/"}};
+        {EPageKind::Clean, "clean"},
+        {EPageKind::Printed, "printed"},
+        {EPageKind::Degraded, "degraded"},
+        {EPageKind::Turned, "turned"}};
     for (const auto& [pageKind, kind] : kinds) {
         for (const QString& name : files) {
-            benchmark::RegisterBenchmark(("BM_RecognitionAccuracy/" + kind + name.toStdString()).c_str(),
-                                         BM_RecognitionAccuracy, corpus.filePath(name), pageKind)
+            benchmark::RegisterBenchmark(("BM_RecognitionAccuracy/" + kind + "/" + name.toStdString()).c_str(),
+                                         BM_RecognitionAccuracy, corpus.filePath(name), pageKind, kind)
                 ->Iterations(1)
                 ->Unit(benchmark::kSecond);
         }
-        benchmark::RegisterBenchmark(("BM_RecognitionAccuracy/" + kind + "overall").c_str(),
+        benchmark::RegisterBenchmark(("BM_RecognitionAccuracy/" + kind + "/overall").c_str(),
                                      BM_RecognitionAccuracyOverall, pageKind)
             ->Iterations(1);
     }

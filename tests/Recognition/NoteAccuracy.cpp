@@ -132,4 +132,14 @@ SNoteAccuracy CompareNotes(std::vector<SPageNote> truth, std::vector<SPageNote> 
     return accuracy;
 }
 
+SNoteDiff DiffNotes(std::vector<SPageNote> truth, std::vector<SPageNote> found)
+{
+    std::sort(truth.begin(), truth.end());
+    std::sort(found.begin(), found.end());
+    SNoteDiff diff;
+    std::set_difference(truth.begin(), truth.end(), found.begin(), found.end(), std::back_inserter(diff.missed));
+    std::set_difference(found.begin(), found.end(), truth.begin(), truth.end(), std::back_inserter(diff.extra));
+    return diff;
+}
+
 } // namespace ov::test

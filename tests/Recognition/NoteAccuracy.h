@@ -47,5 +47,13 @@ struct SNoteAccuracy {
 // once.
 SNoteAccuracy CompareNotes(std::vector<SPageNote> truth, std::vector<SPageNote> found);
 
+// The notes that failed to match, each list sorted: the true notes no found
+// note matches and the found notes that match no true one.
+struct SNoteDiff {
+    std::vector<SPageNote> missed;
+    std::vector<SPageNote> extra;
+};
+SNoteDiff DiffNotes(std::vector<SPageNote> truth, std::vector<SPageNote> found);
+
 } // namespace test
 } // namespace ov
