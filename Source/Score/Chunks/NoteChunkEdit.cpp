@@ -1,6 +1,5 @@
 #include "Score/Chunks/NoteChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Chunks/StemChunk.h"
@@ -158,15 +157,13 @@ INoteSpan* CNoteChunk::CreateTie(COperationRecorder& recorder, CNoteChunk& other
     if ((m_pTieOut != nullptr && m_pTieOut->GetEndNote() != nullptr)
         || (other.m_pTieIn != nullptr && other.m_pTieIn->GetStartNote() != nullptr))
         return nullptr;
-    INoteSpanOperations* operations = GetNoteSpanOperations();
     CMeasure* measure = GetMeasure();
     CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
-    if (operations == nullptr || staff == nullptr) {
-        NotImplementedWarn("ties between note heads", __FILE__, __LINE__);
+    if (staff == nullptr)
         return nullptr;
-    }
     recorder.Begin(kNoteInsertTieStep);
-    INoteSpan* tie = operations->CreateTie(recorder, *staff, recorder.NewId(), *this, other, hidden, placement);
+    INoteSpan* tie =
+        GetNoteSpanOperations().CreateTie(recorder, *staff, recorder.NewId(), *this, other, hidden, placement);
     recorder.End();
     return tie;
 }
@@ -178,14 +175,7 @@ INoteSpan* CNoteChunk::CreateTieTo(COperationRecorder& recorder, CNoteChunk& oth
 
 bool CNoteChunk::DeleteSpanOut(COperationRecorder& recorder, INoteSpan* span)
 {
-    INoteSpanOperations* operations = GetNoteSpanOperations();
-    if (span == nullptr)
-        return false;
-    if (operations == nullptr) {
-        NotImplementedWarn("deleting ties and glissandi", __FILE__, __LINE__);
-        return false;
-    }
-    return operations->DeleteSpan(recorder, *span);
+    return span != nullptr && GetNoteSpanOperations().DeleteSpan(recorder, *span);
 }
 
 bool CNoteChunk::DeleteTieOut(COperationRecorder& recorder)

@@ -4,7 +4,6 @@
 
 #include "Score/Chunks/NoteChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
@@ -186,17 +185,12 @@ INoteSpan* CNoteChunk::TieToPartnerDefault(COperationRecorder& recorder, bool hi
 INoteSpan* CNoteChunk::CreateGlissando(COperationRecorder& recorder)
 {
     CNoteChunk* partner = FindGlissandoPartner();
-    INoteSpanOperations* operations = GetNoteSpanOperations();
     CMeasure* measure = GetMeasure();
     CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
     if (partner == nullptr || m_pGlissOut != nullptr || partner->m_pGlissIn != nullptr || staff == nullptr)
         return nullptr;
-    if (operations == nullptr) {
-        NotImplementedWarn("glissandi between note heads", __FILE__, __LINE__);
-        return nullptr;
-    }
     recorder.Begin(kNoteInsertGlissandoStep);
-    INoteSpan* glissando = operations->CreateGlissando(recorder, *staff, recorder.NewId(), *this, *partner);
+    INoteSpan* glissando = GetNoteSpanOperations().CreateGlissando(recorder, *staff, recorder.NewId(), *this, *partner);
     recorder.End();
     return glissando;
 }

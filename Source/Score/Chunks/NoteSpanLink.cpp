@@ -8,9 +8,9 @@ INoteSpanOperations* g_noteSpanOperations = nullptr;
 
 } // namespace
 
-INoteSpanOperations* GetNoteSpanOperations()
+INoteSpanOperations& GetNoteSpanOperations()
 {
-    return g_noteSpanOperations;
+    return g_noteSpanOperations != nullptr ? *g_noteSpanOperations : GetTieSpanOperations();
 }
 
 void SetNoteSpanOperations(INoteSpanOperations* operations)

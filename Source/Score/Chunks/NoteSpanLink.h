@@ -2,8 +2,9 @@
 
 // What a note head needs of the ties and glissandi that start or end at it,
 // and of the operations that create and delete them. The tie and glissando
-// span data implement INoteSpan; the span family installs its
-// INoteSpanOperations once (SetNoteSpanOperations). GUI thread.
+// span data implement INoteSpan and their family the INoteSpanOperations the
+// heads use; other operations may stand in for them (SetNoteSpanOperations).
+// GUI thread.
 
 #include "Mac/MacMFC/WinTypes.h"
 
@@ -47,8 +48,11 @@ protected:
     ~INoteSpanOperations() = default;
 };
 
-// The installed operations, or none.
-INoteSpanOperations* GetNoteSpanOperations();
+// The operations in use: the ones put in place, else the tie family's.
+INoteSpanOperations& GetNoteSpanOperations();
+// Puts other operations in place; none brings the tie family's back.
 void SetNoteSpanOperations(INoteSpanOperations* operations);
+// The tie and glissando family's operations (TieChunkDataEdit.cpp).
+INoteSpanOperations& GetTieSpanOperations();
 
 } // namespace ov

@@ -52,11 +52,13 @@ public:
     }
 };
 
-CTieSpanOperations g_tieSpanOperations;
-// The ties serve the note heads from the library's start.
-const bool g_tieSpanOperationsInstalled = (SetNoteSpanOperations(&g_tieSpanOperations), true);
-
 } // namespace
+
+INoteSpanOperations& GetTieSpanOperations()
+{
+    static CTieSpanOperations operations;
+    return operations;
+}
 
 bool CTieChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
 {

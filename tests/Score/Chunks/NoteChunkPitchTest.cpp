@@ -243,7 +243,6 @@ public:
 TEST(NoteChunkPitchTest, TiePlacementByStep)
 {
     NoteChunkPitchTestSpanOperations operations;
-    INoteSpanOperations* const installed = GetNoteSpanOperations();
     SetNoteSpanOperations(&operations);
     NoteChunkPitchContext context(1, 0, 0);
     CNoteChunk* low = context.stem->Add(context.grid.NewId(), 0x88004, 0);
@@ -252,7 +251,7 @@ TEST(NoteChunkPitchTest, TiePlacementByStep)
     COperationRecorder recorder(&context.grid.document, nullptr, &context.grid.document.idCounter);
     EXPECT_EQ(low->CreateTieTo(recorder, *other, false), &operations.tie);
     EXPECT_EQ(high->CreateTieTo(recorder, *other, false), &operations.tie);
-    SetNoteSpanOperations(installed);
+    SetNoteSpanOperations(nullptr);
     EXPECT_EQ(operations.placements, (std::vector<int>{ 1, 0 }));
 }
 

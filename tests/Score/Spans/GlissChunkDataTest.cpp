@@ -156,6 +156,45 @@ TEST(GlissChunkDataTest, DeletionIsUndoneWithItsHeads)
     EXPECT_EQ(score.Save(), with);
 }
 
+// A head deletes the tie and the glissando that leave it as one step each
+// of its own, whatever stands in for the operations between.
+TEST(GlissChunkDataTest, TheHeadsDeleteTheTieAndTheGlissandoLeavingThem)
+{
+    ArcScore score(2);
+    CStemChunk* first = score.Chord(0, 0x6000, { 0x8004 });
+    CStemChunk* second = score.Chord(1, 0x2000, { 0x8004 });
+    CStemChunk* third = score.Chord(1, 0x5000, { 0x8008 });
+    ASSERT_TRUE(first && second && third);
+    SetNoteSpanOperations(nullptr);
+    EXPECT_EQ(&GetNoteSpanOperations(), &GetTieSpanOperations()) << "the tie family's own with none put in place";
+    score.grid.part->Relayout();
+    const std::vector<BYTE> before = score.Save();
+    COperationRecorder recorded = score.Recorded();
+    ASSERT_NE(score.Head(first)->CreateTieTo(recorded, *score.Head(second), false), nullptr);
+    ASSERT_NE(score.Head(second)->CreateGlissando(recorded), nullptr);
+    score.grid.part->Relayout();
+    const std::vector<BYTE> with = score.Save();
+
+    EXPECT_FALSE(score.Head(third)->DeleteTieOut(recorded)) << "nothing leaves the last head";
+    EXPECT_TRUE(score.Head(first)->DeleteTieOut(recorded));
+    EXPECT_TRUE(score.Head(second)->DeleteGlissandoOut(recorded));
+    EXPECT_EQ(score.Head(first)->GetTieOut(), nullptr);
+    EXPECT_EQ(score.Head(second)->GetTieIn(), nullptr);
+    EXPECT_EQ(GlissOf(score.Head(second)), nullptr);
+    EXPECT_EQ(score.Head(third)->GetGlissIn(), nullptr);
+    score.grid.part->Relayout();
+    EXPECT_EQ(score.Save(), before);
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_NE(GlissOf(score.Head(second)), nullptr);
+    EXPECT_EQ(GlissOf(score.Head(second))->GetEndNote(), score.Head(third));
+    ASSERT_NE(score.Head(first)->GetTieOut(), nullptr);
+    EXPECT_EQ(score.Head(first)->GetTieOut()->GetEndNote(), score.Head(second));
+    score.grid.part->Relayout();
+    EXPECT_EQ(score.Save(), with);
+}
+
 TEST(GlissChunkDataTest, PastedGlissandoJoinsTheMappedHeads)
 {
     ArcScore score(2);
