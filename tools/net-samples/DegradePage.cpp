@@ -48,9 +48,10 @@ void WarpPage(QImage& page, double amplitude, CSampleRandom& random)
     }
 }
 
-// 1-pixel erosion of the ink (the lightest of the cross) or dilation (the
-// darkest).
-void MorphPage(QImage& page, bool dilate)
+// Erosion of the ink (the lightest of the cross) or dilation (the darkest),
+// mixed with the page by `share`: on the grey edges of antialiased ink a
+// share of the step moves the edge by about that share of a pixel.
+void MorphPage(QImage& page, bool dilate, double share)
 {
     const QImage source = page.copy();
     const int width = page.width(), height = page.height();
@@ -61,7 +62,8 @@ void MorphPage(QImage& page, bool dilate)
         uchar* out = page.scanLine(y);
         for (int x = 0; x < width; ++x) {
             const uchar values[5] = { row[x], row[std::max(0, x - 1)], row[std::min(width - 1, x + 1)], above[x], below[x] };
-            out[x] = dilate ? *std::min_element(values, values + 5) : *std::max_element(values, values + 5);
+            const uchar moved = dilate ? *std::min_element(values, values + 5) : *std::max_element(values, values + 5);
+            out[x] = share >= 1.0 ? moved : ClampGrey(row[x] + share * (moved - row[x]));
         }
     }
 }
@@ -188,7 +190,7 @@ void RotatePage(QImage& page, const QTransform& transform)
     page = rotated.convertToFormat(QImage::Format_Grayscale8);
 }
 
-PageDegradation DegradePage(QImage& page, std::uint32_t seed)
+PageDegradation DegradePage(QImage& page, std::uint32_t seed, double letterHeight)
 {
     CSampleRandom random(seed);
     PageDegradation done;
@@ -200,6 +202,10 @@ PageDegradation DegradePage(QImage& page, std::uint32_t seed)
     done.noise = random.Uniform(0.0, 18.0);
     done.specks = static_cast<int>(page.width() * static_cast<double>(page.height()) * random.Uniform(0.0, 1e-4));
     done.threshold = random.Chance(0.3) ? random.Int(110, 150) : -1;
+    if (letterHeight > 0.0) {
+        done.morphologyShare = std::min(1.0, letterHeight / kDegradeFullPixelLetter);
+        done.blur = std::min(done.blur, std::max(kDegradeMinBlur, kDegradeBlurPerLetter * letterHeight));
+    }
 
     const QPointF centre(page.width() / 2.0, page.height() / 2.0);
     done.transform = QTransform().translate(centre.x(), centre.y()).rotate(done.rotation).translate(-centre.x(), -centre.y());
@@ -207,7 +213,7 @@ PageDegradation DegradePage(QImage& page, std::uint32_t seed)
     if (done.warp > 0)
         WarpPage(page, done.warp, random);
     if (done.morphology != 0)
-        MorphPage(page, done.morphology > 0);
+        MorphPage(page, done.morphology > 0, done.morphologyShare);
     BlurPage(page, done.blur);
     GammaPage(page, done.gamma);
     NoisePage(page, done.noise, random);

@@ -5,6 +5,12 @@
 // gamma, noise, specks and, now and then, re-binarisation. The truth boxes
 // follow the rotation (ApplyToBox). Grey pages (QImage::Format_Grayscale8);
 // any thread.
+//
+// Pages of text say their letter height: a scan does not take a whole pixel
+// off the strokes of small print, nor blur it by as much as large print, so
+// the erosion or dilation becomes a share of a pixel in grey (a whole pixel
+// from kDegradeFullPixelLetter up) and the blur is bounded by the letter
+// height. Pages of no letter height are degraded as before, seed for seed.
 
 #include <QRect>
 #include <QTransform>
@@ -20,6 +26,7 @@ struct PageDegradation {
     double rotation = 0; // degrees, |rotation| <= kDegradeMaxRotation
     double warp = 0; // elastic displacement amplitude, pixels
     int morphology = 0; // -1 erosion (thinner ink), 0 none, 1 dilation
+    double morphologyShare = 1; // the share of a pixel the ink loses or gains, 0..1
     double blur = 0; // Gaussian sigma, pixels, 0 or kDegradeMinBlur..kDegradeMaxBlur
     double gamma = 1;
     double noise = 0; // grey-level deviation of the added noise
@@ -35,9 +42,14 @@ constexpr double kDegradeMaxRotation = 1.5;
 constexpr double kDegradeMinBlur = 0.3;
 constexpr double kDegradeMaxBlur = 1.2;
 constexpr double kDegradeMaxWarp = 1.0;
+// Letters (capitals) this high or higher lose or gain a whole pixel.
+constexpr double kDegradeFullPixelLetter = 60.0;
+// The blur's sigma is at most this share of the letter height.
+constexpr double kDegradeBlurPerLetter = 0.04;
 
-// Degrades the grey page in place and answers what was done.
-PageDegradation DegradePage(QImage& page, std::uint32_t seed);
+// Degrades the grey page in place and answers what was done; a positive
+// `letterHeight` (pixels) scales the stroke change and bounds the blur.
+PageDegradation DegradePage(QImage& page, std::uint32_t seed, double letterHeight = 0.0);
 
 // The single steps, for the tests and for recipes that want one alone.
 void BlurPage(QImage& page, double sigma);

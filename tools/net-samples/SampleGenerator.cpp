@@ -136,6 +136,7 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
     const QString& source = m_recipe.sources[static_cast<int>(random.Next() % static_cast<unsigned>(m_recipe.sources.size()))];
     CTrainingPage page(1, 1);
     QImage owners;
+    double letterHeight = 0.0; // of text pages; 0 for others
     if (source == kSourceTextLines) {
         // Training leaves every held-out design out (the column lists them
         // with ';'); the held-out set draws from every design.
@@ -144,7 +145,7 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
         for (const GlyphFont& font : m_textFonts)
             if (!kScriptDesigns.contains(font.design) && (split != ESampleSplit::Train || !heldOut.contains(font.design)))
                 fonts.push_back(&font);
-        page = MakeTextLinePage(fonts, m_recipe.codes, random, owners);
+        page = MakeTextLinePage(fonts, m_recipe.codes, random, owners, &letterHeight);
     } else if (source == kSourceDrawn) {
         page = MakeDrawnShapesPage(kDrawnStavesPerPage, random);
     } else if (source == kSourceScorePages || source == kSourceRepeatPages || source == kSourceStemmedPages) {
@@ -199,7 +200,7 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
         *degraded = degrade;
     PageDegradation done;
     if (degrade) {
-        done = DegradePage(page.Image(), degrading.Next());
+        done = DegradePage(page.Image(), degrading.Next(), letterHeight);
         if (degradation)
             *degradation = done;
     }

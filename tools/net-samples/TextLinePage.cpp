@@ -92,9 +92,11 @@ void CutGlyph(QImage& image, const QRect& box, double em, CSampleRandom& random)
 } // namespace
 
 CTrainingPage MakeTextLinePage(const std::vector<const GlyphFont*>& fonts, const std::vector<int>& codes, CSampleRandom& random,
-                               QImage& owners)
+                               QImage& owners, double* letterHeight)
 {
     const double letter = std::exp(random.Uniform(std::log(kTextLineMinLetter), std::log(kTextLineMaxLetter)));
+    if (letterHeight)
+        *letterHeight = letter;
     const double em = letter / kLetterPerEm;
     const int width = std::clamp(static_cast<int>(em * kPageEms), kPageMinWidth, kPageMaxWidth);
     const int perLine = std::max(4, static_cast<int>((width - 2 * em) / (0.5 * em)));

@@ -30,9 +30,10 @@ constexpr double kTextLineMaxLetter = 60.0;
 // and numbers met in scores ("Allegro moderato", "Ped.", "3 Str."). The
 // owner picture has the page's size, Format_RGB32, each pixel 0 (paper) or
 // the index + 1 of the symbol whose glyph covers it, grown a pixel beyond
-// the glyph's edge.
+// the glyph's edge. `letterHeight`, when given, receives the page's letter
+// height (pixels), which its degradation is scaled by.
 CTrainingPage MakeTextLinePage(const std::vector<const GlyphFont*>& fonts, const std::vector<int>& codes, CSampleRandom& random,
-                               QImage& owners);
+                               QImage& owners, double* letterHeight = nullptr);
 
 // The owner index + 1 stored at a pixel of the owner picture (0 paper).
 inline int OwnerAt(const QImage& owners, int x, int y)

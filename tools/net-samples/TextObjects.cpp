@@ -69,6 +69,11 @@ bool DrawnInPieces(int code)
            || code == kQuestion || code == kSmallI || code == kSmallJ;
 }
 
+bool IsBar(const QRect& piece)
+{
+    return piece.height() >= kBarAspect * piece.width() || piece.width() >= kBarAspect * piece.height();
+}
+
 // The class of a piece of a glyph drawn in pieces; kNoLabel when the
 // recogniser does not ask about it alone.
 int PieceLabel(int code, const QRect& piece, int glyphHeight)
@@ -85,7 +90,10 @@ int PieceLabel(int code, const QRect& piece, int glyphHeight)
     case kSemicolon:
         return dotLike ? kFullStop : kComma;
     case kQuote:
-        return kComma;
+        // A straight stroke fitted to the network's square is the bar of l,
+        // I, 1 and |; only a shaped one (a wedge, a tear) looks like the
+        // comma that the recogniser composes the quote from.
+        return IsBar(piece) ? kNoLabel : kComma;
     case kEquals:
         return piece.width() >= piece.height() ? kHyphen : kNoLabel;
     default:
@@ -226,8 +234,7 @@ void LabelTextObjects(CTrainingPage& page, const QImage& owners, const PageDegra
             if (DrawnInPieces(whole.code)) {
                 piece.code = PieceLabel(whole.code, tally.box, whole.box.height());
             } else {
-                const bool bar = tally.box.height() >= kBarAspect * tally.box.width() || tally.box.width() >= kBarAspect * tally.box.height();
-                piece.code = objects.size() <= kMostPieces && tally.pixels >= kLeastPieceShare * glyphPixels && !bar ? kNoClassCode : kNoLabel;
+                piece.code = objects.size() <= kMostPieces && tally.pixels >= kLeastPieceShare * glyphPixels && !IsBar(tally.box) ? kNoClassCode : kNoLabel;
                 piece.source = ESampleSource::Negative;
             }
             if (piece.code != kNoLabel)

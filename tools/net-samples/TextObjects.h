@@ -8,9 +8,10 @@
 //     the glyph's class (i and j with their dots, a character cut apart by a
 //     gap put back together, as the recogniser's merges join them);
 //   - a piece of a glyph that print draws in pieces: the dot of i, j, !, ?,
-//     : and ; as the full stop, the tail of ; and the strokes of " as the
-//     comma, the bars of = as the hyphen; its other pieces are not asked
-//     about;
+//     : and ; as the full stop, the tail of ; and the shaped strokes of "
+//     as the comma, the bars of = as the hyphen; its other pieces (the
+//     straight strokes of ", which are the bar of l, I, 1 and |) are not
+//     asked about;
 //   - a piece of any other glyph (cut by a gap or worn apart) and an object
 //     holding two glyphs that touch: no class (kNoClassCode), every output
 //     trained towards -1, so that the network answers them below the merge

@@ -119,11 +119,12 @@ TextReadingResult MeasureTextReading(const std::vector<float>& blob, const std::
         for (int index = 0; index < lines; ++index) {
             const QString line = QString::fromLatin1(kReadingLines[index % phrases]);
             const samples::GlyphFont& font = fonts[static_cast<std::size_t>(random.Int(0, static_cast<int>(fonts.size()) - 1))];
-            samples::CTrainingPage page = DrawTextLine(font, line, random.Uniform(kReadingMinLetter, kReadingMaxLetter) / kReadingLetterPerEm);
+            const double letter = random.Uniform(kReadingMinLetter, kReadingMaxLetter);
+            samples::CTrainingPage page = DrawTextLine(font, line, letter / kReadingLetterPerEm);
             const bool degraded = index % 2 == 1;
             const std::uint32_t degradation = random.Next();
             if (degraded)
-                samples::DegradePage(page.Image(), degradation);
+                samples::DegradePage(page.Image(), degradation, letter);
             auto image = std::make_shared<tarvix::Image>(static_cast<unsigned>(page.Width()), static_cast<unsigned>(page.Height()), 1, 1);
             for (int y = 0; y < page.Height(); ++y)
                 std::copy_n(page.Image().constScanLine(y), page.Width(), image->data(0, static_cast<unsigned>(y)));

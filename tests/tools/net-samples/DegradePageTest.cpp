@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ov::samples {
@@ -96,6 +97,68 @@ TEST(DegradePageTest, BlurSpreadsAnEdgeByItsSigma)
         };
         EXPECT_NEAR(crossing(255 * 0.84) - crossing(255 * 0.16), 2 * sigma, 0.5) << sigma;
     }
+}
+
+// The darkness of the page: the sum over its pixels of how far each is
+// below white.
+double Darkness(const QImage& page)
+{
+    double sum = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            sum += 255 - page.constScanLine(y)[x];
+    return sum;
+}
+
+// A page with a bar of ink four pixels wide.
+QImage BarPage()
+{
+    QImage page(60, 60, QImage::Format_Grayscale8);
+    page.fill(255);
+    for (int y = 10; y < 50; ++y)
+        for (int x = 28; x < 32; ++x)
+            page.scanLine(y)[x] = 0;
+    return page;
+}
+
+TEST(DegradePageTest, SmallLettersLoseOrGainAShareOfAPixelAndAreBlurredLess)
+{
+    for (double letter : { 8.0, 12.0, 30.0, 59.0 }) {
+        for (std::uint32_t seed = 0; seed < 40; ++seed) {
+            QImage page = BarPage();
+            const PageDegradation done = DegradePage(page, seed, letter);
+            EXPECT_DOUBLE_EQ(done.morphologyShare, letter / kDegradeFullPixelLetter) << letter << " " << seed;
+            EXPECT_GE(done.blur, kDegradeMinBlur);
+            EXPECT_LE(done.blur, std::max(kDegradeMinBlur, kDegradeBlurPerLetter * letter) + 1e-9) << letter << " " << seed;
+        }
+    }
+}
+
+TEST(DegradePageTest, ErosionAndDilationOfSmallLettersChangeTheInkLessThanAWholePixel)
+{
+    // The same seed draws the same degradation with and without a letter
+    // height; without re-binarisation the page's darkness shows how much of
+    // the stroke went or came (the noise is the same on both).
+    int eroded = 0, dilated = 0;
+    for (std::uint32_t seed = 0; seed < 200 && (eroded < 3 || dilated < 3); ++seed) {
+        QImage whole = BarPage(), share = BarPage(), none = BarPage();
+        const PageDegradation done = DegradePage(whole, seed);
+        if (done.morphology == 0 || done.threshold >= 0)
+            continue;
+        DegradePage(share, seed, 20.0);
+        // Bars of the same blur: the large letters' bound does not bind.
+        DegradePage(none, seed, kDegradeFullPixelLetter);
+        EXPECT_EQ(none, whole) << seed;
+        if (done.morphology < 0) {
+            ++eroded;
+            EXPECT_LT(Darkness(whole), Darkness(share)) << seed;
+        } else {
+            ++dilated;
+            EXPECT_GT(Darkness(whole), Darkness(share)) << seed;
+        }
+    }
+    EXPECT_GE(eroded, 3);
+    EXPECT_GE(dilated, 3);
 }
 
 TEST(DegradePageTest, OneSeedGivesOnePage)

@@ -206,6 +206,41 @@ TEST(TrainingPageTest, TextLinesBecomeWholeGlyphsDotsAndObjectsOfNoClass)
     EXPECT_GT(noClass, 0);
 }
 
+TEST(TrainingPageTest, TheStraightStrokesOfAQuoteAreNoCommas)
+{
+    // A stroke of a quote two and a half times longer than wide is, fitted
+    // to the network's square, the bar of l, I, 1 and |: it is no comma,
+    // while the shaped strokes of the other designs are.
+    const std::vector<GlyphFont> all = FindGroupFonts(EFontGroup::Text);
+    std::vector<const GlyphFont*> fonts;
+    for (const GlyphFont& font : all)
+        fonts.push_back(&font);
+    ASSERT_FALSE(fonts.empty());
+    int quotes = 0, commas = 0;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        CSampleRandom random(seed);
+        QImage owners;
+        double letter = 0.0;
+        CTrainingPage page = MakeTextLinePage(fonts, { 3 }, random, owners, &letter);
+        EXPECT_GE(letter, kTextLineMinLetter);
+        EXPECT_LE(letter, kTextLineMaxLetter);
+        LabelTextObjects(page, owners, nullptr);
+        for (const TrainingSymbol& quote : page.Symbols()) {
+            if (quote.code != 3)
+                continue;
+            ++quotes;
+            for (const TrainingSymbol& stroke : page.Symbols()) {
+                if (stroke.code != 13 || !quote.box.contains(stroke.box))
+                    continue;
+                ++commas;
+                EXPECT_LT(stroke.box.height(), 2.5 * stroke.box.width()) << seed << " " << letter;
+            }
+        }
+    }
+    EXPECT_GT(quotes, 50);
+    EXPECT_GT(commas, 50);
+}
+
 TEST(TrainingPageTest, FontListsComeFromThePackagesFileLists)
 {
     // A list folder without any of the packages finds no fonts.
