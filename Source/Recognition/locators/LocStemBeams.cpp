@@ -75,6 +75,11 @@ void CLocStem::ExtendBeamLinesOutward(int e, const CLocStaveParams& params)
             if (FindStackedBeam(*rle, y1, y2, farEdge, stemColumn, rightColumn, beams.slope, params) == 0)
                 return;
         }
+        // A band dark from the first line's own edge on, with no paper
+        // between, is that line's ink (its edge was placed a little inside
+        // a beam crossing the staff lines), not a line stacked beside it.
+        if (y1 == beams.firstY)
+            return;
         const int v = beams.leftCount;
         if (v > 1) {
             const int gap = (beams.leftLastY - v * step - beams.firstY) / (v - 1);

@@ -95,6 +95,27 @@ TEST_F(StemBeamLinesTest, OutwardLinesStopAtFourOnASide)
     EXPECT_EQ(two.topBeams.firstY, 186);
 }
 
+TEST_F(StemBeamLinesTest, AnEdgePlacedInsideTheBeamFindsNoStackedLine)
+{
+    // The beam's top is row 195, but its line was attached at row 200 (a
+    // beam crossing staff lines is traced a little inside): the ink just
+    // above the edge is the beam's own, with no paper between.
+    Draw({DrawnStem(497, 125, 290), DrawnRule(500, 195, 700, 10)});
+    CLocStem stem = MakeStem(497, 200, 500, 290);
+    ASSERT_EQ(stem.AttachBeam(200, 497, 700, 8, 0.0, 0), 1);
+    ASSERT_EQ(stem.topBeams.firstY, 200);
+    stem.ExtendBeamLinesOutward(0, Params());
+    EXPECT_EQ(stem.topBeams.rightCount, 1);
+    EXPECT_EQ(stem.topBeams.firstY, 200);
+
+    // A second beam with paper between still stacks.
+    Draw({DrawnStem(497, 125, 290), DrawnRule(500, 195, 700, 10), DrawnRule(500, 180, 700, 10)});
+    CLocStem two = MakeStem(497, 195, 500, 290);
+    ASSERT_EQ(two.AttachBeam(195, 497, 700, 10, 0.0, 0), 1);
+    two.ExtendBeamLinesOutward(0, Params());
+    EXPECT_EQ(two.topBeams.rightCount, 2);
+}
+
 TEST_F(StemBeamLinesTest, InwardLinesFollowTheSpacing)
 {
     // A beam at the stem's top and a second 15 rows lower: regular.
