@@ -1,17 +1,36 @@
 #include "ImageDocumentHost.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Orvella4.h"
+#include "QtKit/Controls/OVToolBtn.h"
+#include "QtKit/Palettes/BlueTabBar.h"
 #include "Recognition/RecognitionPipeline.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/TaskDlg.h"
 
 namespace ov {
 
+namespace {
+
+// The Line Width command, whose button on the Image Editor page opens the
+// pen width menu.
+constexpr int kLineWidthCommand = 33194;
+
+// The main window's line-width button; none without a main window or its
+// tool pages.
+COVToolBtn* LineWidthButton()
+{
+    const auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    const CBlueTabBar* tabs = frame != nullptr ? frame->GetTabBar() : nullptr;
+    return tabs != nullptr ? tabs->FindButton(CBlueTabBar::kPageImageEditor, kLineWidthCommand) : nullptr;
+}
+
+} // namespace
+
 void CImageDocumentHost::ShowPageImageTools()
 {
-    NotImplementedWarn("CImageDocumentHost::ShowPageImageTools: the main frame's image palettes", __FILE__,
-                       __LINE__);
+    if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp()))
+        app->SetEditorModeForDocument(kEditorDocumentPageImage, false);
 }
 
 void CImageDocumentHost::CloseTaskWindow()
@@ -31,13 +50,24 @@ bool CImageDocumentHost::RecognizeFile(const CString& path)
     return app->CountDocuments(kScoreTemplateBit) > before;
 }
 
-bool CImageDocumentHost::PressLineWidthButton(CPoint*)
+bool CImageDocumentHost::PressLineWidthButton(CPoint* point)
 {
-    NotImplementedWarn("CImageDocumentHost::PressLineWidthButton: the main frame's line-width tool button",
-                       __FILE__, __LINE__);
-    return false;
+    COVToolBtn* button = LineWidthButton();
+    if (button == nullptr)
+        return false;
+    button->setDown(true);
+    const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+    point->x = below.x();
+    point->y = below.y();
+    return true;
 }
 
-void CImageDocumentHost::ReleaseLineWidthButton() {}
+void CImageDocumentHost::ReleaseLineWidthButton()
+{
+    if (COVToolBtn* button = LineWidthButton()) {
+        button->setDown(false);
+        button->repaint();
+    }
+}
 
 } // namespace ov

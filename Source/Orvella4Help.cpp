@@ -8,8 +8,8 @@
 
 #include "LanguageManager.h"
 #include "Mac/MacMFC/Collections/String.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/App/PlatformScript.h"
 #include "UI/DownloadManualDlg.h"
 
 #include <QtCore/QCoreApplication>
@@ -34,6 +34,10 @@ constexpr char kUserGuide[] = "Orvella4_Pro_UserGuide.pdf";
 constexpr char kUserGuideGerman[] = "Orvella4_Pro_Benutzerhandbuch.pdf";
 constexpr char kQuickKeysMap[] = "Orvella4_Pro_QuickKeysMap.pdf";
 constexpr char kQuickKeysMapGerman[] = "Orvella4_Pro_Tastenkuerzel.pdf";
+
+// The script that brings up the system's MIDI set-up.
+constexpr char kMidiSetupScript[] =
+    "run application \"Audio MIDI Setup\"\r tell application \"Audio MIDI Setup\" to activate";
 
 // The program folder's "Manuals" folder, with the closing "/".
 CString ManualsFolder()
@@ -122,9 +126,8 @@ void COrvella4App::OnHelpQuickReferenceGuideOffline()
 
 void COrvella4App::OnMidiSetup()
 {
-    // The system's MIDI set-up is opened by a script of the platform, and
-    // this platform has no script runner.
-    NotImplementedWarn("COrvella4App::OnMidiSetup: the platform's script runner", __FILE__, __LINE__);
+    CPlatformScript script(kMidiSetupScript);
+    script.Run();
 }
 
 } // namespace ov

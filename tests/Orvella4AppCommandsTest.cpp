@@ -303,6 +303,17 @@ TEST_F(Orvella4AppCommandsTest, TheOnlineUserGuideOfferIsNotImplementedYet)
     EXPECT_EQ(text, "Not implemented yet. ");
 }
 
+TEST_F(Orvella4AppCommandsTest, TheMidiSetUpScriptCannotRunHereAndEachOfItsStepsSaysSo)
+{
+    QString made;
+    QString run;
+    QString gone;
+    RunAnswering({AnswerBox(QMessageBox::Ok, &made), AnswerBox(QMessageBox::Ok, &run), AnswerBox(QMessageBox::Ok, &gone)},
+                 [] { StartedApp().OnMidiSetup(); });
+    for (const QString& text : {made, run, gone})
+        EXPECT_EQ(text, "Not implemented yet. ");
+}
+
 TEST_F(Orvella4AppCommandsTest, TheFactoryResetIsMarkedOnlyWhenConfirmed)
 {
     StartedApp().WriteProfileInt("ResetToFactoryDefault", "ResetToFactoryDefault", 0);

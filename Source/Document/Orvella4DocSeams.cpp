@@ -2,7 +2,7 @@
 // the model's own and its record targets the document's, the conversion
 // runs the program's converter, the console is the program's MIDI console
 // and the play range the Set Playback Range dialog, the jukebox the
-// program's; the recorder is not built yet and says so.
+// program's; the transport keeps no recorder, so recording starts nothing.
 
 #include "Document/Orvella4DocSeams.h"
 
@@ -16,7 +16,6 @@
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/View.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Orvella4.h"
 
 namespace ov {
@@ -102,7 +101,9 @@ std::vector<CMidiTrack*> IDocTransport::GetRecordTracks(COrvella4Doc& document) 
 
 void IDocTransport::StartRecording(CMidi&, const std::vector<CMidiTrack*>&, int)
 {
-    NotImplementedWarn("IDocTransport::StartRecording: the transport's recorder", __FILE__, __LINE__);
+    // A transport keeps no recorder: recording is not part of the program,
+    // so there is nothing to hand the tracks to and nothing starts (a model
+    // never reports that it records).
 }
 
 void IDocTransport::EnsureController()

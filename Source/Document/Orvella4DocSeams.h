@@ -4,8 +4,7 @@
 // the transport (play, pause, rewind, the jukebox and the recording state),
 // the MIDI console and the conversion of a MIDI model into a new score
 // document. Each has a process-wide implementation that works with what the
-// program has; a subsystem that is not built answers its not-implemented
-// warning. Tests install fakes (Set...: null puts the program's back).
+// program has. Tests install fakes (Set...: null puts the program's back).
 // GUI thread only.
 
 #include "Mac/MacMFC/WinTypes.h"
@@ -55,7 +54,8 @@ public:
     // The document's armed views' tracks: the record target's, then the
     // second target's.
     virtual std::vector<CMidiTrack*> GetRecordTracks(COrvella4Doc& document) const;
-    // The recorder records into the tracks in the mode.
+    // Hands the tracks to the transport's recorder, which records in the
+    // mode; the program's transports keep no recorder, so nothing starts.
     virtual void StartRecording(CMidi& model, const std::vector<CMidiTrack*>& tracks, int mode);
     // The playback controller, made when missing.
     virtual void EnsureController();

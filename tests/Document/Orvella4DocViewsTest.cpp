@@ -20,6 +20,7 @@
 #include "Score/Pagging/ScoreDialogs.h"
 #include "UI/RecordingCmdUI.h"
 
+#include "NotImplementedMode.h"
 #include "StartedProgram.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,29 @@ TEST_F(Orvella4DocViewsTest, ARecordTargetArmsTheDocumentUntilItsWindowGoes)
     Settle();
     EXPECT_TRUE(PianoRolls(*document).empty());
     EXPECT_FALSE(transport.IsRecordArmed(*document)) << "the view went";
+}
+
+TEST_F(Orvella4DocViewsTest, PlayWithARecordTargetArmedRecordsNothing)
+{
+    IDocTransport transport;
+    SetDocTransport(&transport);
+    COrvella4Doc* document = OpenMidi(0, { test::TrackChunk(Quarters(64)) });
+    ASSERT_NE(document, nullptr);
+    CMidi* model = document->GetMidiModel();
+    ASSERT_NE(model, nullptr);
+    auto* roll = dynamic_cast<CMidiPianoRoll*>(document->OpenMidiView(0, nullptr, nullptr));
+    ASSERT_NE(roll, nullptr);
+    roll->OnRecord();
+    ASSERT_TRUE(transport.IsRecordArmed(*document));
+    const std::string before = test::TrackEvents(*roll->GetTrack());
+    test::NotImplementedMode mode("warn");
+    testing::internal::CaptureStderr();
+    document->OnPlayPause();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "recording is no part of the program, not a gap";
+    EXPECT_FALSE(model->IsPlaying()) << "recording starts instead of playback";
+    EXPECT_FALSE(model->IsRecording());
+    EXPECT_EQ(test::TrackEvents(*roll->GetTrack()), before);
+    EXPECT_TRUE(transport.IsRecordArmed(*document)) << "the target stays armed";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "Resources/Properties/PropertyDialog.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Resources/Properties/PropertySet.h"
+#include "Resources/ResourcesLogging.h"
 
 #include <utility>
 
@@ -26,7 +26,9 @@ int RunPropertiesDialog(CPropertySet& set, CView* view, bool forDocument, int st
 {
     set.Exchange(false);
     if (!Runner()) {
-        NotImplementedWarn("the Properties dialog", __FILE__, __LINE__);
+        // The program registers the dialog while it starts; only a program
+        // part used on its own meets a set with no dialog to show it.
+        qCWarning(lcResources) << "no Properties dialog is registered to edit" << set.GetTitle().ToQString();
         return IDCANCEL;
     }
     return Runner()(set, view, forDocument, startPage);

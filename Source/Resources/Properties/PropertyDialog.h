@@ -41,7 +41,7 @@ void SetPropertiesDialogRunner(PropertiesDialogRunner runner);
 
 // Every item of the set takes its edited copy from its current value, then
 // the registered dialog runs on the set. Without a registered dialog the
-// run is reported as not implemented and ends as cancelled (IDCANCEL).
+// run is logged as a warning and ends as cancelled (IDCANCEL).
 int RunPropertiesDialog(CPropertySet& set, CView* view, bool forDocument, int startPage);
 
 } // namespace ov

@@ -3,7 +3,11 @@
 #include "MIDI/Timer/Timer16Engine.h"
 #include "MIDI/Timer/Timer16Facade.h"
 
+#include "NotImplementedMode.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace ov {
 namespace {
@@ -227,6 +231,27 @@ TEST_F(Timer16BufferTest, FreeingThePlayBufferMakesTheEngineForgetIt)
     Timer16State().playBuffer = other;
     FreeCircularBuffer16(other);
     EXPECT_EQ(Timer16State().playBuffer, 0u);
+}
+
+TEST_F(Timer16BufferTest, PageLockingAndUnlockingAreReportedAsNotImplemented)
+{
+    const auto count = [](const std::string& text, const std::string& what) {
+        int found = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++found;
+        return found;
+    };
+    test::NotImplementedMode mode("warn");
+    testing::internal::CaptureStderr();
+    const HCIRCBUF16 other = AllocCircularBuffer16(16);
+    const std::string allocated = testing::internal::GetCapturedStderr();
+    ASSERT_NE(other, 0u);
+    EXPECT_EQ(count(allocated, "NOT_IMPLEMENTED_WARN: GlobalPageLock at "), 2) << "one per block: " << allocated;
+    testing::internal::CaptureStderr();
+    FreeCircularBuffer16(other);
+    const std::string freed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(freed, "NOT_IMPLEMENTED_WARN: "), 2) << freed;
+    EXPECT_EQ(count(freed, " at "), 0) << "the short form names no step: " << freed;
 }
 
 TEST_F(Timer16BufferTest, FacadeForwards)
