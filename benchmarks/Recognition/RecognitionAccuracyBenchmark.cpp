@@ -21,9 +21,9 @@
 // Run by hand from the build folder (release build with benchmarks):
 //   benchmarks/Recognition/RecognitionAccuracyBenchmark
 // With OV_ACCURACY_DIFF naming a folder, every page recognised is kept
-// there as "<kind>-<score>.png" beside "<kind>-<score>.txt", its notes that
-// failed to match: "missed" and "extra" lines of staff, onset, pitch and
-// length, in that order.
+// there as "<kind>-<score>.png" beside "<kind>-<score>.txt", its notes:
+// "matched", "missed" and "extra" lines of staff, onset, pitch and length,
+// in that order.
 
 #include "Recognition/NoteAccuracy.h"
 #include "Recognition/PrintedPage.h"
@@ -150,7 +150,7 @@ bool RecognisePage(const QImage& page, const QString& path, std::vector<test::SP
     return true;
 }
 
-// The page and its unmatched notes in the folder OV_ACCURACY_DIFF names,
+// The page and its matched and unmatched notes in the folder OV_ACCURACY_DIFF names,
 // when it names one.
 void KeepDiff(const QImage& page, const QString& name, const std::vector<test::SPageNote>& expected,
               const std::vector<test::SPageNote>& found)
@@ -164,8 +164,8 @@ void KeepDiff(const QImage& page, const QString& name, const std::vector<test::S
         return;
     QTextStream out(&text);
     const test::SNoteDiff diff = test::DiffNotes(expected, found);
-    const std::pair<const char*, const std::vector<test::SPageNote>*> sides[] = {{"missed", &diff.missed},
-                                                                                {"extra", &diff.extra}};
+    const std::pair<const char*, const std::vector<test::SPageNote>*> sides[] = {
+        {"matched", &diff.matched}, {"missed", &diff.missed}, {"extra", &diff.extra}};
     for (const auto& [label, notes] : sides) {
         for (const test::SPageNote& note : *notes)
             out << label << ' ' << note.staff << ' ' << note.onset << ' ' << note.pitch << ' ' << note.length << '\n';

@@ -137,6 +137,7 @@ SNoteDiff DiffNotes(std::vector<SPageNote> truth, std::vector<SPageNote> found)
     std::sort(truth.begin(), truth.end());
     std::sort(found.begin(), found.end());
     SNoteDiff diff;
+    std::set_intersection(truth.begin(), truth.end(), found.begin(), found.end(), std::back_inserter(diff.matched));
     std::set_difference(truth.begin(), truth.end(), found.begin(), found.end(), std::back_inserter(diff.missed));
     std::set_difference(found.begin(), found.end(), truth.begin(), truth.end(), std::back_inserter(diff.extra));
     return diff;

@@ -47,9 +47,11 @@ struct SNoteAccuracy {
 // once.
 SNoteAccuracy CompareNotes(std::vector<SPageNote> truth, std::vector<SPageNote> found);
 
-// The notes that failed to match, each list sorted: the true notes no found
-// note matches and the found notes that match no true one.
+// The notes of a comparison, each list sorted: the true notes matched, the
+// true notes no found note matches and the found notes that match no true
+// one.
 struct SNoteDiff {
+    std::vector<SPageNote> matched;
     std::vector<SPageNote> missed;
     std::vector<SPageNote> extra;
 };

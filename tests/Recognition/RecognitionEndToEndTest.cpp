@@ -129,12 +129,13 @@ TEST(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)
         EXPECT_EQ(accuracy.truth, 3);
         EXPECT_DOUBLE_EQ(accuracy.F1(), 2.0 * c.matched / (3 + c.found.size()));
         const test::SNoteDiff diff = test::DiffNotes(truth, c.found);
+        EXPECT_EQ(int(diff.matched.size()), c.matched);
         EXPECT_EQ(int(diff.missed.size()), 3 - c.matched);
         EXPECT_EQ(int(diff.extra.size()), int(c.found.size()) - c.matched);
     }
 }
 
-TEST(RecognitionEndToEndTest, TheNoteDiffListsTheUnmatchedNotesOfBothSidesInOrder)
+TEST(RecognitionEndToEndTest, TheNoteDiffListsTheMatchedAndUnmatchedNotesInOrder)
 {
     const std::vector<test::SPageNote> truth = {{1, 100, 48, 50}, {0, 0, 60, 100}, {0, 0, 60, 100}, {0, 50, 62, 50}};
     const std::vector<test::SPageNote> found = {{0, 50, 62, 25}, {0, 0, 60, 100}, {1, 100, 48, 50}, {0, 0, 59, 100}};
@@ -142,6 +143,9 @@ TEST(RecognitionEndToEndTest, TheNoteDiffListsTheUnmatchedNotesOfBothSidesInOrde
     const test::SNoteDiff diff = test::DiffNotes(truth, found);
 
     const auto same = [](const test::SPageNote& a, const test::SPageNote& b) { return !(a < b) && !(b < a); };
+    ASSERT_EQ(diff.matched.size(), 2U);
+    EXPECT_TRUE(same(diff.matched[0], {0, 0, 60, 100}));
+    EXPECT_TRUE(same(diff.matched[1], {1, 100, 48, 50}));
     ASSERT_EQ(diff.missed.size(), 2U);
     EXPECT_TRUE(same(diff.missed[0], {0, 0, 60, 100}));
     EXPECT_TRUE(same(diff.missed[1], {0, 50, 62, 50}));
