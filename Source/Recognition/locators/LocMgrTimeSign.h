@@ -91,7 +91,7 @@ public:
     // returned for grouping.
     std::vector<CRect> ScanStaff(CLocStave& stave, std::vector<TLocMgrTimeSignItem>& list) const;
     // The grouped semicircle boxes of a staff that no clef or key item
-    // touches, each made to span the staff and asked of the semicircle
+    // touches and no barline crosses, each made to span the staff and asked of the semicircle
     // network: common time (125) and cut time (126) go to the list.
     void AddSemicircles(CLocStave& stave, const std::vector<CRect>& groups,
                         std::vector<TLocMgrTimeSignItem>& list) const;

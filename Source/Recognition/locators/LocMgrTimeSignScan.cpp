@@ -172,6 +172,24 @@ bool TimeSignStemSpoilsSemicircle(const CLocStave& stave, const CTimeSignStaffSc
     return false;
 }
 
+// Whether a column of the box holds one run of ink from the first line to
+// the last, within a fifth of a space: a barline. No semicircle sign
+// crosses one, but the dots of a repeat sign beside a barline darken the
+// two middle spaces as a semicircle does.
+bool TimeSignBarlineCrossesBox(const CLocStave& stave, const CTimeSignStaffScan& scan, const CRlePage& rle,
+                               const CRect& box)
+{
+    const int h = (2 * scan.Space() + 5) / 10;
+    for (int x = std::max<int>(box.left, scan.First()); x < box.right && x <= scan.Last(); ++x) {
+        const CPoint lines = stave.GetLineSpan(x);
+        int top = (lines.x + lines.y) / 2;
+        int end = 0;
+        if (rle.GetColumnRun(x, top, end) == kRleInkRun && top <= lines.x + h && end - 1 >= lines.y - h)
+            return true;
+    }
+    return false;
+}
+
 // The rectangle of a number stack around column m; empty when refused.
 CRect TimeSignStackRect(const CLocStave& stave, const CTimeSignStaffScan& scan, int m)
 {
@@ -348,7 +366,8 @@ void CLocMgrTimeSign::AddSemicircles(CLocStave& stave, const std::vector<CRect>&
 {
     const CLocPage* page = GetPage();
     tarvix::Tarvix* networks = page != nullptr ? page->m_pNetworks : nullptr;
-    if (page == nullptr || networks == nullptr || stave.m_params.m_pStaff == nullptr)
+    const CRlePage* rle = page != nullptr ? page->GetRlePage() : nullptr;
+    if (page == nullptr || networks == nullptr || rle == nullptr || stave.m_params.m_pStaff == nullptr)
         return;
     const auto touchesAnItem = [](const CLocMgr& locator, const CRect& box) {
         for (int i = 0; i < locator.GetCount(); ++i) {
@@ -359,7 +378,8 @@ void CLocMgrTimeSign::AddSemicircles(CLocStave& stave, const std::vector<CRect>&
     };
     const CTimeSignStaffScan scan(stave);
     for (const CRect& group : groups) {
-        if (touchesAnItem(page->m_clefs, group) || touchesAnItem(page->m_keySigns, group))
+        if (touchesAnItem(page->m_clefs, group) || touchesAnItem(page->m_keySigns, group)
+            || TimeSignBarlineCrossesBox(stave, scan, *rle, group))
             continue;
         const CPoint lines = stave.GetLineSpan((group.left + group.right) / 2);
         const int side = lines.y - lines.x;

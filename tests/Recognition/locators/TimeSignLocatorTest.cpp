@@ -245,6 +245,34 @@ TEST(TimeSignLocatorTest, ANoteStemInTheSquaredSemicircleBlocksIt)
     }
 }
 
+TEST(TimeSignLocatorTest, ABarlineThroughTheSemicirclesColumnsBlocksIt)
+{
+    // The dots of a repeat sign darken the two middle spaces beside the
+    // barline as a semicircle does; printed, the network may take the dots
+    // and the barline for cut time. A stroke from the first line to the
+    // last inside the candidate's columns is a barline; a shorter one, or
+    // a barline left of the columns, is not in the way.
+    const struct {
+        const char* what;
+        test::SDrawnSymbol stroke;
+        bool found;
+    } cases[] = {
+        {"a barline through the columns", DrawnRule(425, 100, 428, 81), false},
+        {"a barline at the columns' right end", DrawnRule(437, 100, 440, 81), false},
+        {"a stroke over the middle spaces", DrawnRule(425, 110, 428, 61), true},
+        {"a barline left of the columns", DrawnRule(385, 100, 388, 81), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeSignPage page;
+        ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41), c.stroke}, true));
+        page.networks.semicircle = 126;
+        CLocMgrTimeSign signs(&page.m_page);
+        signs.FindTimeSignatures();
+        EXPECT_EQ(signs.GetCount(), c.found ? 1 : 0);
+    }
+}
+
 TEST(TimeSignLocatorTest, AStemThroughAStackReachingALedgerPositionBlocksIt)
 {
     const struct {
