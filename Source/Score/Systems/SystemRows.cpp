@@ -3,7 +3,6 @@
 
 #include "Score/Systems/System.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/GridOperations.h"
@@ -11,6 +10,7 @@
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -47,6 +47,52 @@ int SystemRowsLastVisible(const CSystem& column)
             return row;
     }
     return -1;
+}
+
+// The ossia staves of a staff on one side, nearest first: the run of rows of
+// that side's ossia kind next to it.
+std::vector<CStaff*> SystemRowsOssiaStaves(const CSystemManager& grid, const CStaff& staff, bool above)
+{
+    std::vector<CStaff*> staves;
+    const int kind = above ? CStaff::kOssiaAbove : CStaff::kOssiaBelow;
+    const int step = above ? -1 : 1;
+    for (int row = staff.GetIndex() + step; row >= 0 && row < grid.GetStaffCount(); row += step) {
+        CStaff* ossia = grid.GetStaff(row);
+        if (ossia == nullptr || ossia->GetOssiaKind() != kind)
+            break;
+        staves.push_back(ossia);
+    }
+    return staves;
+}
+
+// A new ossia staff of the model's kind beyond the ones the staff has on
+// that side (recorded), or none.
+CStaff* SystemRowsAddOssia(CSystemManager& grid, COperationRecorder& recorder, const CStaff& staff,
+                           const std::vector<CStaff*>& existing, const CStaff& model, bool above)
+{
+    const CStaff* outermost = existing.empty() ? &staff : existing.back();
+    return grid.AddStaff(recorder, model.GetOssiaKind(), above ? outermost->GetIndex() : outermost->GetIndex() + 1);
+}
+
+// The ossia staves of two staves follow a swap of their measures: the i-th
+// ossia staff above (then below) one staff exchanges its measure with the
+// i-th of the other, the one that lacks it getting it first.
+void SwapOssiaMeasures(CSystemManager& grid, COperationRecorder& recorder, const SystemRowsSwap& swap)
+{
+    for (const bool above : { true, false }) {
+        std::vector<CStaff*> sideA = SystemRowsOssiaStaves(grid, *swap.staffA, above);
+        std::vector<CStaff*> sideB = SystemRowsOssiaStaves(grid, *swap.staffB, above);
+        const std::size_t count = std::max(sideA.size(), sideB.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i == sideA.size())
+                sideA.push_back(SystemRowsAddOssia(grid, recorder, *swap.staffA, sideA, *sideB[i], above));
+            if (i == sideB.size())
+                sideB.push_back(SystemRowsAddOssia(grid, recorder, *swap.staffB, sideB, *sideA[i], above));
+            if (sideA[i] == nullptr || sideB[i] == nullptr)
+                return;
+            SystemRowsSwapCells(grid, recorder, SystemRowsSwap{ sideA[i], swap.columnA, sideB[i], swap.columnB });
+        }
+    }
 }
 
 bool SystemRowsVisibleFrom(const CSystem& column, int row)
@@ -102,11 +148,8 @@ void CSystem::ReorderRows(const std::vector<int>& permutation, COperationRecorde
         if (grid == nullptr)
             return;
         std::vector<CMeasure*> moving;
-        bool ossia = false;
         for (CMeasure* measure : column->m_measures) {
-            if (measure != nullptr && measure->IsOnOssiaStaff())
-                ossia = true;
-            else if (measure != nullptr && measure->IsVisible())
+            if (measure != nullptr && !measure->IsOnOssiaStaff() && measure->IsVisible())
                 moving.push_back(measure);
         }
         if (moving.size() != permutation.size())
@@ -117,16 +160,17 @@ void CSystem::ReorderRows(const std::vector<int>& permutation, COperationRecorde
                 return;
             taken[static_cast<std::size_t>(target)] = true;
         }
-        if (ossia)
-            NotImplementedWarn("ossia measures following their staves' swaps", __FILE__, __LINE__);
         const int index = column->GetIndex();
         // Each swap puts one measure into its target row for good: the
         // targets are distinct, so no later swap moves it again.
         for (std::size_t k = 0; k < moving.size(); ++k) {
             CStaff* target = grid->GetNormalStaff(permutation[k]);
             CStaff* current = moving[k]->GetStaff();
-            if (target != nullptr && current != nullptr && target != current)
-                SystemRowsSwapCells(*grid, recorder, SystemRowsSwap{ current, index, target, index });
+            if (target == nullptr || current == nullptr || target == current)
+                continue;
+            const SystemRowsSwap swap{ current, index, target, index };
+            SystemRowsSwapCells(*grid, recorder, swap);
+            SwapOssiaMeasures(*grid, recorder, swap);
         }
     }
 }

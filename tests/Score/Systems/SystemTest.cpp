@@ -481,6 +481,47 @@ TEST_F(SystemTest, ReorderRowsMovesEachVisibleMeasureToItsRow)
     }
 }
 
+// Two staves, the second with an ossia staff above it: swapping the staves'
+// measures takes the ossia measure along, to an ossia staff made above the
+// first staff; undo gives back the grid.
+TEST_F(SystemTest, ReorderRowsTakesTheOssiaMeasuresAlong)
+{
+    document.score = &score;
+    Grow(*grid, 2, 2);
+    CStaff* upper = grid->GetStaff(0);
+    CStaff* lower = grid->GetStaff(1);
+    CStaff* ossia = grid->AddStaff(recorder, CStaff::kOssiaAbove, 1);
+    ASSERT_NE(ossia, nullptr);
+    CSystem* column = grid->GetSystem(0);
+    CMeasure* upperMeasure = column->GetMeasure(upper->GetIndex());
+    CMeasure* lowerMeasure = column->GetMeasure(lower->GetIndex());
+    CMeasure* ossiaMeasure = column->GetMeasure(ossia->GetIndex());
+    ossiaMeasure->SetVisible(true);
+    CMeasure* nextOssia = grid->GetSystem(1)->GetMeasure(ossia->GetIndex());
+    const std::vector<BYTE> before = SavedBytes(*part);
+
+    COperationHistory history;
+    COperationRecorder recorded(&document, &history, &document.idCounter);
+    recorded.Begin(0);
+    column->ReorderRows({ 1, 0 }, recorded, 0);
+    recorded.End();
+
+    ASSERT_EQ(grid->GetStaffCount(), 4) << "an ossia staff above the first staff";
+    CStaff* made = grid->GetStaff(0);
+    EXPECT_EQ(made->GetOssiaKind(), CStaff::kOssiaAbove);
+    EXPECT_EQ(grid->GetStaff(1), upper);
+    EXPECT_EQ(column->GetMeasure(upper->GetIndex()), lowerMeasure);
+    EXPECT_EQ(column->GetMeasure(lower->GetIndex()), upperMeasure);
+    EXPECT_EQ(column->GetMeasure(made->GetIndex()), ossiaMeasure) << "the ossia went with its staff's measure";
+    EXPECT_NE(column->GetMeasure(ossia->GetIndex()), nullptr);
+    EXPECT_FALSE(column->GetMeasure(ossia->GetIndex())->IsVisible());
+    EXPECT_EQ(grid->GetSystem(1)->GetMeasure(ossia->GetIndex()), nextOssia) << "mode 0: this column only";
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(grid->GetStaffCount(), 3);
+    EXPECT_EQ(SavedBytes(*part), before);
+}
+
 // DeleteIfEmpty with the only-at-ends flag: which of three columns goes.
 struct SystemDeleteIfEmptyCase {
     int column;
