@@ -4,7 +4,6 @@
 #include "Score/Parts/Part.h"
 
 #include "MIDI/Playback/PlayOrderBuilder.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/ENFPage.h"
@@ -72,7 +71,8 @@ CMidiPart* CPart::GetMidiPart() const
 
 int CPart::CommonTickDivisor() const
 {
-    NotImplementedWarn("CPart::CommonTickDivisor: the staves' tick divisors", __FILE__, __LINE__);
+    // The staves' divisors are folded by their greatest common divisor from
+    // 1, which is 1 whatever each staff answers: no staff need be asked.
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
+#include "Score/Operations/StaffOperations.h"
 #include "Score/Progress.h"
 #include "Score/Spans/AccelerandoChunkData.h"
 #include "Score/Spans/All8ChunkData.h"
@@ -24,8 +25,11 @@
 #include "Score/Spans/TieChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
+#include "Score/Staves/VoiceInstrumentState.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+
+#include <memory>
 
 namespace ov {
 
@@ -108,19 +112,18 @@ bool StaffPasteSameVoiceSettings(const CMidiInstrument& source, const CMidiInstr
         && target.IsSolo() == source.IsSolo();
 }
 
-// The target voice takes the source voice's MIDI settings.
-void StaffPasteVoiceSettings(const CMidiInstrument& source, CMidiInstrument& target)
+// The target voice takes the source voice's MIDI settings, recorded where
+// the recorder keeps a history. The drum flag, which follows the output
+// channel and which no score file keeps, is set as it is.
+void StaffPasteVoiceSettings(const CMidiInstrument& source, CStaff& target, int voice, CMidiInstrument& into,
+                             COperationRecorder& recorder)
 {
-    target.SetDevice(source.GetDevice());
-    target.SetChannel(source.GetChannel());
-    target.SetProgram(source.GetOwnProgram());
-    target.SetOwnTransposition(source.GetOwnTransposition());
-    target.RestoreVolume(source.GetVolume(), source.IsVolumeSet());
-    target.RestorePan(source.GetPan(), source.IsPanSet());
-    target.SetLocked(source.IsLocked());
-    target.SetPercussion(source.IsPercussion());
-    target.SetMute(source.IsMuted());
-    target.SetSolo(source.IsSolo());
+    const SVoiceInstrumentState state = SVoiceInstrumentState::Of(&source);
+    if (recorder.HasUndoHistory())
+        recorder.Perform(std::make_unique<COpStaffVoiceInstrument>(target, voice, state));
+    else
+        state.ApplyTo(into);
+    into.SetPercussion(source.IsPercussion());
 }
 
 } // namespace
@@ -174,17 +177,12 @@ void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssoc
 
     // The staves' own instruments: a percussion staff's voices answer the
     // document's shared percussion instrument, which must not change here.
-    bool voicesChanged = false;
     for (int voice = 0; voice < kVoiceCount; ++voice) {
         const CMidiInstrument* source = GetOwnVoiceInstrument(voice);
         CMidiInstrument* into = target.GetOwnVoiceInstrument(voice);
-        if (source == nullptr || into == nullptr || source == into || StaffPasteSameVoiceSettings(*source, *into))
-            continue;
-        StaffPasteVoiceSettings(*source, *into);
-        voicesChanged = true;
+        if (source != nullptr && into != nullptr && source != into && !StaffPasteSameVoiceSettings(*source, *into))
+            StaffPasteVoiceSettings(*source, target, voice, *into, recorder);
     }
-    if (voicesChanged)
-        recorder.WarnUnrecorded("recorded voice settings");
 
     if (!spansOnly) {
         target.SetGroupingFlags(recorder, m_groupingFlags);

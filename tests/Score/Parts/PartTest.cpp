@@ -71,6 +71,21 @@ TEST(PartTest, ParametersKeepFlagsAsZeroOrOne)
     }
 }
 
+TEST(PartTest, TheCommonTickDivisorOfAnyPartIsOne)
+{
+    FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    auto* part = new CPart(static_cast<DWORD>(++document.idCounter));
+    ASSERT_TRUE(score.AddPart(part));
+    part->AttachNew(&score);
+    EXPECT_EQ(part->CommonTickDivisor(), 1);
+    COperationRecorder direct(&document, nullptr, &document.idCounter);
+    part->GetSystemManager()->AddStaff(direct, CStaff::kNormal, 1);
+    part->GetSystemManager()->AddStaff(direct, CStaff::kOssiaBelow, 2);
+    EXPECT_EQ(part->CommonTickDivisor(), 1);
+}
+
 TEST(PartTest, NameAndPageTemplatesChangeWithoutHistory)
 {
     CPart part(1);

@@ -112,6 +112,33 @@ TEST_F(SystemManagerPasteTest, TheVoicesTakeTheClipboardStaffsMidiSettings)
     EXPECT_EQ(SpansOf<CSlurChunkData>(0).size(), 1u);
 }
 
+// The same paste recorded: undo gives the voices their own settings back.
+TEST_F(SystemManagerPasteTest, UndoGivesTheVoicesTheirSettingsBack)
+{
+    CStaff* from = clipboard.grid.grid->GetStaff(0);
+    from->GetVoiceInstrument(1)->SetChannel(5);
+    from->GetVoiceInstrument(2)->SetProgram(40);
+    CStaff* into = Grid().GetStaff(0);
+    const BYTE channel = into->GetVoiceInstrument(1)->GetChannel();
+    const BYTE program = into->GetVoiceInstrument(2)->GetOwnProgram();
+    ASSERT_NE(channel, 5);
+    ASSERT_NE(program, 40);
+    CPasteAssociationsMap map;
+    int index = 0;
+    recorded.Begin(0);
+    clipboard.grid.grid->Paste(Grid(), index, recorded, map, &options);
+    recorded.End();
+    EXPECT_EQ(into->GetVoiceInstrument(1)->GetChannel(), 5);
+    EXPECT_EQ(into->GetVoiceInstrument(2)->GetOwnProgram(), 40);
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(into->GetVoiceInstrument(1)->GetChannel(), channel);
+    EXPECT_EQ(into->GetVoiceInstrument(2)->GetOwnProgram(), program);
+    ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(into->GetVoiceInstrument(1)->GetChannel(), 5);
+    EXPECT_EQ(into->GetVoiceInstrument(2)->GetOwnProgram(), 40);
+}
+
 // A replacing paste over a measure that holds beamed notes and a slur from
 // one of them into the next measure: the replaced measure's chunks, and the
 // spans they carry, go first, each once; undo gives the part back.
