@@ -1,6 +1,5 @@
 #include "Score/Spans/LongChunkData.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ObjectFactory.h"
@@ -298,12 +297,9 @@ void CLongChunkData::MoveToMarkersStaff(COperationRecorder& recorder)
         return;
     }
     CLongChunkData* copy = RecordSpanCreation(&recorder, *startStaff, GetKind(), recorder.NewId(), GetSubType());
-    if (copy == nullptr) {
-        // The span's kind is still kept as read: there is no class to make
-        // the copy with.
-        NotImplementedWarn("span of this kind in another staff", __FILE__, __LINE__);
+    // A staff that refuses the copy leaves the span where it is.
+    if (copy == nullptr)
         return;
-    }
     for (const CLongChunkEnd* marker : { m_pStartMarker, m_pEndMarker })
         RecordMarkerCreation(recorder, *copy, *marker->GetMeasure(), marker->GetKind(), marker->GetPosition());
     copy->CopyPropertiesFrom(recorder, *this);

@@ -257,10 +257,12 @@ TEST(LongChunkDataTest, MoveToMarkersStaff)
         int startRow;
         int endRow;
         bool kept;
+        bool made; // again in the markers' staff
     };
     const Case cases[] = {
-        { "markers in the span's staff", 0, 0, true },
-        { "markers in different staves", 0, 1, false },
+        { "markers in the span's staff", 0, 0, true, false },
+        { "markers in different staves", 0, 1, false, false },
+        { "markers both in the other staff", 1, 1, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,16 +270,33 @@ TEST(LongChunkDataTest, MoveToMarkersStaff)
         COperationRecorder recorder(&grid.document, nullptr, &grid.document.idCounter);
         auto* span = new TestSpanData(grid.NewId());
         grid.grid->GetStaff(0)->AddSpanData(*span);
-        AddTestMarker(*span, true, grid.NewId(), *grid.At(c.startRow, 0), 0);
-        CLongChunkEnd* end = AddTestMarker(*span, false, grid.NewId(), *grid.At(c.endRow, 1), 0);
+        AddTestMarker(*span, true, grid.NewId(), *grid.At(c.startRow, 0), 0x1000);
+        CLongChunkEnd* end = AddTestMarker(*span, false, grid.NewId(), *grid.At(c.endRow, 1), 0x2000);
         const LONG counter = grid.document.idCounter;
         span->MoveToMarkersStaff(recorder);
         EXPECT_EQ(grid.grid->GetStaff(0)->GetSpanData().size(), c.kept ? 1u : 0u);
-        EXPECT_EQ(grid.document.idCounter, counter);
-        EXPECT_EQ(SpanMarkersOf(*grid.At(c.endRow, 1)).size(), c.kept ? 1u : 0u);
+        if (c.made) {
+            EXPECT_GE(grid.document.idCounter, counter + 3) << "the copy and its markers";
+        } else {
+            EXPECT_EQ(grid.document.idCounter, counter);
+        }
+        EXPECT_EQ(SpanMarkersOf(*grid.At(c.endRow, 1)).size(), c.kept || c.made ? 1u : 0u);
         if (c.kept) {
             EXPECT_EQ(end->GetSpanData(), span);
         }
+        const CScoreObjectList& moved = grid.grid->GetStaff(1)->GetSpanData();
+        ASSERT_EQ(moved.size(), c.made ? 1u : 0u);
+        if (!c.made)
+            continue;
+        auto* copy = dynamic_cast<CLongChunkData*>(moved.front());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetKind(), MakeKind("oss-"));
+        ASSERT_NE(copy->GetStartMarker(), nullptr);
+        ASSERT_NE(copy->GetEndMarker(), nullptr);
+        EXPECT_EQ(copy->GetStartMarker()->GetMeasure(), grid.At(1, 0));
+        EXPECT_EQ(copy->GetStartMarker()->GetPosition(), 0x1000);
+        EXPECT_EQ(copy->GetEndMarker()->GetMeasure(), grid.At(1, 1));
+        EXPECT_EQ(copy->GetEndMarker()->GetPosition(), 0x2000);
     }
 }
 
