@@ -37,6 +37,24 @@ std::int16_t Short(int value)
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
+// Whether the stroke in `column` is the stem of a note beamed to `stem`: a
+// stem of the staff there whose beam leaves it on its right at the end
+// where a beam reaches `stem` from its left. A beamed neighbour's stem is
+// as short as a grace note's where its head stands near the beam.
+bool IsBeamedNeighbourStem(const CLocStave& stave, const CLocStem& stem, int column)
+{
+    for (int k = 0; k < stave.GetStemCount(); ++k) {
+        const CLocStem& other = stave.GetStem(k);
+        if (other.stemRect == stem.stemRect || column < other.stemRect.left - 1 || column > other.stemRect.right)
+            continue;
+        for (int end = 0; end < 2; ++end) {
+            if (other.GetEndBeams(end).rightCount > 0 && stem.GetEndBeams(end).leftCount > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace grace_notes
 
 bool FindGraceStroke(const CRlePage& rle, CRect& region, const CLocStaveParams& params)
@@ -121,7 +139,8 @@ int CLocStem::FindGraceNote(CLocMgrGraceNotes& graces, const CLocStaveParams& pa
     const CPoint lines = stave->GetLineSpan((region.left + region.right) / 2);
     region.top = std::min<int>(region.top, lines.x);
     region.bottom = std::max<int>(region.bottom, lines.y + 1);
-    if (!FindGraceStroke(*rle, region, params))
+    if (!FindGraceStroke(*rle, region, params)
+        || grace_notes::IsBeamedNeighbourStem(*stave, *this, std::min(region.left + w / 2, region.right - 1)))
         return 0;
     // A cut-out that cannot be made (off the page, no memory) is no grace
     // note; the copy goes with the picture on every way out.

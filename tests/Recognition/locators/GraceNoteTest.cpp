@@ -131,6 +131,41 @@ TEST_F(GraceNoteTest, RefusedGraceNotes)
     EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
 }
 
+TEST_F(GraceNoteTest, TheStemOfANoteBeamedToTheNoteIsNoGraceNote)
+{
+    // The stroke is the stem of the note before, and a beam joins their
+    // tops: a head near the beam leaves that stem as short as a grace
+    // note's.
+    ASSERT_TRUE(Draw(GraceAndNote()));
+    CLocStave& stave = *m_page.GetStave(0);
+    CLocStem neighbour = MakeStem(460, 320, 463, 356);
+    neighbour.topBeams.rightCount = 1;
+    stave.InsertStem(0, neighbour);
+    CLocStem beamed = MainStem();
+    beamed.topBeams.leftCount = 1;
+    stave.InsertStem(0, beamed);
+    EXPECT_EQ(beamed.FindGraceNote(m_page.m_graceNotes, Params()), 0);
+    EXPECT_EQ(m_cutouts, 0);
+    EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
+
+    // Beamed at the other end, or not beamed to it, the stroke is offered.
+    struct SCase {
+        const char* name;
+        int mainEnd;
+        int neighbourEnd;
+    };
+    const std::vector<SCase> cases = {{"bottom beam on the note", 1, 0}, {"beams at other ends", 0, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLocStem own = MainStem();
+        own.GetEndBeams(c.mainEnd).leftCount = 1;
+        stave.GetStem(1).topBeams.rightCount = 0;
+        stave.GetStem(1).GetEndBeams(c.neighbourEnd).rightCount = 1;
+        m_page.m_graceNotes.RemoveAll();
+        EXPECT_EQ(own.FindGraceNote(m_page.m_graceNotes, Params()), 1);
+    }
+}
+
 TEST_F(GraceNoteTest, ThePagePassRemovesTheHeadsTakenForTheGraceNote)
 {
     ASSERT_TRUE(Draw(GraceAndNote()));
