@@ -127,9 +127,18 @@ bool CPageRecognizer::IsCutTimeSign(int left, int right, const TStaveSample& lin
     int strokeRight = strokeLeft;
     while (strokeRight < whole.count && whole.At(strokeRight) == whole.maximum)
         ++strokeRight;
+    // A stroke several pixels wide is one stroke: its edge columns, a little
+    // shorter where the scan cut them, are no bow.
+    while (strokeLeft > 0 && whole.At(strokeLeft - 1) >= whole.maximum - whole.maximum / 4)
+        --strokeLeft;
+    // The bow left of the stroke is measured between the outer lines: the
+    // five lines alone make a quarter of the staff height in every column
+    // once they are four pixels thick, as printed and scanned pages have
+    // them, and a key's flat or a note's stem would pass for a barred C.
+    const TProfileView inner = ColumnsOf(m_rlePage, MakeRect16(left, y[1], right, y[3] + 1), profile);
     bool bowLeft = false;
-    for (int i = 0; i < strokeLeft && !bowLeft; ++i)
-        bowLeft = whole.At(i) >= (H + 4) / 4;
+    for (int i = 0; i < strokeLeft && i < inner.count && !bowLeft; ++i)
+        bowLeft = inner.At(i) >= (H + 4) / 4;
     if (!bowLeft)
         return false;
     // In each half the tallest column lies on the stroke.

@@ -343,6 +343,74 @@ TEST(StaffStartSignaturesTest, DrawnSemicirclesConfirmedByTheirTests)
     }
 }
 
+TEST(StaffStartSignaturesTest, AFlatsThickStemOnThickLinesIsNoBarredC)
+{
+    // Printed and scanned, stems are several pixels wide with edge columns
+    // a little shorter, and staff lines four pixels thick hold a quarter of
+    // the staff height in every column between them: neither the stem's
+    // own edge nor a column of lines alone is the bow of a barred C.
+    struct SCase {
+        const char* name;
+        int thickness;
+        bool flat;
+        // The box starts this many columns before the symbol's first ink.
+        int lead;
+        bool cut;
+    };
+    const std::vector<SCase> cases = {
+        {"barred C, thin lines", 2, false, 0, true},
+        {"barred C, thick lines", 4, false, 0, true},
+        {"flat, thin lines", 2, true, 0, false},
+        {"flat, thick lines", 4, true, 0, false},
+        {"flat, thick lines, box from before it", 4, true, 3, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int x = 220;
+        const int top = StaffTop(0);
+        std::vector<test::SDrawnSymbol> symbols;
+        if (c.flat) {
+            // A stem three and a half spaces tall, its first column shorter,
+            // and the belly right of it on the bottom space.
+            test::SDrawnSymbol edge;
+            edge.kind = test::EDrawnSymbol::Stem;
+            edge.x = x;
+            edge.size = 1;
+            edge.y = top + 12;
+            edge.y2 = top + 4 * kSpacing - 2;
+            symbols.push_back(edge);
+            test::SDrawnSymbol stem = edge;
+            stem.x = x + 1;
+            stem.size = 3;
+            stem.y = top + 5;
+            stem.y2 = top + 4 * kSpacing - 1;
+            symbols.push_back(stem);
+            test::SDrawnSymbol belly;
+            belly.kind = test::EDrawnSymbol::HollowHead;
+            belly.x = x + 12;
+            belly.y = top + 3 * kSpacing + 10;
+            belly.size = 18;
+            belly.size2 = 16;
+            symbols.push_back(belly);
+        } else {
+            AddSemicircle(symbols, 0, x, true);
+        }
+        test::SStaffPageLayout layout = SystemLayout(1, symbols);
+        layout.staves[0].thickness = c.thickness;
+        test::CLocatorPage page(layout);
+        ASSERT_TRUE(page.IsReady());
+        TStaveSample lines;
+        lines.x = x;
+        lines.lineCount = 5;
+        StaffLinesAt(page.m_recognizer.m_pStaveTable->staves[0], lines);
+        int left = x - 10;
+        while (left < x + 40 && !page.Ink(left, lines.lineY[2] + kSpacing / 2))
+            ++left;
+        left -= c.lead;
+        EXPECT_EQ(page.m_recognizer.IsCutTimeSign(left, left + 36, lines, page.Buffer(5)), c.cut);
+    }
+}
+
 TEST(StaffStartSignaturesTest, KeyFitterStopsAtATimeSignature)
 {
     struct SCase {
