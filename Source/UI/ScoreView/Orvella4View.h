@@ -315,8 +315,8 @@ public:
     // ---- structure, voices and graphical controllers
     // (Orvella4ViewStructure.cpp) ----
     // A row of the controller's command table runs on this view's context;
-    // false, doing nothing, without a context, and with a warning while the
-    // table has no row for the id.
+    // false, doing nothing, without a context or a row for the id (every id
+    // the view hands over has one).
     bool RunTableCommand(UINT nID);
     // The row's enabled and checked tests; the radio form for a group of
     // exclusive rows.

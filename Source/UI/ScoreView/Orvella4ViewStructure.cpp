@@ -8,7 +8,6 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Input/Menu.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Document/Orvella4Doc.h"
 #include "QtKit/Controls/OVToolBtn.h"
@@ -22,7 +21,6 @@
 #include "Score/Score.h"
 #include "UI/Frames/MainFrame.h"
 
-#include <string>
 
 namespace ov {
 
@@ -67,12 +65,8 @@ bool COrvella4View::RunTableCommand(UINT nID)
     if (m_pContext == nullptr)
         return false;
     const SScoreContextCommand* command = FindScoreContextCommand(nID);
-    if (command == nullptr) {
-        const std::string subject =
-            "COrvella4View::RunTableCommand: the controller's operation of command " + std::to_string(nID);
-        NotImplementedWarn(subject.c_str(), __FILE__, __LINE__);
+    if (command == nullptr)
         return false;
-    }
     command->run(*m_pContext);
     return true;
 }

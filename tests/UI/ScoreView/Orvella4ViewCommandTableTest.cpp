@@ -7,6 +7,7 @@
 #include "UI/ActionRegistry.h"
 #include "UI/OVQtAction.h"
 #include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/ScoreContextCommandTable.h"
 #include "UI/RecordingCmdUI.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,28 @@ void AddRange(std::set<UINT>& ids, UINT first, UINT last)
 {
     for (UINT nID = first; nID <= last; ++nID)
         ids.insert(nID);
+}
+
+// The ids the view hands to the controller's own command table, by its
+// table rows and by the handlers that run a row themselves, each find one.
+TEST_F(Orvella4ViewCommandTableTest, EveryIdHandedToTheControllerHasItsRow)
+{
+    std::set<UINT> handed = {
+        // Editing operations on the marked content.
+        32776, 32936, 32901, 63502, 63547, 32900, 63546, 63545, 32892, 32853,
+        // Structure.
+        32833, 64774, 64775, 32921, 32828, 32829, 906,
+        // Graphical controllers.
+        32988, 32989, 32991, 32992,
+        // Dialogs.
+        32888, COrvella4View::kCommandPercussionMap, COrvella4View::kCommandAutomaticDrumTrack,
+        COrvella4View::kCommandFormatScore,
+    };
+    AddRange(handed, 32951, 32953);
+    AddRange(handed, 32980, 32983);
+    AddRange(handed, 33140, 33147);
+    for (const UINT nID : handed)
+        EXPECT_NE(FindScoreContextCommand(nID), nullptr) << nID;
 }
 
 TEST_F(Orvella4ViewCommandTableTest, EveryCommandOfTheScoreWindowHasExactlyOneViewEntry)
