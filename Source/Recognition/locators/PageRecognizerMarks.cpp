@@ -131,7 +131,11 @@ int CPageRecognizer::FindStaccatos(const TRect16& group, const TMarkUnits& units
     if (MarkWindow(*this, group.left, group.bottom, group.right, group.bottom + d, window)
         && FindDot(window, buffer5, buffer4, m, M, m, below) != 0)
         return kMarkStaccatoBelow;
-    if (MarkWindow(*this, group.left, group.top - d, group.right, group.top, window)
+    // A staccato above is printed three steps over the head with its ink a
+    // third of a space higher still: further from the head than d, so the
+    // window above reaches one and a half head widths.
+    const int reachAbove = std::max(d, units.v + units.v / 2);
+    if (MarkWindow(*this, group.left, group.top - reachAbove, group.right, group.top, window)
         && FindDot(window, buffer5, buffer4, m, M, m, above) != 0)
         return kMarkStaccatoAbove;
     return 0;

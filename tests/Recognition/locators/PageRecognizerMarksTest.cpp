@@ -140,9 +140,13 @@ TEST(PageRecognizerMarksTest, StaccatoDotsAboveBelowAndUnderAFermata)
         std::uint32_t flags;
     };
     // Heads on the top line (rows 288 .. 312) and the bottom line (388 ..
-    // 412); dots ten rows off the head.
+    // 412); dots ten rows off the head. Above, the window reaches one and a
+    // half head widths (42 rows): a staccato is printed three steps over
+    // the head with its ink a third of a space higher.
     const std::vector<SCase> cases = {
         {"above", 0, {278}, kMarkStaccatoAbove},
+        {"above, as far off as printed", 0, {255}, kMarkStaccatoAbove},
+        {"above, beyond one and a half head widths", 0, {232}, 0},
         {"below", 8, {423}, kMarkStaccatoBelow},
         {"both: below only", 4, {328, 373}, kMarkStaccatoBelow},
     };
