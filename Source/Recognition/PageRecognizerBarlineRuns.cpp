@@ -171,12 +171,24 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
     // 4. The line's rectangle, as high as the window's darkest column.
     setRect(xl, top - u, xl + wl, G.top + maxG);
     if (lone) {
-        // A lone staff's barline runs over the whole staff.
+        // A lone staff's barline runs over the whole staff. The trace
+        // bridges gaps, so a stem from a head on the first line (its thick
+        // print adding to the stem's length) reaches the last line over the
+        // gap where the stem ends: one column of the line must also hold
+        // one run of ink from within a quarter space of the first line to
+        // within a quarter space of the last.
         TLinePoint upper;
         TLinePoint lower;
         recognizer.m_rlePage.TraceVerticalLine(recognizer.ClipToPage(xl - u, top - u, xl + wl + u, bot + u), s / 2 + 1,
                                                upper, lower);
-        if (std::abs(lower.y - upper.y) < 4 * s - s / 2)
+        bool unbroken = false;
+        for (int column = xl; column < xl + wl && !unbroken; ++column) {
+            int runTop = mid;
+            int runEnd = 0;
+            unbroken = recognizer.m_rlePage.GetColumnRun(column, runTop, runEnd) == kRleInkRun
+                       && runTop <= top + s / 4 && runEnd > bot - s / 4;
+        }
+        if (std::abs(lower.y - upper.y) < 4 * s - s / 2 || !unbroken)
             kind = 0;
     }
     // 5. Near the staff start the width decides.

@@ -171,6 +171,46 @@ TEST(BarlineCandidateTest, StaffRunsAreClassified)
     }
 }
 
+TEST(BarlineCandidateTest, ALoneStaffsStemFromAHeadOnTheFirstLineIsNoBarline)
+{
+    // Printed and scanned: lines four pixels thick, a half note on the
+    // first line with its stem down on the left, the head's ink above the
+    // line adding to the stem's length. The stem is long enough for a lone
+    // staff's barline but stops a space short of the last line; a barline
+    // on the same staff runs from the first line to the last.
+    struct Case {
+        const char* what;
+        // Rows of the stroke relative to the staff's top line.
+        int top;
+        int bottom;
+        bool head;
+        int loneKind;
+    };
+    const Case cases[] = {
+        {"a stem to a space above the last line", -10, 66, true, 0},
+        {"a stem to half a space above the last line", -10, 70, true, 0},
+        {"a stem to a quarter space above the last line", -10, 74, true, 0},
+        {"a thin barline", 0, 82, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SCandidatePage page;
+        for (test::SDrawnStaff& staff : page.layout.staves)
+            staff.thickness = 4;
+        const int top = 800;
+        const int x = 1700;
+        page.Add(EDrawnSymbol::Barline, x, top + c.top, 0, top + c.bottom, 3);
+        if (c.head)
+            page.Add(EDrawnSymbol::HollowHead, x + 12, top + 1, 0, 0, 26, 20);
+        page.Prepare();
+        page.CollectStaffRuns(0);
+        const int j = page.RunAt(x + 1);
+        ASSERT_GE(j, 0);
+        TBarline lone;
+        EXPECT_EQ(page.recognizer.ClassifyLoneBarlineRun(j, 1, page.Margin(0), lone), c.loneKind);
+    }
+}
+
 TEST(BarlineCandidateTest, ABarlineCloseToTheEntryBeforeIsTakenOnce)
 {
     SCandidatePage page;

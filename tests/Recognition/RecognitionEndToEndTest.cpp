@@ -8,16 +8,21 @@
 
 #include "../ImageEditor/TestPages.h"
 
+#include "IO/MusicXML_Import/MusicXmlImport.h"
+#include "Mac/MacMFC/Collections/String.h"
 #include "Recognition/PageFileSupport.h"
+#include "Recognition/PrintedPage.h"
 #include "Recognition/RecognitionJob.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Resources/NotationFont.h"
+#include "Score/HeadlessScoreDocument.h"
 #include "Score/Score.h"
 #include "Settings/DefaultApplicationValues.h"
 #include "piano-score/PianoScoreGenerator.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <random>
@@ -106,6 +111,57 @@ TEST(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognis
     const test::SNoteAccuracy accuracy = test::CompareNotes(expected, test::CollectScoreNotes(score));
     RecordProperty("F1", std::to_string(accuracy.F1()));
     EXPECT_GE(accuracy.F1(), kTurnedPianoPageF1) << "found " << accuracy.found << ", matched " << accuracy.matched;
+}
+
+TEST(RecognitionEndToEndTest, HalfNotesOnTheTopLineOfAPrintedSingleStaffAreNoBarlines)
+{
+    // A single staff of half notes on the top line and the fourth line,
+    // stems down, printed and scanned: the stem of the note on the top
+    // line, with the head's ink above the line, is long enough for a lone
+    // staff's barline and ends half a space above the last line. Taken for
+    // a barline, it split its measure and lost the note.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    std::string measures;
+    for (int m = 1; m <= 12; ++m) {
+        measures += "<measure number=\"" + std::to_string(m) + "\">";
+        if (m == 1)
+            measures += "<attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                        "<clef><sign>G</sign><line>2</line></clef></attributes>";
+        for (const char* step : {"F", "D"})
+            measures += std::string("<note><pitch><step>") + step
+                        + "</step><octave>5</octave></pitch><duration>4</duration><type>half</type>"
+                          "<stem>down</stem></note>";
+        measures += "</measure>";
+    }
+    QTemporaryDir folder;
+    QFile file(folder.filePath("halves.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((R"(<?xml version="1.0"?><score-partwise version="3.1"><part-list><score-part id="P1">)"
+                R"(<part-name>Halves</part-name></score-part></part-list><part id="P1">)"
+                + measures + "</part></score-partwise>\n")
+                   .c_str());
+    file.close();
+    CHeadlessScoreDocument document;
+    CScore truth;
+    ASSERT_TRUE(ImportMusicXml(truth, document, CString(file.fileName().toUtf8().constData())));
+    const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
+    ASSERT_EQ(expected.size(), 24U);
+    QImage printed = test::PrintedAndScannedPage(truth, 0, 300);
+    ASSERT_FALSE(printed.isNull());
+    for (int y = 0; y < printed.height(); ++y) {
+        uchar* row = printed.scanLine(y);
+        for (int x = 0; x < printed.width(); ++x)
+            row[x] = row[x] < 128 ? 0 : 255;
+    }
+    const QString path = folder.filePath("halves.tif");
+    ASSERT_TRUE(printed.save(path));
+
+    CScore score;
+    ASSERT_NO_FATAL_FAILURE(RecognisePageFile(path, score));
+
+    const test::SNoteAccuracy accuracy = test::CompareNotes(expected, test::CollectScoreNotes(score));
+    EXPECT_EQ(accuracy.matched, 24) << "found " << accuracy.found;
 }
 
 TEST(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)
