@@ -83,13 +83,13 @@ public:
     virtual void PostContextCommand(UINT id) = 0;
     // The view's fit-to-page action: the page setup and then the format
     // score applied without their dialogs.
-    virtual void RunFitToPage();
+    virtual void RunFitToPage() = 0;
     // The automatic-drum-track dialog asked for a new document for a drum
     // pattern (result 2125: from the first document template, a MIDI
     // document of the pattern to edit; 2126: through the application's New
     // command, a new score from the drum system template, which takes no
     // pattern).
-    virtual void OpenDrumPatternDocument(int result, const CDrumData& pattern);
+    virtual void OpenDrumPatternDocument(int result, const CDrumData& pattern) = 0;
     // For Go To with its switch set: the child frame activates its other
     // score view and answers that view's context; none when there is no
     // other view (the caller then goes on here).
