@@ -3,6 +3,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/ChordImageRect.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -38,20 +39,6 @@ std::vector<CNoteChunk*> ForwardingHeads(const std::array<CChunk*, CVerticalEven
     return heads;
 }
 
-// Where a voice was recognised: a chord's rectangle is its stem's united
-// with those of its recognised heads (the heads stand beside the stem, on
-// the side the stem does not point to), a rest's its own.
-CRecogRect ForwardingImageRect(const CDurationChunk& voice)
-{
-    CRecogRect rect = voice.GetRecogRect();
-    const auto* stem = dynamic_cast<const CStemChunk*>(&voice);
-    for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index) {
-        if (const CNoteChunk* head = stem->GetNoteHead(index))
-            rect.Unite(head->GetRecogRect());
-    }
-    return rect;
-}
-
 // The smallest or largest of one edge of the voices' recognition
 // rectangles; 0 without a voice.
 template <typename Edge>
@@ -63,7 +50,7 @@ int ForwardingImageEdge(const std::array<CChunk*, CVerticalEventChunk::kVoiceCou
         const CDurationChunk* chunk = ForwardingDuration(voice);
         if (chunk == nullptr)
             continue;
-        const int value = edge(ForwardingImageRect(*chunk));
+        const int value = edge(ChordImageRect(*chunk));
         result = !found ? value : largest ? std::max(result, value) : std::min(result, value);
         found = true;
     }

@@ -3,6 +3,7 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
+#include "Score/Chunks/ChordImageRect.h"
 #include "Score/Chunks/ColumnStacker.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -127,8 +128,10 @@ void CVerticalEventChunk::AssignOrderKeysByImage()
 {
     const std::vector<CDurationChunk*> voices = StackingVoicesOf(*this);
     std::vector<int> edges;
+    // A chord ranks by its heads as well as its stem: a stem of a voice
+    // whose heads stand left of it is further right than the chord.
     for (const CDurationChunk* voice : voices)
-        edges.push_back(voice->GetImageLeft());
+        edges.push_back(ChordImageRect(*voice).GetLeft());
     for (std::size_t index = 0; index < voices.size(); ++index) {
         CDurationChunk& voice = *voices[index];
         int value = edges[index];

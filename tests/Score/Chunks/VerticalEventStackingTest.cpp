@@ -97,6 +97,23 @@ TEST(VerticalEventStackingTest, OrderKeysFromTheImage)
     }
 }
 
+TEST(VerticalEventStackingTest, AChordRanksByItsHeadsAsWellAsItsStem)
+{
+    // The first chord's stem stands right of the second's, but its head
+    // stands left of its stem and left of everything the second chord has.
+    VerticalEventStackingMeasure m;
+    CVerticalEventChunk* column = m.Column(0x1000);
+    CStemChunk* headsLeft = m.Chord(*column, 0, kStackingLow, 1792);
+    headsLeft->SetRecogRect(CRecogRect(320, 100, 322, 160, 0));
+    headsLeft->GetNoteHead(0)->SetRecogRect(CRecogRect(298, 150, 320, 168, 0));
+    CStemChunk* headsRight = m.Chord(*column, 1, kStackingHigh, -1792);
+    headsRight->SetRecogRect(CRecogRect(310, 120, 312, 180, 0));
+    headsRight->GetNoteHead(0)->SetRecogRect(CRecogRect(312, 112, 334, 130, 0));
+    column->AssignOrderKeysByImage();
+    EXPECT_EQ(headsLeft->GetOrderKey(), 10);
+    EXPECT_EQ(headsRight->GetOrderKey(), 11);
+}
+
 TEST(VerticalEventStackingTest, SwapColumnsOfTwoSelectedVoices)
 {
     struct Case {
