@@ -114,8 +114,9 @@ TEST_F(DrumSetDlgTest, EditsSurviveTabSwitchesAndCancelDropsThem)
         EXPECT_EQ(dialog.DoModal(), ok ? IDOK : IDCANCEL);
         EXPECT_EQ(afterSwitch, 0);
         EXPECT_EQ(labelAfterEdit, "") << "no template equals the edited map";
-        if (ok)
+        if (ok) {
             EXPECT_EQ(dialog.m_result.GetRow(5)[4], 0);
+        }
     }
 }
 

@@ -646,8 +646,9 @@ TEST_F(EMFSystemDlgApplyTest, OkAndApplyWarnBeforeAnUncheckedStaffIsDeleted)
             << warning.toStdString();
         EXPECT_EQ(StaffCount(), c.staves);
         EXPECT_EQ(History().GetUndoCount(), steps + c.steps);
-        if (c.steps != 0)
+        if (c.steps != 0) {
             EXPECT_EQ(LastStepName(), kSystemManagerStep);
+        }
         UndoTo(c.steps, saved);
     }
 }

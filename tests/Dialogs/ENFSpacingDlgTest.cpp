@@ -180,8 +180,9 @@ TEST_F(ENFSpacingDlgTest, OnlyTheThreeDistanceColumnsOpenAnEditor)
         EXPECT_EQ(editing, c.editor != nullptr) << "column " << c.column;
         EXPECT_EQ(shown, c.editor != nullptr) << "column " << c.column;
         EXPECT_EQ(closed, c.editor != nullptr) << "column " << c.column;
-        if (c.editor != nullptr)
+        if (c.editor != nullptr) {
             EXPECT_EQ(selected, 1);
+        }
     }
 }
 
@@ -223,8 +224,9 @@ TEST_F(ENFSpacingDlgTest, APressOpensTheEditorOfTheDistanceColumnUnderIt)
         EXPECT_EQ(editing, c.editor != nullptr) << c.heading;
         EXPECT_EQ(shown, c.editor != nullptr) << c.heading;
         EXPECT_EQ(closedByPress, c.editor != nullptr) << c.heading;
-        if (c.editor != nullptr)
+        if (c.editor != nullptr) {
             EXPECT_EQ(selected, 2) << c.heading;
+        }
     }
 }
 

@@ -80,8 +80,9 @@ TEST(PageSkewTest, APageTooTiltedForTheStaffFinderIsMeasuredAcrossStrips)
         CPageRecognizer recognizer;
         ASSERT_TRUE(recognizer.SetPage(page.get()));
         const int found = recognizer.PrepareStaffFinding();
-        if (c.skew != 0)
+        if (c.skew != 0) {
             EXPECT_TRUE(found == 0 || recognizer.m_pStaveTable->count == 0) << c.degrees;
+        }
         EXPECT_NEAR(CPageRecognizer::SkewOfPageWithoutStaves(page.get()), c.skew, 2) << c.degrees;
     }
 }

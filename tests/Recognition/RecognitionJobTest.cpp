@@ -14,10 +14,10 @@
 #include "Recognition/ocr/TextOcr.h"
 #include "Score/Score.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -186,20 +186,17 @@ TEST_F(RecognitionJobRunTest, AFourBitPageIsPassedOverAndTheNextPageStartsANewPa
     constexpr int kWidth = 64;
     constexpr int kHeight = 32;
     const int offset = 14 + 40 + 16 * 4;
-    QByteArray bitmap(offset + kWidth / 2 * kHeight, char(0xFF));
-    std::fill(bitmap.begin(), bitmap.begin() + offset, '\0');
-    bitmap[0] = 'B';
-    bitmap[1] = 'M';
-    qToLittleEndian<quint32>(quint32(bitmap.size()), bitmap.data() + 2);
-    qToLittleEndian<quint32>(quint32(offset), bitmap.data() + 10);
-    qToLittleEndian<quint32>(40, bitmap.data() + 14);
-    qToLittleEndian<quint32>(kWidth, bitmap.data() + 18);
-    qToLittleEndian<quint32>(kHeight, bitmap.data() + 22);
-    qToLittleEndian<quint16>(1, bitmap.data() + 26);
-    qToLittleEndian<quint16>(4, bitmap.data() + 28);
-    qToLittleEndian<quint32>(16, bitmap.data() + 46);
+    const int pixelBytes = kWidth / 2 * kHeight;
+    QByteArray bitmap;
+    QDataStream out(&bitmap, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(offset + pixelBytes) << quint32(0) << quint32(offset);
+    out << quint32(40) << qint32(kWidth) << qint32(kHeight) << quint16(1) << quint16(4);
+    out << quint32(0) << quint32(0) << qint32(0) << qint32(0) << quint32(16) << quint32(0);
     for (int i = 0; i < 16; ++i)
-        std::fill(bitmap.begin() + 54 + 4 * i, bitmap.begin() + 57 + 4 * i, char(i * 17));
+        out << quint8(i * 17) << quint8(i * 17) << quint8(i * 17) << quint8(0);
+    bitmap.append(pixelBytes, char(0xFF));
     const QString path = m_folder.filePath("four.bmp");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -79,8 +79,9 @@ TEST(SystemJoinTest, StrokesAtTheLeftEndsJoinTheirStaves)
             EXPECT_EQ(table.staves[i].links & (kStaveLinkDown | kStaveLinkUp), c.links[std::size_t(i)])
                 << "staff " << i << " of " << c.systems.size() << " systems";
             // Joined staves start at their stroke.
-            if (c.links[std::size_t(i)] != 0)
+            if (c.links[std::size_t(i)] != 0) {
                 EXPECT_NEAR(table.staves[i].left, page.layout.staves[0].left + 8, 2 * page.recognizer.m_unit) << i;
+            }
         }
     }
 }

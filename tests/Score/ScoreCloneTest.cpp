@@ -93,8 +93,9 @@ protected:
     {
         std::unique_ptr<CScore> clone(source.Clone(&m_target, part));
         EXPECT_NE(clone, nullptr);
-        if (clone != nullptr)
+        if (clone != nullptr) {
             EXPECT_EQ(clone->GetDocument(), &m_target);
+        }
         return clone;
     }
 

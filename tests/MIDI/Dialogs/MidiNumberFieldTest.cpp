@@ -27,8 +27,9 @@ TEST(MidiNumberFieldTest, TextsWhileTypedAndOnLeaving)
         EXPECT_EQ(CMidiNumberField::IsPositiveDigits(c.text), c.typed);
         int value = -1;
         EXPECT_EQ(CMidiNumberField::ReadLeadingNumber(c.text, value), c.read);
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(value, c.value);
+        }
     }
 }
 
@@ -50,8 +51,9 @@ TEST(MidiNumberFieldTest, ScrollActionsWithinTheRange)
         SCOPED_TRACE(c.code * 1000 + c.value);
         int result = -1;
         EXPECT_EQ(CMidiNumberField::ScrollValue(c.code, c.thumb, c.value, 0, 300, result), c.moves);
-        if (c.moves)
+        if (c.moves) {
             EXPECT_EQ(result, c.result);
+        }
     }
 }
 

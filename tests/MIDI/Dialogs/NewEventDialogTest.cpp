@@ -97,8 +97,9 @@ TEST(NewEventDialogTest, KindsAndSubtypesAsTheMaskAndTrackOffer)
             EXPECT_GE(subtypes.size(), c.firstSubtypes.size());
             for (std::size_t index = 0; index < c.firstSubtypes.size() && index < subtypes.size(); ++index)
                 EXPECT_EQ(subtypes[index], c.firstSubtypes[index]);
-            if (c.subtypeCount != 0)
+            if (c.subtypeCount != 0) {
                 EXPECT_EQ(subtypes.size(), c.subtypeCount);
+            }
             for (const std::string& subtype : subtypes) {
                 EXPECT_NE(subtype, "@ Undefined");
                 EXPECT_NE(subtype, "# Undefined");

@@ -195,8 +195,9 @@ TEST_F(JukeboxTest, WithoutPauseTheNextFileStartsWhenThePreviousStops)
         EXPECT_EQ(NoteOns(), step.notes);
         EXPECT_EQ(Playing(), step.playing);
         EXPECT_EQ(m_jukebox->GetCurrentIndex(), step.index);
-        if (*step.playing != '\0')
+        if (*step.playing != '\0') {
             EXPECT_EQ(m_jukebox->GetCurrentDocument(), preloaded) << "the preloaded document plays";
+        }
     }
     EXPECT_TRUE(Idle()) << "the end of the list";
     EXPECT_FALSE(GetDocTransport().IsJukeboxPlaying());

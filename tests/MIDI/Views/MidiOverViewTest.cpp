@@ -278,8 +278,9 @@ TEST_F(MidiOverViewDragTest, ASemitoneDragFromTheBoxsMiddleStepsUpAndDownAlike)
         view->OnMouseMove(0, CPoint(from.x, from.y + dy));
         EXPECT_EQ(note->GetPitch(), 60 + entry.step) << entry.name;
         view->OnLButtonUp(0, CPoint(from.x, from.y + dy));
-        if (world.history.GetUndoCount() > before)
+        if (world.history.GetUndoCount() > before) {
             ASSERT_EQ(world.history.Undo(), COperationHistory::EStepResult::Done) << entry.name;
+        }
         ASSERT_EQ(note->GetPitch(), 60) << entry.name;
     }
 }

@@ -477,8 +477,9 @@ TEST(LeftoverClassifierTest, TheEarlyRunVerifiesDynamicsAndPedalsWithTheOption)
         page.Classifier(c.late ? kLeftoverLateRun : kLeftoverEarlyRun)->Run(nullptr);
         EXPECT_EQ(store.m_dynF.GetCount(), c.fs);
         EXPECT_EQ(store.m_pedalStar.GetCount(), c.stars);
-        if (c.fs != 0)
+        if (c.fs != 0) {
             EXPECT_EQ(store.m_dynF.GetAt(0)->rect, CRect(400, 360, 430, 410));
+        }
     }
 }
 

@@ -182,8 +182,9 @@ TEST(SymbolNetGlueTest, ResultsGoToTheirLocators)
         EXPECT_EQ(glue.Rejected().size(), c.placed ? 0u : 1u) << c.name;
         const CLocMgrRest& rests = page.m_store->m_rests;
         EXPECT_EQ(rests.GetCount(), c.restValue != 0 ? 1 : 0) << c.name;
-        if (c.restValue != 0 && rests.GetCount() == 1)
+        if (c.restValue != 0 && rests.GetCount() == 1) {
             EXPECT_EQ(static_cast<const TLocMgrValueItem*>(rests.GetAt(0))->value, c.restValue) << c.name;
+        }
         const int pedals = page.m_store->m_pedalPed.GetCount() + page.m_store->m_pedalStar.GetCount();
         EXPECT_EQ(pedals, c.placed && c.restValue == 0 ? 1 : 0) << c.name;
     }
@@ -216,8 +217,9 @@ TEST(SymbolNetGlueTest, AccidentalsAttachToNotesWithoutOne)
         EXPECT_EQ(glue.Rejected().size(), taken ? 1u : 0u);
         const TLocNote& note = stave.GetStem(0).GetNote(0);
         EXPECT_EQ(note.accidentalKind, taken ? 8 : 32);
-        if (!taken)
+        if (!taken) {
             EXPECT_EQ(note.accidentalRect, CRect(420, 225, 434, 257));
+        }
     }
 }
 

@@ -167,8 +167,9 @@ TEST(ArcheLocatorEndingTest, ARunBelowAStaffIsTriedForTheNextOne)
         ASSERT_TRUE(page.Draw(c.tops, Bracket(300, 560, 60, 0, c.row)));
         const SFound result = FindOn(page, CRect(300, c.row, 560, c.row));
         EXPECT_EQ(result.found, c.staff >= 0);
-        if (result.found)
+        if (result.found) {
             EXPECT_EQ(result.ending.staff, c.staff);
+        }
     }
 }
 
@@ -237,8 +238,9 @@ TEST(ArcheLocatorEndingTest, GuitarAreasAndTheStaffAbove)
             page.m_page.m_guitar.AddItem(0, c.guitar, 0);
         const SFound result = FindOn(page, c.run);
         EXPECT_EQ(result.found, c.found);
-        if (result.found)
+        if (result.found) {
             EXPECT_EQ(result.ending.staff, c.current);
+        }
     }
 }
 

@@ -235,8 +235,9 @@ TEST(ArcheLocatorHairpinTest, ThePlaceOfAHairpin)
         wedge.rect = c.rect;
         wedge.staff = -1;
         EXPECT_EQ(wedge.CheckHairpinPlace(page.Arcs().m_params, c.current, 2), c.rejected);
-        if (!c.rejected)
+        if (!c.rejected) {
             EXPECT_EQ(wedge.staff, c.staff);
+        }
     }
 }
 

@@ -94,8 +94,9 @@ TEST_F(LocPageStemPassesTest, StemsReachingIntoTheOtherStaffAreShared)
         EXPECT_EQ(Staff(c.staff).GetStemCount(), 1);
         EXPECT_EQ(Staff(other).GetStemCount(), c.shared ? 1 : 0);
         EXPECT_EQ(Staff(c.staff).GetStem(0).crossStaff, c.shared ? 1 : 0);
-        if (c.shared)
+        if (c.shared) {
             EXPECT_EQ(Staff(other).GetStem(0).stemRect, Staff(c.staff).GetStem(0).stemRect);
+        }
     }
 }
 

@@ -168,8 +168,9 @@ TEST(OttavaLocatorTest, DashesChainOnlyWhenAlikeAndClose)
         ASSERT_TRUE(page.IsReady());
         const std::vector<TOttavaLine>& lines = page.Find();
         ASSERT_EQ(lines.size(), c.dashes > 0 ? 1U : 0U);
-        if (c.dashes > 0)
+        if (c.dashes > 0) {
             EXPECT_EQ(lines[0].dashes.size(), c.dashes);
+        }
     }
 }
 

@@ -140,8 +140,9 @@ TEST(PedalLineTrackerTest, OnlyCandidatesBelowTheStaffWithinItsLengthAreTracked)
                            {CRect(920, kLineTop, 990, kLineTop + 2), false}};
     for (const SCase& c : cases) {
         CPedalLineTracker tracker(&page->m_recognizer.m_rlePage, page->m_params);
-        if (!c.below)
+        if (!c.below) {
             EXPECT_FALSE(tracker.Find(c.candidate)) << c.candidate.top << " " << c.candidate.left;
+        }
         tracker.Follow(c.candidate, false, false);
         EXPECT_EQ(tracker.IsBelowStaff(), c.below) << c.candidate.top << " " << c.candidate.left;
     }

@@ -114,8 +114,9 @@ TEST_F(StaffWholeNoteFinderTest, InASpaceTheMiddleMustStayLight)
         Draw({}, blocks);
         int score = 0;
         EXPECT_EQ(m_finder->IsRingInSpace({100, 100, 30, 40}, score), middle == 4) << middle;
-        if (middle == 4)
+        if (middle == 4) {
             EXPECT_EQ(score, 800);
+        }
     }
 }
 

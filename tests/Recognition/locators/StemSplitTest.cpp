@@ -87,8 +87,9 @@ TEST_F(StemSplitTest, TheSplitRowWithoutASharedPosition)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.gap)
+        if (c.gap) {
             ASSERT_TRUE(Draw({test::DrawnStem(500, 100, 365), test::DrawnStem(500, 375, 600)}));
+        }
         CLocStem stem = MakeStem(500, 100, 503, 600);
         for (std::size_t i = 0; i < c.positions.size(); ++i)
             Put(stem, c.positions[i], i % 2 == 0, 1);

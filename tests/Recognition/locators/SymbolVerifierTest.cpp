@@ -142,8 +142,9 @@ TEST(SymbolVerifierTest, FitRect)
         ASSERT_TRUE(page.IsReady());
         CRect rect = c.object;
         EXPECT_EQ(page.m_verifier->FitRect(rect, 0), c.fits);
-        if (c.fits)
+        if (c.fits) {
             EXPECT_EQ(rect, c.fitted);
+        }
     }
 }
 
@@ -190,8 +191,9 @@ TEST(SymbolVerifierTest, TheLowestScoreBelowTheLimitWinsAndTiesGoToTheEarlierCla
         EXPECT_EQ(store.m_dynFF.GetCount(), c.winner == 1 ? 1 : 0);
         EXPECT_EQ(store.m_dynSFZ.GetCount(), c.winner == 2 ? 1 : 0);
         const CSymbol& taken = c.winner == 1 ? static_cast<const CSymbol&>(store.m_dynFF) : store.m_dynSFZ;
-        if (c.winner != 0)
+        if (c.winner != 0) {
             EXPECT_EQ(taken.GetAt(0)->rect, Outer(object));
+        }
         // Examined, whatever became of it.
         EXPECT_EQ(page.m_verifier->GetTried().GetCount(), 1);
     }

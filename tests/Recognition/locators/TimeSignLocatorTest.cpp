@@ -240,8 +240,9 @@ TEST(TimeSignLocatorTest, ANoteStemInTheSquaredSemicircleBlocksIt)
         CLocMgrTimeSign signs(&page.m_page);
         signs.FindTimeSignatures();
         EXPECT_EQ(signs.GetCount(), c.found ? 1 : 0);
-        if (c.found)
+        if (c.found) {
             EXPECT_LT(signs.Item(0).rect.left, 385) << "the square reaches the stem";
+        }
     }
 }
 

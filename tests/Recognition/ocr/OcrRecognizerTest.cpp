@@ -98,8 +98,9 @@ TEST(OcrRecognizerTest, SmallAndOversizedGlyphsAreSettledWithoutTheTree)
         EXPECT_EQ(std::string(out.Recognized), c.recognized);
         EXPECT_EQ(score, c.score);
         ASSERT_EQ(static_cast<int>(fixture.recognizer.GetCandidates().size()), c.candidates);
-        if (std::string(c.recognized) == ".")
+        if (std::string(c.recognized) == ".") {
             EXPECT_EQ(std::string(fixture.recognizer.GetCandidates()[0].Alternative), ".");
+        }
     }
 }
 

@@ -147,8 +147,9 @@ TEST_P(ENFOldReaderVersionTest, ConvertsAndSavesACurrentFile)
         ASSERT_EQ(patterns.size(), 1u);
         EXPECT_EQ(patterns[0].name, CString("Rock"));
         EXPECT_EQ(patterns[0].lastMeasure, version >= 296 ? 9u : CDrumTrackSettings::kOpenEnd);
-        if (version < 296)
+        if (version < 296) {
             EXPECT_EQ(patterns[0].firstMeasure, 1u) << "a single pattern plays from the second measure";
+        }
     } else {
         EXPECT_TRUE(patterns.empty());
     }

@@ -12,7 +12,8 @@ namespace {
 std::vector<BYTE> OldPoolOf(BYTE flags, const std::vector<BYTE>& characters, int style, int& offset)
 {
     std::vector<BYTE> pool = { 0, 0, 0, 0, 0, flags };
-    pool.insert(pool.end(), characters.begin(), characters.end());
+    for (BYTE character : characters)
+        pool.push_back(character);
     const int handle = static_cast<int>(pool.size());
     pool.insert(pool.end(), { static_cast<BYTE>(handle & 0xFF), static_cast<BYTE>(handle >> 8),
                               static_cast<BYTE>(style & 0xFF), static_cast<BYTE>(style >> 8) });

@@ -21,7 +21,8 @@ namespace {
 QByteArray Record(const char* name, int n)
 {
     QByteArray record(CETextStyleLib::kRecordSize, '\0');
-    std::strncpy(record.data(), name, 63);
+    const QByteArray text = QByteArray(name).left(63);
+    record.replace(0, text.size(), text);
     auto put32 = [&record](int offset, quint32 value) {
         for (int byte = 0; byte < 4; ++byte)
             record[offset + byte] = static_cast<char>((value >> (8 * byte)) & 0xFF);

@@ -229,8 +229,9 @@ TEST(TransposeStateTest, KeysFoldByTwelveAndCodesMapToAlterations)
     const int codes[] = { 0x30, kFlat, kNatural, kSharp, kDoubleSharp };
     for (int alteration = -2; alteration <= 2; ++alteration) {
         EXPECT_EQ(AccidentalCodeOf(alteration), codes[alteration + 2]);
-        if (alteration != 0)
+        if (alteration != 0) {
             EXPECT_EQ(AlterationOfAccidentalCode(codes[alteration + 2]), alteration);
+        }
     }
     EXPECT_EQ(AccidentalCodeOf(3), 0);
     EXPECT_EQ(AlterationOfAccidentalCode(kSharp | 0x04), 0);

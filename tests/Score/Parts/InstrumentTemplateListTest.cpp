@@ -187,8 +187,9 @@ TEST(InstrumentTemplateListTest, TextsThatFailAndTextsThatShorten)
         CInstrumentTemplateList list;
         EXPECT_EQ(list.Parse(c.text), c.parsed);
         ASSERT_EQ(list.GetCount(), c.count);
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_STREQ(list.GetTemplate(0).name, "Oboe");
+        }
         EXPECT_EQ(list.GetDrumNameSet(), c.parsed ? 7 : 0) << "sets change only on success";
     }
 
