@@ -7,7 +7,7 @@ namespace ov {
 
 LONG RegOpenKeyExA(HKEY, LPCSTR, DWORD, REGSAM, PHKEY)
 {
-    NotImplementedWarn("RegOpenKeyExA", __FILE__, __LINE__);
+    NotImplementedWarn("TODO: implement", __FILE__, __LINE__);
     return ERROR_OPEN_FAILED;
 }
 

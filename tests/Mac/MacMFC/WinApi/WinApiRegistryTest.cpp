@@ -22,7 +22,7 @@ TEST(WinApiRegistryTest, OpenKeyWarnsAndFails)
         testing::internal::CaptureStderr();
         EXPECT_EQ(RegOpenKeyExA(nullptr, "Software", 0, 0, &key), ERROR_OPEN_FAILED);
         const std::string output = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(output.rfind("NOT_IMPLEMENTED_WARN: RegOpenKeyExA at ", 0), 0u) << output;
+        EXPECT_EQ(output.rfind("NOT_IMPLEMENTED_WARN: TODO: implement at ", 0), 0u) << output;
     }
     for (const char* silent : {"ignore", "ignore_assert"}) {
         NotImplementedMode mode(silent);
