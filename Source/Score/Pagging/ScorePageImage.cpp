@@ -9,8 +9,6 @@
 
 #include <QPainter>
 
-#include <utility>
-
 namespace ov {
 
 namespace {
@@ -53,9 +51,7 @@ QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi)
     if (rect.Width() < 1 || rect.Height() < 1)
         return {};
     // Painted premultiplied, as the page view's back buffer is (on an opaque
-    // image Qt antialiases glyph edges otherwise), and handed back opaque,
-    // converted in place (a page at printer resolution is hundreds of
-    // megabytes).
+    // image Qt antialiases glyph edges otherwise), and handed back opaque.
     QImage image(rect.Width(), rect.Height(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
@@ -63,7 +59,7 @@ QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi)
         CDC deviceContext(nullptr, new QPainter(&image));
         PrintScorePage(dc, deviceContext, *page);
     }
-    return std::move(image).convertToFormat(QImage::Format_RGB32);
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace ov
