@@ -113,40 +113,26 @@ TEST(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognis
     EXPECT_GE(accuracy.F1(), kTurnedPianoPageF1) << "found " << accuracy.found << ", matched " << accuracy.matched;
 }
 
-TEST(RecognitionEndToEndTest, HalfNotesOnTheTopLineOfAPrintedSingleStaffAreNoBarlines)
+// A one-staff score of the measures (MusicXML, divisions 2, treble clef,
+// four four) printed and scanned at 300 dpi, made black and white and
+// recognised: its notes and the notes found.
+void RecognisePrintedMeasures(const std::string& measures, std::vector<test::SPageNote>& expected,
+                              std::vector<test::SPageNote>& found)
 {
-    // A single staff of half notes on the top line and the fourth line,
-    // stems down, printed and scanned: the stem of the note on the top
-    // line, with the head's ink above the line, is long enough for a lone
-    // staff's barline and ends half a space above the last line. Taken for
-    // a barline, it split its measure and lost the note.
     ASSERT_TRUE(RegisterNotationFont());
     const CDefaultApplicationValues settings;
-    std::string measures;
-    for (int m = 1; m <= 12; ++m) {
-        measures += "<measure number=\"" + std::to_string(m) + "\">";
-        if (m == 1)
-            measures += "<attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
-                        "<clef><sign>G</sign><line>2</line></clef></attributes>";
-        for (const char* step : {"F", "D"})
-            measures += std::string("<note><pitch><step>") + step
-                        + "</step><octave>5</octave></pitch><duration>4</duration><type>half</type>"
-                          "<stem>down</stem></note>";
-        measures += "</measure>";
-    }
     QTemporaryDir folder;
-    QFile file(folder.filePath("halves.xml"));
+    QFile file(folder.filePath("measures.xml"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write((R"(<?xml version="1.0"?><score-partwise version="3.1"><part-list><score-part id="P1">)"
-                R"(<part-name>Halves</part-name></score-part></part-list><part id="P1">)"
+                R"(<part-name>Measures</part-name></score-part></part-list><part id="P1">)"
                 + measures + "</part></score-partwise>\n")
                    .c_str());
     file.close();
     CHeadlessScoreDocument document;
     CScore truth;
     ASSERT_TRUE(ImportMusicXml(truth, document, CString(file.fileName().toUtf8().constData())));
-    const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
-    ASSERT_EQ(expected.size(), 24U);
+    expected = test::CollectPageNotes(truth, 0);
     QImage printed = test::PrintedAndScannedPage(truth, 0, 300);
     ASSERT_FALSE(printed.isNull());
     for (int y = 0; y < printed.height(); ++y) {
@@ -154,14 +140,63 @@ TEST(RecognitionEndToEndTest, HalfNotesOnTheTopLineOfAPrintedSingleStaffAreNoBar
         for (int x = 0; x < printed.width(); ++x)
             row[x] = row[x] < 128 ? 0 : 255;
     }
-    const QString path = folder.filePath("halves.tif");
+    const QString path = folder.filePath("measures.tif");
     ASSERT_TRUE(printed.save(path));
-
     CScore score;
     ASSERT_NO_FATAL_FAILURE(RecognisePageFile(path, score));
+    found = test::CollectScoreNotes(score);
+}
 
-    const test::SNoteAccuracy accuracy = test::CompareNotes(expected, test::CollectScoreNotes(score));
+// Measure m of notes of the type on the steps of octave 5, stems down;
+// the first measure opens with the clef and the time, `repeat` ends the
+// measure with a backward repeat.
+std::string PrintedMeasure(int m, const std::vector<const char*>& steps, const char* type, int duration,
+                           bool repeat = false)
+{
+    std::string measure = "<measure number=\"" + std::to_string(m) + "\">";
+    if (m == 1)
+        measure += "<attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                   "<clef><sign>G</sign><line>2</line></clef></attributes>";
+    for (const char* step : steps)
+        measure += std::string("<note><pitch><step>") + step + "</step><octave>5</octave></pitch><duration>"
+                   + std::to_string(duration) + "</duration><type>" + type + "</type><stem>down</stem></note>";
+    if (repeat)
+        measure += R"(<barline location="right"><bar-style>light-heavy</bar-style><repeat direction="backward"/></barline>)";
+    return measure + "</measure>";
+}
+
+TEST(RecognitionEndToEndTest, HalfNotesOnTheTopLineOfAPrintedSingleStaffAreNoBarlines)
+{
+    // A single staff of half notes on the top line and the fourth line,
+    // stems down, printed and scanned: the stem of the note on the top
+    // line, with the head's ink above the line, is long enough for a lone
+    // staff's barline and ends half a space above the last line. Taken for
+    // a barline, it split its measure and lost the note.
+    std::string measures;
+    for (int m = 1; m <= 12; ++m)
+        measures += PrintedMeasure(m, {"F", "D"}, "half", 4);
+    std::vector<test::SPageNote> expected;
+    std::vector<test::SPageNote> found;
+    ASSERT_NO_FATAL_FAILURE(RecognisePrintedMeasures(measures, expected, found));
+    ASSERT_EQ(expected.size(), 24U);
+    const test::SNoteAccuracy accuracy = test::CompareNotes(expected, found);
     EXPECT_EQ(accuracy.matched, 24) << "found " << accuracy.found;
+}
+
+TEST(RecognitionEndToEndTest, RepeatDotsAreNoAugmentationDotsOfThePrintedNoteBeforeThem)
+{
+    // Quarters on the fourth line before backward repeats, printed and
+    // scanned: the repeat's upper dot, as thick as a note's dot, stands
+    // in the space below the note's line a little right of it.
+    std::string measures;
+    for (int m = 1; m <= 12; ++m)
+        measures += PrintedMeasure(m, {"E", "D", "E", "D"}, "quarter", 2, m % 2 == 0);
+    std::vector<test::SPageNote> expected;
+    std::vector<test::SPageNote> found;
+    ASSERT_NO_FATAL_FAILURE(RecognisePrintedMeasures(measures, expected, found));
+    ASSERT_EQ(expected.size(), 48U);
+    const test::SNoteAccuracy accuracy = test::CompareNotes(expected, found);
+    EXPECT_EQ(accuracy.matched, 48) << "found " << accuracy.found;
 }
 
 TEST(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)
