@@ -481,6 +481,35 @@ TEST_F(SystemTest, ReorderRowsMovesEachVisibleMeasureToItsRow)
     }
 }
 
+// A multi-measure rest takes the place of the column's events, in every
+// staff; undo brings them back, and a count of 0 leaves them alone.
+TEST_F(SystemTest, AMultiMeasureRestDeletesTheColumnsEvents)
+{
+    document.score = &score;
+    Grow(*grid, 2, 2);
+    CSystem* column = grid->GetSystem(1);
+    for (int row = 0; row < 2; ++row) {
+        for (const int position : { 0x1000, 0x5000 })
+            ASSERT_NE(CVerticalEventChunk::Insert(recorder, *column->GetMeasure(row), position), nullptr);
+    }
+    ASSERT_NE(CVerticalEventChunk::Insert(recorder, *grid->GetSystem(0)->GetMeasure(0), 0x2000), nullptr);
+    COperationHistory history;
+    COperationRecorder recorded(&document, &history, &document.idCounter);
+    column->SetMultiRest(recorded, 0);
+    EXPECT_EQ(column->GetMeasure(0)->CountVerticalEvents(), 2);
+    const std::vector<BYTE> before = SavedBytes(*part);
+
+    column->SetMultiRest(recorded, 4);
+    EXPECT_EQ(column->GetMultiRest(), 4);
+    EXPECT_EQ(column->GetMeasure(0)->CountVerticalEvents(), 0);
+    EXPECT_EQ(column->GetMeasure(1)->CountVerticalEvents(), 0);
+    EXPECT_EQ(grid->GetSystem(0)->GetMeasure(0)->CountVerticalEvents(), 1) << "other columns keep theirs";
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(column->GetMeasure(1)->CountVerticalEvents(), 2);
+    EXPECT_EQ(SavedBytes(*part), before);
+}
+
 // Two staves, the second with an ossia staff above it: swapping the staves'
 // measures takes the ossia measure along, to an ossia staff made above the
 // first staff; undo gives back the grid.
