@@ -221,6 +221,7 @@ bool CStemFinder::RefineStroke(CShortRect& c) const
         top = traceTop;
         bottom = traceBottom;
     }
+    int right = c.left;
     for (int j = 0; j <= m_refineColumns; ++j) {
         const int column = c.left + j;
         int start = (top + bottom) / 2;
@@ -233,10 +234,86 @@ bool CStemFinder::RefineStroke(CShortRect& c) const
         WalkStroke(column, start, m_gap, columnTop, columnBottom);
         top = std::min(top, columnTop);
         bottom = std::max(bottom, columnBottom);
+        // A staff line through the middle row is no part of the stroke.
+        if (columnBottom - columnTop > 2 * m_gap)
+            right = column;
     }
+    int left = c.left;
+    FollowJogs(top, bottom, left, right);
+    c.left = FinderShort(left);
     c.top = FinderShort(top);
     c.bottom = FinderShort(bottom);
     return m_pCurrent != nullptr && bottom - top > m_pCurrent->spacing;
+}
+
+void CStemFinder::FollowJogs(int& top, int& bottom, int& left, int& right) const
+{
+    if (m_pCurrent == nullptr)
+        return;
+    // A shorter piece is a head's or a beam's edge or a step of a flag's
+    // curve; the pieces of a turned stroke between its jogs are longer.
+    const int least = std::max(3, m_pCurrent->spacing / 2);
+    constexpr int kJogsPerEnd = 4;
+    for (const bool up : {true, false}) {
+        for (int jog = 0; jog < kJogsPerEnd; ++jog) {
+            const int end = up ? top : bottom;
+            SJogPiece best{end, 0, 0};
+            // Any column beside or within the stroke's may hold the piece:
+            // within it, the stroke already runs beside its own end.
+            for (int x = left - 1; x <= right + 1; ++x) {
+                const SJogPiece piece = JogPiece(x, up ? top - 1 : bottom, up, least, end);
+                if (up ? piece.end < best.end : piece.end > best.end)
+                    best = piece;
+            }
+            if (best.end == end)
+                break;
+            (up ? top : bottom) = best.end;
+            left = std::min(left, best.left);
+            right = std::max(right, best.right);
+            if (right - left >= m_widthLimit)
+                return;
+        }
+    }
+}
+
+CStemFinder::SJogPiece CStemFinder::JogPiece(int x, int row, bool up, int least, int fallback) const
+{
+    const SJogPiece none{fallback, 0, 0};
+    if (x < 0 || x >= m_pRlePage->GetWidth() || row < 0 || row >= m_pRlePage->GetHeight())
+        return none;
+    int start = row;
+    int end = 0;
+    if (m_pRlePage->GetColumnRun(x, start, end) != kRleInkRun)
+        return none;
+    int pieceTop = 0;
+    int pieceBottom = 0;
+    WalkStroke(x, start, m_gap, pieceTop, pieceBottom);
+    const int far = up ? pieceTop : pieceBottom;
+    if (up ? row + 1 - far < least : far - row < least)
+        return none;
+    // As thin as a staff line all along: a stem's piece, not a head, a
+    // beam or a digit's stroke. A row on a staff line is passed for the
+    // next ones.
+    const int thin = std::max(2, m_pCurrent->lineInk / 5 + 1);
+    const int step = up ? -1 : 1;
+    SJogPiece piece{far, x, x};
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        int runStart = x;
+        int runEnd = 0;
+        int y = row + (far - row) * quarter / 4;
+        for (int tries = 0; tries < 4; ++tries, y += step) {
+            runStart = x;
+            if (m_pRlePage->GetRowRun(runStart, runEnd, y) != kRleInkRun)
+                return none;
+            if (runEnd - runStart < m_widthLimit)
+                break;
+        }
+        if (runEnd - runStart > thin)
+            return none;
+        piece.left = quarter == 1 ? runStart : std::min(piece.left, runStart);
+        piece.right = std::max(piece.right, runEnd - 1);
+    }
+    return piece;
 }
 
 bool CStemFinder::FitWidth(CShortRect& c) const

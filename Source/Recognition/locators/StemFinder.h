@@ -88,6 +88,12 @@ public:
     // with the white run through (x, y) when it is longer than the gap.
     int TraceStroke(int x, int y, int gap, int& top, int& bottom) const;
     bool RefineStroke(CShortRect& c) const;
+    // A stroke turned a little and straightened again by whole pixels jogs
+    // a column sideways now and then: a thin piece of ink going on beyond
+    // an end in a column of [left - 1, right + 1] carries the stroke on (up
+    // to a few jogs an end, while the columns stay within the width limit).
+    // Ends and columns grow with it.
+    void FollowJogs(int& top, int& bottom, int& left, int& right) const;
     bool FitWidth(CShortRect& c) const;
     bool IsOwnStaff(const CShortRect& c) const;
     bool ClipByClefs(CShortRect& c) const;
@@ -99,6 +105,18 @@ private:
     // From the run starting at `start` in column x, up and down over runs
     // that are ink or gaps of at most `gap` rows.
     void WalkStroke(int x, int start, int gap, int& top, int& bottom) const;
+    // A piece of stroke beyond an end: its far end and its columns.
+    struct SJogPiece {
+        int end;
+        int left;
+        int right;
+    };
+    // The piece of column x beyond an end (row `row` just outside it,
+    // walked away from the stroke) when it is no thicker than a staff line
+    // at a quarter, half and three quarters of its length (staff lines
+    // passed) and at least
+    // `least` rows long; else the end `fallback` without columns.
+    SJogPiece JogPiece(int x, int row, bool up, int least, int fallback) const;
     bool ClipByLocator(CShortRect& c, const CLocMgr* locator) const;
     // Refine, fit, staff test, clips and add: false at the first failure.
     bool TakeStroke(CShortRect& c);

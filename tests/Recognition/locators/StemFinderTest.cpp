@@ -98,6 +98,41 @@ TEST_F(StemFinderTest, AStrokeTooWideWithItsGapsBridgedIsRetriedUnbridged)
     EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 140, 203, 171}}));
 }
 
+TEST_F(StemFinderTest, AStrokeJoggingAColumnSidewaysIsFollowedToItsEnds)
+{
+    // A page turned and straightened by whole pixels: a two-column stroke
+    // moves a column or two sideways now and then, its pieces touching at
+    // a corner only; a wide blob beyond an end is a head, not more stroke.
+    // The width is fitted to the columns inked longest.
+    struct SPiece {
+        int x, y, height;
+    };
+    struct SCase {
+        std::vector<SPiece> pieces;
+        std::vector<std::array<int, 4>> stems;
+    };
+    const std::vector<SCase> cases = {
+        {{{200, 140, 40}, {202, 180, 45}}, {{200, 140, 204, 225}}},
+        {{{202, 140, 40}, {200, 180, 60}}, {{200, 140, 202, 240}}},
+        {{{202, 140, 30}, {201, 170, 30}, {200, 200, 40}}, {{200, 140, 202, 240}}},
+        {{{200, 140, 30}, {201, 170, 30}, {200, 200, 30}}, {{200, 140, 202, 230}}},
+    };
+    for (const SCase& c : cases) {
+        m_picture = test::NewPaperBilevel(600, 600);
+        for (const SPiece& piece : c.pieces)
+            Ink(piece.x, piece.y, 2, piece.height);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), c.stems) << c.pieces.size() << " pieces from column " << c.pieces.front().x;
+    }
+    m_picture = test::NewPaperBilevel(600, 600);
+    Ink(200, 140, 2, 60);
+    Ink(202, 200, 15, 15);
+    m_page.Reset();
+    Run();
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 140, 202, 200}}));
+}
+
 TEST_F(StemFinderTest, AStrokeMustBeLongerThanASpace)
 {
     Ink(300, 160, 3, 21);
