@@ -143,6 +143,9 @@ private:
     void WriteStemNotes(const CStemChunk& stem, int staffIndex, int staffCount, bool firstVoice);
     void WriteTabNotes(const CTabulatureStemChunk& stem, int staffIndex, bool firstVoice);
     void WriteRestNote(const CRestChunk& rest, int staffIndex, bool firstVoice);
+    // The one whole rest of a measure, written as a measure rest as long as
+    // the walk's measure.
+    void WriteMeasureRest(const CVerticalEventChunk& event);
     void WritePitch(const CNoteChunk& head, const CStemChunk& stem);
     void WriteNoteBody(const CDurationChunk& chunk, bool tieStop, bool tieStart, int accidental, int staffNumber,
                        bool grace, const CString& instrumentId);

@@ -40,8 +40,8 @@ bool IsDirectionKind(DWORD kind)
     return false;
 }
 
-// A measure that holds nothing but one whole rest without dots is filled by
-// the backup and forward elements alone.
+// A measure that holds nothing but one whole rest without dots: its rest is
+// written as a measure rest.
 bool IsWholeRestMeasure(const CMeasure& measure)
 {
     std::vector<CVerticalEventChunk*> events;
@@ -146,7 +146,9 @@ void CMusicXmlExporter::WriteStaffContent(const TExportPart& exportPart, int sta
         const DWORD kind = object->GetKind();
         if (kind == MakeKind("vert")) {
             const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
-            if (event != nullptr && !wholeRest)
+            if (event != nullptr && wholeRest)
+                WriteMeasureRest(*event);
+            else if (event != nullptr)
                 WriteVerticalEvent(*event);
         } else if (kind == MakeKind("clef")) {
             const auto* clef = dynamic_cast<const CClefChunk*>(object);

@@ -239,6 +239,28 @@ void CMusicXmlExporter::WriteRestNote(const CRestChunk& rest, int staffIndex, bo
     m_pWriter->EndElement();
 }
 
+void CMusicXmlExporter::WriteMeasureRest(const CVerticalEventChunk& event)
+{
+    const auto* rest = dynamic_cast<const CRestChunk*>(event.GetNextVoice(nullptr));
+    if (rest == nullptr)
+        return;
+    const int staffIndex = m_walk.part->staves.size() == 1 ? -1 : m_walk.staffIndex;
+    m_pWriter->StartElement("note");
+    m_pWriter->StartElement("rest", true, true);
+    m_pWriter->AddAttribute("measure", CString("yes"));
+    m_pWriter->CloseStartTag();
+    m_pWriter->WriteTextElement("duration", m_walk.measureLength);
+    m_pWriter->WriteTextElement("voice", rest->GetVoice() + 1 + 4 * std::max(staffIndex, 0));
+    if (staffIndex >= 0)
+        m_pWriter->WriteTextElement("staff", staffIndex + 1);
+    WriteNotations(*rest, true);
+    WriteLyrics(event);
+    m_pWriter->EndElement();
+    m_walk.position = m_walk.measureLength;
+    m_walk.voicePositions[static_cast<size_t>(std::clamp(rest->GetVoice(), 0, CVerticalEventChunk::kVoiceCount - 1))] =
+        m_walk.measureLength;
+}
+
 void CMusicXmlExporter::WriteNoteBody(const CDurationChunk& chunk, bool tieStop, bool tieStart, int accidental,
                                       int staffNumber, bool grace, const CString& instrumentId)
 {

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace ov {
@@ -41,6 +42,7 @@ class CPart;
 class CRestChunk;
 class CScore;
 class CSlurChunkData;
+class CStemChunk;
 class CStaff;
 class CTupletChunkData;
 class CVerticalEventChunk;
@@ -172,6 +174,9 @@ private:
     bool ReadNote(const COVXmlElement& note, int p, int m, qint64& d, CDurationChunk*& lastStem);
     // After a rest whose value came from its duration, rests of what that
     // value leaves of the duration, in the same voice slot.
+    // Whether a rest of this many divisions fills a measure of the time in
+    // force that a whole rest stands for.
+    bool FillsMeasureRest(qint64 duration) const;
     void FillRestRemainder(CMeasure& measure, qint64 d, qint64 duration, int code, int dots, int slot);
     CBeamChunkData* ReadBeam(const COVXmlElement& beam, int voiceKey, CStaff& staff, int& hook);
     // The head of a note in the stem (a tablature note adds none); none
@@ -286,6 +291,10 @@ private:
     std::map<int, TImplicitTuplet> m_implicitTuplets;
     std::vector<TPendingAlter> m_pendingAlters;
     std::vector<TMeasureFill> m_measureFills;
+    // Stems the file gives no direction: those of the whole import, and
+    // those of the measure being read, turned when it is complete.
+    std::set<const CStemChunk*> m_automaticStems;
+    std::vector<CStemChunk*> m_measureAutomaticStems;
     int m_staffCount = 0;
     CString m_errorText;
 };

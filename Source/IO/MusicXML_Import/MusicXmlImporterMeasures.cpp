@@ -6,6 +6,7 @@
 
 #include "IO/MusicXML_Import/MusicXmlImportLogging.h"
 #include "IO/MusicXML_Import/MusicXmlRestPlacement.h"
+#include "IO/MusicXML_Import/MusicXmlStemDirection.h"
 #include "IO/MusicXML_Import/MusicXmlValues.h"
 #include "IO/Xml/OVXmlNodes.h"
 #include "MIDI/Instruments/MidiInstrument.h"
@@ -157,6 +158,7 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
     }
     m_tuplets.clear();
     m_implicitTuplets.clear();
+    m_measureAutomaticStems.clear();
     if (m == 0 && p == 0)
         NumberPickupFromZero(measure);
     if (measure.GetChildCount() == 0)
@@ -188,6 +190,8 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
         return false;
     NoteMeasureFill(m, furthest);
     CheckAlterations();
+    TurnAutomaticStems(m_measureAutomaticStems, m_automaticStems, *m_pRecorder);
+    m_measureAutomaticStems.clear();
     for (TXmlStaffEntry& entry : m_parts[static_cast<std::size_t>(p)].staves) {
         CMeasure* own = entry.staff->GetMeasure(m);
         if (own == nullptr)

@@ -45,6 +45,7 @@ constexpr qint64 kMaxVoiceKey = 1000000;
 // length in divisions shifted left by this much, so that a 128th of a
 // quarter's divisions stays whole.
 constexpr int kShortestCode = 9;
+constexpr int kWholeCode = 2;
 constexpr int kImplicitTupletShift = 5;
 constexpr int kDrumMapMinLines = 1;
 constexpr int kDrumMapMaxLines = 5;
@@ -77,6 +78,14 @@ void CMusicXmlImporter::FillRestRemainder(CMeasure& measure, qint64 d, qint64 du
         if (InsertRest(measure, m_step.Event(d + consumed), slot, code, dots) == nullptr)
             return;
     }
+}
+
+bool CMusicXmlImporter::FillsMeasureRest(qint64 duration) const
+{
+    // Without a time element the measure is taken as 4/4.
+    const qint64 beats = m_beatType > 0 ? m_beats : 4;
+    const qint64 beatType = m_beatType > 0 ? m_beatType : 4;
+    return beats <= beatType && duration * beatType == m_divisions * beats * 4;
 }
 
 void CMusicXmlImporter::ReadPitch(const COVXmlElement& pitch, int& step, int& octave, double& alter)
@@ -142,6 +151,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
     if (note.GetChildCount() == 0)
         return false;
     bool rest = false;
+    bool measureRest = false;
     bool chord = false;
     bool grace = false;
     int graceKind = 2;
@@ -170,6 +180,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         const CString& text = child->GetText();
         if (XmlNameIs(*child, "rest")) {
             rest = true;
+            measureRest = XmlAttribute(*child, "measure").Compare("yes") == 0;
         } else if (XmlNameIs(*child, "chord")) {
             chord = true;
         } else if (XmlNameIs(*child, "grace")) {
@@ -224,10 +235,18 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
     if (Failed())
         return false;
 
-    // 1. The written value from the duration when no type is given.
-    const bool typeFromDuration = typeCode == 0;
-    if (typeFromDuration)
+    // 1. The written value from the duration when no type is given. A rest
+    // the file leaves without a type or marks as a measure rest, filling its
+    // measure, is the score's measure rest: a whole rest, which counts as one
+    // measure of any signature up to a whole note.
+    bool typeFromDuration = typeCode == 0;
+    if (rest && (typeFromDuration || measureRest) && !chord && !grace && d == 0 && FillsMeasureRest(duration)) {
+        typeCode = kWholeCode;
+        dots = 0;
+        typeFromDuration = false;
+    } else if (typeFromDuration) {
         DurationToType(duration, m_divisions, typeCode, dots);
+    }
 
     // 2. A beam in another staff takes the note into its staff.
     CStaff* noteStaff = record->staves[static_cast<std::size_t>(staffIndex)].staff;
@@ -299,6 +318,9 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
                         length /= 2;
                     noteStem->SetStemLengthRaw(stemDirection < 0 ? length : -length);
                     noteStem->UpdateNoteLayout();
+                } else {
+                    m_automaticStems.insert(noteStem);
+                    m_measureAutomaticStems.push_back(noteStem);
                 }
                 if (notations.HasArticulation()) {
                     CStemChunk::ArticulationRecord marks = noteStem->GetArticulations();

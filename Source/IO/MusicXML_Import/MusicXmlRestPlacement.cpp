@@ -1,11 +1,10 @@
 #include "IO/MusicXML_Import/MusicXmlRestPlacement.h"
 
+#include "IO/MusicXML_Import/MusicXmlMeasureVoices.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-
-#include <bitset>
 
 namespace ov {
 
@@ -19,20 +18,9 @@ constexpr int kRestVoiceShift = 4;
 
 void PlaceRestsBesideVoices(CMeasure& measure, COperationRecorder& recorder)
 {
-    const DWORD eventKind = MakeKind("vert");
-    std::bitset<kRestVoiceSlots> used;
-    for (CChunk* chunk = measure.FindChunkByKind(eventKind); chunk != nullptr;
-         chunk = measure.FindNextChunk(chunk, eventKind)) {
-        const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk);
-        if (event == nullptr || event->IsGrace())
-            continue;
-        for (int slot = 0; slot < kRestVoiceSlots; ++slot) {
-            if (event->GetVoiceChunk(slot) != nullptr)
-                used.set(static_cast<std::size_t>(slot));
-        }
-    }
-    if (used.count() < 2)
+    if (!HoldsSeveralVoices(measure))
         return;
+    const DWORD eventKind = MakeKind("vert");
     for (CChunk* chunk = measure.FindChunkByKind(eventKind); chunk != nullptr;
          chunk = measure.FindNextChunk(chunk, eventKind)) {
         const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk);

@@ -63,7 +63,10 @@ void CDurationChunk::MoveSpanStarts(COperationRecorder& recorder, int position, 
         const bool inMeasure = start->GetMeasure() == measure;
         if (!anyMeasure && !inMeasure)
             continue;
-        if (inMeasure && position >= start->GetPosition() && (force || members.size() < 2))
+        // Left behind, the start would take in every column that later
+        // moves between it and its first member, so it stays only when
+        // asked to.
+        if (inMeasure && position >= start->GetPosition() && force)
             continue;
         start->MoveToMeasure(recorder, *measure, position);
     }

@@ -14,6 +14,7 @@
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
@@ -269,6 +270,34 @@ TEST_F(MusicXmlBuiltScoreRoundTripTest, EveryKindTheImportReadsComesBack)
     EXPECT_EQ(first->GetArticulations()[CArticulationSet::kAccent], -1);
     EXPECT_EQ(first->GetArticulations()[CArticulationSet::kTenuto], -1);
     EXPECT_EQ(first->GetSlurCount(), 1);
+}
+
+TEST_F(MusicXmlBuiltScoreRoundTripTest, AMeasureOfOneWholeRestComesBackAsItsMeasureRest)
+{
+    // A whole rest alone in a measure of 3/4 is the measure's rest: it is
+    // written as a measure rest three quarters long and read back whole.
+    constexpr int kWhole = 2;
+    CSystemManager& grid = Build(1, 2);
+    CTimeSignatureChunk::InsertDirect(*grid.GetSystem(0), recorder.NewId())->SetSignature(3, 4, true);
+    ASSERT_NE(CRestChunk::Insert(recorder, Event(Measure(0, 0), 0x4000), 0, kWhole), nullptr);
+    ASSERT_NE(Note(Measure(0, 1), 0x100, test::kHalf, test::kG4), nullptr);
+    const std::string xml = ExportCompact();
+    EXPECT_NE(xml.find("<note><rest measure=\"yes\"/><duration>30</duration><voice>1</voice></note></measure>"),
+              std::string::npos)
+        << xml;
+
+    CScore again;
+    CHeadlessScoreDocument againDocument;
+    CString error;
+    ASSERT_TRUE(ImportMusicXml(again, againDocument, CString(folder.filePath("out.xml")), &error))
+        << error.ToStdString();
+    std::vector<CVerticalEventChunk*> events;
+    again.GetPart(0)->GetSystemManager()->GetStaff(0)->GetMeasure(0)->CollectVerticalEvents(events);
+    ASSERT_EQ(events.size(), 1U);
+    const auto* rest = dynamic_cast<const CRestChunk*>(events.front()->GetNextVoice(nullptr));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetDurationCode(), kWhole);
+    EXPECT_EQ(rest->GetDots(), 0);
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ov::test {
 namespace {
@@ -108,6 +111,99 @@ TEST_F(MusicXmlImporterNotesTest, ChordNotesShareTheStemAndDoNotAdvance)
     ASSERT_EQ(chunks.size(), 2U);
     ASSERT_EQ(dynamic_cast<CStemChunk*>(chunks[0])->GetNoteCount(), 4);
     EXPECT_EQ(dynamic_cast<CStemChunk*>(chunks[1])->GetNoteCount(), 1);
+}
+
+TEST_F(MusicXmlImporterNotesTest, StemsTheFileLeavesOpenPointAwayFromTheFurthestHead)
+{
+    struct Case {
+        const char* name;
+        std::string notes;
+        std::vector<bool> down; // per stem, column by column
+    };
+    const auto quarter = [](const char* step, int octave, const std::string& extra = "") {
+        return Pitch(step, octave, extra + "<type>quarter</type>");
+    };
+    const auto eighth = [](const char* step, int octave, const char* beam) {
+        return Pitch(step, octave, std::string("<type>eighth</type><beam number=\"1\">") + beam + "</beam>", 1);
+    };
+    const Case cases[] = {
+        { "on the middle line", quarter("B", 4), { true } },
+        { "below it", quarter("A", 4), { false } },
+        { "above it", quarter("C", 5), { true } },
+        { "a chord reaching further up", quarter("G", 4) + quarter("F", 5, "<chord/>"), { true } },
+        { "a chord reaching further down", quarter("E", 4) + quarter("C", 5, "<chord/>"), { false } },
+        { "the file's direction", quarter("A", 5, "<stem>up</stem>") + quarter("E", 4, "<stem>down</stem>"),
+          { false, true } },
+        { "a beam by its lowest head", eighth("E", 4, "begin") + eighth("D", 5, "end"), { false, false } },
+        { "a beam reaching as far both ways", eighth("G", 4, "begin") + eighth("D", 5, "end"), { true, true } },
+        { "voices before pitch",
+          quarter("A", 5, "<voice>1</voice>") + "<backup><duration>2</duration></backup>"
+              + quarter("E", 4, "<voice>2</voice>"),
+          { false, true } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Reset();
+        ASSERT_TRUE(ImportNotes(each.notes)) << m_error.ToStdString();
+        std::vector<bool> down;
+        std::vector<CDurationChunk*> chunks = Chunks(0);
+        // Two voices of one column: the one with the higher head first.
+        const auto key = [](const CDurationChunk* chunk) {
+            return std::make_pair(chunk->GetVerticalEvent()->GetPosition(),
+                                  -dynamic_cast<const CStemChunk*>(chunk)->GetTopPosition());
+        };
+        std::stable_sort(chunks.begin(), chunks.end(),
+                         [&key](const CDurationChunk* a, const CDurationChunk* b) { return key(a) < key(b); });
+        for (const CDurationChunk* chunk : chunks)
+            down.push_back(dynamic_cast<const CStemChunk*>(chunk)->IsStemDown());
+        EXPECT_EQ(down, each.down);
+    }
+}
+
+TEST_F(MusicXmlImporterNotesTest, AGraceStemTheFileLeavesOpenPointsUpAtHalfLength)
+{
+    ASSERT_TRUE(ImportNotes(Pitch("A", 5, "<grace/><type>eighth</type>", 0) + Pitch("A", 5, "<type>quarter</type>")))
+        << m_error.ToStdString();
+    const std::vector<CDurationChunk*> chunks = Chunks(0);
+    ASSERT_EQ(chunks.size(), 2U);
+    EXPECT_EQ(dynamic_cast<CStemChunk*>(chunks[0])->GetStemLength(), CStemChunk::kDefaultLength / 2);
+    EXPECT_EQ(dynamic_cast<CStemChunk*>(chunks[1])->GetStemLength(), -CStemChunk::kDefaultLength);
+}
+
+TEST_F(MusicXmlImporterNotesTest, ARestFillingItsMeasureIsTheMeasureRest)
+{
+    struct Case {
+        const char* time;
+        std::string rest;
+        std::vector<int> values; // code x 10 + dots of the rests, in order
+    };
+    const Case cases[] = {
+        // A full 6/8 or 3/4 measure without a type, or marked as a measure
+        // rest: one whole rest.
+        { "<beats>6</beats><beat-type>8</beat-type>", "<note><rest/><duration>6</duration></note>", { 20 } },
+        { "<beats>3</beats><beat-type>4</beat-type>",
+          "<note><rest measure=\"yes\"/><duration>6</duration></note>", { 20 } },
+        // A measure shorter than its signature keeps the rests of its length.
+        { "<beats>6</beats><beat-type>8</beat-type>", "<note><rest/><duration>5</duration></note>", { 30, 50 } },
+        // A signature longer than a whole note, which a whole rest would
+        // count as four quarters: the value of the rest's length.
+        { "<beats>3</beats><beat-type>2</beat-type>", "<note><rest/><duration>12</duration></note>", { 21 } },
+        { "<beats>6</beats><beat-type>8</beat-type>",
+          "<note><rest/><duration>6</duration><type>quarter</type><dot/></note>"
+          "<note><rest/><duration>3</duration><type>quarter</type><dot/></note>",
+          { 41, 41 } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.rest);
+        Reset();
+        const std::string attributes = std::string("<attributes><divisions>2</divisions><time>") + each.time
+                                       + "</time><clef><sign>G</sign><line>2</line></clef></attributes>";
+        ASSERT_TRUE(Import(OnePartScore({ attributes + each.rest }))) << m_error.ToStdString();
+        std::vector<int> values;
+        for (const CDurationChunk* chunk : Chunks(0))
+            values.push_back(chunk->GetDurationCode() * 10 + chunk->GetDots());
+        EXPECT_EQ(values, each.values);
+    }
 }
 
 TEST_F(MusicXmlImporterNotesTest, GraceNotesStandInTheirOwnColumnsBeforeTheMainNote)

@@ -276,7 +276,7 @@ TEST(DurationChunkTest, TupletMarkersFollowTheColumn)
         int expected; // -1: stays in the other measure
     };
     const Case cases[] = {
-        { true, 0x3000, 0x3FFF, false, 1, true, false, 0x3000 },  // fewer than two members: stays
+        { true, 0x3000, 0x3FFF, false, 1, true, false, 0x3FFF },  // one member: follows too
         { true, 0x3000, 0x3FFF, true, 2, true, false, 0x3000 },   // forced: stays
         { true, 0x3000, 0x3FFF, false, 2, true, false, 0x3FFF },  // spans more: follows
         { true, 0x5000, 0x3FFF, true, 1, true, false, 0x3FFF },   // after the position: follows
