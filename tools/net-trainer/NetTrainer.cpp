@@ -7,6 +7,7 @@
 #include "net-samples/SampleRandom.h"
 #include "net-samples/SampleSet.h"
 
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
@@ -23,7 +24,9 @@ namespace ov::trainer {
 namespace {
 
 constexpr char kCheckpointMagic[8] = { 'O', 'V', 'N', 'T', 'C', 'K', 'P', 'T' };
-constexpr quint32 kCheckpointVersion = 2;
+constexpr quint32 kCheckpointVersion = 3;
+// The digest of the run's inputs a checkpoint keeps.
+constexpr int kInputsDigestSize = 20;
 // The largest value count a checkpoint vector may claim.
 constexpr quint32 kCheckpointMaxValues = 1u << 24;
 
@@ -713,6 +716,7 @@ bool CNetTrainer::SaveCheckpoint(const QString& path, QString* error) const
     out.setFloatingPointPrecision(QDataStream::SinglePrecision);
     out.writeRawData(kCheckpointMagic, sizeof kCheckpointMagic);
     out << kCheckpointVersion << static_cast<quint32>(m_options.seed) << static_cast<qint32>(m_epochsDone);
+    out.writeRawData(InputsDigest().constData(), kInputsDigestSize);
     auto vector = [&out](const std::vector<float>& values) {
         out << static_cast<quint32>(values.size());
         for (float value : values)
@@ -731,6 +735,11 @@ bool CNetTrainer::SaveCheckpoint(const QString& path, QString* error) const
         return false;
     }
     return true;
+}
+
+QByteArray CNetTrainer::InputsDigest() const
+{
+    return QCryptographicHash::hash(m_options.inputs, QCryptographicHash::Sha1);
 }
 
 bool CNetTrainer::LoadCheckpoint(const QString& path)
@@ -753,6 +762,9 @@ bool CNetTrainer::ReadCheckpoint(const QByteArray& bytes)
         return false;
     in >> version >> seed >> epochs;
     if (in.status() != QDataStream::Ok || version != kCheckpointVersion || seed != m_options.seed || epochs < 0)
+        return false;
+    QByteArray inputs(kInputsDigestSize, '\0');
+    if (in.readRawData(inputs.data(), kInputsDigestSize) != kInputsDigestSize || inputs != InputsDigest())
         return false;
     // A vector of the expected count (or none at all, when `orEmpty`).
     auto vector = [&in](std::vector<float>& values, std::size_t expected, bool orEmpty = false) {

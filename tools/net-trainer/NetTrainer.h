@@ -95,6 +95,10 @@ struct TrainerOptions {
     // to the validation score; none when empty.
     std::function<double(const std::vector<float>& blob)> furtherShortfall;
     QString checkpoint; // file written after every epoch; empty for none
+    // What the run is made of (the recipe and the sample sets, in any form):
+    // the checkpoint keeps its digest and is resumed only by a run of the
+    // same inputs, so that a changed recipe or changed samples start afresh.
+    QByteArray inputs;
 };
 
 // The trainable values (or their gradients) of the four layers in the
@@ -213,6 +217,8 @@ public:
     bool ReadCheckpoint(const QByteArray& bytes);
 
 private:
+    // The SHA-1 digest of the options' inputs.
+    QByteArray InputsDigest() const;
     // The loss of the outputs and the deltas at the output sums.
     static float OutputDeltas(const std::vector<float>& outputs, int target, float trueWeight, float otherMargin, bool crossEntropy,
                               const std::vector<int>& alikes, float alikeTarget, std::vector<float>& deltas);

@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -195,6 +196,29 @@ int EvaluateBlob(const ov::samples::SampleRecipe& recipe, const QString& blobPat
     return 0;
 }
 
+// What a run is made of, for its checkpoint: the recipe row and its further
+// lines, the bytes of the files the options name (sample sets, a blob to
+// start from) and the rate asked for.
+bool RunInputs(const ov::samples::SampleRecipe& recipe, std::initializer_list<const QCommandLineOption*> files,
+               const QCommandLineParser& parser, QByteArray& inputs)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(recipe.row.toUtf8());
+    for (const QString& line : recipe.extraLines)
+        hash.addData("\n" + line.toUtf8());
+    for (const QCommandLineOption* option : files) {
+        hash.addData("\n");
+        if (!parser.isSet(*option))
+            continue;
+        QFile file(parser.value(*option));
+        if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+            return false;
+    }
+    hash.addData("\n" + parser.value(QStringLiteral("rate")).toUtf8());
+    inputs = hash.result();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -268,6 +292,9 @@ int main(int argc, char** argv)
     if (!okSeed || !okEpochs || options.maxEpochs < 1 || !okThreads || options.threads < 1 || options.threads > 2)
         return TrainerFail("bad seed, epoch count or thread count");
     options.checkpoint = parser.value(checkpointOption);
+    if (!options.checkpoint.isEmpty()
+        && !RunInputs(*recipe, { &trainOption, &heldOutOption, &validationOption, &initOption }, parser, options.inputs))
+        return TrainerFail("cannot read the sample sets");
     SetRecipeOptions(*recipe, options);
     if (parser.isSet(rateOption)) {
         bool okRate = false;

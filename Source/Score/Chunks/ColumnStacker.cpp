@@ -75,10 +75,12 @@ bool StackHasAccidentals(const CDurationChunk& chunk)
     return false;
 }
 
-// Whether every voice has its heads, or its rest, on one and the same step.
-bool StackOnOneStep(const std::vector<CDurationChunk*>& voices)
+// The lowest and highest steps the voices cover; false when a chord has no
+// heads or there are no voices.
+bool StackRangeOf(const std::vector<CDurationChunk*>& voices, int& low, int& high)
 {
-    int shared = 0;
+    low = INT_MAX;
+    high = 0;
     for (const CDurationChunk* voice : voices) {
         const auto* stem = AsStem(voice);
         if (stem != nullptr && stem->GetNoteCount() == 0)
@@ -86,11 +88,18 @@ bool StackOnOneStep(const std::vector<CDurationChunk*>& voices)
         int bottom = 0;
         int top = 0;
         StackExtentOf(*voice, bottom, top);
-        if (bottom != top || bottom == 0 || (shared != 0 && bottom != shared))
-            return false;
-        shared = bottom;
+        low = std::min(low, bottom);
+        high = std::max(high, top);
     }
-    return shared != 0;
+    return low != INT_MAX;
+}
+
+// Whether every voice has its heads, or its rest, on one and the same step.
+bool StackOnOneStep(const std::vector<CDurationChunk*>& voices)
+{
+    int low = 0;
+    int high = 0;
+    return StackRangeOf(voices, low, high) && low == high && high != 0;
 }
 
 } // namespace
@@ -159,19 +168,9 @@ void CColumnStacker::ExchangeIdenticalChords()
 
 bool CColumnStacker::FindRange()
 {
-    int low = INT_MAX;
+    int low = 0;
     int high = 0;
-    for (const CDurationChunk* voice : m_voices) {
-        const auto* stem = AsStem(voice);
-        if (stem != nullptr && stem->GetNoteCount() == 0)
-            return false;
-        int bottom = 0;
-        int top = 0;
-        StackExtentOf(*voice, bottom, top);
-        low = std::min(low, bottom);
-        high = std::max(high, top);
-    }
-    if (high == 0 || low == INT_MAX || low == high)
+    if (!StackRangeOf(m_voices, low, high) || high == 0 || low == high)
         return false;
     m_high = std::clamp(high + kStackMargin, kLowestStep, kHighestStep);
     m_low = std::clamp(low - kStackMargin, kLowestStep, kHighestStep);

@@ -198,6 +198,7 @@ TEST(NetTrainerTest, AResumedRunEndsWhereAnUnbrokenOneDoes)
     unbroken.TrainEpoch(set, 1);
 
     options.checkpoint = folder.filePath("bars.checkpoint");
+    options.inputs = "recipe row\nsamples";
     CNetTrainer first("bars", { kBar, kNothing }, options);
     first.TrainEpoch(set, 0);
     ASSERT_TRUE(first.SaveCheckpoint(options.checkpoint));
@@ -207,10 +208,16 @@ TEST(NetTrainerTest, AResumedRunEndsWhereAnUnbrokenOneDoes)
     resumed.TrainEpoch(set, 1);
     EXPECT_EQ(resumed.Blob(), unbroken.Blob());
 
-    // Another seed's checkpoint is not taken.
+    // Another seed's checkpoint is not taken, nor one of other inputs (a
+    // changed recipe or other samples).
     options.seed = 3;
     CNetTrainer other("bars", { kBar, kNothing }, options);
     EXPECT_FALSE(other.LoadCheckpoint(options.checkpoint));
+    options.seed = 2;
+    options.inputs = "recipe row, changed\nsamples";
+    CNetTrainer changed("bars", { kBar, kNothing }, options);
+    EXPECT_FALSE(changed.LoadCheckpoint(options.checkpoint));
+    EXPECT_EQ(changed.EpochsDone(), 0);
 }
 
 TEST(NetTrainerTest, ADivergedEpochIsUndoneAndAWorseOneIsNotKeptUnlessTheLastIsAskedFor)
