@@ -22,6 +22,7 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Pagging/ScorePageImage.h"
 #include "Score/Score.h"
+#include "Settings/DefaultSettingsScoreDocument.h"
 #include "piano-score/PianoScoreGenerator.h"
 
 #include <QtCore/QCommandLineParser>
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
     appSettings.DefineBool(kRenderPrintColours, false, parser.isSet(colourOption));
     ov::GetAppPropertiesOwner() = &appSettings;
 
-    ov::CHeadlessScoreDocument document;
+    ov::CDefaultSettingsScoreDocument document;
     ov::CScore score;
     if (piano) {
         const int measures = parser.value(pianoOption).toInt(&ok);
