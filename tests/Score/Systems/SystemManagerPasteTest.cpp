@@ -190,23 +190,35 @@ TEST_F(SystemManagerPasteTest, AReplacingPasteEmptiesTheTargetMeasureFirst)
     EXPECT_EQ(replaced.Save(), before);
 }
 
+// A one-column clipboard and a one-staff target of the given columns, every
+// measure visible, with the target's history and a recorder for each way.
+struct SPasteWorld {
+    explicit SPasteWorld(int columns)
+        : target{ 1, columns }
+    {
+        target.document.score = &target.score;
+        history.SetDocument(&target.document);
+        clipboard.At(0, 0)->SetVisible(true);
+        for (int column = 0; column < columns; ++column)
+            target.At(0, column)->SetVisible(true);
+    }
+
+    test::MeasureGrid clipboard{ 1, 1 };
+    test::MeasureGrid target;
+    COperationHistory history;
+    COperationRecorder recorded{ &target.document, &history, &target.document.idCounter };
+    COperationRecorder direct{ &target.document, nullptr, &target.document.idCounter };
+    COperationRecorder clipboardDirect{ &clipboard.document, nullptr, &clipboard.document.idCounter };
+};
+
 // An inserting paste whose column opens with the clef already in force
 // before it: the pasted copy of that clef goes again.
 TEST(SystemManagerClefPasteTest, AnOpeningClefLikeTheOneInForceGoes)
 {
     for (const bool withHistory : { true, false }) {
         SCOPED_TRACE(withHistory ? "recorded" : "direct");
-        test::MeasureGrid clipboard{ 1, 1 };
-        test::MeasureGrid target{ 1, 2 };
-        target.document.score = &target.score;
-        COperationHistory history;
-        history.SetDocument(&target.document);
-        COperationRecorder recorded{ &target.document, &history, &target.document.idCounter };
-        COperationRecorder direct{ &target.document, nullptr, &target.document.idCounter };
-        COperationRecorder clipboardDirect{ &clipboard.document, nullptr, &clipboard.document.idCounter };
-        clipboard.At(0, 0)->SetVisible(true);
-        for (int column = 0; column < 2; ++column)
-            target.At(0, column)->SetVisible(true);
+        SPasteWorld world(2);
+        auto& [clipboard, target, history, recorded, direct, clipboardDirect] = world;
         for (auto [grid, recorder] : { std::make_pair(&target, &direct), std::make_pair(&clipboard, &clipboardDirect) }) {
             CClefChunk* bass = CClefChunk::Insert(*recorder, *grid->At(0, 0), 0, grid->NewId());
             ASSERT_NE(bass, nullptr);
@@ -255,17 +267,8 @@ TEST(SystemManagerRecordedPasteTest, UndoingAnInsertingPasteRestoresTheSavedByte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::MeasureGrid clipboard{ 1, 1 };
-        test::MeasureGrid target{ 1, 3 };
-        target.document.score = &target.score;
-        COperationHistory history;
-        history.SetDocument(&target.document);
-        COperationRecorder recorded{ &target.document, &history, &target.document.idCounter };
-        COperationRecorder direct{ &target.document, nullptr, &target.document.idCounter };
-        COperationRecorder clipboardDirect{ &clipboard.document, nullptr, &clipboard.document.idCounter };
-        clipboard.At(0, 0)->SetVisible(true);
-        for (int column = 0; column < 3; ++column)
-            target.At(0, column)->SetVisible(true);
+        SPasteWorld world(3);
+        auto& [clipboard, target, history, recorded, direct, clipboardDirect] = world;
         if (c.signatureOnTheRight) {
             CTimeSignatureChunk* time = CTimeSignatureChunk::Insert(direct, *target.grid->GetSystem(2), target.NewId());
             ASSERT_NE(time, nullptr);
