@@ -249,6 +249,93 @@ double DrawTimeSignature(CTrainingPage& page, int staffIndex, const GlueTime& ti
     return width;
 }
 
+// One note head of a chord, of a font or drawn in code, its ink's left
+// edge at 0 and its middle row at 0.
+QPainterPath OneHead(const TrainingStaff& staff, const GlueFonts& fonts, bool hollow, CSampleRandom& random)
+{
+    const double s = staff.spacing;
+    QPainterPath path;
+    if (random.Chance(0.5)) {
+        const double width = s * random.Uniform(1.15, 1.45);
+        path = DrawnHeadPath(0.0, 0.0, width, s * random.Uniform(0.85, 1.0), random.Uniform(10, 30), hollow, random.Uniform(0.55, 0.8));
+    } else {
+        const GlueGlyph& glyph = kGlueHeadGlyphs[random.Int(0, static_cast<int>(std::size(kGlueHeadGlyphs)) - 1)];
+        path = PlaceGlyph(glyph, fonts, s, 0.0, 0.0, random);
+    }
+    const QRectF bounds = path.boundingRect();
+    return path.translated(-bounds.left(), -bounds.center().y());
+}
+
+// A piece of a tie: the end that touches a head at `end`, curving away
+// from it towards `away` (a step of -1 left or 1 right) and cut off where
+// the glue's window ends.
+QPainterPath TieEndPath(const QPointF& end, int away, double s, CSampleRandom& random)
+{
+    const double length = s * random.Uniform(0.6, 2.2);
+    const double sag = s * random.Uniform(0.1, 0.4) * (random.Chance(0.5) ? 1.0 : -1.0);
+    QPainterPath stroke;
+    stroke.moveTo(end);
+    stroke.cubicTo(end + QPointF(away * length * 0.3, sag), end + QPointF(away * length * 0.7, sag * 1.5),
+                   end + QPointF(away * length, sag * 1.6));
+    QPainterPathStroker stroker;
+    stroker.setWidth(std::max(1.0, s * random.Uniform(0.1, 0.22)));
+    stroker.setCapStyle(Qt::FlatCap);
+    return stroker.createStroke(stroke);
+}
+
+// A chord as the glue grows it out of a page: two to four heads on one
+// stem, a third apart (a second puts a head on the stem's other side), the
+// stem cut off somewhere past the heads, now and then with the ends of
+// ties touching the heads and the barline that those ties cross. A stem
+// on the left of such heads, or a barline, makes the piece look like a
+// flat; the callers reject it.
+QPainterPath ChordPath(const TrainingStaff& staff, const GlueFonts& fonts, double x, CSampleRandom& random)
+{
+    const double s = staff.spacing;
+    const bool up = random.Chance(0.5);
+    const bool tiedIn = random.Chance(0.5);
+    const bool barline = tiedIn && random.Chance(0.5);
+    const double left = x + (tiedIn ? s * random.Uniform(1.2, 2.4) : 0.0);
+    const QPainterPath head = OneHead(staff, fonts, random.Chance(0.3), random);
+    const double width = head.boundingRect().width();
+    const double stem = std::max(1.0, s * random.Uniform(0.08, 0.14));
+    const double stemX = up ? left + width - stem : left;
+    const int count = random.Int(2, 4);
+    int step = random.Int(-2, 10 - 2 * (count - 1));
+    QPainterPath path;
+    std::vector<QPointF> heads;
+    for (int index = 0; index < count; ++index) {
+        const bool second = index > 0 && random.Chance(0.15);
+        step += second ? 1 : 2;
+        const double y = GlueStepY(staff, step, left);
+        // The head of a second stands on the stem's other side.
+        const double at = second ? (up ? left + width - stem : left - width + stem) : left;
+        path.addPath(head.translated(at, y));
+        heads.emplace_back(at, y);
+    }
+    const double top = heads.front().y();
+    const double bottom = heads.back().y();
+    const double reach = s * random.Uniform(0.3, 3.5);
+    path.addRect(up ? QRectF(stemX, top - reach, stem, bottom - top + reach) : QRectF(stemX, top, stem, bottom - top + reach));
+    if (tiedIn) {
+        for (const QPointF& at : heads)
+            if (random.Chance(0.8))
+                path.addPath(TieEndPath(at + QPointF(width * 0.15, s * 0.3), -1, s, random));
+    }
+    if (random.Chance(0.3)) {
+        for (const QPointF& at : heads)
+            if (random.Chance(0.8))
+                path.addPath(TieEndPath(at + QPointF(width * 0.85, s * 0.3), 1, s, random));
+    }
+    if (barline) {
+        const double barX = left - s * random.Uniform(0.5, 1.1);
+        const double thick = std::max(1.0, s * random.Uniform(0.08, 0.16));
+        const double first = staff.LineY(0, barX);
+        path.addRect(barX, first, thick, staff.LineY(static_cast<int>(staff.lineYs.size()) - 1, barX) - first);
+    }
+    return path.simplified();
+}
+
 // A note head of a font or drawn in code, now and then with its stem.
 QPainterPath HeadPath(const TrainingStaff& staff, const GlueFonts& fonts, double x, CSampleRandom& random)
 {
@@ -400,6 +487,7 @@ double DrawGlueSymbol(CTrainingPage& page, int staffIndex, int code, const GlueF
     }
     case kGlueClefs: return glyph(pick(kGlueClefGlyphs), code);
     case kGlueHeads: return drawn(HeadPath(staff, fonts, x, random), ESampleSource::Drawn);
+    case kGlueChords: return drawn(ChordPath(staff, fonts, x, random), ESampleSource::Drawn);
     case kGlueDynamics: {
         GlueGlyph chosen = pick(kGlueDynamicGlyphs);
         chosen.step = random.Chance(0.7) ? random.Int(11, 14) : kAnyStep;

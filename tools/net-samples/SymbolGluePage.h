@@ -9,10 +9,12 @@
 // 166), pedal press marks and release stars below the staff (158, 159),
 // from the music fonts and the notation font. The codes its callers reject
 // are catch-alls, one family of shapes each (kGlueCatchAlls): clefs, note
-// heads, dynamics letters, text, brackets, beam and stem pieces, noise and
-// other marks. Each symbol's truth is the box of its ink; a sharp, flat or
-// natural is recorded a second time with the box its key-signature
-// recogniser classifies as the related box (KeyAccidentalBox).
+// heads, dynamics letters, text, brackets, beam and stem pieces, noise,
+// other marks, and chords as the glue grows them (heads on one stem with
+// the tie ends and the barline that touch them). Each symbol's truth is
+// the box of its ink; a sharp, flat or natural is recorded a second time
+// with the box its key-signature recogniser classifies as the related box
+// (KeyAccidentalBox).
 
 #include <QRect>
 
@@ -34,7 +36,9 @@ constexpr int kGlueBrackets = 101;
 constexpr int kGlueBeamsStems = 102;
 constexpr int kGlueNoise = 103;
 constexpr int kGlueMarks = 104;
-constexpr int kGlueCatchAlls[] = { kGlueClefs, kGlueHeads, kGlueDynamics, kGlueText, kGlueBrackets, kGlueBeamsStems, kGlueNoise, kGlueMarks };
+constexpr int kGlueChords = 105;
+constexpr int kGlueCatchAlls[] = { kGlueClefs, kGlueHeads, kGlueDynamics, kGlueText, kGlueBrackets, kGlueBeamsStems, kGlueNoise, kGlueMarks,
+                                   kGlueChords };
 
 // The box the key-signature recogniser of the accidental (120 sharp, 121
 // flat, 122 natural) classifies for the accidental whose ink box is `ink`

@@ -440,7 +440,7 @@ TEST(TrainingPageTest, TimeSignatureNumbersStandInStacks)
 // The musical-symbol network's classes and catch-alls take turns on the
 // staves, each on ink; a sharp, flat or natural comes a second time with
 // its key-signature recogniser's box, three staff spaces or more high
-// round its ink.
+// round its ink; a chord holds two heads or more.
 TEST(TrainingPageTest, GlueSymbolsLandOnInkWithTheirKeySignatureBoxes)
 {
     ASSERT_TRUE(RegisterNotationFont());
@@ -464,12 +464,15 @@ TEST(TrainingPageTest, GlueSymbolsLandOnInkWithTheirKeySignatureBoxes)
             ASSERT_GE(symbol.staff, 0);
             EXPECT_TRUE(std::find(codes.begin(), codes.end(), symbol.code) != codes.end()) << symbol.code;
             EXPECT_GT(page.DarkShare(symbol.box), 0.05) << symbol.code;
+            const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
             if (symbol.related.isEmpty()) {
                 ++counts[symbol.code];
+                // A chord's heads stand a staff space or more apart.
+                if (symbol.code == kGlueChords)
+                    EXPECT_GE(symbol.box.height(), 1.8 * staff.spacing);
                 continue;
             }
             ++keyed;
-            const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
             EXPECT_TRUE(symbol.code >= 120 && symbol.code <= 122) << symbol.code;
             EXPECT_GE(symbol.related.height(), 3 * staff.spacing - 6) << symbol.code;
             EXPECT_GE(symbol.related.right(), symbol.box.left()) << symbol.code;
