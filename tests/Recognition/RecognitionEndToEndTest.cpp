@@ -36,6 +36,9 @@ constexpr int kRenderedPianoMeasures = 30;
 // one whose last stem a measure number touches are not read, and a few
 // measure numbers are read as rests.
 constexpr double kRenderedPianoPageF1 = 0.97;
+// What the page printed at 1200 dpi and scanned at 300 reaches today
+// (0.98), as the page drawn at 300 dpi does.
+constexpr double kPrintedPianoPageF1 = 0.97;
 // What the page turned by a degree and salted reaches today (0.22): its
 // one-pixel stems, turned and straightened again, jog sideways and many are
 // lost, so beamed eighths become quarters and the onsets after them move.
@@ -72,6 +75,35 @@ TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
     // Nearly every head is found.
     EXPECT_NEAR(accuracy.found, accuracy.truth, accuracy.truth / 20);
     EXPECT_GE(accuracy.F1(), kRenderedPianoPageF1);
+}
+
+TEST(RecognitionEndToEndTest, APrintedAndScannedPianoPageIsRecognisedWithItsNotes)
+{
+    // The piano page printed at 1200 dpi and scanned at 300, made black and
+    // white: stems of nearly two pixels and staff lines of nearly three, as
+    // a real scan has them.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CScore truth;
+    ASSERT_NE(sample::BuildPianoPart(truth, kRenderedPianoMeasures), nullptr);
+    const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
+    QImage printed = test::PrintedAndScannedPage(truth, 0, 300);
+    ASSERT_FALSE(printed.isNull());
+    for (int y = 0; y < printed.height(); ++y) {
+        uchar* row = printed.scanLine(y);
+        for (int x = 0; x < printed.width(); ++x)
+            row[x] = row[x] < 128 ? 0 : 255;
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath("printed.tif");
+    ASSERT_TRUE(printed.save(path));
+
+    CScore score;
+    ASSERT_NO_FATAL_FAILURE(RecognisePageFile(path, score));
+
+    const test::SNoteAccuracy accuracy = test::CompareNotes(expected, test::CollectScoreNotes(score));
+    RecordProperty("F1", std::to_string(accuracy.F1()));
+    EXPECT_GE(accuracy.F1(), kPrintedPianoPageF1) << "found " << accuracy.found << ", matched " << accuracy.matched;
 }
 
 TEST(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognised)
