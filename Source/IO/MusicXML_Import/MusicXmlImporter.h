@@ -205,9 +205,13 @@ private:
     // After a head joined the stem: starts, continues and completes the
     // slurs its record names.
     void UpdateSlurs(const TXmlNotations& record, CDurationChunk& stem);
-    void ReadDirectionType(const COVXmlElement& directionType, int p, int m, qint64 d, int staffIndex, int voice);
+    // `below`: the direction is placed below the staff.
+    void ReadDirectionType(const COVXmlElement& directionType, int p, int m, qint64 d, int staffIndex, int voice,
+                           bool below);
     void InsertNoteDynamics(const TXmlNotations& record, CMeasure& measure, int position);
-    void ReadDynamics(const COVXmlElement& dynamics, CMeasure& measure, int position);
+    // The symbols stand below the staff when `below` is set or the element
+    // is placed below, else at their default height above it.
+    void ReadDynamics(const COVXmlElement& dynamics, CMeasure& measure, int position, bool below);
     void ReadWedge(const COVXmlElement& wedge, CMeasure& measure, qint64 d, int voice);
     // m is the measure column: a mark that restates the one just imported,
     // in the same column or the next, is not made twice.

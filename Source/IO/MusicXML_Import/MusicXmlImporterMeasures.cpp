@@ -515,10 +515,11 @@ void CMusicXmlImporter::ReadDirection(const COVXmlElement& direction, int p, int
     }
     if (staffIndex < 0 || staffIndex > kMaxStavesPerPart)
         return;
+    const bool below = XmlAttribute(direction, "placement").Compare("below") == 0;
     for (const COVXmlElement* child = direction.GetFirstChild(); child != nullptr && !Failed();
          child = child->GetNextSibling()) {
         if (XmlNameIs(*child, "direction-type"))
-            ReadDirectionType(*child, p, m, d, static_cast<int>(staffIndex), voice);
+            ReadDirectionType(*child, p, m, d, static_cast<int>(staffIndex), voice, below);
     }
 }
 

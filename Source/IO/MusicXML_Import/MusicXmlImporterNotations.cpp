@@ -181,11 +181,11 @@ void CMusicXmlImporter::PlacePendingSlurs()
 void CMusicXmlImporter::InsertNoteDynamics(const TXmlNotations& record, CMeasure& measure, int position)
 {
     for (const COVXmlElement* dynamics : record.dynamics)
-        ReadDynamics(*dynamics, measure, position);
+        ReadDynamics(*dynamics, measure, position, false);
 }
 
 void CMusicXmlImporter::ReadDirectionType(const COVXmlElement& directionType, int p, int m, qint64 d, int staffIndex,
-                                          int voice)
+                                          int voice, bool below)
 {
     CMeasure* measure = GetEntryMeasure(p, staffIndex, m);
     if (measure == nullptr)
@@ -195,7 +195,7 @@ void CMusicXmlImporter::ReadDirectionType(const COVXmlElement& directionType, in
         if (XmlNameIs(*child, "wedge")) {
             ReadWedge(*child, *measure, d, voice);
         } else if (XmlNameIs(*child, "dynamics")) {
-            ReadDynamics(*child, *measure, m_step.Scaled(d + 1, -2));
+            ReadDynamics(*child, *measure, m_step.Scaled(d + 1, -2), below);
         } else if (XmlNameIs(*child, "pedal")) {
             // A pedal element without attributes says nothing.
             if (child->GetFirstAttribute() == nullptr)
@@ -211,8 +211,15 @@ void CMusicXmlImporter::ReadDirectionType(const COVXmlElement& directionType, in
     }
 }
 
-void CMusicXmlImporter::ReadDynamics(const COVXmlElement& dynamics, CMeasure& measure, int position)
+void CMusicXmlImporter::ReadDynamics(const COVXmlElement& dynamics, CMeasure& measure, int position, bool below)
 {
+    // Below the staff the symbols stand as far from the bottom line as they
+    // stand above the top line by default.
+    constexpr int kStepsBelowBottomLine = 4;
+    constexpr int kStepShift = 8;
+    below = below || XmlAttribute(dynamics, "placement").Compare("below") == 0;
+    const int belowPitch = CMeasureSimplePosChunk::kOwnStaff
+                           | ((measure.GetParam(CMeasure::kBottomLine) - kStepsBelowBottomLine) << kStepShift);
     static const struct {
         const char* name;
         int kind;
@@ -224,7 +231,9 @@ void CMusicXmlImporter::ReadDynamics(const COVXmlElement& dynamics, CMeasure& me
     for (const COVXmlElement* child = dynamics.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
         for (const auto& known : kKinds) {
             if (XmlNameIs(*child, known.name)) {
-                CreateDynamicSymbol(*m_pRecorder, measure, known.kind, position);
+                CDynaSymbolChunk* symbol = CreateDynamicSymbol(*m_pRecorder, measure, known.kind, position);
+                if (symbol != nullptr && below)
+                    symbol->SetPitch(*m_pRecorder, belowPitch);
                 break;
             }
         }

@@ -15,6 +15,7 @@
 #include <QtCore/QStringList>
 
 #include <string>
+#include <vector>
 
 namespace ov::test {
 namespace {
@@ -157,6 +158,22 @@ TEST_F(MusicXmlImporterNotationsTest, KnownDynamicsBecomeSymbolsAndOthersAreSkip
     ASSERT_EQ(events.size(), 2U);
     EXPECT_GT(symbol->GetPosition(), events[0]->GetPosition());
     EXPECT_LT(symbol->GetPosition(), events[1]->GetPosition());
+}
+
+TEST_F(MusicXmlImporterNotationsTest, DynamicsPlacedBelowStandBelowTheStaff)
+{
+    // Above by default, two spaces over the top line; below as far under the
+    // bottom line, from the direction's placement or the element's own.
+    constexpr int kAbove = 0x8800C00;
+    constexpr int kBelow = 0x87FFC00;
+    ASSERT_TRUE(ImportMeasures({ "<direction placement=\"below\"><direction-type><dynamics><f/></dynamics>"
+                                 "</direction-type></direction>"
+                                 + NotationsNote() + TypedDirection("<dynamics><p/></dynamics>") + NotationsNote()
+                                 + NotationsNote("<dynamics placement=\"below\"><mf/></dynamics>") }));
+    std::vector<int> pitches;
+    for (const CChunk* symbol : Chunks(*MeasureAt(0, 0), MakeKind("dyns")))
+        pitches.push_back(dynamic_cast<const CDynaSymbolChunk*>(symbol)->GetPitch());
+    EXPECT_EQ(pitches, (std::vector<int>{ kBelow, kAbove, kBelow }));
 }
 
 TEST_F(MusicXmlImporterNotationsTest, MetronomeMarksAreKeptInRangeAndBadNumbersLogged)
