@@ -178,6 +178,7 @@ void CMusicXmlImporter::Finish()
     grid->UpdateSpacing(*m_pRecorder);
     StepProgress();
     PlacePendingSlurs();
+    StackNestedTuplets();
     m_score.Relayout(nullptr);
     FitColumnsToInsets(notesWidths);
     StepProgress();

@@ -194,6 +194,9 @@ private:
     // A tuplet of the ratio around the event position; none when refused.
     CTupletChunkData* MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal);
     void ExtendTuplet(CTupletChunkData& tuplet, int position);
+    // A tuplet enclosing others draws its bracket beyond theirs, so that
+    // nested brackets and their numbers stand apart.
+    void StackNestedTuplets();
     // The ratio a tuplet starting inside the open ones adds to theirs.
     void InnerTupletRatio(const TXmlTimeModification& modification, qint64& actual, qint64& normal) const;
     static int PercussionPosition(const CMeasure& measure, int step, int octave);
@@ -298,6 +301,7 @@ private:
     // Stems the file gives no direction: those of the whole import, and
     // those of the measure being read, turned when it is complete.
     std::set<const CStemChunk*> m_automaticStems;
+    std::vector<CTupletChunkData*> m_createdTuplets;
     std::vector<CStemChunk*> m_measureAutomaticStems;
     int m_staffCount = 0;
     CString m_errorText;

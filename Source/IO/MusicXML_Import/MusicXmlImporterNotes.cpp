@@ -513,9 +513,43 @@ CTupletChunkData* CMusicXmlImporter::MakeTuplet(CMeasure& measure, int position,
     const int second = static_cast<int>(std::clamp<qint64>(normal, 1, TXmlNotations::kMaxTupletNumber));
     CTupletChunkData* tuplet = CTupletChunkData::Create(m_pRecorder, measure, std::max(position - 1, 0), measure,
                                                         std::min(position + 1, kMeasureUnits));
-    if (tuplet != nullptr)
+    if (tuplet != nullptr) {
         tuplet->RecordRatio(*m_pRecorder, first, second, CTupletChunkData::DefaultText(first, second));
+        m_createdTuplets.push_back(tuplet);
+    }
     return tuplet;
+}
+
+void CMusicXmlImporter::StackNestedTuplets()
+{
+    // Two spaces: the inner bracket's number stays clear of the outer one.
+    constexpr int kNestedBracketGap = 1024;
+    std::vector<CTupletChunkData*> tuplets = m_createdTuplets;
+    // Inner tuplets first, so that each enclosing one goes beyond brackets
+    // already moved.
+    std::stable_sort(tuplets.begin(), tuplets.end(), [](const CTupletChunkData* a, const CTupletChunkData* b) {
+        return a->GetMembers().size() < b->GetMembers().size();
+    });
+    const auto encloses = [](const CTupletChunkData& outer, const CTupletChunkData& inner) {
+        const std::vector<CDurationChunk*>& all = outer.GetMembers();
+        const std::vector<CDurationChunk*>& some = inner.GetMembers();
+        return !some.empty() && some.size() < all.size()
+               && std::all_of(some.begin(), some.end(), [&all](const CDurationChunk* member) {
+                      return std::find(all.begin(), all.end(), member) != all.end();
+                  });
+    };
+    for (CTupletChunkData* outer : tuplets) {
+        const bool below = outer->IsBelow();
+        for (const CTupletChunkData* inner : tuplets) {
+            if (inner == outer || !encloses(*outer, *inner))
+                continue;
+            for (const int end : { 0, 1 }) {
+                const int beyond = inner->GetBracketHeight(end) + (below ? -kNestedBracketGap : kNestedBracketGap);
+                const int height = outer->GetBracketHeight(end);
+                outer->SetBracketHeight(end, below ? std::min(height, beyond) : std::max(height, beyond));
+            }
+        }
+    }
 }
 
 void CMusicXmlImporter::ExtendTuplet(CTupletChunkData& tuplet, int position)

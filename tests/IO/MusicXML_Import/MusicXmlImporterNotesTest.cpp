@@ -298,6 +298,41 @@ TEST_F(MusicXmlImporterNotesTest, TripletsMakeOneTuplet)
     EXPECT_NE(chunks[4]->GetTuplet(0), tuplet);
 }
 
+TEST_F(MusicXmlImporterNotesTest, AnEnclosingTupletsBracketStandsBeyondTheNestedOne)
+{
+    // An eighth of a triplet, then a triplet of three eighths in the time
+    // of its other two eighths (9:4 in all), closing both.
+    const auto note = [](const char* step, int octave, int duration, const char* ratio, const std::string& tuplets) {
+        return Pitch(step, octave,
+                     std::string("<type>eighth</type><time-modification><actual-notes>") + ratio
+                         + "</actual-notes><normal-notes>" + (ratio[0] == '3' ? "2" : "4")
+                         + "</normal-notes></time-modification><notations>" + tuplets + "</notations>",
+                     duration);
+    };
+    const std::string attributes = "<attributes><divisions>18</divisions><time><beats>4</beats>"
+                                   "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef>"
+                                   "</attributes>";
+    ASSERT_TRUE(Import(OnePartScore({ attributes + note("E", 5, 6, "3", "<tuplet number=\"1\" type=\"start\"/>")
+                                      + note("D", 5, 4, "9",
+                                             "<tuplet number=\"2\" type=\"start\"><tuplet-actual><tuplet-number>3"
+                                             "</tuplet-number></tuplet-actual><tuplet-normal><tuplet-number>2"
+                                             "</tuplet-number></tuplet-normal></tuplet>")
+                                      + note("C", 5, 4, "9", "")
+                                      + note("B", 4, 4, "9",
+                                             "<tuplet number=\"1\" type=\"stop\"/><tuplet number=\"2\" "
+                                             "type=\"stop\"/>") })))
+        << m_error.ToStdString();
+    const std::vector<CDurationChunk*> chunks = Chunks(0);
+    ASSERT_EQ(chunks.size(), 4U);
+    ASSERT_EQ(chunks[1]->GetTupletCount(), 2);
+    const CTupletChunkData* outer = chunks[0]->GetTuplet(0);
+    const CTupletChunkData* inner = chunks[1]->GetTuplet(0) == outer ? chunks[1]->GetTuplet(1) : chunks[1]->GetTuplet(0);
+    ASSERT_EQ(outer->GetMembers().size(), 4U);
+    ASSERT_EQ(inner->GetMembers().size(), 3U);
+    for (const int end : { 0, 1 })
+        EXPECT_EQ(outer->GetBracketHeight(end), inner->GetBracketHeight(end) + 1024) << end;
+}
+
 TEST_F(MusicXmlImporterNotesTest, AlterationsSoundAsTheFileWritesThem)
 {
     struct Case {
