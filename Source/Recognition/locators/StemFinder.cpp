@@ -240,6 +240,7 @@ bool CStemFinder::RefineStroke(CShortRect& c) const
     }
     int left = c.left;
     FollowJogs(top, bottom, left, right);
+    ReachHeadsOverGaps(top, bottom, left, right);
     c.left = FinderShort(left);
     c.top = FinderShort(top);
     c.bottom = FinderShort(bottom);
@@ -273,6 +274,53 @@ void CStemFinder::FollowJogs(int& top, int& bottom, int& left, int& right) const
             if (right - left >= m_widthLimit)
                 return;
         }
+    }
+}
+
+void CStemFinder::ReachHeadsOverGaps(int& top, int& bottom, int left, int right) const
+{
+    // Unbridged (a retry) nothing is reached over either.
+    if (m_pCurrent == nullptr || m_gap == 0)
+        return;
+    const int s = m_pCurrent->spacing;
+    const int reach = 3 * s / 4;
+    for (const bool up : {true, false}) {
+        const int end = up ? top : bottom;
+        int reached = end;
+        for (int x = std::max(0, left); x <= right && x < m_pRlePage->GetWidth(); ++x) {
+            int start = up ? end - 1 : end;
+            int runEnd = 0;
+            if (start < 0 || start >= m_pRlePage->GetHeight()
+                || m_pRlePage->GetColumnRun(x, start, runEnd) != kRlePaperRun)
+                continue;
+            const int gap = up ? end - start : runEnd - end;
+            if (gap <= m_gap || gap > reach)
+                continue;
+            int headStart = up ? start - 1 : runEnd;
+            int headEnd = 0;
+            if (headStart < 0 || headStart >= m_pRlePage->GetHeight()
+                || m_pRlePage->GetColumnRun(x, headStart, headEnd) != kRleInkRun || headEnd - headStart < s / 2)
+                continue;
+            // Across it, as wide as a head somewhere (a staff line through
+            // one row is passed by the narrowest of three).
+            // The stem stands at the head's edge, the head on one side (on
+            // the narrowest row, which no staff line crosses).
+            int width = 0;
+            bool edge = false;
+            for (int third = 1; third <= 3; ++third) {
+                int rowStart = x;
+                int rowEnd = 0;
+                m_pRlePage->GetRowRun(rowStart, rowEnd, headStart + (headEnd - headStart) * third / 4);
+                if (third == 1 || rowEnd - rowStart < width) {
+                    width = rowEnd - rowStart;
+                    edge = rowStart >= left - 1 || rowEnd <= right + 2;
+                }
+            }
+            if (4 * width < 3 * s || width > 2 * s || !edge)
+                continue;
+            reached = up ? std::min(reached, headStart) : std::max(reached, headEnd);
+        }
+        (up ? top : bottom) = reached;
     }
 }
 

@@ -94,6 +94,13 @@ public:
     // to a few jogs an end, while the columns stay within the width limit).
     // Ends and columns grow with it.
     void FollowJogs(int& top, int& bottom, int& left, int& right) const;
+    // Blurred and made black and white again, a thin stem fades beside its
+    // head: a gap longer than the bridged ones but within three quarters of
+    // a space between an end and a head (a run of ink at least half a space
+    // tall in one of the stroke's columns, three quarters of a space to two
+    // spaces wide, the stroke at its edge) reaches over it to the head's far
+    // edge. Not when retried unbridged.
+    void ReachHeadsOverGaps(int& top, int& bottom, int left, int right) const;
     bool FitWidth(CShortRect& c) const;
     bool IsOwnStaff(const CShortRect& c) const;
     bool ClipByClefs(CShortRect& c) const;

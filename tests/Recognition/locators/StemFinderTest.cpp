@@ -133,6 +133,38 @@ TEST_F(StemFinderTest, AStrokeJoggingAColumnSidewaysIsFollowedToItsEnds)
     EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 140, 202, 200}}));
 }
 
+TEST_F(StemFinderTest, AStemFadedBesideItsHeadReachesOverTheGapToIt)
+{
+    // A one-column stem, blurred away for some rows beside its head: a gap
+    // within three quarters of a space is crossed to a head-wide blob's far
+    // edge, at either end; a longer gap, a narrow blob (a dot) or a flat one
+    // (a slur) is not.
+    struct SCase {
+        int gap;
+        int width;
+        int height;
+        bool below;
+        std::vector<std::array<int, 4>> stems;
+    };
+    const std::vector<SCase> cases = {
+        {12, 22, 16, true, {{200, 140, 201, 228}}},
+        {12, 22, 16, false, {{200, 112, 201, 200}}},
+        {15, 22, 16, true, {{200, 140, 201, 231}}},
+        {16, 22, 16, true, {{200, 140, 201, 200}}},
+        {12, 8, 16, true, {{200, 140, 201, 200}}},
+        {12, 60, 4, true, {{200, 140, 201, 200}}},
+    };
+    for (const SCase& c : cases) {
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 140, 1, 60);
+        const int y = c.below ? 200 + c.gap : 140 - c.gap - c.height;
+        Ink(201 - c.width, y, c.width, c.height);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), c.stems) << c.gap << " " << c.width << "x" << c.height << (c.below ? " below" : " above");
+    }
+}
+
 TEST_F(StemFinderTest, AStrokeMustBeLongerThanASpace)
 {
     Ink(300, 160, 3, 21);
