@@ -33,6 +33,8 @@ public:
     void ZoomContextTo(const CRect&) override {}
     void PostContextCommand(UINT) override {}
     ScoreContext* ActivateOtherView() override { return nullptr; }
+    void RunFitToPage() override {}
+    void OpenDrumPatternDocument(int, const CDrumData&) override {}
 
 private:
     QImage m_screen{ 64, 64, QImage::Format_ARGB32_Premultiplied };

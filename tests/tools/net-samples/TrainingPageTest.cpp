@@ -104,8 +104,9 @@ TEST(TrainingPageTest, RenderedScoreTruthLandsOnInkAndStavesHaveTheirSpacing)
             ++counts[symbol.code];
             EXPECT_EQ(symbol.source, ESampleSource::Rendered);
             EXPECT_TRUE(page.Image().rect().contains(symbol.box)) << seed;
-            if (IsInkedSymbol(symbol.code))
+            if (IsInkedSymbol(symbol.code)) {
                 EXPECT_GE(page.DarkShare(symbol.box), 1.0 / 3.0) << "seed " << seed << " code " << symbol.code;
+            }
         }
         EXPECT_GT(counts[170] + counts[169] + counts[97], 20) << seed;
         EXPECT_GT(counts[191], 10) << seed;
@@ -376,8 +377,9 @@ TEST(TrainingPageTest, StaffSignsLandOnInkWithTheirStaffsLines)
     for (const TrainingSymbol& symbol : dots.Symbols()) {
         ++dotCounts[symbol.code];
         EXPECT_GT(dots.DarkShare(symbol.box), 0.1) << symbol.code;
-        if (symbol.code == 15)
+        if (symbol.code == 15) {
             EXPECT_LE(std::max(symbol.box.width(), symbol.box.height()), dots.Staves().front().spacing);
+        }
     }
     EXPECT_GT(dotCounts[15], 5);
     EXPECT_GT(dotCounts[kInkMark], 5);
@@ -468,8 +470,9 @@ TEST(TrainingPageTest, GlueSymbolsLandOnInkWithTheirKeySignatureBoxes)
             if (symbol.related.isEmpty()) {
                 ++counts[symbol.code];
                 // A chord's heads stand a staff space or more apart.
-                if (symbol.code == kGlueChords)
+                if (symbol.code == kGlueChords) {
                     EXPECT_GE(symbol.box.height(), 1.8 * staff.spacing);
+                }
                 continue;
             }
             ++keyed;
