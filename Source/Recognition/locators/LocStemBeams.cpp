@@ -147,8 +147,10 @@ void CLocStem::ExtendBeamLinesInward(int e, const CLocStaveParams& params)
             const int k = *counts[side];
             const int last = *lasts[side];
             const int expected = k < 2 ? (step + 1) / 2 : (last - step * k - beams.firstY) / (k - 1);
+            // The far edge the search reports is the outer row of its last
+            // dark band, up to a row beyond the ink itself.
             const bool regular = std::abs(last + expected - found1) <= (3 * std::abs(step) + 3) / 5
-                                 && std::abs(last + step + expected - farEdge) < (4 * std::abs(step) + 3) / 5;
+                                 && std::abs(last + step + expected - farEdge) <= (4 * std::abs(step) + 3) / 5;
             if (!regular) {
                 // An irregular line must run on dark along the slope.
                 const int direction = side == 0 ? -1 : 1;

@@ -143,6 +143,29 @@ TEST_F(StemBeamLinesTest, InwardLinesFollowTheSpacing)
     EXPECT_EQ(full.topBeams.rightCount, 2);
 }
 
+TEST_F(StemBeamLinesTest, AShortSecondBeamAtTheBeamsOwnSpacingIsALine)
+{
+    // A beam 7 rows thick ends a stem at row 290; a fractional beam 22
+    // columns long (shorter than the run an irregular line needs) stands
+    // `gap` rows above it. Printed pages draw it a row thicker, a beam's
+    // thickness away.
+    struct SCase {
+        int gap;
+        int thickness;
+        int count;
+    };
+    const std::vector<SCase> cases = {{5, 7, 2}, {7, 8, 2}, {8, 7, 2}, {10, 7, 1}};
+    for (const SCase& c : cases) {
+        const int top = 283 - c.gap - c.thickness;
+        Draw({DrawnStem(497, 100, 290), DrawnRule(500, 283, 700, 7), DrawnRule(500, top, 522, c.thickness)});
+        CLocStem stem = MakeStem(497, 100, 500, 290);
+        ASSERT_EQ(stem.AttachBeam(283, 497, 700, 7, 0.0, 1), 1);
+        stem.ExtendBeamLinesInward(1, Params());
+        EXPECT_EQ(stem.bottomBeams.rightCount, c.count) << c.gap << " " << c.thickness;
+        EXPECT_EQ(stem.bottomBeams.leftCount, 0) << c.gap << " " << c.thickness;
+    }
+}
+
 TEST_F(StemBeamLinesTest, ExtentBandAndRowQueries)
 {
     ASSERT_TRUE(CStemPage::Draw({}));
