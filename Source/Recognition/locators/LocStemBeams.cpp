@@ -146,11 +146,12 @@ void CLocStem::ExtendBeamLinesInward(int e, const CLocStaveParams& params)
                 continue;
             const int k = *counts[side];
             const int last = *lasts[side];
-            const int expected = k < 2 ? (step + 1) / 2 : (last - step * k - beams.firstY) / (k - 1);
-            // The far edge the search reports is the outer row of its last
-            // dark band, up to a row beyond the ink itself.
+            // Engravers leave between half and a whole beam's thickness
+            // between stacked beams; a second line is expected midway.
+            const int expected = k < 2 ? (3 * step + (step > 0 ? 2 : -2)) / 4
+                                       : (last - step * k - beams.firstY) / (k - 1);
             const bool regular = std::abs(last + expected - found1) <= (3 * std::abs(step) + 3) / 5
-                                 && std::abs(last + step + expected - farEdge) <= (4 * std::abs(step) + 3) / 5;
+                                 && std::abs(last + step + expected - farEdge) < (4 * std::abs(step) + 3) / 5;
             if (!regular) {
                 // An irregular line must run on dark along the slope.
                 const int direction = side == 0 ? -1 : 1;
