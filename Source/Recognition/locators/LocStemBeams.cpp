@@ -146,12 +146,14 @@ void CLocStem::ExtendBeamLinesInward(int e, const CLocStaveParams& params)
                 continue;
             const int k = *counts[side];
             const int last = *lasts[side];
-            // Engravers leave between half and a whole beam's thickness
-            // between stacked beams; a second line is expected midway.
-            const int expected = k < 2 ? (3 * step + (step > 0 ? 2 : -2)) / 4
-                                       : (last - step * k - beams.firstY) / (k - 1);
-            const bool regular = std::abs(last + expected - found1) <= (3 * std::abs(step) + 3) / 5
-                                 && std::abs(last + step + expected - farEdge) < (4 * std::abs(step) + 3) / 5;
+            const auto fits = [&](int expected) {
+                return std::abs(last + expected - found1) <= (3 * std::abs(step) + 3) / 5
+                       && std::abs(last + step + expected - farEdge) < (4 * std::abs(step) + 3) / 5;
+            };
+            // Engravers leave from half to a whole beam's thickness between
+            // stacked beams: a second line may fit either spacing.
+            const bool regular = k < 2 ? fits((step + 1) / 2) || fits(step)
+                                       : fits((last - step * k - beams.firstY) / (k - 1));
             if (!regular) {
                 // An irregular line must run on dark along the slope.
                 const int direction = side == 0 ? -1 : 1;

@@ -147,15 +147,15 @@ TEST_F(StemBeamLinesTest, AShortSecondBeamAtTheBeamsOwnSpacingIsALine)
 {
     // A beam 7 rows thick ends a stem at row 290; a fractional beam 22
     // columns long (shorter than the run an irregular line needs) stands
-    // `gap` rows above it: from half a beam's thickness to a whole one and
-    // a little more (printed a row thicker) it is a second line; twice as
-    // far it is not.
+    // `gap` rows above it: from almost touching (a blurred page closes the
+    // gap) over half a beam's thickness to a whole one and a little more
+    // (printed a row thicker) it is a second line; twice as far it is not.
     struct SCase {
         int gap;
         int thickness;
         int count;
     };
-    const std::vector<SCase> cases = {{4, 7, 2}, {7, 7, 2}, {7, 8, 2}, {8, 8, 2}, {9, 7, 2}, {12, 7, 1}, {14, 7, 1}};
+    const std::vector<SCase> cases = {{1, 7, 2}, {4, 7, 2}, {7, 7, 2}, {7, 8, 2}, {8, 8, 2}, {9, 7, 2}, {12, 7, 1}, {14, 7, 1}};
     for (const SCase& c : cases) {
         const int top = 283 - c.gap - c.thickness;
         Draw({DrawnStem(497, 100, 290), DrawnRule(500, 283, 700, 7), DrawnRule(500, top, 522, c.thickness)});
