@@ -310,7 +310,7 @@ void CStemFinder::ReachHeadsOverGaps(int& top, int& bottom, int left, int right)
             for (int third = 1; third <= 3; ++third) {
                 int rowStart = x;
                 int rowEnd = 0;
-                m_pRlePage->GetRowRun(rowStart, rowEnd, headStart + (headEnd - headStart) * third / 4);
+                InkAcrossSpecks(rowStart, rowEnd, headStart + (headEnd - headStart) * third / 4);
                 if (third == 1 || rowEnd - rowStart < width) {
                     width = rowEnd - rowStart;
                     edge = rowStart >= left - 1 || rowEnd <= right + 2;
@@ -321,6 +321,35 @@ void CStemFinder::ReachHeadsOverGaps(int& top, int& bottom, int left, int right)
             reached = up ? std::min(reached, headStart) : std::max(reached, headEnd);
         }
         (up ? top : bottom) = reached;
+    }
+}
+
+void CStemFinder::InkAcrossSpecks(int& x, int& end, int y) const
+{
+    // A speck of paper left in a blob by salt noise is one or two pixels.
+    constexpr int kSpeck = 2;
+    const int width = m_pRlePage->GetWidth();
+    if (m_pRlePage->GetRowRun(x, end, y) != kRleInkRun)
+        return;
+    for (;;) {
+        int gapStart = end;
+        int gapEnd = 0;
+        if (gapStart >= width || m_pRlePage->GetRowRun(gapStart, gapEnd, y) != kRlePaperRun || gapEnd - gapStart > kSpeck
+            || gapEnd >= width)
+            break;
+        int inkStart = gapEnd;
+        m_pRlePage->GetRowRun(inkStart, end, y);
+    }
+    for (;;) {
+        int gapStart = x - 1;
+        int gapEnd = 0;
+        if (gapStart < 0 || m_pRlePage->GetRowRun(gapStart, gapEnd, y) != kRlePaperRun || gapEnd - gapStart > kSpeck
+            || gapStart <= 0)
+            break;
+        int inkStart = gapStart - 1;
+        int inkEnd = 0;
+        m_pRlePage->GetRowRun(inkStart, inkEnd, y);
+        x = inkStart;
     }
 }
 

@@ -124,6 +124,9 @@ private:
     // passed) and at least
     // `least` rows long; else the end `fallback` without columns.
     SJogPiece JogPiece(int x, int row, bool up, int least, int fallback) const;
+    // The ink run of row y through x (x and end, exclusive), carried on
+    // over specks of paper a pixel or two wide; unchanged on paper.
+    void InkAcrossSpecks(int& x, int& end, int y) const;
     bool ClipByLocator(CShortRect& c, const CLocMgr* locator) const;
     // Refine, fit, staff test, clips and add: false at the first failure.
     bool TakeStroke(CShortRect& c);

@@ -165,6 +165,33 @@ TEST_F(StemFinderTest, AStemFadedBesideItsHeadReachesOverTheGapToIt)
     }
 }
 
+TEST_F(StemFinderTest, SpecksOfPaperInTheHeadDoNotNarrowItBelowAHeadsWidth)
+{
+    // Salt noise leaves paper pixels in a head: a speck of one or two
+    // columns still leaves the head wide enough to reach over the gap to;
+    // a split three columns wide makes two narrow blobs.
+    struct SCase {
+        int speck;
+        std::vector<std::array<int, 4>> stems;
+    };
+    const std::vector<SCase> cases = {
+        {0, {{200, 140, 201, 228}}},
+        {1, {{200, 140, 201, 228}}},
+        {2, {{200, 140, 201, 228}}},
+        {3, {{200, 140, 201, 200}}},
+    };
+    for (const SCase& c : cases) {
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 140, 1, 60);
+        Ink(179, 212, 22, 16);
+        // On every row the width is read at, to the stem's side of the middle.
+        FillImageRect(m_picture.get(), 186, 212, c.speck, 16, 1);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), c.stems) << c.speck;
+    }
+}
+
 TEST_F(StemFinderTest, AStrokeMustBeLongerThanASpace)
 {
     Ink(300, 160, 3, 21);
