@@ -78,16 +78,6 @@ enum class EPageKind {
     Turned,
 };
 
-// Black below 128, white from it.
-void Binarise(QImage& page)
-{
-    for (int y = 0; y < page.height(); ++y) {
-        uchar* row = page.scanLine(y);
-        for (int x = 0; x < page.width(); ++x)
-            row[x] = row[x] < 128 ? 0 : 255;
-    }
-}
-
 // Turned, blurred (unless only turned), made black and white again and
 // salted, from the seed; the turned page draws the same angle as the
 // degraded one.
@@ -106,7 +96,7 @@ void DegradeRendered(QImage& page, std::uint32_t seed, bool blur)
         samples::BlurPage(page, sigma);
     std::uniform_int_distribution<int> xs(0, page.width() - 1);
     std::uniform_int_distribution<int> ys(0, page.height() - 1);
-    Binarise(page);
+    test::MakeBlackAndWhite(page);
     const long long flips = static_cast<long long>(page.width()) * page.height() / 200;
     for (long long i = 0; i < flips; ++i) {
         uchar& pixel = page.scanLine(ys(random))[xs(random)];
@@ -189,7 +179,7 @@ void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, EPageK
     }
     const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
     if (kind == EPageKind::Printed)
-        Binarise(page);
+        test::MakeBlackAndWhite(page);
     else if (kind != EPageKind::Clean)
         DegradeRendered(page, static_cast<std::uint32_t>(qHash(file)), kind == EPageKind::Degraded);
     page.setDotsPerMeterX(kPelsPerMetre300);

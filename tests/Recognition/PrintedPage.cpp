@@ -57,4 +57,13 @@ QImage PrintedAndScannedPage(CScore& score, int pageIndex, int scanDpi)
     return scanned;
 }
 
+void MakeBlackAndWhite(QImage& page)
+{
+    for (int y = 0; y < page.height(); ++y) {
+        uchar* row = page.scanLine(y);
+        for (int x = 0; x < page.width(); ++x)
+            row[x] = row[x] < 128 ? 0 : 255;
+    }
+}
+
 } // namespace ov::test

@@ -31,5 +31,9 @@ QImage AverageDown(const QImage& image, int factor);
 // has no such page.
 QImage PrintedAndScannedPage(CScore& score, int pageIndex, int scanDpi);
 
+// The 8-bit grey page made black and white in place: black below 128 (half
+// grey), white from it.
+void MakeBlackAndWhite(QImage& page);
+
 } // namespace test
 } // namespace ov

@@ -89,11 +89,7 @@ TEST(RecognitionEndToEndTest, APrintedAndScannedPianoPageIsRecognisedWithItsNote
     const std::vector<test::SPageNote> expected = test::CollectPageNotes(truth, 0);
     QImage printed = test::PrintedAndScannedPage(truth, 0, 300);
     ASSERT_FALSE(printed.isNull());
-    for (int y = 0; y < printed.height(); ++y) {
-        uchar* row = printed.scanLine(y);
-        for (int x = 0; x < printed.width(); ++x)
-            row[x] = row[x] < 128 ? 0 : 255;
-    }
+    test::MakeBlackAndWhite(printed);
     QTemporaryDir folder;
     const QString path = folder.filePath("printed.tif");
     ASSERT_TRUE(printed.save(path));
@@ -122,11 +118,7 @@ TEST(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognis
     std::mt19937 random(7);
     std::uniform_int_distribution<int> xs(0, turned.width() - 1);
     std::uniform_int_distribution<int> ys(0, turned.height() - 1);
-    for (int y = 0; y < turned.height(); ++y) {
-        uchar* row = turned.scanLine(y);
-        for (int x = 0; x < turned.width(); ++x)
-            row[x] = row[x] < 128 ? 0 : 255;
-    }
+    test::MakeBlackAndWhite(turned);
     for (long long i = 0; i < static_cast<long long>(turned.width()) * turned.height() / 200; ++i) {
         uchar& pixel = turned.scanLine(ys(random))[xs(random)];
         pixel = static_cast<uchar>(255 - pixel);
@@ -167,11 +159,7 @@ void RecognisePrintedMeasures(const std::string& measures, std::vector<test::SPa
     expected = test::CollectPageNotes(truth, 0);
     QImage printed = test::PrintedAndScannedPage(truth, 0, 300);
     ASSERT_FALSE(printed.isNull());
-    for (int y = 0; y < printed.height(); ++y) {
-        uchar* row = printed.scanLine(y);
-        for (int x = 0; x < printed.width(); ++x)
-            row[x] = row[x] < 128 ? 0 : 255;
-    }
+    test::MakeBlackAndWhite(printed);
     const QString path = folder.filePath("measures.tif");
     ASSERT_TRUE(printed.save(path));
     CScore score;
