@@ -9,7 +9,13 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace ov::test {
@@ -79,6 +85,52 @@ bool WriteTestConf(const QStringList& extraLines)
         && QFile::exists(folder.filePath(QStringLiteral("dll.conf")));
 }
 
+// The ids of the process's threads.
+std::set<QString> ProcessThreads()
+{
+    const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::set<QString>(ids.begin(), ids.end());
+}
+
+std::set<QString> Without(const std::set<QString>& all, const std::set<QString>& some)
+{
+    std::set<QString> rest;
+    std::set_difference(all.begin(), all.end(), some.begin(), some.end(), std::inserter(rest, rest.end()));
+    return rest;
+}
+
+// Waits until the given threads have ended, for ten seconds at most: a
+// reader blocked on a full pipe never ends by itself.
+void WaitUntilGone(const std::set<QString>& threads)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The threads still running are those not yet gone from the list.
+    while (Without(threads, ProcessThreads()).size() != threads.size()
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// The threads each handle's sane_start began: the test back end's reader.
+class ReaderThreads {
+public:
+    void Remember(SANE_Handle handle, std::set<QString> threads)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_threads[handle] = std::move(threads);
+    }
+    std::set<QString> Take(SANE_Handle handle)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        std::set<QString> threads = std::move(m_threads[handle]);
+        m_threads.erase(handle);
+        return threads;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<SANE_Handle, std::set<QString>> m_threads;
+};
+
 } // namespace
 
 SaneTestConfig::SaneTestConfig(const QStringList& extraLines)
@@ -94,8 +146,15 @@ SaneTestConfig::~SaneTestConfig()
 TSaneFunctions SaneTestFunctions()
 {
     TSaneFunctions functions = LibSaneFunctions();
-    functions.cancel = [cancel = functions.cancel](SANE_Handle handle) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto readers = std::make_shared<ReaderThreads>();
+    functions.start = [start = functions.start, readers](SANE_Handle handle) {
+        const std::set<QString> before = ProcessThreads();
+        const SANE_Status status = start(handle);
+        readers->Remember(handle, Without(ProcessThreads(), before));
+        return status;
+    };
+    functions.cancel = [cancel = functions.cancel, readers](SANE_Handle handle) {
+        WaitUntilGone(readers->Take(handle));
         cancel(handle);
     };
     return functions;

@@ -34,9 +34,9 @@ private:
 
 // libsane's functions for the suites. The test back end reads each scan on
 // a thread of its own, which sane_cancel kills wherever it is; killed inside
-// the allocator it would leave the sanitizer's allocator locked and the
-// process hung. So sane_cancel waits a little first, for that thread to
-// finish or to block on its pipe.
+// the allocator or the C library's locale code it would leave their lock
+// taken and the process hung. So sane_cancel first waits for the reader
+// sane_start began to end: on a busy machine a fixed pause is not enough.
 TSaneFunctions SaneTestFunctions();
 
 // The size of a test page at 100 dpi: the test back end's default scan
