@@ -264,7 +264,11 @@ void CSystemManager::NumberEndings()
 void CSystemManager::NormalizeAllVoices(COperationRecorder& recorder)
 {
     CSystem* first = GetFirstSystem();
+    // Before any page layout (straight after recognition) no measure is
+    // placed yet: every staff is still to be shown, so all are normalised.
     const CMeasure* start = GetFirstMeasure(true);
+    if (start == nullptr)
+        start = GetFirstMeasure(false);
     if (first == nullptr || start == nullptr)
         return;
     for (int row = first->IndexOfMeasure(start); row >= 0 && row < first->GetMeasureCount(); ++row) {

@@ -178,6 +178,29 @@ TEST_F(SystemManagerCleanupTest, UnusedVoicesAreFoundAndTheUnwantedOnesDeleted)
     EXPECT_EQ(Saved(), before);
 }
 
+TEST_F(SystemManagerCleanupTest, RecognisedVoicesAreOrderedBeforeAnyPageLayout)
+{
+    // A quarter low down with an eighth high up beside it, then an eighth
+    // high up alone: as recognition leaves them, the low quarter holds the
+    // first slot and so does the lone eighth, which would then wait for the
+    // quarter to end. No page has been laid out, so no measure is placed.
+    CStemChunk* low = AddStem(0, 0x1000, 4, { 0 }, -CStemChunk::kDefaultLength);
+    CStemChunk* high = AddStem(0, 0x1000, 5, { 12 });
+    JoinAsSecondVoice(*high, *low);
+    CStemChunk* next = AddStem(0, 0x3000, 5, { 12 });
+    ASSERT_EQ(low->GetVoice(), 0);
+    ASSERT_EQ(next->GetVoice(), 0);
+    ASSERT_FALSE(grid.At(0, 0)->IsPlaced());
+
+    grid.grid->CleanUpAfterRecognition(direct, nullptr);
+
+    EXPECT_EQ(high->GetVoice(), 0) << "the higher voice goes first";
+    EXPECT_EQ(low->GetVoice(), 1);
+    EXPECT_EQ(next->GetVoice(), high->GetVoice()) << "the lone eighth goes on the eighth's voice";
+    EXPECT_EQ(next->GetVerticalEvent()->GetTimeOffset(), high->GetDurationTicks(true))
+        << "it follows the eighth, not the quarter";
+}
+
 TEST_F(SystemManagerCleanupTest, EmptyContentGoes)
 {
     CStemChunk* stem = AddStem(0, 0x2000, 4, { 4 });
