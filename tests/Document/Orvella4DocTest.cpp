@@ -42,6 +42,7 @@
 #include "NewScoreDialogAnswer.h"
 #include "Score/ScoreTestSupport.h"
 #include "StartupOffers.h"
+#include "UI/Progress/InlineProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -690,6 +691,10 @@ std::vector<BYTE> TwoChannelFile(int division)
     return test::MidiFile(0, division, { test::TrackChunk(events) });
 }
 
+// The conversion runs its progress task inline: its progress dialog would
+// stay up until its first half-second tick, and a driver that finds an
+// unexpected modal widget still open after its idle polls closes it, which
+// cancels the conversion whenever the worker has not finished by then.
 TEST_F(Orvella4DocTest, MidiToEnfQuantisesTheFileAndConvertsItOnOkOnly)
 {
     const QString midiPath = PathOf("two.mid");
@@ -716,10 +721,12 @@ TEST_F(Orvella4DocTest, MidiToEnfQuantisesTheFileAndConvertsItOnOkOnly)
     EXPECT_EQ(OpenDocumentCount(), 1);
 
     {
+        const test::InlineProgressScope inlineRuns(true);
         test::ModalDriver driver({ [](QWidget* modal) {
             modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         } });
         midiDocument->OnMidiToScore();
+        EXPECT_FALSE(driver.Stalled());
     }
     const std::string after = ModelEvents(*model);
     EXPECT_NE(after.find("n60+480@0"), std::string::npos) << after;
@@ -744,11 +751,13 @@ TEST_F(Orvella4DocTest, MidiToEnfOnTheFinestGridOfACoarseFile)
     ASSERT_NE(midiDocument, nullptr);
     MessageBoxes boxes;
     {
+        const test::InlineProgressScope inlineRuns(true);
         test::ModalDriver driver({ [](QWidget* modal) {
             modal->findChild<QComboBox*>(QStringLiteral("comboBox1"))->setCurrentIndex(0);
             modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         } });
         midiDocument->OnMidiToScore();
+        EXPECT_FALSE(driver.Stalled());
     }
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(OpenDocumentCount(), 2);
