@@ -178,6 +178,7 @@ void CMusicXmlImporter::Finish()
     grid->UpdateSpacing(*m_pRecorder);
     StepProgress();
     PlacePendingSlurs();
+    FitTupletsBelow();
     StackNestedTuplets();
     m_score.Relayout(nullptr);
     FitColumnsToInsets(notesWidths);

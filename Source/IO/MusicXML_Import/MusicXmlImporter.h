@@ -191,9 +191,12 @@ private:
     // whose time-modification comes without tuplet elements.
     void ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position,
                     const TXmlTimeModification& modification, int voiceKey);
-    // A tuplet of the ratio around the event position; none when refused.
-    CTupletChunkData* MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal);
+    // A tuplet of the ratio around the event position, its bracket above
+    // the notes or below them; none when refused.
+    CTupletChunkData* MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal, bool below);
     void ExtendTuplet(CTupletChunkData& tuplet, int position);
+    // A bracket below the notes clears the lowest of its notes.
+    void FitTupletsBelow();
     // A tuplet enclosing others draws its bracket beyond theirs, so that
     // nested brackets and their numbers stand apart.
     void StackNestedTuplets();

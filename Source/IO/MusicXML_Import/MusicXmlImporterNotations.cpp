@@ -57,6 +57,7 @@ TXmlNotations::TTuplet ReadTupletElement(const COVXmlElement& tuplet)
     entry.stop = type.Compare("stop") == 0;
     entry.actual = TupletPartNumber(XmlFindChild(tuplet, "tuplet-actual"));
     entry.normal = TupletPartNumber(XmlFindChild(tuplet, "tuplet-normal"));
+    entry.below = XmlAttribute(tuplet, "placement").Compare("below") == 0;
     return entry;
 }
 

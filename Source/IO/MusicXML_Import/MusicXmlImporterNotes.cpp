@@ -507,17 +507,33 @@ void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart, i
         m_pendingTies.push_back({ &note, pitchKey });
 }
 
-CTupletChunkData* CMusicXmlImporter::MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal)
+CTupletChunkData* CMusicXmlImporter::MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal,
+                                                bool below)
 {
+    // Own staff, nine steps under the bottom line: a height that puts the
+    // bracket below until its notes are in and it clears them.
+    constexpr int kBelowHeight = 0x87FF700;
     const int first = static_cast<int>(std::clamp<qint64>(actual, 1, TXmlNotations::kMaxTupletNumber));
     const int second = static_cast<int>(std::clamp<qint64>(normal, 1, TXmlNotations::kMaxTupletNumber));
     CTupletChunkData* tuplet = CTupletChunkData::Create(m_pRecorder, measure, std::max(position - 1, 0), measure,
                                                         std::min(position + 1, kMeasureUnits));
     if (tuplet != nullptr) {
         tuplet->RecordRatio(*m_pRecorder, first, second, CTupletChunkData::DefaultText(first, second));
+        if (below) {
+            for (const int end : { 0, 1 })
+                tuplet->RecordBracketHeight(*m_pRecorder, end, kBelowHeight);
+        }
         m_createdTuplets.push_back(tuplet);
     }
     return tuplet;
+}
+
+void CMusicXmlImporter::FitTupletsBelow()
+{
+    for (CTupletChunkData* tuplet : m_createdTuplets) {
+        if (tuplet->IsBelow())
+            tuplet->AutoBracketHeights(m_pRecorder);
+    }
 }
 
 void CMusicXmlImporter::StackNestedTuplets()
@@ -599,7 +615,7 @@ void CMusicXmlImporter::ReadTuplet(const TXmlNotations& notations, CMeasure& mea
                 qint64 normal = element.normal;
                 if (actual == 0 || normal == 0)
                     InnerTupletRatio(modification, actual, normal);
-                if (CTupletChunkData* tuplet = MakeTuplet(measure, position, actual, normal))
+                if (CTupletChunkData* tuplet = MakeTuplet(measure, position, actual, normal, element.below))
                     m_tuplets[element.number] = { tuplet, tuplet->GetFirstNumber(), tuplet->GetSecondNumber() };
             }
             if (element.stop)
@@ -621,7 +637,7 @@ void CMusicXmlImporter::ReadTuplet(const TXmlNotations& notations, CMeasure& mea
         group = m_implicitTuplets.end();
     }
     if (group == m_implicitTuplets.end()) {
-        CTupletChunkData* tuplet = MakeTuplet(measure, position, modification.actual, modification.normal);
+        CTupletChunkData* tuplet = MakeTuplet(measure, position, modification.actual, modification.normal, false);
         if (tuplet == nullptr)
             return;
         const int code = std::clamp(modification.normalCode, 1, kShortestCode);

@@ -27,14 +27,15 @@ struct TXmlNotations {
     };
 
     // One tuplet element: its number, whether it starts or stops the
-    // number's tuplet, and the ratio its tuplet-actual and tuplet-normal
-    // numbers give (0 when absent).
+    // number's tuplet, the ratio its tuplet-actual and tuplet-normal
+    // numbers give (0 when absent), and whether its placement is below.
     struct TTuplet {
         int number = 0;
         bool start = false;
         bool stop = false;
         int actual = 0;
         int normal = 0;
+        bool below = false;
     };
     // A note names at most this many tuplets; further elements are ignored.
     static constexpr int kMaxTuplets = 4;

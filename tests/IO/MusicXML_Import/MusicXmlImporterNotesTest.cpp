@@ -298,6 +298,46 @@ TEST_F(MusicXmlImporterNotesTest, TripletsMakeOneTuplet)
     EXPECT_NE(chunks[4]->GetTuplet(0), tuplet);
 }
 
+// A tuplet placed below draws its bracket under its notes, clear of the
+// lowest; without a placement, or placed above, it stays above them.
+TEST_F(MusicXmlImporterNotesTest, ATupletPlacedBelowHasItsBracketBelowTheNotes)
+{
+    const std::string modification = "<time-modification><actual-notes>3</actual-notes>"
+                                      "<normal-notes>2</normal-notes></time-modification>";
+    const struct {
+        const char* placement;
+        const char* middle;
+        bool below;
+    } cases[] = { { " placement=\"below\"", "G", true },
+                  { " placement=\"below\"", "C", true },
+                  { " placement=\"above\"", "G", false },
+                  { "", "G", false } };
+    std::vector<int> heights;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string(entry.placement) + " " + entry.middle);
+        Reset();
+        const std::string start = "<notations><tuplet type=\"start\"" + std::string(entry.placement) + "/></notations>";
+        const std::string stop = "<notations><tuplet type=\"stop\"/></notations>";
+        ASSERT_TRUE(ImportNotes(Pitch("C", 5, "<type>eighth</type>" + modification + start, 1)
+                                + Pitch(entry.middle, 3, "<type>eighth</type>" + modification, 1)
+                                + Pitch("C", 5, "<type>eighth</type>" + modification + stop, 1)
+                                + Pitch("C", 5, "<type>half</type><dot/>", 6)))
+            << m_error.ToStdString();
+        const std::vector<CDurationChunk*> chunks = Chunks(0);
+        ASSERT_EQ(chunks.size(), 4U);
+        ASSERT_EQ(chunks[0]->GetTupletCount(), 1);
+        const CTupletChunkData* tuplet = chunks[0]->GetTuplet(0);
+        ASSERT_EQ(tuplet->GetMembers().size(), 3U);
+        EXPECT_EQ(tuplet->IsBelow(), entry.below);
+        heights.push_back(tuplet->GetBracketHeight(0));
+        if (entry.below) {
+            for (const int end : { 0, 1 })
+                EXPECT_LT(tuplet->GetBracketHeight(end), chunks[1]->GetBottom()) << end;
+        }
+    }
+    EXPECT_LT(heights[1], heights[0]) << "the lower note pushes its bracket further down";
+}
+
 TEST_F(MusicXmlImporterNotesTest, AnEnclosingTupletsBracketStandsBeyondTheNestedOne)
 {
     // An eighth of a triplet, then a triplet of three eighths in the time
