@@ -114,7 +114,22 @@ protected:
         return rolls;
     }
 
+    // A format-0 file of four quarters of E4 opened with a piano roll on
+    // the track of its notes: m_pDocument, m_pModel and m_pRoll.
+    void OpenPianoRollOfQuarters()
+    {
+        m_pDocument = OpenMidi(0, { test::TrackChunk(Quarters(64)) });
+        ASSERT_NE(m_pDocument, nullptr);
+        m_pModel = m_pDocument->GetMidiModel();
+        ASSERT_NE(m_pModel, nullptr);
+        m_pRoll = dynamic_cast<CMidiPianoRoll*>(m_pDocument->OpenMidiView(0, nullptr, nullptr));
+        ASSERT_NE(m_pRoll, nullptr);
+    }
+
     CChoosingDialogs dialogs;
+    COrvella4Doc* m_pDocument = nullptr;
+    CMidi* m_pModel = nullptr;
+    CMidiPianoRoll* m_pRoll = nullptr;
 };
 
 TEST_F(Orvella4DocViewsTest, PianoRollViewOpensOnTheChosenTrackAndDeleteTrackClosesIt)
@@ -178,66 +193,53 @@ TEST_F(Orvella4DocViewsTest, EventListViewOpensOnTheChosenTrack)
 
 TEST_F(Orvella4DocViewsTest, AFormatZeroFileOpensOnTheTrackOfItsNotes)
 {
-    COrvella4Doc* document = OpenMidi(0, { test::TrackChunk(Quarters(64)) });
-    ASSERT_NE(document, nullptr);
-    CMidi* model = document->GetMidiModel();
-    ASSERT_NE(model, nullptr);
-    auto* roll = dynamic_cast<CMidiPianoRoll*>(document->OpenMidiView(0, nullptr, nullptr));
-    ASSERT_NE(roll, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenPianoRollOfQuarters());
     // The file's one track split by channel: the notes' track comes after
     // the track kept apart for tempo and meta events.
-    EXPECT_EQ(roll->GetTrack(), model->GetPart(0)->GetTrack(model->IsFirstTrackApart() ? 1 : 0));
-    EXPECT_NE(test::TrackEvents(*roll->GetTrack()).find("n64+480"), std::string::npos)
-        << test::TrackEvents(*roll->GetTrack());
+    EXPECT_EQ(m_pRoll->GetTrack(), m_pModel->GetPart(0)->GetTrack(m_pModel->IsFirstTrackApart() ? 1 : 0));
+    EXPECT_NE(test::TrackEvents(*m_pRoll->GetTrack()).find("n64+480"), std::string::npos)
+        << test::TrackEvents(*m_pRoll->GetTrack());
 }
 
 TEST_F(Orvella4DocViewsTest, ARecordTargetArmsTheDocumentUntilItsWindowGoes)
 {
     IDocTransport transport;
     SetDocTransport(&transport);
-    COrvella4Doc* document = OpenMidi(0, { test::TrackChunk(Quarters(64)) });
-    ASSERT_NE(document, nullptr);
-    auto* roll = dynamic_cast<CMidiPianoRoll*>(document->OpenMidiView(0, nullptr, nullptr));
-    ASSERT_NE(roll, nullptr);
-    EXPECT_FALSE(transport.IsRecordArmed(*document));
-    roll->OnRecord();
-    EXPECT_TRUE(transport.IsRecordArmed(*document));
-    EXPECT_EQ(transport.GetRecordTracks(*document), std::vector<CMidiTrack*>{ roll->GetTrack() });
+    ASSERT_NO_FATAL_FAILURE(OpenPianoRollOfQuarters());
+    EXPECT_FALSE(transport.IsRecordArmed(*m_pDocument));
+    m_pRoll->OnRecord();
+    EXPECT_TRUE(transport.IsRecordArmed(*m_pDocument));
+    EXPECT_EQ(transport.GetRecordTracks(*m_pDocument), std::vector<CMidiTrack*>{ m_pRoll->GetTrack() });
     auto state = CommandState(22442);
-    document->OnUpdateRecord(&state);
+    m_pDocument->OnUpdateRecord(&state);
     EXPECT_EQ(state.m_nCheck, 1);
     EXPECT_FALSE(state.m_bEnabled);
-    document->OnRecord();
-    EXPECT_FALSE(transport.IsRecordArmed(*document)) << "Record disarms";
+    m_pDocument->OnRecord();
+    EXPECT_FALSE(transport.IsRecordArmed(*m_pDocument)) << "Record disarms";
 
-    roll->OnRecord();
-    roll->GetParentFrame()->PostMessage(WM_CLOSE);
+    m_pRoll->OnRecord();
+    m_pRoll->GetParentFrame()->PostMessage(WM_CLOSE);
     Settle();
-    EXPECT_TRUE(PianoRolls(*document).empty());
-    EXPECT_FALSE(transport.IsRecordArmed(*document)) << "the view went";
+    EXPECT_TRUE(PianoRolls(*m_pDocument).empty());
+    EXPECT_FALSE(transport.IsRecordArmed(*m_pDocument)) << "the view went";
 }
 
 TEST_F(Orvella4DocViewsTest, PlayWithARecordTargetArmedRecordsNothing)
 {
     IDocTransport transport;
     SetDocTransport(&transport);
-    COrvella4Doc* document = OpenMidi(0, { test::TrackChunk(Quarters(64)) });
-    ASSERT_NE(document, nullptr);
-    CMidi* model = document->GetMidiModel();
-    ASSERT_NE(model, nullptr);
-    auto* roll = dynamic_cast<CMidiPianoRoll*>(document->OpenMidiView(0, nullptr, nullptr));
-    ASSERT_NE(roll, nullptr);
-    roll->OnRecord();
-    ASSERT_TRUE(transport.IsRecordArmed(*document));
-    const std::string before = test::TrackEvents(*roll->GetTrack());
+    ASSERT_NO_FATAL_FAILURE(OpenPianoRollOfQuarters());
+    m_pRoll->OnRecord();
+    ASSERT_TRUE(transport.IsRecordArmed(*m_pDocument));
+    const std::string before = test::TrackEvents(*m_pRoll->GetTrack());
     test::NotImplementedMode mode("warn");
     testing::internal::CaptureStderr();
-    document->OnPlayPause();
+    m_pDocument->OnPlayPause();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "recording is no part of the program, not a gap";
-    EXPECT_FALSE(model->IsPlaying()) << "recording starts instead of playback";
-    EXPECT_FALSE(model->IsRecording());
-    EXPECT_EQ(test::TrackEvents(*roll->GetTrack()), before);
-    EXPECT_TRUE(transport.IsRecordArmed(*document)) << "the target stays armed";
+    EXPECT_FALSE(m_pModel->IsPlaying()) << "recording starts instead of playback";
+    EXPECT_FALSE(m_pModel->IsRecording());
+    EXPECT_EQ(test::TrackEvents(*m_pRoll->GetTrack()), before);
+    EXPECT_TRUE(transport.IsRecordArmed(*m_pDocument)) << "the target stays armed";
 }
 
 } // namespace
