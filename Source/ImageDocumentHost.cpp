@@ -3,7 +3,6 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Orvella4.h"
 #include "QtKit/Controls/OVToolBtn.h"
-#include "QtKit/Palettes/BlueTabBar.h"
 #include "Recognition/RecognitionPipeline.h"
 #include "UI/Frames/MainFrame.h"
 #include "UI/TaskDlg.h"
@@ -12,17 +11,12 @@ namespace ov {
 
 namespace {
 
-// The Line Width command, whose button on the Image Editor page opens the
-// pen width menu.
-constexpr int kLineWidthCommand = 33194;
-
 // The main window's line-width button; none without a main window or its
 // tool pages.
 COVToolBtn* LineWidthButton()
 {
     const auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    const CBlueTabBar* tabs = frame != nullptr ? frame->GetTabBar() : nullptr;
-    return tabs != nullptr ? tabs->FindButton(CBlueTabBar::kPageImageEditor, kLineWidthCommand) : nullptr;
+    return frame != nullptr ? frame->GetLineWidthButton() : nullptr;
 }
 
 } // namespace

@@ -42,6 +42,7 @@ namespace ov {
 
 class CBlueTabBar;
 class CCheckedMessageBox;
+class COVToolBtn;
 class CDialogUndoRedo;
 class CPaletteSelectorDlg;
 class CToolSearchModel;
@@ -125,6 +126,9 @@ public:
     OVQtMdiArea* GetMdiArea() const { return m_pMdiArea; }
     // The tab bar across the window's top; made and filled by OnCreate.
     CBlueTabBar* GetTabBar() const { return m_pTabBar; }
+    // The Line Width button of the Image Editor page, under which the pen
+    // width menu opens; made by OnCreate with the tool pages.
+    COVToolBtn* GetLineWidthButton() const { return m_pLineWidthButton; }
     // The MDI area's rectangle in the main window's coordinates.
     CRect GetMdiAreaRect() const;
 
@@ -271,6 +275,7 @@ private:
 
     OVQtMdiArea* m_pMdiArea = nullptr; // owned by the central widget
     CBlueTabBar* m_pTabBar = nullptr;  // a child of the frame, made by OnCreate
+    COVToolBtn* m_pLineWidthButton = nullptr; // on a page of the tab bar
     CMenuBarCache m_menuCache;
     CToolSearchModel* m_pToolSearchModel = nullptr; // a child of the frame
     COVMiniConsole m_miniConsole;

@@ -54,6 +54,9 @@ constexpr int kAllPages = CBlueTabBar::kPageInputOutput | CBlueTabBar::kPageNote
                           | CBlueTabBar::kPagePlayback | CBlueTabBar::kPageImageEditor
                           | CBlueTabBar::kPagePrintPreview;
 
+// The Line Width command, whose button opens the pen width menu.
+constexpr int kLineWidth = 33194;
+
 // Undo and Redo: the command (33 x 45) and the arrow of its history list
 // (15 x 45).
 constexpr UINT kUndo = 57643;
@@ -107,6 +110,7 @@ void CMainFrame::FillToolPages()
         }
         m_pTabBar->AddStretch(page.nFlag);
     }
+    m_pLineWidthButton = m_pTabBar->FindButton(CBlueTabBar::kPageImageEditor, kLineWidth);
 }
 
 void CMainFrame::SetEditorMode(int nMode, bool bForce)

@@ -70,6 +70,9 @@ TEST_F(MainFrameTest, LoadedFrameIsTheMainWindowWithAnAreaAndTheMainMenus)
     EXPECT_EQ(m_pFrame->GetActiveFrame(), m_pFrame.data());
     ASSERT_NE(m_pFrame->GetTabBar(), nullptr);
     EXPECT_EQ(m_pFrame->toolBarArea(m_pFrame->GetTabBar()), Qt::TopToolBarArea);
+    ASSERT_NE(m_pFrame->GetLineWidthButton(), nullptr);
+    EXPECT_EQ(m_pFrame->GetLineWidthButton(), m_pFrame->GetTabBar()->FindButton(CBlueTabBar::kPageImageEditor, 33194))
+        << "the Image Editor page's Line Width button";
     EXPECT_EQ(m_pFrame->statusBar()->styleSheet(), QStringLiteral("QStatusBar { background-color: #ececec; }"))
         << "the light theme's window colour";
 }
