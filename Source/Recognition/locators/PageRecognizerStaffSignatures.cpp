@@ -50,6 +50,50 @@ int StaffSignatureWinner(const std::array<int, 20>& counts)
     return winner;
 }
 
+// Whether the digit box [left, right) stands clear of the staff and shows
+// the strokes of two digits: the rows an eighth of the staff height above
+// the top line and below the bottom line each hold an ink-free row (no
+// stem or ledger line runs on past the staff), the middle of every space
+// is crossed by strokes rather than left empty or crossed by one bar (a
+// rest's hook fills one space alone, a note's head two), and the box is
+// no solid block.
+bool ShowsDigitPair(const CRlePage& page, int left, int right, const TRect16& box, const TStaveSample& at, int u,
+                    TWorkSpan profile)
+{
+    const auto& y = at.lineY;
+    const int H = std::max(4, y[4] - y[0]);
+    const int q = (H + 8) / 16;
+    const auto hasPaperRow = [&](int l, int r, int middle) {
+        const TProfileView rows = RowsOf(page, MakeRect16(l, middle - q, r, middle + q + 1), profile);
+        return !rows.IsEmpty() && rows.minimum == 0;
+    };
+    if (!hasPaperRow(left - u, right + u, y[0] - H / 8) || !hasPaperRow(left, right, y[4] + H / 8))
+        return false;
+    const int a = (u + 4) / 8;
+    for (int space = 0; space < 4; ++space) {
+        // A digit's bow may run along the middle of a space: the first and
+        // third spaces' lightest row may hold a pixel less, and a band too
+        // light there is looked at once more a row lower (first and third)
+        // or higher.
+        const bool firstOrThird = space == 0 || space == 2;
+        const int least = u / 2 - a - (firstOrThird ? 1 : 0);
+        bool shown = false;
+        for (int tries = 0; tries < 2 && !shown; ++tries) {
+            const int middle = (y[space] + y[space + 1]) / 2 + (tries == 0 ? 0 : firstOrThird ? 1 : -1);
+            const TProfileView rows = RowsOf(page, MakeRect16(left, middle - q, right, middle + q + 1), profile);
+            if (rows.IsEmpty() || rows.mean <= u - a || rows.maximum <= u + u / 2 - a)
+                return false;
+            shown = rows.minimum > least || rows.mean > 2 * u;
+        }
+        if (!shown)
+            return false;
+    }
+    const int inset = (right - left + 4) / 8;
+    const int height = box.bottom - box.top;
+    const TProfileView columns = ColumnsOf(page, MakeRect16(left + inset, box.top, right - inset, box.bottom), profile);
+    return !columns.IsEmpty() && columns.mean < height - height / 16;
+}
+
 } // namespace
 
 int CPageRecognizer::ReadTimeSignature(TRect16& box, TWorkSpan profile, const TStaveRecord& staff) const
@@ -125,7 +169,8 @@ int CPageRecognizer::ReadTimeSignature(TRect16& box, TWorkSpan profile, const TS
     if (upper.IsEmpty() || lower.IsEmpty() || upperStart == upper.count || lowerStart == lower.count
         || std::abs(upperStart - lowerStart) > H / 4)
         return 0;
-    if (IsDigitPairLikely(symbol, profile, staff) != 1028)
+    if (!ShowsDigitPair(m_rlePage, symbolLeft, symbolRight, symbol, at, u, profile)
+        || IsDigitPairLikely(symbol, profile, staff) != 1028)
         return 0;
     int numerator = 0;
     int denominator = 0;
