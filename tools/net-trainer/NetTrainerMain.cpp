@@ -31,7 +31,9 @@
 //   net-trainer --read-text --net NAME --out DIR
 //
 // measures that reading again for the blob in DIR and puts it into the
-// report there.
+// report there; with --reading-detail DETAILS, each line's page goes into
+// that folder as line-NNN.png and lines.txt lists, line by line, what was
+// drawn, what was read and each ink object's two best answers.
 //
 //   net-trainer --glyph-classifiers ...
 //
@@ -78,20 +80,42 @@ bool ReadsText(const ov::samples::SampleRecipe& recipe)
 // Lines of text read per validation of an epoch.
 constexpr int kValidationReadingLines = 120;
 
-ov::trainer::TextReadingResult ReadLines(const ov::samples::SampleRecipe& recipe, const std::vector<float>& blob, int lines, std::uint32_t seed)
+ov::trainer::TextReadingResult ReadLines(const ov::samples::SampleRecipe& recipe, const std::vector<float>& blob, int lines, std::uint32_t seed,
+                                         std::vector<ov::trainer::TextReadingLine>* details = nullptr)
 {
     const QStringList designs = recipe.heldOutDesign.split(';', Qt::SkipEmptyParts);
-    return ov::trainer::MeasureTextReading(blob, recipe.lookAlikes, designs, lines, seed);
+    return ov::trainer::MeasureTextReading(blob, recipe.lookAlikes, designs, lines, seed, details);
+}
+
+// Writes each line read into the folder: its page and its entry in
+// lines.txt.
+int WriteReadingDetails(const std::vector<ov::trainer::TextReadingLine>& details, const QDir& folder)
+{
+    if (!folder.mkpath("."))
+        return TrainerFail("cannot make " + folder.path());
+    QString text;
+    for (std::size_t index = 0; index < details.size(); ++index) {
+        const ov::trainer::TextReadingLine& line = details[index];
+        const QString name = QString("line-%1.png").arg(index, 3, 10, QChar('0'));
+        if (!line.page.save(folder.filePath(name)))
+            return TrainerFail("cannot write " + folder.filePath(name));
+        text += QString("%1 %2 %3 px %4: %5/%6 right\n  drawn \"%7\"\n  read  \"%8\"\n")
+                    .arg(name, line.design).arg(line.letter, 0, 'f', 1).arg(line.degraded ? "degraded" : "clean")
+                    .arg(line.right).arg(line.characters).arg(line.text, line.read);
+        if (!line.degradation.isEmpty())
+            text += "  " + line.degradation + "\n";
+        for (const QString& object : line.objects)
+            text += "    " + object + "\n";
+    }
+    QString error;
+    if (!ov::trainer::WriteTextFile(folder.filePath("lines.txt"), text, &error))
+        return TrainerFail(error);
+    return 0;
 }
 
 QString ReadingText(const ov::samples::SampleRecipe& recipe, const ov::trainer::TextReadingResult& result)
 {
     return ov::trainer::TextReadingReport(result, recipe.heldOutDesign.split(';', Qt::SkipEmptyParts));
-}
-
-QString ReadingText(const ov::samples::SampleRecipe& recipe, const std::vector<float>& blob)
-{
-    return ReadingText(recipe, ReadLines(recipe, blob, kReadingLines, recipe.heldOutSeed));
 }
 
 // The reading goals a result misses, as the report names them.
@@ -113,7 +137,7 @@ QString JoinUnmet(const QString& first, const QString& second)
 
 // Puts the reading of the blob in the folder into its report, in place of
 // an earlier one.
-int RereadText(const ov::samples::SampleRecipe& recipe, const QDir& out)
+int RereadText(const ov::samples::SampleRecipe& recipe, const QDir& out, const QString& detailFolder)
 {
     const QString base = out.filePath(recipe.blob);
     std::vector<float> blob;
@@ -126,7 +150,10 @@ int RereadText(const ov::samples::SampleRecipe& recipe, const QDir& out)
     QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
     file.close();
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(kReadingLinePrefix); }), lines.end());
-    const QString reading = ReadingText(recipe, blob);
+    std::vector<ov::trainer::TextReadingLine> details;
+    const QString reading = ReadingText(recipe, ReadLines(recipe, blob, kReadingLines, recipe.heldOutSeed, detailFolder.isEmpty() ? nullptr : &details));
+    if (!detailFolder.isEmpty() && WriteReadingDetails(details, QDir(detailFolder)) != 0)
+        return 1;
     std::fputs(reading.toLocal8Bit().constData(), stdout);
     // After the figures of the held-out samples, before the class table.
     const int at = static_cast<int>(lines.indexOf(QString()));
@@ -248,7 +275,8 @@ int main(int argc, char** argv)
     const QCommandLineOption evaluateOption("evaluate", "Prints the report of this blob on the held-out set.", "blob");
     const QCommandLineOption initOption("init", "Starts from this blob's values.", "blob");
     const QCommandLineOption rateOption("rate", "The first epoch's rate (default: the recipe's).", "rate");
-    parser.addOptions({ readTextOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
+    const QCommandLineOption readingDetailOption("reading-detail", "With --read-text: writes each line read into this folder.", "dir");
+    parser.addOptions({ readTextOption, readingDetailOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
                         keepUnmetOption, validationOption, validationSeedOption, evaluateOption, initOption, rateOption });
     parser.process(application);
     const bool rereading = parser.isSet(readTextOption);
@@ -266,7 +294,7 @@ int main(int argc, char** argv)
     if (recipe == nullptr)
         return TrainerFail("no recipe for network " + parser.value(netOption));
     if (rereading)
-        return ReadsText(*recipe) ? RereadText(*recipe, QDir(parser.value(outOption))) : TrainerFail(recipe->net + " reads no text");
+        return ReadsText(*recipe) ? RereadText(*recipe, QDir(parser.value(outOption)), parser.value(readingDetailOption)) : TrainerFail(recipe->net + " reads no text");
     if (evaluating)
         return EvaluateBlob(*recipe, parser.value(evaluateOption), parser.value(heldOutOption));
     ov::samples::CSampleSet train, heldOut, validation;

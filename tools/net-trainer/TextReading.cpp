@@ -1,9 +1,11 @@
 #include "net-trainer/TextReading.h"
 
 #include "Recognition/networks/NetworkBlobs.h"
+#include "Recognition/networks/Networks.h"
 #include "Recognition/networks/Tarvix.h"
 #include "Recognition/networks/TarvixCImg.h"
 #include "Recognition/networks/TarvixNet.h"
+#include "Recognition/networks/VerScanner.h"
 #include "net-samples/DegradePage.h"
 #include "net-samples/GlyphSources.h"
 #include "net-samples/SampleRandom.h"
@@ -43,6 +45,38 @@ std::vector<int> TruthCodes(const QString& line)
         if (character != ' ')
             codes.push_back(samples::CharacterCode(static_cast<char32_t>(character)));
     return codes;
+}
+
+QString CodeText(int code)
+{
+    return code >= 2 && code <= 95 ? QString(QChar(static_cast<char16_t>(code + 31))) : QString("<%1>").arg(code);
+}
+
+// Each object the scanner cuts out of the image with the network's two best
+// answers, left to right.
+QStringList DescribeObjects(const std::shared_ptr<tarvix::Image>& image, tarvix::LearnedNet& network)
+{
+    tarvix::VerScanner scanner(image, tarvix::Rect { 0, 0, 0, 0 });
+    scanner.Run();
+    std::vector<tarvix::Rect> boxes;
+    for (const auto& object : scanner.Objects())
+        boxes.push_back(object->GetBoundingBox());
+    std::sort(boxes.begin(), boxes.end(), [](const tarvix::Rect& a, const tarvix::Rect& b) { return a.x < b.x; });
+    QStringList objects;
+    for (const tarvix::Rect& box : boxes) {
+        tarvix::ComplexSymbolData symbol;
+        symbol.x = box.x;
+        symbol.y = box.y;
+        symbol.width = box.width;
+        symbol.height = box.height;
+        symbol.candidates.resize(2);
+        network.ClassifyAll(*image, symbol);
+        objects << QString("%1,%2 %3x%4 %5 %6 | %7 %8")
+                       .arg(box.x).arg(box.y).arg(box.width).arg(box.height)
+                       .arg(CodeText(symbol.candidates[0].code)).arg(symbol.candidates[0].probability, 0, 'f', 3)
+                       .arg(CodeText(symbol.candidates[1].code)).arg(symbol.candidates[1].probability, 0, 'f', 3);
+    }
+    return objects;
 }
 
 } // namespace
@@ -100,7 +134,8 @@ int CharactersRight(const std::vector<int>& truth, const std::vector<int>& read,
 }
 
 TextReadingResult MeasureTextReading(const std::vector<float>& blob, const std::vector<std::vector<int>>& lookAlikes,
-                                     const QStringList& designs, int lines, std::uint32_t seed)
+                                     const QStringList& designs, int lines, std::uint32_t seed,
+                                     std::vector<TextReadingLine>* details)
 {
     TextReadingResult result;
     std::vector<samples::GlyphFont> fonts;
@@ -114,6 +149,9 @@ TextReadingResult MeasureTextReading(const std::vector<float>& blob, const std::
     {
         tarvix::Tarvix engine;
         engine.LoadNetworks();
+        tarvix::AllNet network;
+        if (details != nullptr)
+            network.Load();
         samples::CSampleRandom random(seed);
         const int phrases = static_cast<int>(sizeof kReadingLines / sizeof kReadingLines[0]);
         for (int index = 0; index < lines; ++index) {
@@ -123,8 +161,9 @@ TextReadingResult MeasureTextReading(const std::vector<float>& blob, const std::
             samples::CTrainingPage page = DrawTextLine(font, line, letter / kReadingLetterPerEm);
             const bool degraded = index % 2 == 1;
             const std::uint32_t degradation = random.Next();
+            samples::PageDegradation done;
             if (degraded)
-                samples::DegradePage(page.Image(), degradation, letter);
+                done = samples::DegradePage(page.Image(), degradation, letter);
             auto image = std::make_shared<tarvix::Image>(static_cast<unsigned>(page.Width()), static_cast<unsigned>(page.Height()), 1, 1);
             for (int y = 0; y < page.Height(); ++y)
                 std::copy_n(page.Image().constScanLine(y), page.Width(), image->data(0, static_cast<unsigned>(y)));
@@ -140,6 +179,25 @@ TextReadingResult MeasureTextReading(const std::vector<float>& blob, const std::
             ++result.lines;
             (degraded ? result.degradedCharacters : result.cleanCharacters) += static_cast<int>(truth.size());
             (degraded ? result.degradedRight : result.cleanRight) += right;
+            if (details != nullptr) {
+                TextReadingLine detail;
+                detail.text = line;
+                detail.design = font.design;
+                detail.letter = letter;
+                detail.degraded = degraded;
+                if (degraded)
+                    detail.degradation = QString("rotation %1, warp %2, morphology %3 x %4, blur %5, gamma %6, noise %7, specks %8, threshold %9")
+                                             .arg(done.rotation, 0, 'f', 2).arg(done.warp, 0, 'f', 2).arg(done.morphology)
+                                             .arg(done.morphologyShare, 0, 'f', 2).arg(done.blur, 0, 'f', 2).arg(done.gamma, 0, 'f', 2)
+                                             .arg(done.noise, 0, 'f', 1).arg(done.specks).arg(done.threshold);
+                for (const int code : read)
+                    detail.read += CodeText(code);
+                detail.characters = static_cast<int>(truth.size());
+                detail.right = right;
+                detail.objects = DescribeObjects(image, network);
+                detail.page = page.Image();
+                details->push_back(detail);
+            }
         }
     }
     tarvix::ResetNetworkBlob(name);

@@ -10,6 +10,7 @@
 // left out and look-alikes counted as equal. The thread that owns the Qt
 // application (fonts).
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,22 @@ struct TextReadingResult {
     double DegradedShare() const;
 };
 
+// One line read, to look into the reading: the line, where it was drawn,
+// what the engine read, and each ink object the scanner cut out of it with
+// the network's two best answers, before the recogniser's rules ran.
+struct TextReadingLine {
+    QString text;
+    QString design;
+    double letter = 0.0;
+    bool degraded = false;
+    QString degradation; // what DegradePage did, for a degraded line
+    QString read;
+    int characters = 0;
+    int right = 0;
+    QStringList objects;
+    QImage page;
+};
+
 // Draws the line in the font at the pixel size (the em) on a white page of
 // its own, an em of paper around it.
 samples::CTrainingPage DrawTextLine(const samples::GlyphFont& font, const QString& line, double pixelSize);
@@ -42,9 +59,11 @@ samples::CTrainingPage DrawTextLine(const samples::GlyphFont& font, const QStrin
 int CharactersRight(const std::vector<int>& truth, const std::vector<int>& read, const std::vector<std::vector<int>>& lookAlikes);
 
 // Reads `lines` lines (half of them degraded) in the designs' fonts from the
-// seed; nothing is read when no font of the designs is installed.
+// seed; nothing is read when no font of the designs is installed. With
+// `details`, each line read is appended to it.
 TextReadingResult MeasureTextReading(const std::vector<float>& blob, const std::vector<std::vector<int>>& lookAlikes,
-                                     const QStringList& designs, int lines, std::uint32_t seed);
+                                     const QStringList& designs, int lines, std::uint32_t seed,
+                                     std::vector<TextReadingLine>* details = nullptr);
 
 // The report's lines on the reading.
 QString TextReadingReport(const TextReadingResult& result, const QStringList& designs);

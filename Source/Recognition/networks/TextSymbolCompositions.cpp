@@ -1,5 +1,5 @@
 // TextSymbolRecognizer: composing separate marks into one character (double
-// quote, colon, semicolon, diaeresis, exclamation mark). S is the entry being
+// quote, colon, semicolon, diaeresis, exclamation mark, equals sign). S is the entry being
 // composed; every test on where its partner T lies uses S's box before the
 // composition. S takes the new code (its probability stays), its box grows
 // and T is removed.
@@ -21,6 +21,13 @@ constexpr float kPartnerAtLeast = 0.75f;
 bool IsQuoteMark(int code)
 {
     return CodeIn(code, {8, 13, 65});
+}
+
+// The hyphen and the underscore, which the network cannot tell apart: each
+// bar of an equals sign reads as one of them.
+bool IsBarMark(int code)
+{
+    return CodeIn(code, {14, 64});
 }
 
 // S widened by x to cover T's columns.
@@ -169,6 +176,30 @@ std::optional<std::size_t> TextSymbolRecognizer::ComposeExclamationMark(std::siz
     if (!partner)
         return std::nullopt;
     TakeBelow(s, *m_output[*partner], 2);
+    return RemovePartner(*partner, index);
+}
+
+std::optional<std::size_t> TextSymbolRecognizer::ComposeEquals(std::size_t start, std::size_t index)
+{
+    ComplexSymbolData& s = *m_output[index];
+    if (Probability(s) < kComposedAtLeast || !IsBarMark(Code(s)))
+        return std::nullopt;
+    // The bars of an equals sign lie over each other less than half their
+    // length apart; stacked hyphens of two lines of text lie a line apart.
+    const std::optional<std::size_t> partner = FindPartner(start, index, [&](const ComplexSymbolData& t) {
+        if (!IsBarMark(Code(t)) || !InDotColumns(t, s))
+            return false;
+        const int gap = t.y > BottomRow(s) ? t.y - BottomRow(s) : s.y - BottomRow(t);
+        return gap > 0 && gap <= s.width / 2;
+    });
+    if (!partner)
+        return std::nullopt;
+    const ComplexSymbolData& t = *m_output[*partner];
+    const int bottom = std::max(BottomRow(s), BottomRow(t));
+    SetCode(s, 30);
+    WidenByX(s, t);
+    s.y = std::min(s.y, t.y);
+    s.height = bottom - s.y + 1;
     return RemovePartner(*partner, index);
 }
 

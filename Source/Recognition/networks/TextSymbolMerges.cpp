@@ -101,6 +101,8 @@ void TextSymbolRecognizer::ResolveSymbols(std::size_t start)
                 i -= *removed;
             removedBefore = ComposeExclamationMark(start, i);
         }
+        if (!removedBefore)
+            removedBefore = ComposeEquals(start, i);
         if (removedBefore)
             i -= *removedBefore;
     }

@@ -6,7 +6,7 @@
 // attached to them, and the faults of a symbol-by-symbol reading repaired:
 // broken characters merged, dots joined to their stems (i, j), separate
 // marks composed into one character (double quote, colon, semicolon,
-// diaeresis, exclamation mark). The symbols found are appended to the
+// diaeresis, exclamation mark, equals sign). The symbols found are appended to the
 // caller's list, each with the caller's number of ranked candidates.
 //
 // A symbol's code and probability are those of its first candidate.
@@ -68,6 +68,9 @@ private:
     std::optional<std::size_t> ComposeSemicolon(std::size_t start, std::size_t index);
     std::optional<std::size_t> ComposeDiaeresis(std::size_t start, std::size_t index);
     std::optional<std::size_t> ComposeExclamationMark(std::size_t start, std::size_t index);
+    // Two bars read as hyphens or underscores, one over the other, become an
+    // equals sign (30).
+    std::optional<std::size_t> ComposeEquals(std::size_t start, std::size_t index);
     // The first entry from start on, other than index, with a partner's
     // least probability that fits.
     std::optional<std::size_t> FindPartner(std::size_t start, std::size_t index,

@@ -212,6 +212,32 @@ TEST(TextSymbolRecognizerTest, TwoFullStopsAboveEachOtherBecomeAColon)
     ExpectBox(*output[1], {22, 100, 4, 14});
 }
 
+TEST(TextSymbolRecognizerTest, TwoBarsOverEachOtherBecomeAnEqualsSign)
+{
+    const struct {
+        const char* name;
+        Piece upper;
+        Piece lower;
+        const char* read;
+        Rect composed;
+    } cases[] = {
+        {"hyphens", {{22, 104, 16, 4}, 14, 0.95f}, {{22, 112, 16, 4}, 14, 0.95f}, "x=", {22, 104, 16, 12}},
+        {"a hyphen over a wider underscore, less sure", {{23, 104, 16, 4}, 14, 0.95f}, {{22, 112, 17, 4}, 64, 0.8f}, "x=",
+         {22, 104, 17, 12}},
+        {"neither sure enough", {{22, 104, 16, 4}, 14, 0.85f}, {{22, 112, 16, 4}, 14, 0.85f}, "x--", {}},
+        {"more than half a bar apart", {{22, 100, 16, 4}, 14, 0.95f}, {{22, 113, 16, 4}, 14, 0.95f}, "x--", {}},
+        {"side by side", {{22, 104, 16, 4}, 14, 0.95f}, {{42, 104, 16, 4}, 14, 0.95f}, "x--", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedNet network;
+        const auto output = Recognize({{{10, 100, 10, 10}, 89, 0.99f}, c.upper, c.lower}, network);
+        ASSERT_EQ(Read(output), c.read);
+        if (output.size() == 2)
+            ExpectBox(*output[1], c.composed);
+    }
+}
+
 TEST(TextSymbolRecognizerTest, AVowelWithTwoMarksCarriesADiaeresis)
 {
     ScriptedNet network;
