@@ -159,7 +159,9 @@ TextReadingResult MeasureTextReading(const std::vector<float>& blob, const std::
             const samples::GlyphFont& font = fonts[static_cast<std::size_t>(random.Int(0, static_cast<int>(fonts.size()) - 1))];
             const double letter = random.Uniform(kReadingMinLetter, kReadingMaxLetter);
             samples::CTrainingPage page = DrawTextLine(font, line, letter / kReadingLetterPerEm);
-            const bool degraded = index % 2 == 1;
+            // Each round of the phrases is read clean or degraded in turn, so
+            // that every phrase is read both ways.
+            const bool degraded = (index / phrases) % 2 == 1;
             const std::uint32_t degradation = random.Next();
             samples::PageDegradation done;
             if (degraded)

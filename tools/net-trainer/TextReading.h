@@ -58,8 +58,9 @@ samples::CTrainingPage DrawTextLine(const samples::GlyphFont& font, const QStrin
 // The characters right of `read` against `truth` (class codes in order).
 int CharactersRight(const std::vector<int>& truth, const std::vector<int>& read, const std::vector<std::vector<int>>& lookAlikes);
 
-// Reads `lines` lines (half of them degraded) in the designs' fonts from the
-// seed; nothing is read when no font of the designs is installed. With
+// Reads `lines` lines in the designs' fonts from the seed, each phrase clean
+// in one round of the phrases and degraded in the next; nothing is read
+// when no font of the designs is installed. With
 // `details`, each line read is appended to it.
 TextReadingResult MeasureTextReading(const std::vector<float>& blob, const std::vector<std::vector<int>>& lookAlikes,
                                      const QStringList& designs, int lines, std::uint32_t seed,

@@ -1,6 +1,11 @@
 #include "net-trainer/TextReading.h"
 
+#include "Recognition/networks/LearnedNet.h"
+#include "net-samples/GlyphSources.h"
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace ov::trainer {
 namespace {
@@ -25,6 +30,28 @@ TEST(TextReadingTest, CharactersRightAreTheLineLessTheEditsWithLookAlikesEqual)
     };
     for (const auto& item : cases)
         EXPECT_EQ(CharactersRight(item.truth, item.read, groups), item.right);
+}
+
+TEST(TextReadingTest, EveryPhraseIsReadCleanAndDegraded)
+{
+    const QString design = QStringLiteral("DejaVu Serif");
+    const std::vector<samples::GlyphFont> fonts = samples::FindGroupFonts(samples::EFontGroup::Text);
+    if (std::none_of(fonts.begin(), fonts.end(), [&](const samples::GlyphFont& font) { return font.design == design; }))
+        GTEST_SKIP() << "DejaVu Serif is not installed";
+    const std::vector<float> blob = tarvix::MakeBlob(93, [] { return 0.0f; });
+    std::vector<TextReadingLine> details;
+    constexpr int kLines = 60;
+    const TextReadingResult result = MeasureTextReading(blob, {}, { design }, kLines, 7, &details);
+    EXPECT_EQ(result.lines, kLines);
+    ASSERT_EQ(details.size(), static_cast<std::size_t>(kLines));
+    std::map<QString, std::pair<int, int>> readings; // phrase -> clean, degraded
+    for (const TextReadingLine& line : details)
+        ++(line.degraded ? readings[line.text].second : readings[line.text].first);
+    for (const auto& [phrase, counts] : readings) {
+        EXPECT_EQ(counts.first, 1) << phrase.toStdString();
+        EXPECT_EQ(counts.second, 1) << phrase.toStdString();
+    }
+    EXPECT_EQ(result.cleanCharacters, result.degradedCharacters);
 }
 
 } // namespace
