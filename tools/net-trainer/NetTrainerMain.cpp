@@ -151,9 +151,27 @@ int RereadText(const ov::samples::SampleRecipe& recipe, const QDir& out, const Q
     file.close();
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(kReadingLinePrefix); }), lines.end());
     std::vector<ov::trainer::TextReadingLine> details;
-    const QString reading = ReadingText(recipe, ReadLines(recipe, blob, kReadingLines, recipe.heldOutSeed, detailFolder.isEmpty() ? nullptr : &details));
+    const ov::trainer::TextReadingResult result = ReadLines(recipe, blob, kReadingLines, recipe.heldOutSeed, detailFolder.isEmpty() ? nullptr : &details);
+    const QString reading = ReadingText(recipe, result);
     if (!detailFolder.isEmpty() && WriteReadingDetails(details, QDir(detailFolder)) != 0)
         return 1;
+    // The reading goals missed, in place of the earlier reading's.
+    const QString unmetPrefix = QStringLiteral("goals not met: ");
+    const auto unmetLine = std::find_if(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(unmetPrefix); });
+    QStringList unmet;
+    if (unmetLine != lines.end())
+        for (const QString& goal : unmetLine->mid(unmetPrefix.size()).split(", ", Qt::SkipEmptyParts))
+            if (!goal.startsWith("lines "))
+                unmet << goal;
+    const QString missed = JoinUnmet(unmet.join(", "), UnmetReadingGoals(recipe, result));
+    if (unmetLine != lines.end() && missed.isEmpty()) {
+        lines.erase(unmetLine);
+    } else if (unmetLine != lines.end()) {
+        *unmetLine = unmetPrefix + missed;
+    } else if (!missed.isEmpty()) {
+        const auto heldOut = std::find_if(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith("held-out: "); });
+        lines.insert(heldOut, unmetPrefix + missed);
+    }
     std::fputs(reading.toLocal8Bit().constData(), stdout);
     // After the figures of the held-out samples, before the class table.
     const int at = static_cast<int>(lines.indexOf(QString()));
