@@ -24,6 +24,7 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Parts/DrumMap.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
@@ -298,6 +299,51 @@ TEST_F(MusicXmlBuiltScoreRoundTripTest, AMeasureOfOneWholeRestComesBackAsItsMeas
     ASSERT_NE(rest, nullptr);
     EXPECT_EQ(rest->GetDurationCode(), kWhole);
     EXPECT_EQ(rest->GetDots(), 0);
+}
+
+// A percussion staff's notes go out unpitched, each with the display step
+// and octave of its staff position and the instrument of its drum key, and
+// come back on the same positions playing the same keys.
+TEST_F(MusicXmlBuiltScoreRoundTripTest, APercussionStaffsNotesGoOutUnpitchedAndComeBack)
+{
+    constexpr int kG5 = 0x8009;
+    const struct {
+        int step;
+        int key;
+        const char* display;
+    } drums[] = { { test::kE4, 36, "<unpitched><display-step>E</display-step><display-octave>4</display-octave>"
+                                    "</unpitched><duration>10</duration><instrument id=\"P1-M36\"/>" },
+                  { test::kB4, 38, "<unpitched><display-step>B</display-step><display-octave>4</display-octave>"
+                                    "</unpitched><duration>10</duration><instrument id=\"P1-M38\"/>" },
+                  { kG5, 42, "<unpitched><display-step>G</display-step><display-octave>5</display-octave>"
+                              "</unpitched><duration>10</duration><instrument id=\"P1-M42\"/>" } };
+    CStaff& staff = *Build(1, 1).GetStaff(0);
+    staff.GetMeasure(0)->SetStartClefKind(recorder, CClefChunk::kPercussion);
+    CDrumMap map = staff.GetDrumMap();
+    int position = 0x100;
+    for (const auto& drum : drums) {
+        ASSERT_TRUE(map.SetKey(5, CNoteChunk::kOwnStaff | drum.step, drum.key));
+        ASSERT_NE(Note(Measure(0, 0), position, test::kQuarter, drum.step), nullptr);
+        position += 0x2000;
+    }
+    staff.SetDrumMapDirect(map);
+
+    const std::string xml = ExportCompact();
+    EXPECT_EQ(xml.find("<pitch>"), std::string::npos) << xml;
+    for (const auto& drum : drums)
+        EXPECT_NE(xml.find(drum.display), std::string::npos) << drum.display << "\n" << xml;
+    const std::vector<std::vector<THead>> before = Heads(score);
+
+    CScore again;
+    CHeadlessScoreDocument againDocument;
+    CString error;
+    ASSERT_TRUE(ImportMusicXml(again, againDocument, CString(folder.filePath("out.xml")), &error))
+        << error.ToStdString();
+    EXPECT_EQ(Heads(again), before);
+    const CStaff& read = *again.GetPart(0)->GetSystemManager()->GetStaff(0);
+    ASSERT_TRUE(read.IsPercussion());
+    for (const auto& drum : drums)
+        EXPECT_EQ(read.GetDrumMap().GetKey(5, CNoteChunk::kOwnStaff | drum.step), drum.key) << drum.display;
 }
 
 } // namespace
