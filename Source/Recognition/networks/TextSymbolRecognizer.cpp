@@ -72,15 +72,28 @@ void TextSymbolRecognizer::ArrangeInLines(const std::vector<Symbol>& symbols)
             loose.push_back(symbol);
         }
     }
-    for (const Symbol& symbol : loose) {
-        const ComplexSymbolData& s = *symbol;
-        for (TextLine& line : lines) {
-            if (s.x - line.Widest() < line.Right() && line.Left() < s.x + s.width + line.Widest() &&
-                s.y < line.Bottom() && line.Top() < s.y + s.height) {
-                line.Insert(symbol);
-                break;
+    // A loose symbol beyond a line's reach may come within it once symbols
+    // met after it have widened the line (a capital J read below 0.95 is
+    // met before its full stop, which joins the line first), so those that
+    // fit no line are offered again until a pass attaches none.
+    bool attached = true;
+    while (attached) {
+        attached = false;
+        std::vector<Symbol> unplaced;
+        for (const Symbol& symbol : loose) {
+            const ComplexSymbolData& s = *symbol;
+            const auto line = std::find_if(lines.begin(), lines.end(), [&](const TextLine& candidate) {
+                return s.x - candidate.Widest() < candidate.Right() && candidate.Left() < s.x + s.width + candidate.Widest() &&
+                       s.y < candidate.Bottom() && candidate.Top() < s.y + s.height;
+            });
+            if (line == lines.end()) {
+                unplaced.push_back(symbol);
+            } else {
+                line->Insert(symbol);
+                attached = true;
             }
         }
+        loose.swap(unplaced);
     }
     for (TextLine& line : lines) {
         line.RemoveContainedMarks();

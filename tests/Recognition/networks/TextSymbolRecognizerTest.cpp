@@ -195,6 +195,16 @@ TEST(TextSymbolRecognizerTest, LooseSymbolsJoinALineOrAreDropped)
     EXPECT_EQ(Read(dropped), "a");
 }
 
+TEST(TextSymbolRecognizerTest, ALooseSymbolJoinsALineThatALaterOneWidened)
+{
+    // The J, met first, lies beyond the line's reach until the full stop
+    // after it has joined the line.
+    ScriptedNet network;
+    const auto output = Recognize(
+        {{{66, 96, 14, 14}, 43, 0.9f}, {{88, 106, 4, 4}, 15, 0.9f}, {{100, 100, 10, 10}, 89, 0.99f}}, network);
+    EXPECT_EQ(Read(output), "J.x");
+}
+
 TEST(TextSymbolRecognizerTest, AFullStopInsideALetterIsRemoved)
 {
     ScriptedNet network;
