@@ -8,6 +8,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Measures/EventJoin.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <array>
@@ -35,9 +36,9 @@ double EventMergeLevelShare(int level)
     return level < static_cast<int>(kShares.size()) ? kShares[static_cast<std::size_t>(level)] : 1.0;
 }
 
-// Every voice of the event joins the base (its spans now begin and end
-// there) and its syllables are joined to the base's verse by verse.
-void EventMergeInto(COperationRecorder& recorder, CVerticalEventChunk& event, CVerticalEventChunk& base)
+} // namespace
+
+void JoinEventInto(COperationRecorder& recorder, CVerticalEventChunk& event, CVerticalEventChunk& base)
 {
     event.MoveSpanMarkers(recorder, base.GetPosition());
     for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
@@ -54,8 +55,6 @@ void EventMergeInto(COperationRecorder& recorder, CVerticalEventChunk& event, CV
             base.SetLyricRecorded(recorder, static_cast<int>(verse), joined);
     }
 }
-
-} // namespace
 
 void CMeasure::MergeEvents(COperationRecorder& recorder)
 {
@@ -133,7 +132,7 @@ void CMeasure::MergeCloseEvents(COperationRecorder& recorder, int distance)
         if (!event->HasVoice())
             continue;
         if (event->GetImageLeft() <= base->GetImageRight() + distance && base->CanMergeWith(*event))
-            EventMergeInto(recorder, *event, *base);
+            JoinEventInto(recorder, *event, *base);
         else
             base = event;
     }

@@ -1,6 +1,8 @@
 // CSystemManager: the clean-up of a freshly recognised part: merging the
 // columns that hold only clefs or signatures, numbering the volta endings,
-// normalising voices and aligning tablature staves to their notation.
+// normalising voices, joining a voice's note read as a column of its own
+// into the column beside it and aligning tablature staves to their
+// notation.
 
 #include "Score/Systems/SystemManager.h"
 
@@ -13,6 +15,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Progress.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/PushedColumnJoin.h"
 #include "Score/Systems/System.h"
 
 #include <map>
@@ -300,6 +303,12 @@ void CSystemManager::CleanUpAfterRecognition(COperationRecorder& recorder, IProg
     for (CStaff* staff : m_staves)
         staff->RelinkClefs();
     NormalizeAllVoices(recorder);
+    for (CSystem* system : m_systems) {
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            if (CMeasure* measure = system->GetMeasure(row))
+                JoinPushedColumns(recorder, *measure);
+        }
+    }
     if (progress != nullptr)
         progress->PushRange(GetStaffCount());
     for (CStaff* staff : m_staves) {

@@ -6,6 +6,7 @@
 
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Spans/BeamTestSupport.h"
@@ -199,6 +200,62 @@ TEST_F(SystemManagerCleanupTest, RecognisedVoicesAreOrderedBeforeAnyPageLayout)
     EXPECT_EQ(next->GetVoice(), high->GetVoice()) << "the lone eighth goes on the eighth's voice";
     EXPECT_EQ(next->GetVerticalEvent()->GetTimeOffset(), high->GetDurationTicks(true))
         << "it follows the eighth, not the quarter";
+}
+
+TEST_F(SystemManagerCleanupTest, ANoteReadBesideTheOtherVoicesRestJoinsItsColumnWhenTheMeasureRunsOver)
+{
+    // Two eighths together; then the upper voice's eighth rest and, read as
+    // a column of its own just right of it, the lower voice's second eighth
+    // (beamed to its first). Heads 24 pixels wide.
+    struct Case {
+        int numerator;
+        int denominator;
+        int gap;
+        bool joined;
+    };
+    const Case cases[] = {
+        { 1, 4, 4, true },
+        { 1, 4, 23, true },
+        // Further than a head's width: a column of its own.
+        { 1, 4, 30, false },
+        // The measure holds three eighths: nothing runs over.
+        { 3, 8, 4, false },
+    };
+    for (const Case& test : cases) {
+        const std::string where = std::to_string(test.numerator) + "/" + std::to_string(test.denominator) + " gap "
+            + std::to_string(test.gap);
+        test::BeamScore score(1, 1);
+        COperationRecorder recorder(&score.grid.document, nullptr, &score.grid.document.idCounter);
+        CTimeSignatureChunk* time =
+            CTimeSignatureChunk::Insert(recorder, *score.grid.grid->GetSystem(0), score.grid.NewId());
+        ASSERT_NE(time, nullptr);
+        CTimeSignatureChunk::Change(*time, recorder, test.numerator, test.denominator, false);
+        const auto recognised = [](CStemChunk& stem, int left) {
+            stem.SetRecogRect(CRecogRect(left, 100, left + 1, 200, 0));
+            stem.GetNoteHead(0)->SetRecogRect(CRecogRect(left, 180, left + 24, 200, 0));
+        };
+        CStemChunk* high = score.AddStem(0, 0x1000, 5, { 12 });
+        CStemChunk* low = score.AddStem(0, 0x1000, 5, { 0 }, -CStemChunk::kDefaultLength);
+        score.JoinAsSecondVoice(*low, *high);
+        recognised(*high, 1000);
+        recognised(*low, 1000);
+        auto* restColumn = new CVerticalEventChunk(score.grid.NewId());
+        restColumn->SetPositionDirect(0x3000);
+        ASSERT_TRUE(score.grid.At(0, 0)->AddChunk(*restColumn));
+        CRestChunk* rest = CRestChunk::Insert(recorder, *restColumn, 0, 5);
+        ASSERT_NE(rest, nullptr);
+        rest->SetRecogRect(CRecogRect(1100, 100, 1120, 150, 0));
+        CStemChunk* second = score.AddStem(0, 0x3800, 5, { 0 }, -CStemChunk::kDefaultLength);
+        recognised(*second, 1120 + test.gap);
+        score.Beam({ low, second });
+
+        score.grid.grid->CleanUpAfterRecognition(recorder, nullptr);
+
+        const CMeasure& measure = *score.grid.At(0, 0);
+        EXPECT_EQ(second->GetVerticalEvent() == rest->GetVerticalEvent(), test.joined) << where;
+        EXPECT_EQ(measure.CountVerticalEvents(), test.joined ? 2 : 3) << where;
+        EXPECT_EQ(second->GetVerticalEvent()->GetTimeOffset(), test.joined ? 21504 : 43008) << where;
+    }
 }
 
 TEST_F(SystemManagerCleanupTest, EmptyContentGoes)
