@@ -76,6 +76,8 @@ constexpr GlueTime kGlueTimes[] = {
 constexpr int kGlueBlockRest = 112;
 constexpr GlueGlyph kGlueWholeRest = { kGlueBlockRest, 0x1D13B, 44, 0.45, 0.65, 2 };
 constexpr GlueGlyph kGlueHalfRest = { kGlueBlockRest, 0x1D13C, 45, 0.45, 0.65, 4 };
+// The share of block rests drawn in code (BlockRestPath).
+constexpr double kGlueDrawnBlockRestShare = 0.4;
 
 // The catch-all families' glyphs.
 constexpr GlueGlyph kGlueClefGlyphs[] = {
@@ -123,7 +125,10 @@ constexpr GlueGlyph kGlueMarkGlyphs[] = {
     { kGlueMarks, 0, 121, 0.9, 1.3, -3 }, // bowings
     { kGlueMarks, 0, 122, 1.0, 1.4, -3 },
 };
-constexpr int kGlueFlagIds[] = { 14, 15, 16, 19, 20, 21 };
+// The flags of the notation font, one to five on a stem, up and down.
+constexpr int kGlueFlagIds[] = { 14, 15, 16, 17, 18, 19, 20, 21, 22, 23 };
+constexpr int kGlueEighthFlagUp = 14;
+constexpr int kGlueEighthFlagDown = 19;
 // Key-signature steps of sharps and flats (a flat's belly) in the G clef.
 constexpr int kGlueSharpSteps[] = { 0, 3, -1, 2, 5, 1, 4 };
 constexpr int kGlueFlatSteps[] = { 4, 1, 5, 2, 6, 3, 7 };
@@ -393,17 +398,38 @@ QPainterPath BeamOrStemPath(const TrainingStaff& staff, const GlueFonts& fonts, 
         }
         return path.simplified();
     }
-    QPainterPath flag = MarkMusicOutline(fonts.music, 0, kGlueFlagIds[random.Int(0, static_cast<int>(std::size(kGlueFlagIds)) - 1)], random);
+    // Flags are sized as the eighth flag of their direction, so that a stack
+    // of four or five reaches as far along the stem as print takes it.
+    const int id = kGlueFlagIds[random.Int(0, static_cast<int>(std::size(kGlueFlagIds)) - 1)];
+    QPainterPath flag = MarkMusicOutline(fonts.music, 0, id, random);
+    const QPainterPath eighth = MarkMusicOutline(fonts.music, 0, id < kGlueEighthFlagDown ? kGlueEighthFlagUp : kGlueEighthFlagDown, random);
     const QRectF bounds = flag.boundingRect();
-    if (flag.isEmpty() || bounds.height() <= 0)
+    const double eighthHeight = eighth.boundingRect().height();
+    if (flag.isEmpty() || bounds.height() <= 0 || eighthHeight <= 0)
         return {};
-    const double height = s * random.Uniform(2.0, 3.2);
-    const double scale = height / bounds.height();
+    const double scale = s * random.Uniform(2.0, 3.2) / eighthHeight;
     flag = QTransform().translate(x, y).scale(scale, scale).translate(-bounds.left(), -bounds.top()).map(flag);
     const double stem = std::max(1.0, s * random.Uniform(0.08, 0.14));
     const QRectF placed = flag.boundingRect();
     path.addRect(x - stem, placed.top() - s * 0.5, stem, placed.height() + s);
     return path.united(flag);
+}
+
+// A block rest drawn in code, its block one unit high: the fonts give each
+// design one width and one stub of ledger line, and print has many (a block
+// up to nearly twice as wide as in the fonts, a stub from none to a long
+// one), so that a design the samples never saw still reads as a rest.
+QPainterPath BlockRestPath(bool whole, CSampleRandom& random)
+{
+    const double width = random.Uniform(1.4, 2.8);
+    QPainterPath path;
+    path.addRect(0.0, 0.0, width, 1.0);
+    if (random.Chance(0.6)) {
+        const double reach = width * random.Uniform(0.08, 0.6);
+        const double thick = random.Uniform(0.1, 0.2);
+        path.addRect(-reach, whole ? 0.0 : 1.0 - thick, width + 2.0 * reach, thick);
+    }
+    return path.simplified();
 }
 
 // Specks and scribbles: a jagged blob, or a curved stroke.
@@ -474,7 +500,8 @@ double DrawGlueSymbol(CTrainingPage& page, int staffIndex, int code, const GlueF
     case kGlueBlockRest: {
         const bool whole = random.Chance(0.5);
         const GlueGlyph& rest = whole ? kGlueWholeRest : kGlueHalfRest;
-        QPainterPath path = MarkMusicOutline(fonts.music, rest.character, rest.notationId, random);
+        const bool inCode = random.Chance(kGlueDrawnBlockRestShare);
+        QPainterPath path = inCode ? BlockRestPath(whole, random) : MarkMusicOutline(fonts.music, rest.character, rest.notationId, random);
         const QRectF bounds = path.boundingRect();
         if (path.isEmpty() || bounds.height() <= 0)
             return s;
@@ -483,7 +510,7 @@ double DrawGlueSymbol(CTrainingPage& page, int staffIndex, int code, const GlueF
         const int shift = random.Chance(0.3) ? 2 * random.Int(-1, 1) : 0;
         const double top = GlueStepY(staff, rest.step + shift, x) - (whole ? 0.0 : height);
         path = QTransform().translate(x, top).scale(scale, scale).translate(-bounds.left(), -bounds.top()).map(path);
-        return drawn(path, ESampleSource::Font);
+        return drawn(path, inCode ? ESampleSource::Drawn : ESampleSource::Font);
     }
     case kGlueClefs: return glyph(pick(kGlueClefGlyphs), code);
     case kGlueHeads: return drawn(HeadPath(staff, fonts, x, random), ESampleSource::Drawn);

@@ -489,6 +489,42 @@ TEST(TrainingPageTest, GlueSymbolsLandOnInkWithTheirKeySignatureBoxes)
         EXPECT_GT(counts[code], 0) << code;
 }
 
+// Block rests come in more proportions than one font gives: some drawn in
+// code, narrower and wider than the notation font's, with and without a
+// stub of ledger line, each still hanging from or standing on its line.
+TEST(TrainingPageTest, GlueBlockRestsComeInManyProportions)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
+    ASSERT_EQ(music.size(), 1u);
+    ASSERT_FALSE(text.empty());
+    std::vector<const GlyphFont*> textFaces;
+    for (const GlyphFont& font : text)
+        textFaces.push_back(&font);
+    int drawn = 0;
+    double narrowest = 1e9;
+    double widest = 0.0;
+    for (const std::uint32_t seed : { 11u, 12u, 13u, 14u }) {
+        CSampleRandom random(seed);
+        const CTrainingPage page = MakeSymbolGluePage({ &music.front() }, textFaces, { 112, 103 }, 7, random);
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            if (symbol.code != 112)
+                continue;
+            const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
+            EXPECT_GT(page.DarkShare(symbol.box), 0.3);
+            EXPECT_LE(symbol.box.height(), staff.spacing * 0.65 + staff.thickness + 4);
+            drawn += symbol.source == ESampleSource::Drawn ? 1 : 0;
+            const double ratio = static_cast<double>(symbol.box.width()) / symbol.box.height();
+            narrowest = std::min(narrowest, ratio);
+            widest = std::max(widest, ratio);
+        }
+    }
+    EXPECT_GT(drawn, 5);
+    EXPECT_LT(narrowest, 1.7);
+    EXPECT_GT(widest, 3.0);
+}
+
 // On a drawn score, a staccato mark and each dot of the repeat barlines are
 // dots of their own, no larger than a staff space; the barlines' strokes
 // stay barline ink.
