@@ -525,6 +525,31 @@ TEST(TrainingPageTest, GlueBlockRestsComeInManyProportions)
     EXPECT_GT(widest, 3.0);
 }
 
+// Among the beam and stem pieces stand stems with stacks of up to five
+// flags, which reach further along the stem than a beam piece or a stem
+// with one or two flags.
+TEST(TrainingPageTest, GlueStemPiecesHoldStacksOfFlags)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
+    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
+    ASSERT_EQ(music.size(), 1u);
+    ASSERT_FALSE(text.empty());
+    std::vector<const GlyphFont*> textFaces;
+    for (const GlyphFont& font : text)
+        textFaces.push_back(&font);
+    double tallest = 0.0;
+    for (const std::uint32_t seed : { 21u, 22u, 23u }) {
+        CSampleRandom random(seed);
+        const CTrainingPage page = MakeSymbolGluePage({ &music.front() }, textFaces, { kGlueBeamsStems }, 7, random);
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
+            tallest = std::max(tallest, symbol.box.height() / staff.spacing);
+        }
+    }
+    EXPECT_GT(tallest, 5.0);
+}
+
 // On a drawn score, a staccato mark and each dot of the repeat barlines are
 // dots of their own, no larger than a staff space; the barlines' strokes
 // stay barline ink.
