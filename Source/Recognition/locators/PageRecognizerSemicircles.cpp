@@ -136,9 +136,16 @@ bool CPageRecognizer::IsCutTimeSign(int left, int right, const TStaveSample& lin
     // once they are four pixels thick, as printed and scanned pages have
     // them, and a key's flat or a note's stem would pass for a barred C.
     const TProfileView inner = ColumnsOf(m_rlePage, MakeRect16(left, y[1], right, y[3] + 1), profile);
+    // The bow is the C's back, with the C's open inside, a quarter lighter
+    // at least, between it and the stroke; the heads of a chord whose stem
+    // stands right of them, or a turned stem's own edge column, run into
+    // the stroke without one.
+    int back = 0;
     bool bowLeft = false;
-    for (int i = 0; i < strokeLeft && i < inner.count && !bowLeft; ++i)
-        bowLeft = inner.At(i) >= (H + 4) / 4;
+    for (int i = 0; i < strokeLeft && i < inner.count && !bowLeft; ++i) {
+        bowLeft = back >= (H + 4) / 4 && 4 * inner.At(i) < 3 * back;
+        back = std::max(back, inner.At(i));
+    }
     if (!bowLeft)
         return false;
     // In each half the tallest column lies on the stroke.

@@ -314,9 +314,10 @@ TEST(StaffStartSignaturesTest, ARestOrAChordAfterAKeyOfAScannedPageIsNoSignature
 {
     // The first symbols after the key of later systems of a scanned page
     // (printed, turned, blurred and salted), with the staff's lines there,
-    // are no digit pair: a sixteenth rest, whose hooks leave the top space
-    // empty, and three heads of a chord whose stem alone crosses the top
-    // space.
+    // are no time signature: a sixteenth rest, whose hooks leave the top
+    // space empty, and three heads of a chord whose stem alone crosses the
+    // top space are no digit pair, and the chord, its stem right of its
+    // heads with nothing after it, is no barred C.
     const std::vector<const char*> rest = {
         "..............................",
         "..............................",
@@ -412,6 +413,38 @@ TEST(StaffStartSignaturesTest, ARestOrAChordAfterAKeyOfAScannedPageIsNoSignature
         "..............................",
     };
     const std::vector<const char*> chord = {
+        "................#..............#",
+        ".........#.................#####",
+        "..........................######",
+        "......................#...######",
+        "..........................######",
+        "..........................######",
+        "..........................######",
+        "..........................######",
+        "..........................###...",
+        "..........................##....",
+        "..........................##....",
+        "..........................##....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........#...............#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        "...........................#....",
+        ".......#...................#....",
+        "...........................#....",
+        "...........................#....",
         "...........................#....",
         "...........................#....",
         "..........................#.....",
@@ -518,11 +551,10 @@ TEST(StaffStartSignaturesTest, ARestOrAChordAfterAKeyOfAScannedPageIsNoSignature
         const std::vector<const char*>* picture;
         // The picture's top row; its top line's rows are the staff's.
         int y;
-        bool stem;
     };
     const SCase cases[] = {
-        {"sixteenth rest", &rest, StaffTop(0) - 5, false},
-        {"chord", &chord, StaffTop(0) - 7, true},
+        {"sixteenth rest", &rest, StaffTop(0) - 5},
+        {"chord", &chord, StaffTop(0) - 39},
     };
     constexpr int kX = 222;
     for (const SCase& c : cases) {
@@ -532,21 +564,17 @@ TEST(StaffStartSignaturesTest, ARestOrAChordAfterAKeyOfAScannedPageIsNoSignature
         const int width = int(std::string((*c.picture)[0]).size());
         layout.staves[0].gaps.push_back({kX, kX + width});
         AddPicture(layout.blocks, *c.picture, kX, c.y);
-        if (c.stem) {
-            // The chord's stem goes on up above the picture.
-            test::SDrawnSymbol stem;
-            stem.kind = test::EDrawnSymbol::Stem;
-            stem.x = kX + 26;
-            stem.size = 2;
-            stem.y = c.y - 31;
-            stem.y2 = c.y;
-            layout.symbols.push_back(stem);
-        }
         test::CLocatorPage page(layout);
         ASSERT_TRUE(page.IsReady());
         TRect16 box = KeyEnd(0, 200);
         EXPECT_EQ(page.m_recognizer.ReadTimeSignature(box, page.Buffer(5), page.m_recognizer.m_pStaveTable->staves[0]),
                   0);
+        // The chord's columns as a reading on the page took them.
+        TStaveSample lines;
+        lines.x = kX;
+        lines.lineCount = 5;
+        StaffLinesAt(page.m_recognizer.m_pStaveTable->staves[0], lines);
+        EXPECT_FALSE(page.m_recognizer.IsCutTimeSign(kX + 2, kX + 28, lines, page.Buffer(5)));
     }
 }
 
