@@ -318,10 +318,14 @@ TEST_F(MusicXmlImporterNotesTest, ATupletPlacedBelowHasItsBracketBelowTheNotes)
         Reset();
         const std::string start = "<notations><tuplet type=\"start\"" + std::string(entry.placement) + "/></notations>";
         const std::string stop = "<notations><tuplet type=\"stop\"/></notations>";
-        ASSERT_TRUE(ImportNotes(Pitch("C", 5, "<type>eighth</type>" + modification + start, 1)
-                                + Pitch(entry.middle, 3, "<type>eighth</type>" + modification, 1)
-                                + Pitch("C", 5, "<type>eighth</type>" + modification + stop, 1)
-                                + Pitch("C", 5, "<type>half</type><dot/>", 6)))
+        // Three divisions a quarter: a triplet eighth is one.
+        ASSERT_TRUE(Import(OnePartScore({ "<attributes><divisions>3</divisions><time><beats>4</beats>"
+                                          "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line>"
+                                          "</clef></attributes>"
+                                          + Pitch("C", 5, "<type>eighth</type>" + modification + start, 1)
+                                          + Pitch(entry.middle, 3, "<type>eighth</type>" + modification, 1)
+                                          + Pitch("C", 5, "<type>eighth</type>" + modification + stop, 1)
+                                          + Pitch("C", 5, "<type>half</type><dot/>", 9) })))
             << m_error.ToStdString();
         const std::vector<CDurationChunk*> chunks = Chunks(0);
         ASSERT_EQ(chunks.size(), 4U);
