@@ -20,6 +20,7 @@
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "StartupOffers.h"
+#include "UI/Progress/InlineProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,10 @@ TEST_F(AutosaveStateTest, AKilledProgramsWorkComesBackAndSurvivesASecondKill)
     ASSERT_TRUE(CAutosaveState::HasRecoveryFiles());
     QString question;
     {
+        // The recovery file loads inline: a progress window left up after
+        // the driver's step would be closed by the driver, cancelling the
+        // load whenever it is slow.
+        const test::InlineProgressScope inlineRuns(true);
         test::ModalDriver driver({[&question](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
@@ -359,6 +364,7 @@ TEST_F(AutosaveStateTest, AKilledProgramsWorkComesBackAndSurvivesASecondKill)
         }});
         AutosaveApp().RecoverAutosave();
         EXPECT_TRUE(driver.Finished());
+        EXPECT_FALSE(driver.Stalled());
     }
     EXPECT_EQ(question, QStringLiteral("OrvellaTest ended abnormally.\nWould you like to retrieve your latest job?"));
     CDocTemplate* scores = AutosaveApp().GetTemplate(1);
@@ -399,10 +405,9 @@ TEST_F(AutosaveStateTest, AKilledProgramsWorkComesBackAndSurvivesASecondKill)
     EXPECT_FALSE(QFile::exists(recovery)) << "saved: the retrieved file goes";
 }
 
-// Any modal window of a recovery: a message box's text is kept and it is
-// answered Yes to the recovery question, No to the question whether to save
-// the retrieved document, OK otherwise; the loading's progress window ends
-// by itself.
+// Any message box of a recovery: its text is kept and it is answered Yes to
+// the recovery question, No to the question whether to save the retrieved
+// document, OK otherwise.
 test::ModalDriver::Step AnswerRecovery(QStringList* texts)
 {
     return [texts](QWidget* modal) {
@@ -450,12 +455,15 @@ TEST_F(AutosaveStateTest, ABadRecoveryFileIsSetAsideAndTheNextOneRetrieved)
     };
     {
         // The recovery question (asked once a process), the bad file's
-        // message, the good file's loading, the question whether to save.
-        test::ModalDriver driver(std::vector<test::ModalDriver::Step>(5, AnswerRecovery(&texts)));
+        // message, the question whether to save. The good file loads inline,
+        // without a progress window the driver could close.
+        const test::InlineProgressScope inlineRuns(true);
+        test::ModalDriver driver(std::vector<test::ModalDriver::Step>(3, AnswerRecovery(&texts)));
         AutosaveApp().RecoverAutosave();
         const QDeadlineTimer deadline(30000);
         while (!asked() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_FALSE(driver.Stalled());
     }
     EXPECT_TRUE(asked()) << texts.join(" | ").toStdString();
     EXPECT_LE(texts.filter("Would you like to retrieve your latest job?").size(), 1) << "asked at most once";

@@ -33,6 +33,7 @@
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 #include "UI/RecordingCmdUI.h"
+#include "UI/Progress/InlineProgress.h"
 #include "UI/SaveDialogStep.h"
 #include "UI/ScoreWindowFixture.h"
 
@@ -280,6 +281,10 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheTransposeDialogsKeyOfDMovesTheNotesInO
     const std::vector<int> steps = HeadSteps(score);
     ASSERT_EQ(steps.size(), 8u);
 
+    // The transposition runs inline: its progress window, left up after the
+    // driver's step, would be closed by the driver, cancelling the work
+    // whenever it is slow.
+    const InlineProgressScope inlineRuns(true);
     ModalDriver driver({ [](QWidget* modal) {
         auto* bar = modal->findChild<QScrollBar*>(QStringLiteral("scrollBar"));
         ASSERT_NE(bar, nullptr);
@@ -290,6 +295,7 @@ TEST_F(Orvella4ViewDialogCommandsTest, TheTransposeDialogsKeyOfDMovesTheNotesInO
     } });
     pane->OnTranspose();
     EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(driver.Stalled());
     context.SetDialogs(nullptr);
 
     COperationHistory& history = *context.GetRecorder()->GetHistory();
