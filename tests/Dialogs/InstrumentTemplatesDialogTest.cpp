@@ -110,10 +110,13 @@ TEST_F(InstrumentTemplatesDialogTest, ADrumRowsCellsOpenTheDrumNamesAndNoTranspo
         drumSelection = drums->currentIndex();
         ClickCell(modal, CInstrumentTemplatesDialog::kColumnTransposition, 1);
         otherRowEditor = dialog.GetEditColumn();
+        // The first Cancel ends the edit, the second closes the dialog.
+        ProgramDialogsFixture::Cancel(modal);
         ProgramDialogsFixture::Cancel(modal);
     } });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(driver.Stalled()) << "the dialog closed on Cancel";
     EXPECT_EQ(afterTransposition, -1);
     EXPECT_FALSE(transpositionShown);
     EXPECT_TRUE(drumsShown);
