@@ -283,23 +283,18 @@ void CStemFinder::ReachHeadsOverGaps(int& top, int& bottom, int left, int right)
     if (m_pCurrent == nullptr || m_gap == 0)
         return;
     const int s = m_pCurrent->spacing;
-    const int reach = 3 * s / 4;
+    const int strokeTop = top;
+    const int strokeBottom = bottom;
     for (const bool up : {true, false}) {
         const int end = up ? top : bottom;
         int reached = end;
         for (int x = std::max(0, left); x <= right && x < m_pRlePage->GetWidth(); ++x) {
-            int start = up ? end - 1 : end;
-            int runEnd = 0;
-            if (start < 0 || start >= m_pRlePage->GetHeight()
-                || m_pRlePage->GetColumnRun(x, start, runEnd) != kRlePaperRun)
-                continue;
-            const int gap = up ? end - start : runEnd - end;
-            if (gap <= m_gap || gap > reach)
-                continue;
-            int headStart = up ? start - 1 : runEnd;
+            int headStart = 0;
             int headEnd = 0;
-            if (headStart < 0 || headStart >= m_pRlePage->GetHeight()
-                || m_pRlePage->GetColumnRun(x, headStart, headEnd) != kRleInkRun || headEnd - headStart < s / 2)
+            // Only a faded stem has left stubs on the lines.
+            constexpr int kStubs = 2;
+            const int stubs = IsFadedStroke(x, strokeTop, strokeBottom) ? kStubs : 0;
+            if (!HeadRunBeyond(x, end, up, stubs, headStart, headEnd))
                 continue;
             // Across it, as wide as a head somewhere (a staff line through
             // one row is passed by the narrowest of three).
@@ -322,6 +317,72 @@ void CStemFinder::ReachHeadsOverGaps(int& top, int& bottom, int left, int right)
         }
         (up ? top : bottom) = reached;
     }
+}
+
+bool CStemFinder::HeadRunBeyond(int x, int end, bool up, int stubs, int& headStart, int& headEnd) const
+{
+    const int s = m_pCurrent->spacing;
+    const int height = m_pRlePage->GetHeight();
+    // Where the stem crosses a staff line, the line holds a stub of it
+    // that the blur spared: up to `stubs` of them, shorter than half a
+    // space, are crossed on the way, while all the paper crossed stays
+    // within a space.
+    int row = up ? end - 1 : end;
+    int paper = 0;
+    for (int stub = 0; stub <= stubs; ++stub) {
+        int start = row;
+        int runEnd = 0;
+        if (start < 0 || start >= height || m_pRlePage->GetColumnRun(x, start, runEnd) != kRlePaperRun)
+            return false;
+        // Measured from the end: in a column beside the one that ends there
+        // the paper may reach past it.
+        const int gap = up ? row + 1 - start : runEnd - row;
+        // The first gap is the one the walk would not bridge.
+        if (stub == 0 ? gap <= m_gap || gap > 3 * s / 4 : paper + gap > s)
+            return false;
+        paper += gap;
+        headStart = up ? start - 1 : runEnd;
+        if (headStart < 0 || headStart >= height || m_pRlePage->GetColumnRun(x, headStart, headEnd) != kRleInkRun)
+            return false;
+        if (headEnd - headStart >= s / 2)
+            return true;
+        if (!OnStaffLine(x, headStart, headEnd))
+            return false;
+        row = up ? headStart - 1 : headEnd;
+    }
+    return false;
+}
+
+bool CStemFinder::IsFadedStroke(int x, int top, int bottom) const
+{
+    // A speck of salt is no stroke at all.
+    if (2 * (bottom - top) < m_pCurrent->spacing)
+        return false;
+    // The blur thins a stem to a pixel or two between the lines; the curve
+    // of a clef or a digit meeting a line stays wider all along.
+    const int thin = std::max(2, m_pCurrent->lineInk / 5 + 1);
+    for (int quarter = 1; quarter <= 3; ++quarter) {
+        int rowStart = x;
+        int rowEnd = 0;
+        if (m_pRlePage->GetRowRun(rowStart, rowEnd, top + (bottom - top) * quarter / 4) == kRleInkRun
+            && rowEnd - rowStart <= thin)
+            return true;
+    }
+    return false;
+}
+
+bool CStemFinder::OnStaffLine(int x, int top, int bottom) const
+{
+    TStaveSample lines;
+    lines.x = x;
+    StaffLinesAt(*m_pCurrent, lines);
+    const int thick = m_pCurrent->lineInk / 5 + 1;
+    for (int i = 0; i < lines.lineCount && i < kMaxStaffLines; ++i) {
+        const int y = lines.lineY[std::size_t(i)];
+        if (y + thick >= top && y < bottom)
+            return true;
+    }
+    return false;
 }
 
 void CStemFinder::InkAcrossSpecks(int& x, int& end, int y) const

@@ -99,7 +99,8 @@ public:
     // a space between an end and a head (a run of ink at least half a space
     // tall in one of the stroke's columns, three quarters of a space to two
     // spaces wide, the stroke at its edge) reaches over it to the head's far
-    // edge. Not when retried unbridged.
+    // edge. From a stroke that looks faded, stubs of the stem left on the
+    // staff lines in the way are crossed too. Not when retried unbridged.
     void ReachHeadsOverGaps(int& top, int& bottom, int left, int right) const;
     bool FitWidth(CShortRect& c) const;
     bool IsOwnStaff(const CShortRect& c) const;
@@ -124,6 +125,20 @@ private:
     // passed) and at least
     // `least` rows long; else the end `fallback` without columns.
     SJogPiece JogPiece(int x, int row, bool up, int least, int fallback) const;
+    // The run of column x, beyond the end `end` (up or down), that may be
+    // the head the end has faded from: a run at least half a space tall
+    // across the first gap, which the walk did not bridge and which is at
+    // most three quarters of a space, and across up to `stubs` stubs of
+    // the stem on the staff lines (shorter than half a space, meeting a
+    // line). False when there is none.
+    bool HeadRunBeyond(int x, int end, bool up, int stubs, int& headStart, int& headEnd) const;
+    // Whether the stroke [top, bottom) through column x looks like a stem
+    // the blur has faded: at least half a space long, and in one of the
+    // rows at a quarter, half and three quarters of it no wider than a
+    // staff line is thick.
+    bool IsFadedStroke(int x, int top, int bottom) const;
+    // Whether rows [top, bottom) of column x meet a line of the staff.
+    bool OnStaffLine(int x, int top, int bottom) const;
     // The ink run of row y through x (x and end, exclusive), carried on
     // over specks of paper a pixel or two wide; unchanged on paper.
     void InkAcrossSpecks(int& x, int& end, int y) const;

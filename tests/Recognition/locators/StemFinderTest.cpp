@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -162,6 +163,75 @@ TEST_F(StemFinderTest, AStemFadedBesideItsHeadReachesOverTheGapToIt)
         m_page.Reset();
         Run();
         EXPECT_EQ(Stems(), c.stems) << c.gap << " " << c.width << "x" << c.height << (c.below ? " below" : " above");
+    }
+}
+
+TEST_F(StemFinderTest, StubsOfAFadedStemOnTheWayToItsHeadAreCrossed)
+{
+    // Below the stroke (rows 140 to 206): a gap, a stub shorter than half a
+    // space where the staff's line at row 220 runs (what a line keeps of a
+    // faded stem), a second gap, the head. Crossed while all the paper
+    // stays within a space; a stub half a space tall is no stub but the
+    // blob reached over to, too narrow for a head; a piece off the lines
+    // is no stub. Where the stroke does not reach the head, the stub and
+    // the head it reaches make a stroke of their own.
+    struct SCase {
+        int gap;
+        int stub;
+        int secondGap;
+        std::vector<std::array<int, 4>> stems;
+    };
+    const std::vector<SCase> cases = {
+        {12, 6, 5, {{200, 140, 201, 245}}},
+        {11, 4, 9, {{200, 140, 201, 246}}},
+        {12, 6, 9, {{200, 218, 201, 249}, {200, 140, 201, 206}}},
+        {12, 10, 5, {{200, 218, 201, 249}, {200, 140, 201, 206}}},
+        {16, 4, 2, {{200, 222, 201, 244}, {200, 140, 201, 206}}},
+        {7, 4, 4, {{200, 213, 201, 237}, {200, 140, 201, 206}}},
+    };
+    for (const SCase& c : cases) {
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 140, 1, 66);
+        Ink(200, 206 + c.gap, 1, c.stub);
+        Ink(179, 206 + c.gap + c.stub + c.secondGap, 22, 16);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), c.stems) << c.gap << " " << c.stub << " " << c.secondGap;
+    }
+}
+
+TEST_F(StemFinderTest, OnlyAStrokeAsThinAsALineCrossesStubs)
+{
+    // A stroke ending at row 206, a gap of 12, a stub of 6 on the line at
+    // row 220, a gap of 5, the head (rows 229 to 245). A stem the blur has
+    // faded is thin: a stroke of a line's thickness (3 at this line ink)
+    // crosses the stub. The curve of a clef or a digit meeting a line is
+    // wider all along, and a speck of salt shorter than half a space is
+    // no stroke: neither reaches the head.
+    struct SCase {
+        const char* name;
+        int width;
+        int top;
+        bool crossed;
+    };
+    const std::vector<SCase> cases = {
+        {"a faded stem", 1, 140, true},
+        {"a stem as thick as a line", 3, 140, true},
+        {"a curve five columns wide", 5, 140, false},
+        {"a speck", 1, 198, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, c.top, c.width, 206 - c.top);
+        Ink(200, 218, 1, 6);
+        Ink(179, 229, 22, 16);
+        m_page.Reset();
+        Run();
+        const std::vector<std::array<int, 4>> stems = Stems();
+        const bool crossed = std::any_of(stems.begin(), stems.end(),
+                                         [&c](const auto& e) { return e[1] == c.top && e[3] == 245; });
+        EXPECT_EQ(crossed, c.crossed);
     }
 }
 
