@@ -395,6 +395,19 @@ int CColumnStacker::FindAccidentalColumn(const SAccidental& record) const
                 column = std::min(column, placed.column - placed.width);
         }
     }
+    // A head left of its stem reaches a step above and below its own: one
+    // just beyond the glyph's ends would touch it, and the glyph's stroke
+    // would read as that head's stem. The glyph goes left of it too.
+    for (const CDurationChunk* voice : m_voices) {
+        const auto* stem = AsStem(voice);
+        if (stem == nullptr || !StackIsTwoColumn(*stem))
+            continue;
+        for (const CNoteChunk* head : StackHeadsOf(*stem)) {
+            const int reach = head->GetPosition() - record.step;
+            if (head->IsLeftOfStem() && reach >= -record.below - 1 && reach <= record.above + 1)
+                column = std::min(column, stem->GetColumnOffset());
+        }
+    }
     return column;
 }
 

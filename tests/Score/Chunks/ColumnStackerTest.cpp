@@ -175,6 +175,31 @@ TEST(ColumnStackerTest, AnAccidentalGoesLeftOfTheOtherVoice)
     EXPECT_EQ(static_cast<CNoteChunk*>(lower->GetNote(0))->GetAccidentalOffset(), -1);
 }
 
+TEST(ColumnStackerTest, AnAccidentalTouchingAHeadLeftOfTheStemGoesLeftOfIt)
+{
+    // A down chord with a second: its lower head stands left of the stem.
+    // The natural of the chord's lowest head stays at the stem while that
+    // head is clear of its ends, else it goes left of the head.
+    struct Case {
+        int second;
+        int offset;
+    };
+    const Case cases[] = {
+        { 4, -1 }, // the head's lower edge meets the natural's top
+        { 5, 3 },
+        { 6, 3 },
+    };
+    for (const Case& c : cases) {
+        ColumnStackerColumn column;
+        CStemChunk* chord = column.Chord(
+            kStackerDown, { { 0, CNoteChunk::kNatural }, { c.second, 0 }, { c.second + 1, 0 } }, 1);
+        column.event.Restack();
+        const auto* left = static_cast<CNoteChunk*>(chord->GetNote(1));
+        ASSERT_TRUE(left->IsLeftOfStem()) << c.second;
+        EXPECT_EQ(static_cast<CNoteChunk*>(chord->GetNote(0))->GetAccidentalOffset(), c.offset) << c.second;
+    }
+}
+
 TEST(ColumnStackerTest, AStemWithoutHeadsLeavesEveryOffsetAtZero)
 {
     ColumnStackerColumn column;
