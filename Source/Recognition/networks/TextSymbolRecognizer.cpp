@@ -10,6 +10,20 @@
 
 namespace ov::tarvix {
 
+namespace {
+
+// A speck of the scan is far smaller than the letters of the line it lies
+// in: no side above an eighth of the line's x-height, where a full stop,
+// the dot of an i or a diaeresis mark takes about a quarter.
+constexpr int kSpeckSidesPerXHeight = 8;
+
+bool IsSpeckOf(const ComplexSymbolData& symbol, const TextLine& line)
+{
+    return kSpeckSidesPerXHeight * std::max(symbol.width, symbol.height) <= line.Base() - line.Middle();
+}
+
+} // namespace
+
 TextSymbolRecognizer::TextSymbolRecognizer(std::shared_ptr<Image> image, const Rect& rect, LearnedNet& network,
                                            const std::vector<std::shared_ptr<VerObject>>& objects,
                                            std::vector<Symbol>& output, int candidateCount, void* context)
@@ -75,7 +89,8 @@ void TextSymbolRecognizer::ArrangeInLines(const std::vector<Symbol>& symbols)
     // A loose symbol beyond a line's reach may come within it once symbols
     // met after it have widened the line (a capital J read below 0.95 is
     // met before its full stop, which joins the line first), so those that
-    // fit no line are offered again until a pass attaches none.
+    // fit no line are offered again until a pass attaches none. Specks join
+    // no line: read alone, a speck is a full stop.
     bool attached = true;
     while (attached) {
         attached = false;
@@ -83,8 +98,9 @@ void TextSymbolRecognizer::ArrangeInLines(const std::vector<Symbol>& symbols)
         for (const Symbol& symbol : loose) {
             const ComplexSymbolData& s = *symbol;
             const auto line = std::find_if(lines.begin(), lines.end(), [&](const TextLine& candidate) {
-                return s.x - candidate.Widest() < candidate.Right() && candidate.Left() < s.x + s.width + candidate.Widest() &&
-                       s.y < candidate.Bottom() && candidate.Top() < s.y + s.height;
+                return !IsSpeckOf(s, candidate) && s.x - candidate.Widest() < candidate.Right() &&
+                       candidate.Left() < s.x + s.width + candidate.Widest() && s.y < candidate.Bottom() &&
+                       candidate.Top() < s.y + s.height;
             });
             if (line == lines.end()) {
                 unplaced.push_back(symbol);

@@ -205,6 +205,15 @@ TEST(TextSymbolRecognizerTest, ALooseSymbolJoinsALineThatALaterOneWidened)
     EXPECT_EQ(Read(output), "J.x");
 }
 
+TEST(TextSymbolRecognizerTest, SpecksFarSmallerThanTheLettersJoinNoLine)
+{
+    // The x's line has an x-height of 24 rows: a mark of 3 x 3 pixels is a
+    // speck, one of 4 x 4 a full stop.
+    ScriptedNet network;
+    EXPECT_EQ(Read(Recognize({{{10, 100, 24, 24}, 89, 0.99f}, {{40, 120, 3, 3}, 15, 0.9f}}, network)), "x");
+    EXPECT_EQ(Read(Recognize({{{10, 100, 24, 24}, 89, 0.99f}, {{40, 120, 4, 4}, 15, 0.9f}}, network)), "x.");
+}
+
 TEST(TextSymbolRecognizerTest, AFullStopInsideALetterIsRemoved)
 {
     ScriptedNet network;
