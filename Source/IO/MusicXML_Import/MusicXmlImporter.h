@@ -159,7 +159,7 @@ private:
     // The measure of the part's staff entry at column m; none when the
     // entry cannot be made or has no measure there.
     CMeasure* GetEntryMeasure(int p, int staffIndex, int m);
-    void UpdatePositionStep() { m_step.Set(m_divisions, m_beats, m_beatType); }
+    void UpdatePositionStep() { m_step.Set(m_divisions, m_beats, m_beatType, m_measureReach); }
     // A rest of the code and dots in the voice slot (the first free one
     // when taken) of the non-grace event at the position; none when every
     // slot is taken.
@@ -280,6 +280,9 @@ private:
     CMusicXmlPositionStep m_step;
     qint64 m_beats = 0;
     qint64 m_beatType = 0;
+    // How far the content of the measure being read reaches, in divisions
+    // (MusicXmlMeasureReach): a measure its notes overrun is spread by it.
+    qint64 m_measureReach = 0;
     int m_visible = 1;
     int m_staffLines = 5;
     std::map<int, CBeamChunkData*> m_beams;

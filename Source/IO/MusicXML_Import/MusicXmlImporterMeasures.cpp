@@ -5,6 +5,7 @@
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
 #include "IO/MusicXML_Import/MusicXmlImportLogging.h"
+#include "IO/MusicXML_Import/MusicXmlMeasureReach.h"
 #include "IO/MusicXML_Import/MusicXmlRestPlacement.h"
 #include "IO/MusicXML_Import/MusicXmlStemDirection.h"
 #include "IO/MusicXML_Import/MusicXmlValues.h"
@@ -164,6 +165,8 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
     if (measure.GetChildCount() == 0)
         return false;
     ApplyStaffLines(m, p);
+    m_measureReach = MusicXmlMeasureReach(measure);
+    UpdatePositionStep();
     qint64 d = 0;
     qint64 furthest = 0;
     CDurationChunk* lastStem = nullptr;

@@ -4,17 +4,27 @@
 
 namespace ov {
 
-void CMusicXmlPositionStep::Set(qint64 divisions, qint64 beats, qint64 beatType)
+void CMusicXmlPositionStep::Set(qint64 divisions, qint64 beats, qint64 beatType, qint64 reach)
 {
     if (beatType <= 0) {
-        m_num = kStepWithoutTime;
-        m_den = 1;
+        if (reach * kStepWithoutTime <= kMeasureUnits) {
+            m_num = kStepWithoutTime;
+            m_den = 1;
+        } else {
+            m_num = kMeasureUnits;
+            m_den = reach;
+        }
         return;
     }
-    const qint64 perMeasure = divisions * beats * 4 / beatType;
+    const qint64 perMeasure = std::max(divisions * beats * 4 / beatType, reach);
     if (perMeasure >= 1 && perMeasure <= kMeasureUnits) {
         m_num = kMeasureUnits / perMeasure;
         m_den = 1;
+        return;
+    }
+    if (reach > 0 && perMeasure == reach) {
+        m_num = kMeasureUnits;
+        m_den = reach;
         return;
     }
     m_num = kMeasureUnits * beatType;

@@ -4,8 +4,11 @@
 // measure's start) maps onto measure positions (fractions of 0x8000 of a
 // measure). The step is 0x8000 / (divisions of a whole measure) in integer
 // arithmetic; a measure of more divisions than 0x8000 (or of less than
-// one) has no whole step and takes the exact fraction instead. All
-// arithmetic is 64-bit over values the reader has bounded.
+// one) has no whole step and takes the exact fraction instead. A measure
+// whose notes run past its time signature is measured by how far they
+// reach, so that every one of them keeps a place of its own inside it
+// instead of piling up at its end. All arithmetic is 64-bit over values the
+// reader has bounded.
 
 #include <QtCore/QtGlobal>
 
@@ -18,8 +21,10 @@ public:
     static constexpr qint64 kStepWithoutTime = 8;
 
     // Divisions per quarter and the time signature (beat type 0: none
-    // read yet); every value at least 1 but the beat type.
-    void Set(qint64 divisions, qint64 beats, qint64 beatType);
+    // read yet); every value at least 1 but the beat type. reach is the
+    // running position the measure's content ends at (0: unknown); beyond
+    // the measure's length it takes the length's place.
+    void Set(qint64 divisions, qint64 beats, qint64 beatType, qint64 reach = 0);
 
     // d x step + offset, within 0 to 0x8000.
     int Scaled(qint64 d, qint64 offset) const;

@@ -6,6 +6,8 @@
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Format/ENFReader.h"
+#include "Score/Format/ENFTestSupport.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 
@@ -375,6 +377,127 @@ TEST_F(MusicXmlImporterNotesTest, AnEnclosingTupletsBracketStandsBeyondTheNested
     ASSERT_EQ(inner->GetMembers().size(), 3U);
     for (const int end : { 0, 1 })
         EXPECT_EQ(outer->GetBracketHeight(end), inner->GetBracketHeight(end) + 1024) << end;
+}
+
+// Groups of tuplet notes one after the other each make a tuplet of exactly
+// their own notes, on import and after the score is saved and loaded back,
+// also when the file's durations run past the measure's end.
+TEST_F(MusicXmlImporterNotesTest, TupletsSideBySideHoldTheirOwnNotes)
+{
+    // A triplet or sextuplet note of the type, the tuplet element given.
+    const auto tupletNote = [](const char* type, int duration, const char* actual, const char* normal,
+                               const char* tuplet) {
+        return Pitch("C", 5,
+                     std::string("<type>") + type + "</type><time-modification><actual-notes>" + actual
+                         + "</actual-notes><normal-notes>" + normal + "</normal-notes></time-modification>"
+                         + "<notations>" + tuplet + "</notations>",
+                     duration);
+    };
+    // A group of count notes, its first starting the tuplet and its last
+    // stopping it.
+    const auto group = [&](int count, const char* type, int duration, const char* actual, const char* normal) {
+        std::string notes;
+        for (int i = 0; i < count; ++i) {
+            const char* tuplet = i == 0 ? "<tuplet type=\"start\"/>" : i == count - 1 ? "<tuplet type=\"stop\"/>" : "";
+            notes += tupletNote(type, duration, actual, normal, tuplet);
+        }
+        return notes;
+    };
+    const auto repeat = [](const std::string& text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i)
+            all += text;
+        return all;
+    };
+    struct Case {
+        const char* name;
+        int divisions;
+        std::string notes;
+        // Per duration chunk in order: the index of its tuplet among the
+        // measure's tuplets, -1 for none.
+        std::vector<int> tupletOf;
+    };
+    const Case cases[] = {
+        { "four triplets of eighths, three divisions", 3, repeat(group(3, "eighth", 1, "3", "2"), 4),
+          { 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3 } },
+        { "four triplets of eighths, six divisions", 6, repeat(group(3, "eighth", 2, "3", "2"), 4),
+          { 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3 } },
+        // Durations of plain eighths: the notes run half a measure past its
+        // end, and each still keeps its own place and tuplet.
+        { "four triplets of eighths, overrunning the measure", 2, repeat(group(3, "eighth", 1, "3", "2"), 4),
+          { 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3 } },
+        { "two triplets of quarters", 6, repeat(group(3, "quarter", 4, "3", "2"), 2), { 0, 0, 0, 1, 1, 1 } },
+        { "triplets beside plain notes", 6,
+          Pitch("C", 5, "<type>quarter</type>", 6) + group(3, "eighth", 2, "3", "2")
+              + repeat(Pitch("C", 5, "<type>eighth</type>", 3), 2) + group(3, "eighth", 2, "3", "2"),
+          { -1, 0, 0, 0, -1, -1, 1, 1, 1 } },
+        { "sextuplets", 6, repeat(group(6, "16th", 1, "6", "4"), 4),
+          { 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3 } },
+    };
+    // For each chunk the index of its one tuplet in order of first
+    // appearance, -1 without one, -2 with more than one; and whether each
+    // tuplet's member list is exactly the chunks that name it.
+    const auto tupletIndices = [](const std::vector<CDurationChunk*>& chunks, bool& membersAgree) {
+        std::vector<const CTupletChunkData*> seen;
+        std::vector<int> indices;
+        for (const CDurationChunk* chunk : chunks) {
+            if (chunk->GetTupletCount() != 1) {
+                indices.push_back(chunk->GetTupletCount() == 0 ? -1 : -2);
+                continue;
+            }
+            const CTupletChunkData* tuplet = chunk->GetTuplet(0);
+            auto at = std::find(seen.begin(), seen.end(), tuplet);
+            if (at == seen.end())
+                at = seen.insert(seen.end(), tuplet);
+            indices.push_back(static_cast<int>(at - seen.begin()));
+        }
+        membersAgree = true;
+        for (std::size_t index = 0; index < seen.size(); ++index) {
+            std::vector<const CDurationChunk*> named;
+            for (std::size_t i = 0; i < chunks.size(); ++i) {
+                if (indices[i] == static_cast<int>(index))
+                    named.push_back(chunks[i]);
+            }
+            const std::vector<CDurationChunk*>& members = seen[index]->GetMembers();
+            membersAgree = membersAgree && std::vector<const CDurationChunk*>(members.begin(), members.end()) == named;
+        }
+        return indices;
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Reset();
+        ASSERT_TRUE(Import(OnePartScore({ "<attributes><divisions>" + std::to_string(each.divisions)
+                                          + "</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                                            "<clef><sign>G</sign><line>2</line></clef></attributes>"
+                                          + each.notes })))
+            << m_error.ToStdString();
+        EXPECT_EQ(Events(*MeasureAt(0, 0)).size(), each.tupletOf.size()) << "every note in a column of its own";
+        bool agree = false;
+        EXPECT_EQ(tupletIndices(Chunks(0), agree), each.tupletOf);
+        EXPECT_TRUE(agree);
+        std::vector<BYTE> saved;
+        ASSERT_TRUE(SaveScoreBytes(Score(), saved));
+        CScore loaded;
+        CENFReader reader(saved.data(), static_cast<int>(saved.size()), nullptr);
+        ASSERT_TRUE(loaded.Load(nullptr, reader));
+        std::vector<CDurationChunk*> loadedChunks;
+        for (CVerticalEventChunk* event : Events(*loaded.GetPart(0)->GetSystemManager()->GetStaff(0)->GetMeasure(0))) {
+            for (int voice = 0; voice < CStaff::kVoiceCount; ++voice) {
+                if (auto* chunk = dynamic_cast<CDurationChunk*>(event->GetVoiceChunk(voice)))
+                    loadedChunks.push_back(chunk);
+            }
+        }
+        EXPECT_EQ(tupletIndices(loadedChunks, agree), each.tupletOf) << "loaded back";
+        EXPECT_TRUE(agree) << "loaded back";
+        std::vector<BYTE> again;
+        ASSERT_TRUE(SaveScoreBytes(loaded, again));
+        CScore reloaded;
+        CENFReader second(again.data(), static_cast<int>(again.size()), nullptr);
+        ASSERT_TRUE(reloaded.Load(nullptr, second));
+        std::vector<BYTE> third;
+        ASSERT_TRUE(SaveScoreBytes(reloaded, third));
+        EXPECT_TRUE(again == third) << "saved again byte for byte";
+    }
 }
 
 TEST_F(MusicXmlImporterNotesTest, AlterationsSoundAsTheFileWritesThem)

@@ -1,0 +1,17 @@
+#pragma once
+
+// How far the content of a MusicXML measure element reaches, in divisions
+// from its start: the furthest running position its notes, backups and
+// forwards lead to, moved as the measure reader moves it (chord and grace
+// notes take no time, a backup stops at the start, every sum saturates at
+// kXmlNumberLimit).
+
+#include <QtCore/QtGlobal>
+
+namespace ov {
+
+class COVXmlElement;
+
+qint64 MusicXmlMeasureReach(const COVXmlElement& measure);
+
+} // namespace ov
