@@ -36,6 +36,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string>
@@ -344,6 +345,72 @@ TEST_F(MusicXmlBuiltScoreRoundTripTest, APercussionStaffsNotesGoOutUnpitchedAndC
     ASSERT_TRUE(read.IsPercussion());
     for (const auto& drum : drums)
         EXPECT_EQ(read.GetDrumMap().GetKey(5, CNoteChunk::kOwnStaff | drum.step), drum.key) << drum.display;
+}
+
+// The member counts of the tuplets of the first staff's first measure, in
+// the order their first members stand.
+std::vector<std::size_t> TupletSizes(const CScore& score)
+{
+    std::vector<const CTupletChunkData*> seen;
+    std::vector<std::size_t> sizes;
+    const CMeasure& measure = *score.GetPart(0)->GetSystemManager()->GetStaff(0)->GetMeasure(0);
+    for (const CScoreObject* object : measure.GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        for (int voice = 0; event != nullptr && voice < CStaff::kVoiceCount; ++voice) {
+            const auto* chunk = dynamic_cast<const CDurationChunk*>(event->GetVoiceChunk(voice));
+            for (int index = 0; chunk != nullptr && index < chunk->GetTupletCount(); ++index) {
+                const CTupletChunkData* tuplet = chunk->GetTuplet(index);
+                if (std::find(seen.begin(), seen.end(), tuplet) == seen.end()) {
+                    seen.push_back(tuplet);
+                    sizes.push_back(tuplet->GetMembers().size());
+                }
+            }
+        }
+    }
+    return sizes;
+}
+
+// Four triplets of eighths fill a 4/4 measure; the export writes each as a
+// tuplet of its three notes, and they come back so.
+TEST(MusicXmlTupletRoundTripTest, FourTripletsComeBackAsFourTuplets)
+{
+    std::string xml = "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                      "<part-name>Music</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+                      "<attributes><divisions>3</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                      "<clef><sign>G</sign><line>2</line></clef></attributes>";
+    for (int index = 0; index < 12; ++index) {
+        const char* tuplet = index % 3 == 0   ? "<notations><tuplet type=\"start\"/></notations>"
+                             : index % 3 == 2 ? "<notations><tuplet type=\"stop\"/></notations>"
+                                              : "";
+        xml += std::string("<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration>"
+                           "<type>eighth</type><time-modification><actual-notes>3</actual-notes>"
+                           "<normal-notes>2</normal-notes></time-modification>")
+               + tuplet + "</note>";
+    }
+    xml += "</measure></part></score-partwise>";
+    QTemporaryDir folder;
+    QFile file(folder.filePath("triplets.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xml.data(), static_cast<qint64>(xml.size()));
+    file.close();
+
+    CScore first;
+    CHeadlessScoreDocument firstDocument;
+    CString error;
+    ASSERT_TRUE(ImportMusicXml(first, firstDocument, CString(file.fileName()), &error)) << error.ToStdString();
+    const std::vector<std::size_t> four = { 3, 3, 3, 3 };
+    EXPECT_EQ(TupletSizes(first), four);
+    PrepareMusicXmlExport(first);
+    EXPECT_EQ(TupletSizes(first), four) << "laid out";
+
+    test::FakeProgress progress(-1);
+    CMusicXmlExporter exporter(CString(folder.filePath("again.xml")), &first);
+    ASSERT_TRUE(exporter.Export(progress, 0));
+    CScore second;
+    CHeadlessScoreDocument secondDocument;
+    ASSERT_TRUE(ImportMusicXml(second, secondDocument, CString(folder.filePath("again.xml")), &error))
+        << error.ToStdString();
+    EXPECT_EQ(TupletSizes(second), four) << "exported and read again";
 }
 
 } // namespace
