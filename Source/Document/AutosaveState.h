@@ -15,7 +15,9 @@
 // files. A retrieved file stays until its document was saved, wrote its own
 // autosave or was closed, so a second crash before then loses nothing; a
 // file that cannot be read as a score is renamed "recoverNNNN.enf.bad" and
-// not offered again.
+// not offered again. A document never touches a file it did not write: a
+// new one takes a number whose file is not in the folder, and goes without
+// removing any file but its own autosave and the retrieved file it keeps.
 //
 // Member of COrvella4Doc, which owns it. GUI thread only.
 
@@ -29,11 +31,13 @@ class COrvella4Doc;
 
 class CAutosaveState {
 public:
-    // Takes the next file number (the application value 1537 plus one,
-    // modulo 10000) and stores it back.
+    // Takes the next file number after the application value 1537, going
+    // round after 9999, that no document of this process has and whose file
+    // is not in the folder, and stores it back; with all 10000 taken the
+    // document has no autosave file.
     explicit CAutosaveState(COrvella4Doc& document);
-    // Removes the document's autosave file and a retrieved file it still
-    // keeps.
+    // Removes the autosave file the document wrote and a retrieved file it
+    // still keeps.
     ~CAutosaveState();
 
     CAutosaveState(const CAutosaveState&) = delete;
@@ -92,6 +96,7 @@ private:
     int m_nFileNumber = 0;
     CString m_strFileName;
     CString m_strRetrievedFile;
+    bool m_bWritten = false;
 };
 
 } // namespace ov

@@ -244,6 +244,63 @@ TEST_F(AutosaveStateTest, FileNumbersFollowTheStoredValueAndWrapAfter9999)
     EXPECT_EQ(AutosaveApp().GetInt(kSettingAutosaveNumber), 0);
 }
 
+// Files in the folder that this run did not write (what a run that ended
+// abnormally, or another running copy of the program, left there) outlive
+// every document of this run: new numbers skip them, a document whose name
+// turns up in the folder before its first write moves on to a free number,
+// and a document that goes removes only the file it wrote itself.
+TEST_F(AutosaveStateTest, ADocumentNeitherOverwritesNorRemovesFilesItDidNotWrite)
+{
+    AutosaveApp().SetInt(kSettingAutosaveNumber, 9998);
+    struct Planted {
+        QString path;
+        QByteArray bytes;
+    };
+    std::vector<Planted> planted{{Folder() + "recover9999.enf", "a killed run's work"},
+                                 {Folder() + "recover0000.enf", "another killed run's work"}};
+    for (const Planted& file : planted)
+        WriteBytes(file.path, file.bytes);
+
+    COrvella4Doc* skipping = NewDocument();
+    ASSERT_NE(skipping, nullptr);
+    EXPECT_EQ(skipping->GetAutosave().GetFileName().ToStdString(), "recover0001.enf");
+    EXPECT_EQ(AutosaveApp().GetInt(kSettingAutosaveNumber), 1);
+
+    COrvella4Doc* writing = NewDocument();
+    COrvella4Doc* idle = NewDocument();
+    ASSERT_NE(writing, nullptr);
+    ASSERT_NE(idle, nullptr);
+    for (COrvella4Doc* taken : {writing, idle}) {
+        planted.push_back({Folder() + taken->GetAutosave().GetFileName().ToQString(), "another copy's work"});
+        WriteBytes(planted.back().path, planted.back().bytes);
+    }
+    ASSERT_TRUE(writing->GetAutosave().Write());
+    const QString own = Folder() + writing->GetAutosave().GetFileName().ToQString();
+    EXPECT_NE(own.toStdString(), planted[2].path.toStdString()) << "moved on to a free number";
+    EXPECT_TRUE(QFile::exists(own));
+
+    for (COrvella4Doc* document : {skipping, writing, idle})
+        document->OnCloseDocument();
+    EXPECT_FALSE(QFile::exists(own)) << "the file a document wrote goes with it";
+    for (const Planted& file : planted)
+        EXPECT_EQ(ReadBytes(file.path), file.bytes) << file.path.toStdString();
+}
+
+TEST_F(AutosaveStateTest, WithEveryNumberTakenADocumentWritesNothing)
+{
+    ASSERT_FALSE(CAutosaveState::GetAutosaveFolder().IsEmpty());
+    for (int number = 0; number < 10000; ++number)
+        WriteBytes(Folder() + QStringLiteral("recover%1.enf").arg(number, 4, 10, QLatin1Char('0')), "");
+    AutosaveApp().SetInt(kSettingAutosaveNumber, 17);
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->GetAutosave().GetFileName().IsEmpty());
+    EXPECT_FALSE(document->GetAutosave().Write());
+    EXPECT_EQ(AutosaveApp().GetInt(kSettingAutosaveNumber), 17);
+    document->OnCloseDocument();
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files).size(), 10000);
+}
+
 TEST_F(AutosaveStateTest, TheFolderIsPrivateAndOnlyRecoveryFilesCount)
 {
     const CString folder = CAutosaveState::GetAutosaveFolder();
