@@ -326,7 +326,8 @@ bool CStemFinder::HeadRunBeyond(int x, int end, bool up, int stubs, int& headSta
     // Where the stem crosses a staff line, the line holds a stub of it
     // that the blur spared: up to `stubs` of them, shorter than half a
     // space, are crossed on the way, while all the paper crossed stays
-    // within a space.
+    // within two spaces: the blur can leave little more of a thin stem
+    // than its stubs.
     int row = up ? end - 1 : end;
     int paper = 0;
     for (int stub = 0; stub <= stubs; ++stub) {
@@ -338,7 +339,7 @@ bool CStemFinder::HeadRunBeyond(int x, int end, bool up, int stubs, int& headSta
         // the paper may reach past it.
         const int gap = up ? row + 1 - start : runEnd - row;
         // The first gap is the one the walk would not bridge.
-        if (stub == 0 ? gap <= m_gap || gap > 3 * s / 4 : paper + gap > s)
+        if (stub == 0 ? gap <= m_gap || gap > 3 * s / 4 : paper + gap > 2 * s)
             return false;
         paper += gap;
         headStart = up ? start - 1 : runEnd;

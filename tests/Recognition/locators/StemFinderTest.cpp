@@ -171,7 +171,7 @@ TEST_F(StemFinderTest, StubsOfAFadedStemOnTheWayToItsHeadAreCrossed)
     // Below the stroke (rows 140 to 206): a gap, a stub shorter than half a
     // space where the staff's line at row 220 runs (what a line keeps of a
     // faded stem), a second gap, the head. Crossed while all the paper
-    // stays within a space; a stub half a space tall is no stub but the
+    // stays within two spaces; a stub half a space tall is no stub but the
     // blob reached over to, too narrow for a head; a piece off the lines
     // is no stub. Where the stroke does not reach the head, the stub and
     // the head it reaches make a stroke of their own.
@@ -184,7 +184,9 @@ TEST_F(StemFinderTest, StubsOfAFadedStemOnTheWayToItsHeadAreCrossed)
     const std::vector<SCase> cases = {
         {12, 6, 5, {{200, 140, 201, 245}}},
         {11, 4, 9, {{200, 140, 201, 246}}},
-        {12, 6, 9, {{200, 218, 201, 249}, {200, 140, 201, 206}}},
+        {12, 6, 9, {{200, 140, 201, 249}}},
+        {12, 6, 28, {{200, 140, 201, 268}}},
+        {12, 6, 29, {{200, 140, 201, 206}}},
         {12, 10, 5, {{200, 218, 201, 249}, {200, 140, 201, 206}}},
         {16, 4, 2, {{200, 222, 201, 244}, {200, 140, 201, 206}}},
         {7, 4, 4, {{200, 213, 201, 237}, {200, 140, 201, 206}}},
