@@ -51,6 +51,28 @@ std::vector<double> DarkRunCentres(const CTrainingPage& page, int x, int top, in
     return centres;
 }
 
+// The notation font as the only music font (no list folder), and the text
+// fonts of the generator, as the pages of the music networks take them.
+struct PageFonts {
+    PageFonts()
+        : registered(RegisterNotationFont())
+        , music(FindGroupFonts(EFontGroup::Music, "/nonexistent"))
+        , text(FindGroupFonts(EFontGroup::Text))
+    {
+        for (const GlyphFont& font : text)
+            textFaces.push_back(&font);
+    }
+    PageFonts(const PageFonts&) = delete;
+    PageFonts& operator=(const PageFonts&) = delete;
+
+    bool IsValid() const { return registered && music.size() == 1u && !text.empty(); }
+
+    bool registered = false;
+    std::vector<GlyphFont> music;
+    std::vector<GlyphFont> text;
+    std::vector<const GlyphFont*> textFaces;
+};
+
 TEST(TrainingPageTest, DrawnShapesLandOnInkAndStavesHaveTheirSpacing)
 {
     for (std::uint32_t seed : { 1u, 2u, 3u, 4u }) {
@@ -295,13 +317,10 @@ TEST(TrainingPageTest, RestsLandOnInkAndQuarterRestsSplitAtALine)
 // taking turns.
 TEST(TrainingPageTest, MarksLandOnInkAndTakeTurns)
 {
-    ASSERT_TRUE(RegisterNotationFont());
-    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
-    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
-    ASSERT_FALSE(text.empty());
-    std::vector<const GlyphFont*> textFaces;
-    for (const GlyphFont& font : text)
-        textFaces.push_back(&font);
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
     CSampleRandom random(5);
     const std::vector<int> codes { kMarkPedalPress, kMarkPedalRelease, kMarkTrill, 171 };
     const CTrainingPage page = MakeMarkGlyphPage({ &music.front() }, textFaces, codes, 0, 40, random);
@@ -320,13 +339,10 @@ TEST(TrainingPageTest, MarksLandOnInkAndTakeTurns)
 // Fingerings 1 to 5 take turns with other ink, each on ink.
 TEST(TrainingPageTest, FingeringsLandOnInkAndTakeTurns)
 {
-    ASSERT_TRUE(RegisterNotationFont());
-    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
-    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
-    ASSERT_FALSE(text.empty());
-    std::vector<const GlyphFont*> textFaces;
-    for (const GlyphFont& font : text)
-        textFaces.push_back(&font);
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
     CSampleRandom random(8);
     const std::vector<int> codes { 18, 19, 20, 21, 22, 171 };
     const CTrainingPage page = MakeMarkGlyphPage({ &music.front() }, textFaces, codes, 0, 60, random);
@@ -345,14 +361,10 @@ TEST(TrainingPageTest, FingeringsLandOnInkAndTakeTurns)
 // among other signs; each related box is the staff's lines at the sign.
 TEST(TrainingPageTest, StaffSignsLandOnInkWithTheirStaffsLines)
 {
-    ASSERT_TRUE(RegisterNotationFont());
-    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
-    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
-    ASSERT_EQ(music.size(), 1u);
-    ASSERT_FALSE(text.empty());
-    std::vector<const GlyphFont*> textFaces;
-    for (const GlyphFont& font : text)
-        textFaces.push_back(&font);
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
     CSampleRandom random(13);
     const CTrainingPage page = MakeStaffSignPage({ &music.front() }, textFaces, { 193, 125, 126, 171 }, 4, random);
     ASSERT_EQ(page.Staves().size(), 4u);
@@ -399,14 +411,10 @@ TEST(TrainingPageTest, StaffSignsLandOnInkWithTheirStaffsLines)
 // columns.
 TEST(TrainingPageTest, TimeSignatureNumbersStandInStacks)
 {
-    ASSERT_TRUE(RegisterNotationFont());
-    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
-    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
-    ASSERT_EQ(music.size(), 1u);
-    ASSERT_FALSE(text.empty());
-    std::vector<const GlyphFont*> textFaces;
-    for (const GlyphFont& font : text)
-        textFaces.push_back(&font);
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
     CSampleRandom random(17);
     const std::vector<int> codes { 173, 174, 175, 176, 177, 178, 179, 180, 183, 171 };
     const CTrainingPage page = MakeStaffSignPage({ &music.front() }, textFaces, codes, 6, random);
@@ -445,14 +453,10 @@ TEST(TrainingPageTest, TimeSignatureNumbersStandInStacks)
 // round its ink; a chord holds two heads or more.
 TEST(TrainingPageTest, GlueSymbolsLandOnInkWithTheirKeySignatureBoxes)
 {
-    ASSERT_TRUE(RegisterNotationFont());
-    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
-    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
-    ASSERT_EQ(music.size(), 1u);
-    ASSERT_FALSE(text.empty());
-    std::vector<const GlyphFont*> textFaces;
-    for (const GlyphFont& font : text)
-        textFaces.push_back(&font);
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
     std::vector<int> codes;
     for (int code = 96; code <= 166; ++code)
         if (code != 113)
@@ -494,14 +498,10 @@ TEST(TrainingPageTest, GlueSymbolsLandOnInkWithTheirKeySignatureBoxes)
 // stub of ledger line, each still hanging from or standing on its line.
 TEST(TrainingPageTest, GlueBlockRestsComeInManyProportions)
 {
-    ASSERT_TRUE(RegisterNotationFont());
-    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
-    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
-    ASSERT_EQ(music.size(), 1u);
-    ASSERT_FALSE(text.empty());
-    std::vector<const GlyphFont*> textFaces;
-    for (const GlyphFont& font : text)
-        textFaces.push_back(&font);
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
     int drawn = 0;
     double narrowest = 1e9;
     double widest = 0.0;
@@ -530,14 +530,10 @@ TEST(TrainingPageTest, GlueBlockRestsComeInManyProportions)
 // with one or two flags.
 TEST(TrainingPageTest, GlueStemPiecesHoldStacksOfFlags)
 {
-    ASSERT_TRUE(RegisterNotationFont());
-    const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music, "/nonexistent");
-    const std::vector<GlyphFont> text = FindGroupFonts(EFontGroup::Text);
-    ASSERT_EQ(music.size(), 1u);
-    ASSERT_FALSE(text.empty());
-    std::vector<const GlyphFont*> textFaces;
-    for (const GlyphFont& font : text)
-        textFaces.push_back(&font);
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
     double tallest = 0.0;
     for (const std::uint32_t seed : { 21u, 22u, 23u }) {
         CSampleRandom random(seed);
