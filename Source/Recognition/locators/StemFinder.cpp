@@ -241,6 +241,7 @@ bool CStemFinder::RefineStroke(CShortRect& c) const
     int left = c.left;
     FollowJogs(top, bottom, left, right);
     ReachHeadsOverGaps(top, bottom, left, right);
+    ReachBeamsOverGaps(top, bottom, left, right);
     c.left = FinderShort(left);
     c.top = FinderShort(top);
     c.bottom = FinderShort(bottom);
@@ -317,6 +318,90 @@ void CStemFinder::ReachHeadsOverGaps(int& top, int& bottom, int left, int right)
         }
         (up ? top : bottom) = reached;
     }
+}
+
+void CStemFinder::ReachBeamsOverGaps(int& top, int& bottom, int left, int right) const
+{
+    // A piece shorter than half a space (a staff line's own rows) is no
+    // stem. Unbridged (a retry) nothing is reached over either.
+    if (m_pCurrent == nullptr || m_gap == 0 || 2 * (bottom - top) < m_pCurrent->spacing)
+        return;
+    // A beam of the neighbouring staff's notes is none of this stem's: the
+    // beam reached lies on this side of the middle between the staves.
+    TStaveSample own;
+    own.x = (left + right) / 2;
+    StaffLinesAt(*m_pCurrent, own);
+    int highest = 0;
+    int lowest = m_pRlePage->GetHeight();
+    if (m_pAbove != nullptr) {
+        TStaveSample above;
+        above.x = own.x;
+        StaffLinesAt(*m_pAbove, above);
+        highest = (above.BottomLine() + own.TopLine()) / 2;
+    }
+    if (m_pBelow != nullptr) {
+        TStaveSample below;
+        below.x = own.x;
+        StaffLinesAt(*m_pBelow, below);
+        lowest = (own.BottomLine() + below.TopLine()) / 2;
+    }
+    for (const bool up : {true, false}) {
+        const int end = up ? top : bottom;
+        int reached = end;
+        for (int x = std::max(0, left - 1); x <= right + 1 && x < m_pRlePage->GetWidth(); ++x) {
+            const int far = BeamBeyond(x, end, up);
+            if (far >= highest && far <= lowest)
+                reached = up ? std::min(reached, far) : std::max(reached, far);
+        }
+        (up ? top : bottom) = reached;
+    }
+}
+
+int CStemFinder::BeamBeyond(int x, int end, bool up) const
+{
+    const int s = m_pCurrent->spacing;
+    const int height = m_pRlePage->GetHeight();
+    const int thin = std::max(2, m_pCurrent->lineInk / 5 + 1);
+    // A speck of salt is crossed like paper.
+    constexpr int kSpeck = 2;
+    constexpr int kRuns = 12;
+    int row = up ? end - 1 : end;
+    int paper = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        int start = row;
+        int runEnd = 0;
+        if (start < 0 || start >= height)
+            return end;
+        const int kind = m_pRlePage->GetColumnRun(x, start, runEnd);
+        // Measured from where the walk stands: a run may reach back past it.
+        const int length = up ? row + 1 - start : runEnd - row;
+        row = up ? start - 1 : runEnd;
+        if (kind == kRlePaperRun) {
+            // The first gap is the one the walk would not bridge.
+            if ((run == 0 && length <= m_gap) || paper + length > 3 * s / 2)
+                return end;
+            paper += length;
+            continue;
+        }
+        if (run == 0)
+            return end;
+        if (length <= kSpeck) {
+            paper += length;
+            continue;
+        }
+        int rowStart = x;
+        int rowEnd = 0;
+        m_pRlePage->GetRowRun(rowStart, rowEnd, (start + runEnd) / 2);
+        const int across = rowEnd - rowStart;
+        if (OnStaffLine(x, start, runEnd) && length <= thin + 1)
+            continue;
+        if (across <= thin)
+            continue;
+        if (4 * length >= s && length <= s && 2 * across >= 3 * s)
+            return up ? start : runEnd;
+        return end;
+    }
+    return end;
 }
 
 bool CStemFinder::HeadRunBeyond(int x, int end, bool up, int stubs, int& headStart, int& headEnd) const

@@ -102,6 +102,15 @@ public:
     // edge. From a stroke that looks faded, stubs of the stem left on the
     // staff lines in the way are crossed too. Not when retried unbridged.
     void ReachHeadsOverGaps(int& top, int& bottom, int left, int right) const;
+    // Blurred harder, a thin stem fades over longer stretches between its
+    // head and its beam: from an end of a stroke half a space long at
+    // least, past paper of at most one and a half spaces in all, the stubs
+    // the staff lines kept of it, specks and thin pieces of it, a beam in
+    // one of the stroke's columns or beside them (a run of ink a quarter of
+    // a space to a space tall whose middle row runs on for one and a half
+    // spaces) is reached to its far edge, when it lies on this staff's side
+    // of the middle to the neighbouring staff. Not when retried unbridged.
+    void ReachBeamsOverGaps(int& top, int& bottom, int left, int right) const;
     bool FitWidth(CShortRect& c) const;
     bool IsOwnStaff(const CShortRect& c) const;
     bool ClipByClefs(CShortRect& c) const;
@@ -137,6 +146,9 @@ private:
     // rows at a quarter, half and three quarters of it no wider than a
     // staff line is thick.
     bool IsFadedStroke(int x, int top, int bottom) const;
+    // The far edge of the beam column x reaches beyond the end `end` (up or
+    // down) over what a faded stem leaves; `end` itself when there is none.
+    int BeamBeyond(int x, int end, bool up) const;
     // Whether rows [top, bottom) of column x meet a line of the staff.
     bool OnStaffLine(int x, int top, int bottom) const;
     // The ink run of row y through x (x and end, exclusive), carried on

@@ -237,6 +237,59 @@ TEST_F(StemFinderTest, OnlyAStrokeAsThinAsALineCrossesStubs)
     }
 }
 
+TEST_F(StemFinderTest, AStemFadedBeforeItsBeamReachesOverWhatIsLeftOfItToTheBeam)
+{
+    // A one-column stroke from row 140 to 206 and, below it, what a hard
+    // blur leaves of the stem before its beam (a band 9 rows tall running
+    // 51 columns left of the stem): paper alone, or paper, a stub on the
+    // line at row 220, paper, a thin piece of the stem and paper, within
+    // one and a half spaces of paper in all, are crossed to the beam's far
+    // edge. More paper, or a head-wide blob instead of a beam, are not.
+    struct SCase {
+        const char* name;
+        std::vector<std::array<int, 4>> pieces;
+        int beamTop;
+        int beamWidth;
+        int bottom;
+    };
+    const std::vector<SCase> cases = {
+        {"paper", {}, 231, 51, 240},
+        {"a stub and a piece", {{200, 218, 1, 4}, {200, 228, 1, 10}}, 243, 51, 252},
+        {"too much paper", {}, 238, 51, 206},
+        {"a head", {}, 226, 22, 206},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 140, 1, 66);
+        for (const auto& piece : c.pieces)
+            Ink(piece[0], piece[1], piece[2], piece[3]);
+        Ink(201 - c.beamWidth, c.beamTop, c.beamWidth, 9);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 140, 201, c.bottom}}));
+    }
+}
+
+TEST_F(StemFinderTest, AStemReachesNoBeamOfTheStaffAbove)
+{
+    // A stroke from row 160 to 260 and a beam 12 rows above it: reached
+    // alone, but not past the middle (row 150) between this staff and the
+    // staff above (bottom line at row 100), where the other staff's beams
+    // lie.
+    for (const bool staffAbove : {false, true}) {
+        SCOPED_TRACE(staffAbove);
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 160, 1, 100);
+        Ink(200, 139, 51, 9);
+        TStaveRecord above = test::LevelStaffRecord(20, 20, 50, 550);
+        m_staves.above = staffAbove ? &above : nullptr;
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, staffAbove ? 160 : 139, 201, 260}}));
+    }
+}
+
 TEST_F(StemFinderTest, SpecksOfPaperInTheHeadDoNotNarrowItBelowAHeadsWidth)
 {
     // Salt noise leaves paper pixels in a head: a speck of one or two
