@@ -389,15 +389,17 @@ int CStemFinder::BeamBeyond(int x, int end, bool up) const
             paper += length;
             continue;
         }
-        int rowStart = x;
-        int rowEnd = 0;
-        m_pRlePage->GetRowRun(rowStart, rowEnd, (start + runEnd) / 2);
-        const int across = rowEnd - rowStart;
+        const int across = InkAcross(x, (start + runEnd) / 2);
         if (OnStaffLine(x, start, runEnd) && length <= thin + 1)
             continue;
         if (across <= thin)
             continue;
-        if (4 * length >= s && length <= s && 2 * across >= 3 * s)
+        // A line through a head's middle row runs on as far as a beam does;
+        // a beam runs on in a row a quarter of its height from either edge
+        // too, a head is narrower there.
+        const int quarter = length / 4;
+        const int offMiddle = std::max(InkAcross(x, start + quarter), InkAcross(x, runEnd - 1 - quarter));
+        if (4 * length >= s && length <= s && 2 * across >= 3 * s && 2 * offMiddle >= 3 * s)
             return up ? start : runEnd;
         return end;
     }
@@ -455,6 +457,14 @@ bool CStemFinder::IsFadedStroke(int x, int top, int bottom) const
             return true;
     }
     return false;
+}
+
+int CStemFinder::InkAcross(int x, int y) const
+{
+    int rowStart = x;
+    int rowEnd = 0;
+    m_pRlePage->GetRowRun(rowStart, rowEnd, y);
+    return rowEnd - rowStart;
 }
 
 bool CStemFinder::OnStaffLine(int x, int top, int bottom) const

@@ -107,8 +107,10 @@ public:
     // least, past paper of at most one and a half spaces in all, the stubs
     // the staff lines kept of it, specks and thin pieces of it, a beam in
     // one of the stroke's columns or beside them (a run of ink a quarter of
-    // a space to a space tall whose middle row runs on for one and a half
-    // spaces) is reached to its far edge, when it lies on this staff's side
+    // a space to a space tall whose middle row, and a row a quarter of its
+    // height from one of its edges, run on for one and a half spaces; a
+    // staff line through a head's middle row does not) is reached to its
+    // far edge, when it lies on this staff's side
     // of the middle to the neighbouring staff. Not when retried unbridged.
     void ReachBeamsOverGaps(int& top, int& bottom, int left, int right) const;
     bool FitWidth(CShortRect& c) const;
@@ -149,6 +151,8 @@ private:
     // The far edge of the beam column x reaches beyond the end `end` (up or
     // down) over what a faded stem leaves; `end` itself when there is none.
     int BeamBeyond(int x, int end, bool up) const;
+    // How far the run of row y through column x reaches, start to end.
+    int InkAcross(int x, int y) const;
     // Whether rows [top, bottom) of column x meet a line of the staff.
     bool OnStaffLine(int x, int top, int bottom) const;
     // The ink run of row y through x (x and end, exclusive), carried on
