@@ -271,6 +271,35 @@ TEST_F(StemFinderTest, AStemFadedBeforeItsBeamReachesOverWhatIsLeftOfItToTheBeam
     }
 }
 
+TEST_F(StemFinderTest, AHeadOnALineBeyondAFadedStemIsNoBeam)
+{
+    // Below a stroke from row 140 to 206, a head 22 columns wide from row
+    // 231 to 249 on a line at row 240: its middle row is the line and runs
+    // on as far as a beam's, its other rows are a head's width. Without
+    // the head the line alone is no beam either; a beam as tall is one.
+    struct SCase {
+        const char* name;
+        int headWidth;
+        int bottom;
+    };
+    const std::vector<SCase> cases = {
+        {"a head on the line", 22, 206},
+        {"the line alone", 0, 206},
+        {"a beam on the line", 51, 249},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 140, 1, 66);
+        if (c.headWidth > 0)
+            Ink(201 - c.headWidth, 231, c.headWidth, 18);
+        Ink(50, 240, 500, 2);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 140, 201, c.bottom}}));
+    }
+}
+
 TEST_F(StemFinderTest, AStemReachesNoBeamOfTheStaffAbove)
 {
     // A stroke from row 160 to 260 and a beam 12 rows above it: reached
