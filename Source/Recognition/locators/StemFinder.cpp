@@ -32,6 +32,19 @@ bool FinderWithin(int v, int low, int high)
     return v >= low && v <= high;
 }
 
+// How thick the staff's lines are printed, in pixels.
+int LineThickness(const TStaveRecord& staff)
+{
+    return staff.lineInk / 5 + 1;
+}
+
+// The widest a faded stem's row or a stem's jog piece may be: a staff
+// line's thickness, at least two pixels.
+int ThinStrokeWidth(const TStaveRecord& staff)
+{
+    return std::max(2, LineThickness(staff));
+}
+
 } // namespace
 
 CStemFinder::CStemFinder(const CRlePage* rlePage, CLocPage* page)
@@ -361,7 +374,7 @@ int CStemFinder::BeamBeyond(int x, int end, bool up) const
 {
     const int s = m_pCurrent->spacing;
     const int height = m_pRlePage->GetHeight();
-    const int thin = std::max(2, m_pCurrent->lineInk / 5 + 1);
+    const int thin = ThinStrokeWidth(*m_pCurrent);
     // A speck of salt is crossed like paper.
     constexpr int kSpeck = 2;
     constexpr int kRuns = 12;
@@ -448,7 +461,7 @@ bool CStemFinder::IsFadedStroke(int x, int top, int bottom) const
         return false;
     // The blur thins a stem to a pixel or two between the lines; the curve
     // of a clef or a digit meeting a line stays wider all along.
-    const int thin = std::max(2, m_pCurrent->lineInk / 5 + 1);
+    const int thin = ThinStrokeWidth(*m_pCurrent);
     for (int quarter = 1; quarter <= 3; ++quarter) {
         int rowStart = x;
         int rowEnd = 0;
@@ -472,7 +485,7 @@ bool CStemFinder::OnStaffLine(int x, int top, int bottom) const
     TStaveSample lines;
     lines.x = x;
     StaffLinesAt(*m_pCurrent, lines);
-    const int thick = m_pCurrent->lineInk / 5 + 1;
+    const int thick = LineThickness(*m_pCurrent);
     for (int i = 0; i < lines.lineCount && i < kMaxStaffLines; ++i) {
         const int y = lines.lineY[std::size_t(i)];
         if (y + thick >= top && y < bottom)
@@ -528,7 +541,7 @@ CStemFinder::SJogPiece CStemFinder::JogPiece(int x, int row, bool up, int least,
     // As thin as a staff line all along: a stem's piece, not a head, a
     // beam or a digit's stroke. A row on a staff line is passed for the
     // next ones.
-    const int thin = std::max(2, m_pCurrent->lineInk / 5 + 1);
+    const int thin = ThinStrokeWidth(*m_pCurrent);
     const int step = up ? -1 : 1;
     SJogPiece piece{far, x, x};
     for (int quarter = 1; quarter <= 3; ++quarter) {
