@@ -341,23 +341,13 @@ void CStemFinder::ReachBeamsOverGaps(int& top, int& bottom, int left, int right)
         return;
     // A beam of the neighbouring staff's notes is none of this stem's: the
     // beam reached lies on this side of the middle between the staves.
-    TStaveSample own;
-    own.x = (left + right) / 2;
-    StaffLinesAt(*m_pCurrent, own);
+    const TStaveSample own = StaffLinesAtColumn(*m_pCurrent, (left + right) / 2);
     int highest = 0;
     int lowest = m_pRlePage->GetHeight();
-    if (m_pAbove != nullptr) {
-        TStaveSample above;
-        above.x = own.x;
-        StaffLinesAt(*m_pAbove, above);
-        highest = (above.BottomLine() + own.TopLine()) / 2;
-    }
-    if (m_pBelow != nullptr) {
-        TStaveSample below;
-        below.x = own.x;
-        StaffLinesAt(*m_pBelow, below);
-        lowest = (own.BottomLine() + below.TopLine()) / 2;
-    }
+    if (m_pAbove != nullptr)
+        highest = (StaffLinesAtColumn(*m_pAbove, own.x).BottomLine() + own.TopLine()) / 2;
+    if (m_pBelow != nullptr)
+        lowest = (own.BottomLine() + StaffLinesAtColumn(*m_pBelow, own.x).TopLine()) / 2;
     for (const bool up : {true, false}) {
         const int end = up ? top : bottom;
         int reached = end;
@@ -482,9 +472,7 @@ int CStemFinder::InkAcross(int x, int y) const
 
 bool CStemFinder::OnStaffLine(int x, int top, int bottom) const
 {
-    TStaveSample lines;
-    lines.x = x;
-    StaffLinesAt(*m_pCurrent, lines);
+    const TStaveSample lines = StaffLinesAtColumn(*m_pCurrent, x);
     const int thick = LineThickness(*m_pCurrent);
     for (int i = 0; i < lines.lineCount && i < kMaxStaffLines; ++i) {
         const int y = lines.lineY[std::size_t(i)];
@@ -608,9 +596,7 @@ bool CStemFinder::IsOwnStaff(const CShortRect& c) const
     if (m_pCurrent == nullptr)
         return false;
     const int x = (c.left + c.right) / 2;
-    TStaveSample own;
-    own.x = x;
-    StaffLinesAt(*m_pCurrent, own);
+    const TStaveSample own = StaffLinesAtColumn(*m_pCurrent, x);
     const int l0 = own.TopLine();
     const int ln = own.BottomLine();
     int d = 0;
@@ -627,16 +613,12 @@ bool CStemFinder::IsOwnStaff(const CShortRect& c) const
     }
     int above = 1000;
     if (m_pAbove != nullptr) {
-        TStaveSample section;
-        section.x = x;
-        StaffLinesAt(*m_pAbove, section);
+        const TStaveSample section = StaffLinesAtColumn(*m_pAbove, x);
         above = c.top <= section.TopLine() ? section.TopLine() - c.top : c.top - section.BottomLine();
     }
     int below = 1000;
     if (m_pBelow != nullptr) {
-        TStaveSample section;
-        section.x = x;
-        StaffLinesAt(*m_pBelow, section);
+        const TStaveSample section = StaffLinesAtColumn(*m_pBelow, x);
         below = c.bottom < section.BottomLine() ? section.TopLine() - c.bottom : c.bottom - section.BottomLine();
     }
     return d <= std::min(above, below);
