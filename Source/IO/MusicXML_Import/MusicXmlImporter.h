@@ -135,7 +135,6 @@ private:
     void ReadStaffDetails(const COVXmlElement& details);
     void ReadTranspose(const COVXmlElement& transpose, int p);
     bool ReadForward(const COVXmlElement& forward, int p, int m, qint64& d);
-    void ReadBackup(const COVXmlElement& backup, qint64& d);
     bool ReadBarline(const COVXmlElement& barline, int m);
     void ReadPrint(const COVXmlElement& print, int m);
     void ReadDirection(const COVXmlElement& direction, int p, int m, qint64 d);

@@ -178,7 +178,7 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
         } else if (XmlNameIs(*child, "note")) {
             ReadNote(*child, p, m, d, lastStem);
         } else if (XmlNameIs(*child, "backup")) {
-            ReadBackup(*child, d);
+            d = MusicXmlBackFrom(d, *child);
         } else if (XmlNameIs(*child, "forward")) {
             ReadForward(*child, p, m, d);
         } else if (XmlNameIs(*child, "direction")) {
@@ -392,15 +392,6 @@ void CMusicXmlImporter::ReadTranspose(const COVXmlElement& transpose, int p)
     for (int voice = 0; voice < CStaff::kVoiceCount; ++voice) {
         if (CMidiInstrument* instrument = staff->GetVoiceInstrument(voice))
             instrument->SetTransposition(static_cast<int>(semitones));
-    }
-}
-
-void CMusicXmlImporter::ReadBackup(const COVXmlElement& backup, qint64& d)
-{
-    // A backup never goes before the measure's start.
-    for (const COVXmlElement* child = backup.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
-        if (XmlNameIs(*child, "duration"))
-            d = std::max<qint64>(0, d - std::max<qint64>(0, XmlLeadingInteger(child->GetText())));
     }
 }
 

@@ -26,8 +26,9 @@ bool TakesTime(const COVXmlElement& note)
     return XmlFindChild(note, "chord") == nullptr && XmlFindChild(note, "grace") == nullptr;
 }
 
-// Each duration child of a backup moves back on its own.
-qint64 BackFrom(qint64 d, const COVXmlElement& backup)
+} // namespace
+
+qint64 MusicXmlBackFrom(qint64 d, const COVXmlElement& backup)
 {
     for (const COVXmlElement* child = backup.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
         if (XmlNameIs(*child, "duration"))
@@ -35,8 +36,6 @@ qint64 BackFrom(qint64 d, const COVXmlElement& backup)
     }
     return d;
 }
-
-} // namespace
 
 qint64 MusicXmlMeasureReach(const COVXmlElement& measure)
 {
@@ -46,7 +45,7 @@ qint64 MusicXmlMeasureReach(const COVXmlElement& measure)
         if ((XmlNameIs(*child, "note") && TakesTime(*child)) || XmlNameIs(*child, "forward"))
             d = std::min<qint64>(d + DurationOf(*child), kXmlNumberLimit);
         else if (XmlNameIs(*child, "backup"))
-            d = BackFrom(d, *child);
+            d = MusicXmlBackFrom(d, *child);
         furthest = std::max(furthest, d);
     }
     return furthest;

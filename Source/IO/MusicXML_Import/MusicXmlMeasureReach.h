@@ -14,4 +14,8 @@ class COVXmlElement;
 
 qint64 MusicXmlMeasureReach(const COVXmlElement& measure);
 
+// The running position d after a backup element: each of its duration
+// children moves back on its own, never before the measure's start.
+qint64 MusicXmlBackFrom(qint64 d, const COVXmlElement& backup);
+
 } // namespace ov

@@ -1,6 +1,7 @@
 #include "IO/MusicXML_Import/MusicXmlStemDirection.h"
 
 #include "IO/MusicXML_Import/MusicXmlMeasureVoices.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
@@ -14,7 +15,6 @@ namespace {
 
 // A head position: the staff selector above the 16-bit staff step.
 constexpr int kHeadStepMask = 0xFFFF;
-constexpr int kOwnStaffHead = 0x80000;
 
 // How far a stem's heads reach above and below the middle line of its
 // staff, in steps; false when a head lies in another staff or there is none.
@@ -25,7 +25,7 @@ bool Reach(const CStemChunk& stem, int& above, int& below)
         return false;
     const int top = stem.GetTopPosition();
     const int bottom = stem.GetBottomPosition();
-    if ((top & ~kHeadStepMask) != kOwnStaffHead || (bottom & ~kHeadStepMask) != kOwnStaffHead)
+    if ((top & ~kHeadStepMask) != CNoteChunk::kOwnStaff || (bottom & ~kHeadStepMask) != CNoteChunk::kOwnStaff)
         return false;
     const int middle = measure->GetParam(CMeasure::kBottomLine) + measure->GetParam(CMeasure::kLineCount) - 1;
     above = std::max(above, (top & kHeadStepMask) - middle);
