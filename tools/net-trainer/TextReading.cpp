@@ -49,7 +49,7 @@ std::vector<int> TruthCodes(const QString& line)
 
 QString CodeText(int code)
 {
-    return code >= 2 && code <= 95 ? QString(QChar(static_cast<char16_t>(code + 31))) : QString("<%1>").arg(code);
+    return code >= 2 && code <= 95 ? QString(QChar(static_cast<char16_t>(samples::CodeCharacter(code)))) : QString("<%1>").arg(code);
 }
 
 // Each object the scanner cuts out of the image with the network's two best
