@@ -5,6 +5,7 @@
 
 namespace ov {
 
+class CMeasure;
 class COperationRecorder;
 class CVerticalEventChunk;
 
@@ -12,5 +13,10 @@ class CVerticalEventChunk;
 // there) and its syllables are joined to the base's verse by verse. The
 // event is left without voices.
 void JoinEventInto(COperationRecorder& recorder, CVerticalEventChunk& event, CVerticalEventChunk& base);
+
+// An event emptied by joining leaves the measure: with an undo history as a
+// recorded deletion, so that undo finds it again for the voices that come
+// back.
+void RemoveJoinedEvent(COperationRecorder& recorder, CMeasure& measure, CVerticalEventChunk& event);
 
 } // namespace ov

@@ -56,6 +56,14 @@ void JoinEventInto(COperationRecorder& recorder, CVerticalEventChunk& event, CVe
     }
 }
 
+void RemoveJoinedEvent(COperationRecorder& recorder, CMeasure& measure, CVerticalEventChunk& event)
+{
+    if (recorder.HasUndoHistory())
+        event.Delete(recorder);
+    else
+        event.DetachFromMeasure(measure, true, nullptr);
+}
+
 void CMeasure::MergeEvents(COperationRecorder& recorder)
 {
     std::vector<CVerticalEventChunk*> events;
@@ -136,15 +144,9 @@ void CMeasure::MergeCloseEvents(COperationRecorder& recorder, int distance)
         else
             base = event;
     }
-    // The events emptied go; with an undo history as a recorded deletion,
-    // so that undo finds them again for the voices that come back.
     for (CVerticalEventChunk* event : events) {
-        if (event->HasVoice())
-            continue;
-        if (recorder.HasUndoHistory())
-            event->Delete(recorder);
-        else
-            event->DetachFromMeasure(*this, true, nullptr);
+        if (!event->HasVoice())
+            RemoveJoinedEvent(recorder, *this, *event);
     }
 }
 

@@ -117,10 +117,7 @@ void JoinPushedColumns(COperationRecorder& recorder, CMeasure& measure)
         if (pair.column == nullptr)
             break;
         JoinEventInto(recorder, *pair.column, *pair.base);
-        if (recorder.HasUndoHistory())
-            pair.column->Delete(recorder);
-        else
-            pair.column->DetachFromMeasure(measure, true, nullptr);
+        RemoveJoinedEvent(recorder, measure, *pair.column);
         measure.UpdateTiming();
         events = PushedMainColumns(measure);
     }
