@@ -158,11 +158,13 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
     const int s = staff->spacing;
     const int partHeight = (9 * s + 2) / 4;
     // The network judges the whole square around the object, so a tie or a
-    // slur beside a chord, or a measure number, can look like a rest there.
-    // The object itself must have the rest's build: a flagged rest is more
-    // than a space and a quarter high, a whole or half rest a solid block,
-    // any other rest one piece from top to bottom.
-    const bool flaggedHeight = object.height >= s + s / 4;
+    // slur beside a chord, a dynamic letter or a measure number can look like
+    // a rest there. The object itself must have the rest's build: a flagged
+    // rest is at least a space and a half high (the end of a tie or slur
+    // broken off by a scan's noise, or a "p" under a head, stays lower), a
+    // whole or half rest a solid block, any other rest one piece from top to
+    // bottom.
+    const bool flaggedHeight = 2 * object.height >= 3 * s;
     const TStaffCrossSection objectLines = SectionAt(*staff, (2 * object.x + object.width - 1) / 2);
     const bool inPieces = HasEmptyRow(*m_pRle, object, objectLines, LineThicknessOf(*staff));
     const auto solid = [&]() {

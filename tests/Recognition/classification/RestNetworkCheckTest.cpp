@@ -140,9 +140,9 @@ TEST(RestNetworkCheckTest, ObjectsTooNarrowOrTallerThanTheStaffAreNotShown)
 
 // The network sees the square around an object; ties beside a chord and
 // measure numbers look like rests there. The object itself decides: a
-// whole or half rest is a solid block, a flagged rest stands more than a
-// space and a quarter high, and every rest but a block is one piece from
-// top to bottom.
+// whole or half rest is a solid block, a flagged rest stands at least a
+// space and a half high, and every rest but a block is one piece from top
+// to bottom.
 TEST(RestNetworkCheckTest, ObjectsWithoutARestsBuildAreNoRests)
 {
     const int x = 20 * kS;
@@ -156,6 +156,9 @@ TEST(RestNetworkCheckTest, ObjectsWithoutARestsBuildAreNoRests)
     const SCase cases[] = {
         {"two thin strokes, a tie's ends", {QRect(x, y, 30, 2), QRect(x, y + 8, 30, 2)}, QRect(x, y, 30, 10), 194},
         {"a short eighth", {QRect(x, y, 20, 24)}, QRect(x, y, 20, 24), 115},
+        // The end of a slur broken off by a scan's noise, or a "p" under a
+        // head, 1.4 spaces high.
+        {"a piece of a slur", {QRect(x, y, 32, 28)}, QRect(x, y, 32, 28), 199},
         {"a short sixteenth", {QRect(x, y, 28, 10)}, QRect(x, y, 28, 10), 116},
         {"a short thirty-second", {QRect(x, y, 20, 20)}, QRect(x, y, 20, 20), 117},
         // A measure number over the staff, apart from its top line (row
