@@ -205,6 +205,10 @@ PageDegradation DegradePage(QImage& page, std::uint32_t seed, double letterHeigh
     if (letterHeight > 0.0) {
         done.morphologyShare = std::min(1.0, letterHeight / kDegradeFullPixelLetter);
         done.blur = std::min(done.blur, std::max(kDegradeMinBlur, kDegradeBlurPerLetter * letterHeight));
+        const double resampled = kDegradeResamplingVariance * (done.warp > 0 ? 2.0 : 1.0);
+        done.gaussianBlur = std::sqrt(std::max(0.0, done.blur * done.blur - resampled));
+    } else {
+        done.gaussianBlur = done.blur;
     }
 
     const QPointF centre(page.width() / 2.0, page.height() / 2.0);
@@ -214,7 +218,7 @@ PageDegradation DegradePage(QImage& page, std::uint32_t seed, double letterHeigh
         WarpPage(page, done.warp, random);
     if (done.morphology != 0)
         MorphPage(page, done.morphology > 0, done.morphologyShare);
-    BlurPage(page, done.blur);
+    BlurPage(page, done.gaussianBlur);
     GammaPage(page, done.gamma);
     NoisePage(page, done.noise, random);
     SpeckPage(page, done.specks, random);

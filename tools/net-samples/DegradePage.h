@@ -10,7 +10,12 @@
 // off the strokes of small print, nor blur it by as much as large print, so
 // the erosion or dilation becomes a share of a pixel in grey (a whole pixel
 // from kDegradeFullPixelLetter up) and the blur is bounded by the letter
-// height. Pages of no letter height are degraded as before, seed for seed.
+// height. Their blur is the scan's whole blur: the bilinear resampling of
+// the rotation and of the warp already blurs the page, so the Gaussian adds
+// only what is left (a scanner's optics blur once; drawn on top of the
+// resampling, the hairlines of small print came out far lighter than a
+// 300 dpi scan leaves them, and re-binarisation cut every one). Pages of no
+// letter height are degraded as before, seed for seed.
 
 #include <QRect>
 #include <QTransform>
@@ -27,7 +32,8 @@ struct PageDegradation {
     double warp = 0; // elastic displacement amplitude, pixels
     int morphology = 0; // -1 erosion (thinner ink), 0 none, 1 dilation
     double morphologyShare = 1; // the share of a pixel the ink loses or gains, 0..1
-    double blur = 0; // Gaussian sigma, pixels, 0 or kDegradeMinBlur..kDegradeMaxBlur
+    double blur = 0; // the scan's blur, sigma in pixels, 0 or kDegradeMinBlur..kDegradeMaxBlur
+    double gaussianBlur = 0; // sigma of the Gaussian step, pixels, at most blur
     double gamma = 1;
     double noise = 0; // grey-level deviation of the added noise
     int specks = 0; // specks added
@@ -46,6 +52,9 @@ constexpr double kDegradeMaxWarp = 1.0;
 constexpr double kDegradeFullPixelLetter = 60.0;
 // The blur's sigma is at most this share of the letter height.
 constexpr double kDegradeBlurPerLetter = 0.04;
+// The variance (pixels squared, per axis) that one bilinear resampling at a
+// random sub-pixel offset f adds: f (1 - f), on average 1/6.
+constexpr double kDegradeResamplingVariance = 1.0 / 6.0;
 
 // Degrades the grey page in place and answers what was done; a positive
 // `letterHeight` (pixels) scales the stroke change and bounds the blur.

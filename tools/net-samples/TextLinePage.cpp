@@ -45,6 +45,28 @@ const char* const kScoreWords[] = {
     "3/4", "6/8", "J = 60", "ca. 72", "Nr. 5", "BWV 846", "K. 331", "(ossia)", "[fine]", "Var. 3", "Lento",
 };
 
+// Faces that draw a character in another one's shape: URW Gothic's
+// brackets are round, the parentheses of every other face. Such a glyph is
+// labelled with the class it shows, all that a reader of that print can
+// tell; labelled as drawn, a tenth of the brackets were parentheses.
+struct ShownAs {
+    const char* design;
+    char32_t character;
+    char32_t shown;
+};
+constexpr ShownAs kShownAs[] = {
+    { "URW Gothic", U'[', U'(' },
+    { "URW Gothic", U']', U')' },
+};
+
+int ShownCode(const GlyphFont& font, char32_t character)
+{
+    for (const ShownAs& entry : kShownAs)
+        if (entry.character == character && font.design == QLatin1String(entry.design))
+            return CharacterCode(entry.shown);
+    return CharacterCode(character);
+}
+
 // The line's slant, width and the words' places: a shared look for a line.
 struct LineLook {
     double shear = 0;
@@ -145,7 +167,7 @@ CTrainingPage MakeTextLinePage(const std::vector<const GlyphFont*>& fonts, const
                             painter.drawPath(outline);
                         }
                         TrainingSymbol symbol;
-                        symbol.code = CharacterCode(ch);
+                        symbol.code = ShownCode(font, ch);
                         symbol.box = box;
                         symbol.source = ESampleSource::Font;
                         page.AddSymbol(symbol);

@@ -5,8 +5,9 @@
 // descenders and dots fall as in print. Letter heights vary from page to
 // page (8 to 60 pixels); now and then a word is set tighter than its font
 // wants so that neighbours touch, and a glyph is cut by a thin gap of paper.
-// Each glyph's truth is a symbol (class code = character code - 31, the box
-// of its ink, the font's design); `owners` receives a picture of which glyph
+// Each glyph's truth is a symbol (class code = character code - 31, or the
+// code of the character whose shape the face gives it; the box of its ink,
+// the font's design); `owners` receives a picture of which glyph
 // each pixel belongs to (TextObjects.h reads it).
 
 #include "net-samples/GlyphSources.h"

@@ -22,7 +22,9 @@
 //   net-trainer --evaluate BLOB --net NAME --heldout FILE
 //
 // prints the report of a blob already trained on the held-out set, to set a
-// new network beside the committed one on the same samples.
+// new network beside the committed one on the same samples; with
+// --sample-answers FILE, the answer to each held-out sample goes into that
+// file (SampleAnswers.h).
 //
 // A network of text objects (the character network) then has lines of text
 // in its held-out designs read through the engine (TextReading.h), and the
@@ -44,6 +46,7 @@
 #include "net-trainer/GlyphClassifierTraining.h"
 #include "net-trainer/NetReport.h"
 #include "net-trainer/NetTrainer.h"
+#include "net-trainer/SampleAnswers.h"
 #include "net-trainer/TextReading.h"
 
 #include <QtCore/QCommandLineParser>
@@ -204,7 +207,7 @@ void SetRecipeOptions(const ov::samples::SampleRecipe& recipe, ov::trainer::Trai
 
 // Prints the report of a trained blob on a held-out set, with the reading
 // of text lines for a network of text objects.
-int EvaluateBlob(const ov::samples::SampleRecipe& recipe, const QString& blobPath, const QString& heldOutPath)
+int EvaluateBlob(const ov::samples::SampleRecipe& recipe, const QString& blobPath, const QString& heldOutPath, const QString& answersPath)
 {
     std::vector<float> blob;
     QString error;
@@ -222,6 +225,8 @@ int EvaluateBlob(const ov::samples::SampleRecipe& recipe, const QString& blobPat
         return TrainerFail(blobPath + " is no blob of network " + recipe.net);
     }
     const ov::trainer::NetEvaluation evaluation = trainer.Evaluate(heldOut);
+    if (!answersPath.isEmpty() && !ov::trainer::WriteTextFile(answersPath, ov::trainer::SampleAnswers(trainer.Net(), heldOut), &error))
+        return TrainerFail(error);
     ov::trainer::ReportFacts facts;
     facts.recipeRow = recipe.row;
     facts.recipeExtras = recipe.extraLines;
@@ -294,7 +299,8 @@ int main(int argc, char** argv)
     const QCommandLineOption initOption("init", "Starts from this blob's values.", "blob");
     const QCommandLineOption rateOption("rate", "The first epoch's rate (default: the recipe's).", "rate");
     const QCommandLineOption readingDetailOption("reading-detail", "With --read-text: writes each line read into this folder.", "dir");
-    parser.addOptions({ readTextOption, readingDetailOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
+    const QCommandLineOption sampleAnswersOption("sample-answers", "With --evaluate: writes the answer to each held-out sample into this file.", "file");
+    parser.addOptions({ readTextOption, readingDetailOption, sampleAnswersOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
                         keepUnmetOption, validationOption, validationSeedOption, evaluateOption, initOption, rateOption });
     parser.process(application);
     const bool rereading = parser.isSet(readTextOption);
@@ -314,7 +320,7 @@ int main(int argc, char** argv)
     if (rereading)
         return ReadsText(*recipe) ? RereadText(*recipe, QDir(parser.value(outOption)), parser.value(readingDetailOption)) : TrainerFail(recipe->net + " reads no text");
     if (evaluating)
-        return EvaluateBlob(*recipe, parser.value(evaluateOption), parser.value(heldOutOption));
+        return EvaluateBlob(*recipe, parser.value(evaluateOption), parser.value(heldOutOption), parser.value(sampleAnswersOption));
     ov::samples::CSampleSet train, heldOut, validation;
     if (!train.Read(parser.value(trainOption), &error) || !heldOut.Read(parser.value(heldOutOption), &error))
         return TrainerFail(error);

@@ -134,6 +134,24 @@ TEST(DegradePageTest, SmallLettersLoseOrGainAShareOfAPixelAndAreBlurredLess)
     }
 }
 
+TEST(DegradePageTest, TheGaussianOfTextPagesAddsOnlyTheBlurTheResamplingLeaves)
+{
+    for (double letter : { 0.0, 8.0, 20.0, 40.0 }) {
+        for (std::uint32_t seed = 0; seed < 40; ++seed) {
+            QImage page = BarPage();
+            const PageDegradation done = DegradePage(page, seed, letter);
+            if (letter == 0.0) {
+                EXPECT_EQ(done.gaussianBlur, done.blur) << seed;
+                continue;
+            }
+            const double resampled = kDegradeResamplingVariance * (done.warp > 0 ? 2.0 : 1.0);
+            EXPECT_NEAR(done.gaussianBlur * done.gaussianBlur, std::max(0.0, done.blur * done.blur - resampled), 1e-9)
+                << letter << " " << seed;
+            EXPECT_LT(done.gaussianBlur, done.blur) << letter << " " << seed;
+        }
+    }
+}
+
 TEST(DegradePageTest, ErosionAndDilationOfSmallLettersChangeTheInkLessThanAWholePixel)
 {
     // The same seed draws the same degradation with and without a letter
@@ -146,15 +164,15 @@ TEST(DegradePageTest, ErosionAndDilationOfSmallLettersChangeTheInkLessThanAWhole
         if (done.morphology == 0 || done.threshold >= 0)
             continue;
         DegradePage(share, seed, 20.0);
-        // Bars of the same blur: the large letters' bound does not bind.
-        DegradePage(none, seed, kDegradeFullPixelLetter);
-        EXPECT_EQ(none, whole) << seed;
+        // Bars of the same blur (the large letters' bound does not bind) and
+        // a whole pixel of erosion or dilation.
+        EXPECT_EQ(DegradePage(none, seed, kDegradeFullPixelLetter).morphologyShare, 1.0) << seed;
         if (done.morphology < 0) {
             ++eroded;
-            EXPECT_LT(Darkness(whole), Darkness(share)) << seed;
+            EXPECT_LT(Darkness(none), Darkness(share)) << seed;
         } else {
             ++dilated;
-            EXPECT_GT(Darkness(whole), Darkness(share)) << seed;
+            EXPECT_GT(Darkness(none), Darkness(share)) << seed;
         }
     }
     EXPECT_GE(eroded, 3);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace ov::samples {
@@ -667,6 +668,29 @@ TEST(TrainingPageTest, GeneratedScoresWriteStemDirectionsOnlyWhenAsked)
         EXPECT_TRUE(with.contains("<stem>up</stem>")) << seed;
         EXPECT_TRUE(with.contains("<stem>down</stem>")) << seed;
         EXPECT_EQ(with.replace("<stem>up</stem>", "").replace("<stem>down</stem>", ""), without) << seed;
+    }
+}
+
+TEST(TrainingPageTest, RoundBracketsOfAFaceAreLabelledAsTheParenthesesTheyShow)
+{
+    const std::vector<GlyphFont> all = FindGroupFonts(EFontGroup::Text);
+    const std::vector<int> codes = { 60, 62 }; // [ ]
+    for (const char* design : { "URW Gothic", "DejaVu Sans" }) {
+        std::vector<const GlyphFont*> fonts;
+        for (const GlyphFont& font : all)
+            if (font.design == QLatin1String(design))
+                fonts.push_back(&font);
+        if (fonts.empty())
+            GTEST_SKIP() << design << " is not installed";
+        const bool round = design == std::string("URW Gothic");
+        std::map<int, int> counts;
+        CSampleRandom random(7);
+        QImage owners;
+        const CTrainingPage page = MakeTextLinePage(fonts, codes, random, owners);
+        for (const TrainingSymbol& symbol : page.Symbols())
+            ++counts[symbol.code];
+        EXPECT_EQ(counts[60] + counts[62] == 0, round) << design;
+        EXPECT_EQ(counts[9] > 10 && counts[10] > 10, round) << design;
     }
 }
 
