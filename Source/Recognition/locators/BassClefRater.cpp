@@ -74,6 +74,21 @@ bool GlyphRow(const std::int16_t* p, int count, int row, int width)
     return true;
 }
 
+// Whether column x holds ink in a row from the staff's top line (row
+// `lineTop`) down to the row above y: a head's inner gap is closed above
+// by the head's arc, or by the top line where the arc runs into it. The
+// arc may close the gap many rows higher than the first row whose gap lies
+// far enough right to be measured, so the whole column up to the top line
+// is looked at, not only the three rows above.
+bool ClosedAbove(const CRlePage& page, int x, int lineTop, int y)
+{
+    if (IsInk(page, x, y - 1))
+        return true;
+    int start = 0;
+    int end = 0;
+    return ColumnPaperRunAt(page, x, y - 1, start, end) && start > lineTop;
+}
+
 // Rows of one space between two staff lines, relative to the band.
 struct SSpace {
     int first = 0;
@@ -468,8 +483,7 @@ double CPageRecognizer::BassClefHeadSteps(const TRect16& candidate, int top, int
         int secondEnd = 0;
         if (!RowInkRunAt(m_rlePage, gapEnd, y, secondStart, secondEnd) || secondEnd - 1 <= reach)
             continue;
-        if (searched >= 3 && !IsInk(m_rlePage, centre, y - 1) && !IsInk(m_rlePage, centre, y - 2)
-            && !IsInk(m_rlePage, centre, y - 3))
+        if (searched >= 3 && !ClosedAbove(m_rlePage, centre, y0, y))
             continue;
         int belowStart = 0;
         int belowEnd = 0;

@@ -84,6 +84,33 @@ TEST(BassClefRaterTest, TheFontsBassClefRatesAboveItsTrebleClefAndABlock)
     }
 }
 
+// The font's head is a ring whose inner gap opens right under the glyph's
+// top but lies far enough right of the ring's wall only some rows lower:
+// the gap is still the head's, closed above by the arc (or the top line the
+// arc runs into), and the steps of its right edge are measured (at their
+// core, not missing).
+TEST(BassClefRaterTest, TheFontsHeadStepsAreMeasuredBelowTheTopOfItsGap)
+{
+    for (const int spacing : {25, 20, 17}) {
+        test::SStaffPageLayout layout = ClefLayout(spacing);
+        const test::SDrawnStaff& staff = layout.staves[0];
+        layout.symbols = {test::GlyphAtStep(staff, test::kGlyphFClef, 100, 2)};
+        test::CLocatorPage page(layout);
+        ASSERT_TRUE(page.IsReady());
+        const TRect16 candidate = test::GlyphCandidate(page, staff, 90, 0, staff.spacing);
+        TRect16 glyph = candidate;
+        ASSERT_GT(page.m_recognizer.RateBassClef(glyph, page.Scratch(), 0), 0.0) << spacing;
+        const double steps = page.m_recognizer.BassClefHeadSteps(candidate, glyph.top - candidate.top,
+                                                                 glyph.bottom - candidate.top, glyph.right, -1.0);
+        EXPECT_GE(steps, kBassClefRules[10].coreLow) << spacing;
+        EXPECT_LE(steps, kBassClefRules[10].coreHigh) << spacing;
+        // With every feature measured the font's clef passes as a clef
+        // change with room to spare.
+        TRect16 change = candidate;
+        EXPECT_GT(page.m_recognizer.RateBassClef(change, page.Scratch(), 0), 0.9) << spacing;
+    }
+}
+
 TEST(BassClefRaterTest, DotsInNeighbouringBandsCountTwoAndABandBetweenCosts)
 {
     struct SCase {
