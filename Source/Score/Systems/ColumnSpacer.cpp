@@ -87,6 +87,34 @@ int FitDuration(const CSystem& column)
     return duration;
 }
 
+// How far a grace column following another stands from that column's
+// right edge: the gap of a dot and one unit's air, then its accidentals.
+long long GraceLeadAfter(int unit, const CVerticalEventChunk& grace)
+{
+    return 2LL * unit + QuarterUnits(unit, grace.GetMaxAccidentalExtent());
+}
+
+// The room a grace column following another takes: its lead and its heads.
+long long GraceRoomAfter(int unit, const CVerticalEventChunk& grace)
+{
+    return GraceLeadAfter(unit, grace) + QuarterUnits(unit, grace.GetMaxRightExtent());
+}
+
+// Whether the chunk at the index is a grace column that no main column
+// follows in its measure: the grace notes ending a measure (a trill's
+// close).
+bool IsTrailingGrace(const std::vector<CMeasureChunk*>& chunks, std::size_t index)
+{
+    const CVerticalEventChunk* grace = AsVerticalEvent(chunks[index]);
+    if (grace == nullptr || !grace->IsGrace())
+        return false;
+    return std::none_of(chunks.begin() + static_cast<std::ptrdiff_t>(index) + 1, chunks.end(),
+                        [](const CMeasureChunk* later) {
+                            const CVerticalEventChunk* event = AsVerticalEvent(later);
+                            return event != nullptr && !event->IsGrace();
+                        });
+}
+
 } // namespace column_spacing
 
 using namespace column_spacing;
@@ -169,7 +197,12 @@ void CColumnSpacer::CollectMeasure(const CMeasure& measure, int row)
             }
         }
         long long right = QuarterUnits(unit, event->GetMaxRightExtent());
-        if (index + 1 == chunks.size())
+        std::size_t last = index;
+        for (std::size_t after = index + 1; after < chunks.size() && IsTrailingGrace(chunks, after); ++after) {
+            right += GraceRoomAfter(unit, *AsVerticalEvent(chunks[after]));
+            last = after;
+        }
+        if (last + 1 == chunks.size())
             right += unit;
         const int key = KeyOf(*event);
         if (key == 0)
@@ -272,15 +305,23 @@ bool CColumnSpacer::PlaceEvents(CMeasure& measure)
 bool CColumnSpacer::PlaceGraceEventsAndClefs(CMeasure& measure, int row)
 {
     bool moved = false;
+    const int unit = measure.GetSpacingUnit();
+    const CVerticalEventChunk* before = nullptr;
     for (CMeasureChunk* chunk : ChunksOf(measure)) {
         int target = chunk->GetPosition();
         if (const CVerticalEventChunk* grace = AsVerticalEvent(chunk)) {
+            const CVerticalEventChunk* previous = before;
+            before = grace;
             if (!grace->IsGrace())
                 continue;
+            // Grace notes ending a measure follow the column before them
+            // clear of its heads and dots; one a step after it would be
+            // drawn over them.
             if (const CVerticalEventChunk* next = grace->GetNext(true, true))
                 target = next->GetPosition() - 1;
-            else if (const CVerticalEventChunk* previous = grace->GetPrev(true, true))
-                target = previous->GetPosition() + 1;
+            else if (previous != nullptr)
+                target = Saturate(static_cast<long long>(previous->GetPosition())
+                                  + QuarterUnits(unit, previous->GetMaxRightExtent()) + GraceLeadAfter(unit, *grace));
         } else if (IsClef(chunk)) {
             target = chunk->GetPosition() == 0 ? 0 : ClefTarget(*chunk, row);
         } else {

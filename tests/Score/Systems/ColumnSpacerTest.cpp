@@ -213,6 +213,19 @@ const std::vector<ColumnSpacerCase> kColumnSpacerCases = {
         { 'g', 0, 12000, 5, 18560 },
         { 'n', 0, 16384, 4, 19200 },
         { 'n', 0, 24576, 4, 25472 } } },
+    // Grace notes ending the measure (a trill's close) follow its last
+    // note: the note's slot keeps their room on its right, 2u of air and
+    // the grace's sharp (5u/4) and flagged eighth (2u). Slots 0: 2u | u, 1
+    // and 2: 0 | u, 3: 0 | u + 21u/4 + u; total 12544, free 20224, 5056
+    // per quarter: 2048, 8128, 14208, 20288. The grace stands 2u and its
+    // sharp past the note's right edge: 20288 + u + 2u + 5u/4 = 24640.
+    { "a grace note ending the measure",
+      1,
+      { { 'n', 0, 0, 4, 2048 },
+        { 'n', 0, 8192, 4, 8128 },
+        { 'n', 0, 16384, 4, 14208 },
+        { 'n', 0, 24576, 4, 20288 },
+        { 'g', 0, 28000, 5, 24640 } } },
     // Four quarter rests, but the last chunk is a symbol: slots 0: 2u | u,
     // 1 to 3: 0 | u; total 6144, free 26624, 6656 per quarter: 2048, 9728,
     // 17408, 25088. A symbol halfway between the second and third rest goes
