@@ -6,6 +6,7 @@
 #include "Recognition/networks/TextSymbols.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <list>
 
 namespace ov::tarvix {
@@ -20,6 +21,59 @@ constexpr int kSpeckSidesPerXHeight = 8;
 bool IsSpeckOf(const ComplexSymbolData& symbol, const TextLine& line)
 {
     return kSpeckSidesPerXHeight * std::max(symbol.width, symbol.height) <= line.Base() - line.Middle();
+}
+
+// A full stop stands on the base line: its bottom row is that of the
+// letters and digits beside it that stop at the base line, within an eighth
+// of their height (at least two rows; full stops of clean print lie within
+// a tenth). A dot left above the letters (an i's dot that was not joined,
+// its stem read into a neighbour) or hanging between the lines (a speck of
+// the scan) is no character.
+constexpr int kLeastBaseSlack = 2;
+constexpr int kBaseSlackPerHeight = 8;
+// Letters whose foot goes below the base line in some faces (J, Q, f) and
+// the descending ones show no base line.
+bool ShowsBaseLine(int code)
+{
+    return IsAlphanumericCode(code) && !HasDescender(code) && !CodeIn(code, {43, 50, 71});
+}
+
+// The nearest symbol showing the base line on one side of the dot, in reach
+// (two of its heights) and near its rows; null for none.
+const ComplexSymbolData* BaseNeighbour(const std::vector<std::shared_ptr<ComplexSymbolData>>& symbols, std::size_t start,
+                                       const ComplexSymbolData& dot, bool left)
+{
+    const ComplexSymbolData* nearest = nullptr;
+    int nearestGap = 0;
+    for (std::size_t i = start; i < symbols.size(); ++i) {
+        const ComplexSymbolData& n = *symbols[i];
+        if (&n == &dot || !ShowsBaseLine(Code(n)) || (left ? n.x >= dot.x : n.x <= dot.x))
+            continue;
+        const int gap = left ? dot.x - RightColumn(n) : n.x - RightColumn(dot);
+        if (gap > 2 * n.height || n.y > BottomRow(dot) + n.height / 2 || BottomRow(n) < dot.y - n.height)
+            continue;
+        if (nearest == nullptr || gap < nearestGap) {
+            nearest = &n;
+            nearestGap = gap;
+        }
+    }
+    return nearest;
+}
+
+bool IsStrayDot(const std::vector<std::shared_ptr<ComplexSymbolData>>& symbols, std::size_t start, const ComplexSymbolData& dot)
+{
+    if (Code(dot) != 15)
+        return false;
+    bool any = false;
+    for (const bool left : {true, false}) {
+        const ComplexSymbolData* n = BaseNeighbour(symbols, start, dot, left);
+        if (n == nullptr)
+            continue;
+        any = true;
+        if (std::abs(BottomRow(dot) - BottomRow(*n)) <= std::max(kLeastBaseSlack, n->height / kBaseSlackPerHeight))
+            return false;
+    }
+    return any;
 }
 
 } // namespace
@@ -41,6 +95,7 @@ bool TextSymbolRecognizer::Run()
     const std::size_t start = m_output.size();
     ArrangeInLines(CollectSymbols());
     ResolveSymbols(start);
+    DropStrayDots(start);
     SweepSmallBoxes(start);
     return true;
 }
@@ -115,6 +170,15 @@ void TextSymbolRecognizer::ArrangeInLines(const std::vector<Symbol>& symbols)
         line.RemoveContainedMarks();
         m_output.insert(m_output.end(), line.Symbols().begin(), line.Symbols().end());
     }
+}
+
+void TextSymbolRecognizer::DropStrayDots(std::size_t start)
+{
+    std::vector<Symbol> kept(m_output.begin(), m_output.begin() + static_cast<std::ptrdiff_t>(start));
+    for (std::size_t i = start; i < m_output.size(); ++i)
+        if (!IsStrayDot(m_output, start, *m_output[i]))
+            kept.push_back(m_output[i]);
+    m_output.swap(kept);
 }
 
 void TextSymbolRecognizer::SweepSmallBoxes(std::size_t start)

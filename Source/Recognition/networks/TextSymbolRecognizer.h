@@ -55,6 +55,9 @@ private:
     std::vector<Symbol> CollectSymbols();
     void ArrangeInLines(const std::vector<Symbol>& symbols);
     void ResolveSymbols(std::size_t start);
+    // Removes the full stops that stand off the base line of the letters
+    // beside them.
+    void DropStrayDots(std::size_t start);
     void SweepSmallBoxes(std::size_t start);
 
     std::optional<Merge> ChooseMerge(std::size_t start, std::size_t index);

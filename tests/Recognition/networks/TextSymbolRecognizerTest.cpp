@@ -214,6 +214,30 @@ TEST(TextSymbolRecognizerTest, SpecksFarSmallerThanTheLettersJoinNoLine)
     EXPECT_EQ(Read(Recognize({{{10, 100, 24, 24}, 89, 0.99f}, {{40, 120, 4, 4}, 15, 0.9f}}, network)), "x.");
 }
 
+TEST(TextSymbolRecognizerTest, AFullStopStandsOnTheBaseLineOfTheLettersBesideIt)
+{
+    // The x's line: middle 100, base 110 (its bottom row 109).
+    const struct {
+        const char* name;
+        std::vector<Piece> pieces;
+        const char* read;
+    } cases[] = {
+        {"on the base line", {{{10, 100, 10, 10}, 89, 0.99f}, {{22, 106, 4, 4}, 15, 0.9f}}, "x."},
+        {"two rows off it", {{{10, 100, 10, 10}, 89, 0.99f}, {{22, 108, 4, 4}, 15, 0.9f}}, "x."},
+        {"a dot left above the letters", {{{10, 100, 10, 10}, 89, 0.99f}, {{22, 96, 3, 3}, 15, 0.9f}}, "x"},
+        {"a speck hanging below them", {{{10, 100, 10, 10}, 89, 0.99f}, {{22, 114, 4, 4}, 15, 0.9f}}, "x"},
+        {"after a p, the x after it shows the base line",
+         {{{10, 100, 8, 14}, 81, 0.99f}, {{20, 106, 4, 4}, 15, 0.9f}, {{26, 100, 10, 10}, 89, 0.99f}}, "p.x"},
+        {"a J, which reaches below the base line in some faces, shows none",
+         {{{10, 96, 8, 18}, 43, 0.99f}, {{20, 106, 4, 4}, 15, 0.9f}}, "J."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedNet network;
+        EXPECT_EQ(Read(Recognize(c.pieces, network)), c.read);
+    }
+}
+
 TEST(TextSymbolRecognizerTest, AFullStopInsideALetterIsRemoved)
 {
     ScriptedNet network;
