@@ -60,20 +60,48 @@ const ComplexSymbolData* BaseNeighbour(const std::vector<std::shared_ptr<Complex
     return nearest;
 }
 
-bool IsStrayDot(const std::vector<std::shared_ptr<ComplexSymbolData>>& symbols, std::size_t start, const ComplexSymbolData& dot)
+// Whether letters beside the mark show a base line (judged) and the one it
+// stands on, if any.
+struct BaseLineFit {
+    bool judged = false;
+    const ComplexSymbolData* standsOn = nullptr;
+};
+
+BaseLineFit FitToBaseLine(const std::vector<std::shared_ptr<ComplexSymbolData>>& symbols, std::size_t start,
+                          const ComplexSymbolData& mark)
 {
-    if (Code(dot) != 15)
-        return false;
-    bool any = false;
+    BaseLineFit fit;
     for (const bool left : {true, false}) {
-        const ComplexSymbolData* n = BaseNeighbour(symbols, start, dot, left);
+        const ComplexSymbolData* n = BaseNeighbour(symbols, start, mark, left);
         if (n == nullptr)
             continue;
-        any = true;
-        if (std::abs(BottomRow(dot) - BottomRow(*n)) <= std::max(kLeastBaseSlack, n->height / kBaseSlackPerHeight))
-            return false;
+        fit.judged = true;
+        if (std::abs(BottomRow(mark) - BottomRow(*n)) <= std::max(kLeastBaseSlack, n->height / kBaseSlackPerHeight)) {
+            fit.standsOn = n;
+            break;
+        }
     }
-    return any;
+    return fit;
+}
+
+// An asterisk stands at the top of the letters; a mark on the base line no
+// more than half their height that reads as one is a full stop that the
+// scan's blur made round.
+bool IsRoundFullStop(const ComplexSymbolData& mark, const BaseLineFit& fit)
+{
+    return Code(mark) == 11 && fit.standsOn != nullptr && 2 * std::max(mark.width, mark.height) <= fit.standsOn->height;
+}
+
+// Puts the full stop first among the candidates (the network's own
+// probability for it when it ranked it).
+void ReadAsFullStop(ComplexSymbolData& mark)
+{
+    auto& candidates = mark.candidates;
+    const auto stop = std::find_if(candidates.begin(), candidates.end(), [](const SymbolCandidate& c) { return c.code == 15; });
+    if (stop != candidates.end())
+        std::rotate(candidates.begin(), stop, stop + 1);
+    else
+        candidates.front().code = 15;
 }
 
 } // namespace
@@ -95,7 +123,7 @@ bool TextSymbolRecognizer::Run()
     const std::size_t start = m_output.size();
     ArrangeInLines(CollectSymbols());
     ResolveSymbols(start);
-    DropStrayDots(start);
+    SettleDots(start);
     SweepSmallBoxes(start);
     return true;
 }
@@ -172,12 +200,22 @@ void TextSymbolRecognizer::ArrangeInLines(const std::vector<Symbol>& symbols)
     }
 }
 
-void TextSymbolRecognizer::DropStrayDots(std::size_t start)
+void TextSymbolRecognizer::SettleDots(std::size_t start)
 {
     std::vector<Symbol> kept(m_output.begin(), m_output.begin() + static_cast<std::ptrdiff_t>(start));
-    for (std::size_t i = start; i < m_output.size(); ++i)
-        if (!IsStrayDot(m_output, start, *m_output[i]))
+    for (std::size_t i = start; i < m_output.size(); ++i) {
+        ComplexSymbolData& mark = *m_output[i];
+        if (Code(mark) != 15 && Code(mark) != 11) {
             kept.push_back(m_output[i]);
+            continue;
+        }
+        const BaseLineFit fit = FitToBaseLine(m_output, start, mark);
+        if (IsRoundFullStop(mark, fit))
+            ReadAsFullStop(mark);
+        else if (Code(mark) == 15 && fit.judged && fit.standsOn == nullptr)
+            continue;
+        kept.push_back(m_output[i]);
+    }
     m_output.swap(kept);
 }
 

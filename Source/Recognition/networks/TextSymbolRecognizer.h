@@ -56,8 +56,8 @@ private:
     void ArrangeInLines(const std::vector<Symbol>& symbols);
     void ResolveSymbols(std::size_t start);
     // Removes the full stops that stand off the base line of the letters
-    // beside them.
-    void DropStrayDots(std::size_t start);
+    // beside them, and reads a small asterisk standing on it as a full stop.
+    void SettleDots(std::size_t start);
     void SweepSmallBoxes(std::size_t start);
 
     std::optional<Merge> ChooseMerge(std::size_t start, std::size_t index);

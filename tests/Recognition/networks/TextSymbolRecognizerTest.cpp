@@ -230,6 +230,12 @@ TEST(TextSymbolRecognizerTest, AFullStopStandsOnTheBaseLineOfTheLettersBesideIt)
          {{{10, 100, 8, 14}, 81, 0.99f}, {{20, 106, 4, 4}, 15, 0.9f}, {{26, 100, 10, 10}, 89, 0.99f}}, "p.x"},
         {"a J, which reaches below the base line in some faces, shows none",
          {{{10, 96, 8, 18}, 43, 0.99f}, {{20, 106, 4, 4}, 15, 0.9f}}, "J."},
+        {"a small asterisk on the base line is a full stop made round",
+         {{{10, 100, 10, 10}, 89, 0.99f}, {{22, 105, 5, 5}, 11, 0.9f}}, "x."},
+        {"an asterisk at the top of the letters stays",
+         {{{10, 90, 14, 20}, 41, 0.99f}, {{26, 90, 6, 6}, 11, 0.9f}}, "H*"},
+        {"so does one on the base line of more than half their height",
+         {{{10, 100, 10, 10}, 89, 0.99f}, {{22, 104, 6, 6}, 11, 0.9f}}, "x*"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
