@@ -51,6 +51,16 @@ int LineThicknessOf(const TStaveRecord& staff)
     return lines > 0 ? staff.lineInk / lines : staff.lineInk;
 }
 
+// Whether row y lies on one of the staff's lines (within its thickness).
+bool OnStaffLine(const TStaffCrossSection& section, int thickness, int y)
+{
+    for (int i = 0; i < section.lineCount && i < kMaxStaffLines; ++i) {
+        if (std::abs(y - section.lineY[std::size_t(i)]) <= thickness)
+            return true;
+    }
+    return false;
+}
+
 // Whether the object falls apart into pieces one above the other: a row
 // without ink between its first and last inked rows, a staff line's rows
 // not counting (a mask may have taken the line there). A rest is one
@@ -69,18 +79,33 @@ bool HasEmptyRow(const CRlePage& page, const CBox& object, const TStaffCrossSect
         return false;
     const int top = int(first - inked.begin());
     const int bottom = object.height - 1 - int(last - inked.rbegin());
-    const auto onLine = [&](int y) {
-        for (int i = 0; i < section.lineCount && i < kMaxStaffLines; ++i) {
-            if (std::abs(y - section.lineY[std::size_t(i)]) <= thickness)
-                return true;
-        }
-        return false;
-    };
     for (int r = top + 1; r < bottom; ++r) {
-        if (!inked[std::size_t(r)] && !onLine(object.y + r))
+        if (!inked[std::size_t(r)] && !OnStaffLine(section, thickness, object.y + r))
             return true;
     }
     return false;
+}
+
+// Whether the object is a piece of a longer bar: in most of its rows off
+// the staff lines the ink runs on past its left or right side for `reach`
+// columns (a beam lying on a staff line, cut where a stem or the line's
+// mask ended the object). A whole or half rest stands free of its
+// neighbours, with paper beside it.
+bool RunsOnPastItsSides(const CRlePage& page, const CBox& object, const TStaffCrossSection& section, int thickness,
+                        int reach)
+{
+    std::vector<std::int16_t> buffer(static_cast<std::size_t>(reach + 2), 0);
+    int rows = 0;
+    int runningOn = 0;
+    for (int y = object.y; y < object.y + object.height; ++y) {
+        if (OnStaffLine(section, thickness, y))
+            continue;
+        ++rows;
+        const bool left = page.CountBlackInRect(CBox{object.x - reach, y, reach, 1}, buffer.data()) == reach;
+        const bool right = page.CountBlackInRect(CBox{object.x + object.width, y, reach, 1}, buffer.data()) == reach;
+        runningOn += left || right ? 1 : 0;
+    }
+    return 2 * runningOn > rows;
 }
 
 } // namespace
@@ -162,8 +187,8 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
     // a rest there. The object itself must have the rest's build: a flagged
     // rest is at least a space and a half high (the end of a tie or slur
     // broken off by a scan's noise, or a "p" under a head, stays lower), a
-    // whole or half rest a solid block, any other rest one piece from top to
-    // bottom.
+    // whole or half rest a solid block standing free (not a piece of a beam
+    // lying on a staff line), any other rest one piece from top to bottom.
     const bool flaggedHeight = 2 * object.height >= 3 * s;
     const TStaffCrossSection objectLines = SectionAt(*staff, (2 * object.x + object.width - 1) / 2);
     const bool inPieces = HasEmptyRow(*m_pRle, object, objectLines, LineThicknessOf(*staff));
@@ -212,7 +237,7 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
         }
         return kRestQuarter;
     case 194: {
-        if (!solid()) {
+        if (!solid() || RunsOnPastItsSides(*m_pRle, object, objectLines, LineThicknessOf(*staff), (s + 1) / 2)) {
             record = TRestNetworkResult();
             return kRestNone;
         }

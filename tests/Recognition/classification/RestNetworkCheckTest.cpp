@@ -140,9 +140,9 @@ TEST(RestNetworkCheckTest, ObjectsTooNarrowOrTallerThanTheStaffAreNotShown)
 
 // The network sees the square around an object; ties beside a chord and
 // measure numbers look like rests there. The object itself decides: a
-// whole or half rest is a solid block, a flagged rest stands at least a
-// space and a half high, and every rest but a block is one piece from top
-// to bottom.
+// whole or half rest is a solid block standing free, a flagged rest stands
+// at least a space and a half high, and every rest but a block is one
+// piece from top to bottom.
 TEST(RestNetworkCheckTest, ObjectsWithoutARestsBuildAreNoRests)
 {
     const int x = 20 * kS;
@@ -155,6 +155,9 @@ TEST(RestNetworkCheckTest, ObjectsWithoutARestsBuildAreNoRests)
     };
     const SCase cases[] = {
         {"two thin strokes, a tie's ends", {QRect(x, y, 30, 2), QRect(x, y + 8, 30, 2)}, QRect(x, y, 30, 10), 194},
+        // A beam lying on the bottom line (rows 16 s, 16 s + 1), cut where
+        // a stem ended the object: its ink runs on past both sides.
+        {"a piece of a beam on a line", {QRect(x - 40, 16 * kS - 5, 110, 6)}, QRect(x, 16 * kS - 5, 30, 8), 194},
         {"a short eighth", {QRect(x, y, 20, 24)}, QRect(x, y, 20, 24), 115},
         // The end of a slur broken off by a scan's noise, or a "p" under a
         // head, 1.4 spaces high.
