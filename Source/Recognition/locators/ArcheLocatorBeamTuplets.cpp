@@ -44,6 +44,29 @@ bool OpenOverlap(int a0, int a1, int b0, int b1)
     return a0 < b1 && b0 < a1;
 }
 
+// Whether the box stands on a note's accidental, sharing columns with it
+// and ending at most `reach` rows from it: the stroke of a flat or a
+// natural rising past the sign's rectangle reads as a digit beside a beam.
+bool MeetsAccidental(const CLocPage& store, const CRect& box, int reach)
+{
+    for (int n = 0; n < store.GetStaveCount(); ++n) {
+        const CLocStave* stave = store.PeekStave(n);
+        if (stave == nullptr)
+            continue;
+        for (int m = 0; m < stave->GetStemCount(); ++m) {
+            const CLocStem& stem = stave->GetStem(m);
+            for (int i = 0; i < std::clamp(stem.noteCount, 0, kStemNotes); ++i) {
+                const TLocNote& note = stem.notes[std::size_t(i)];
+                const CRect& sign = note.accidentalRect;
+                if (note.accidentalKind >= 0 && OpenOverlap(box.left, box.right, sign.left, sign.right)
+                    && OpenOverlap(box.top - reach, box.bottom + reach, sign.top, sign.bottom))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void CArcheLocator::FindBeamTuplets()
@@ -195,7 +218,7 @@ bool CArcheLocator::FindBeamTupletNumber(const CSlantBand& band, int k, CTuplet&
             return false;
         read = area4;
         n = CTupletDigits(m_pictures, *m_pPage, *m_pStore, P).FindDigitCandidate(read);
-        if (n < 0)
+        if (n < 0 || MeetsAccidental(*m_pStore, read, (s + 2) / 4))
             return false;
         numberBox = RectToBox(read);
     }

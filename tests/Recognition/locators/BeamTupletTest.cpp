@@ -186,6 +186,30 @@ TEST_F(BeamTupletTest, ACandidateDigitBesideTheStemsIsTakenAsItIs)
     }
 }
 
+TEST_F(BeamTupletTest, TheStrokeOfAnAccidentalIsNoNumber)
+{
+    // A flat before a head under the beamed group: the top of its stroke,
+    // rising past the sign's rectangle, is what the single-digit network
+    // took for a 1 (read as a triplet). Clear of the sign the same
+    // candidate is a number.
+    Arcs().SetOcrPictures(SOcrPictures{});
+    const int k = EighthsBelow();
+    for (const int signTop : {331, 345}) {
+        CLocStave& stave = *m_page.GetStave(0);
+        const int count = stave.GetStemCount();
+        CLocStem flat(&m_page);
+        flat.AddNote(126, CRect(310, signTop + 10, 330, signTop + 26));
+        flat.notes[0].SetAccidental(32, CRect(292, signTop, 306, signTop + 34), 1);
+        stave.InsertStem(count, flat);
+        m_page.m_singleDigits.GetDigits().clear();
+        AddCandidate(CRect(290, 310, 296, 330), 1);
+        CTuplet tuplet(Arcs().m_pPage, &m_page);
+        const bool found = Arcs().FindBeamTupletNumber(CSlantBand(203, 200, 397, 200, 12), k, tuplet);
+        EXPECT_EQ(found, signTop == 345) << signTop;
+        stave.RemoveStem(count);
+    }
+}
+
 TEST_F(BeamTupletTest, TheOutermostLevelThatReadsANumberEndsTheSearch)
 {
     // A secondary beam (line 1, 12 below) over the first two stems only.
