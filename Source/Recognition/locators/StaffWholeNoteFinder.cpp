@@ -5,6 +5,7 @@
 #include "Recognition/LocPageMask.h"
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/RecognitionGeometry.h"
+#include "Recognition/RlePage.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
@@ -13,6 +14,7 @@
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace ov {
@@ -51,6 +53,46 @@ CBox BoxUnion(const CBox& a, const CBox& b)
     const int left = std::min(a.x, b.x);
     const int top = std::min(a.y, b.y);
     return {left, top, std::max(a.x + a.width, b.x + b.width) - left, std::max(a.y + a.height, b.y + b.height) - top};
+}
+
+// Whether the line through the window's middle row shows beyond the ring
+// on both sides. A head on a ledger line has the line running out past its
+// left and right edges; what the ring tests took for a head there (the
+// stroke of an accidental beside a filled head, a number between two
+// slurs) has none past one of its sides. The ring's edges are its outermost
+// ink in the side thirds, rows clear of the line; the line must fill the
+// three columns beyond each edge in one of the three rows through the
+// middle.
+bool LineRunsPastRing(const CRlePage& rle, const CBox& w, int thickness)
+{
+    constexpr int kReach = 3;
+    std::array<std::int16_t, kReach + 2> buffer{};
+    const auto ink = [&](const CBox& box) { return rle.CountBlackInRect(box, buffer.data()); };
+    const int c = HeadBoxCentreRow(w);
+    int left = w.x + w.width;
+    int right = w.x - 1;
+    for (int y = w.y; y < w.y + w.height; ++y) {
+        if (std::abs(y - c) <= thickness)
+            continue;
+        for (int x = w.x; x < w.x + w.width / 3 && x < left; ++x) {
+            if (ink(CBox{x, y, 1, 1}) > 0)
+                left = x;
+        }
+        for (int x = w.x + w.width - 1; x >= w.x + 2 * w.width / 3 && x > right; --x) {
+            if (ink(CBox{x, y, 1, 1}) > 0)
+                right = x;
+        }
+    }
+    if (left >= w.x + w.width || right < w.x)
+        return true;
+    const auto filled = [&](int from) {
+        for (int y = c - 1; y <= c + 1; ++y) {
+            if (ink(CBox{from, y, kReach, 1}) == kReach)
+                return true;
+        }
+        return false;
+    };
+    return filled(left - kReach) && filled(right + 1);
 }
 
 // A working copy of the page in the mask's place, with the stems' parts
@@ -334,10 +376,19 @@ void CStaffWholeNoteFinder::CheckLedgerSlot(int staff, const CBox& piece, int st
     const CBox test{piece.x, HeadBoxCentreRow(piece) - g / 2, piece.width, g};
     if (!InPage(test))
         return;
-    if (step % 2 != 0)
+    if (step % 2 != 0) {
         FindInSpace(staff, test, step, heads);
-    else
-        FindOnLine(staff, test, step, heads);
+        return;
+    }
+    const std::size_t before = heads.size();
+    FindOnLine(staff, test, step, heads);
+    const CRlePage* rle = m_pPage->GetRlePage();
+    const int lines = params->LineCount();
+    const int thickness = std::max(1, lines > 0 ? params->LineThickness() / lines : 1);
+    if (rle != nullptr)
+        heads.erase(std::remove_if(heads.begin() + std::ptrdiff_t(before), heads.end(),
+                                   [&](const TStaffHead& head) { return !LineRunsPastRing(*rle, head.box, thickness); }),
+                    heads.end());
 }
 
 void CStaffWholeNoteFinder::HandOver(const std::vector<TStaffHead>& heads, CLocNoteStore& store) const

@@ -179,6 +179,54 @@ TEST_F(StaffWholeNoteFinderTest, ALedgerSlotIsSplitAroundTheNotesOnIt)
     EXPECT_EQ(Questions(), std::vector<std::string>{"wholeNotesOnLinesNet [184 370 60 60] -> 0"});
 }
 
+TEST_F(StaffWholeNoteFinderTest, ARingOnALedgerSlotNeedsItsLineBeyondBothSides)
+{
+    // The first ledger position above the staff (step -2); the network
+    // answers a whole note for the windows left of column 187 (their
+    // squares holding column 170), not for those on the filled head alone.
+    // A whole note on its ledger line is kept; a flat's stroke beside a
+    // filled head on the head's own ledger line, which the ring tests take
+    // for a ring, has no line left of the stroke and is dropped, as is a
+    // ring with no line.
+    const int y = test::StepY(Staff(), -2);
+    const auto ledger = [&](int x, int x2) {
+        test::SDrawnSymbol line;
+        line.kind = test::EDrawnSymbol::Ledger;
+        line.x = x;
+        line.x2 = x2;
+        line.y = y - 1;
+        line.size = 3;
+        return line;
+    };
+    test::SDrawnSymbol stroke;
+    stroke.kind = test::EDrawnSymbol::Stem;
+    stroke.x = 186;
+    stroke.y = y - 16;
+    stroke.y2 = y + 10;
+    stroke.size = 3;
+    test::SDrawnSymbol filled = WholeNote(214, -2);
+    filled.kind = test::EDrawnSymbol::FilledHead;
+    filled.size = 24;
+    struct SCase {
+        const char* name;
+        std::vector<test::SDrawnSymbol> symbols;
+        std::size_t heads;
+    };
+    const SCase cases[] = {
+        {"a whole note on its ledger line", {WholeNote(200, -2), ledger(178, 222)}, 1},
+        {"a stroke beside a filled head", {stroke, filled, ledger(196, 236)}, 0},
+        {"a ring without a line", {WholeNote(200, -2)}, 0},
+    };
+    for (const SCase& c : cases) {
+        Draw(c.symbols);
+        m_page->m_networks.m_glyphs = {{tarvix::NetworkId::WholeNotesOnLine, 170, y, 97}};
+        std::vector<TStaffHead> heads;
+        m_finder->CheckLedgerSlot(0, {176, y, 74, 1}, -2, heads);
+        EXPECT_FALSE(Questions().empty()) << c.name;
+        EXPECT_EQ(heads.size(), c.heads) << c.name;
+    }
+}
+
 TEST_F(StaffWholeNoteFinderTest, ObjectGroupsAreCutToTheFirstLedgerPositions)
 {
     Draw({});
