@@ -78,6 +78,13 @@ constexpr GlueGlyph kGlueWholeRest = { kGlueBlockRest, 0x1D13B, 44, 0.45, 0.65, 
 constexpr GlueGlyph kGlueHalfRest = { kGlueBlockRest, 0x1D13C, 45, 0.45, 0.65, 4 };
 // The share of block rests drawn in code (BlockRestPath).
 constexpr double kGlueDrawnBlockRestShare = 0.4;
+// The turns chords take among the codes of a page: the most varied
+// catch-all, and the one that grows shapes nearest a flat, would otherwise
+// be one sample in 170, too few to learn it from or to measure how often it
+// is taken for a class the callers act on.
+constexpr int kGlueChordTurns = 4;
+// The share of flats drawn in code (FlatPath).
+constexpr double kGlueDrawnFlatShare = 0.3;
 
 // The catch-all families' glyphs.
 constexpr GlueGlyph kGlueClefGlyphs[] = {
@@ -183,6 +190,38 @@ QRect GlueRecord(CTrainingPage& page, int staffIndex, int code, const QPainterPa
     return ink;
 }
 
+// A flat drawn in code, one unit high, its stem's left edge at 0: the
+// fonts give each design one stem weight and one belly, and print has many
+// (a hairline stem or a heavy one, a narrow or a round belly, its tail
+// meeting the stem's foot or running on past it to a point below and left
+// of it), so that a design the samples never saw still reads as a flat.
+// `pixels` is the height it is drawn at: a stem is a pixel wide or more.
+QPainterPath FlatPath(double pixels, CSampleRandom& random)
+{
+    const double stem = std::max(random.Uniform(0.025, 0.08), 1.0 / pixels);
+    const double join = random.Uniform(0.48, 0.62);
+    const double width = random.Uniform(0.26, 0.42);
+    const double weight = random.Uniform(0.07, 0.16);
+    const double foot = random.Chance(0.4) ? random.Uniform(0.01, 0.03) : 0.0;
+    const double tipX = foot > 0.0 ? -random.Uniform(0.01, 0.06) : stem * 0.5;
+    const double tipY = 1.0 + foot;
+    const double right = stem + width;
+    const double bulge = join + random.Uniform(0.1, 0.2);
+    const double inner = right - weight;
+    const double neck = join + random.Uniform(0.06, 0.14);
+    QPainterPath belly;
+    belly.moveTo(stem, join);
+    belly.cubicTo(stem + width * 0.55, join - 0.12, right, bulge - 0.12, right, bulge);
+    belly.cubicTo(right, bulge + 0.15, stem + width * 0.4, tipY - 0.1, tipX, tipY);
+    belly.cubicTo(stem + width * 0.3, tipY - 0.16, inner, bulge + 0.12, inner, bulge);
+    belly.cubicTo(inner, bulge - 0.08, stem + width * 0.4, neck - 0.06, stem, neck);
+    belly.closeSubpath();
+    QPainterPath path;
+    path.addRect(0.0, 0.0, stem, 1.0 - (foot > 0.0 ? random.Uniform(0.0, 0.04) : 0.0));
+    path.addPath(belly);
+    return path.simplified();
+}
+
 // The glyph scaled to its height, its ink's middle at `middle` (a y), its
 // left edge at x.
 QPainterPath PlaceGlyph(const GlueGlyph& glyph, const GlueFonts& fonts, double s, double x, double middle, CSampleRandom& random)
@@ -192,28 +231,37 @@ QPainterPath PlaceGlyph(const GlueGlyph& glyph, const GlueFonts& fonts, double s
 }
 
 // A sharp, flat or natural at the step, recorded twice: by its ink box as
-// the glue grows it, and with the box of its key-signature recogniser.
-double DrawAccidental(CTrainingPage& page, int staffIndex, const GlueGlyph& glyph, int step, const GlueFonts& fonts, double x,
-                      CSampleRandom& random)
+// the glue grows it, and with the box of its key-signature recogniser; a
+// flat of a font or, with `drawnFlat`, drawn in code.
+double DrawAccidental(CTrainingPage& page, int staffIndex, const GlueGlyph& glyph, int step, bool drawnFlat, const GlueFonts& fonts,
+                      double x, CSampleRandom& random)
 {
     const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(staffIndex)];
     const double s = staff.spacing;
     const double height = s * random.Uniform(glyph.low, glyph.high);
     // A flat's belly, not its middle, stands on the step.
     const double middle = GlueStepY(staff, step, x) + (glyph.code == kGlueFlat ? s * 0.5 - height / 2.0 : 0.0);
-    const QPainterPath path = PlaceSign(MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random), height, 0.0, x, middle);
-    const QRect box = GlueRecord(page, staffIndex, glyph.code, path, ESampleSource::Font);
+    const ESampleSource source = drawnFlat ? ESampleSource::Drawn : ESampleSource::Font;
+    const QPainterPath outline = drawnFlat ? FlatPath(height, random) : MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random);
+    const QPainterPath path = PlaceSign(outline, height, 0.0, x, middle);
+    const QRect box = GlueRecord(page, staffIndex, glyph.code, path, source);
     if (box.isEmpty())
         return s;
     TrainingSymbol keyed;
     keyed.code = glyph.code;
     keyed.staff = staffIndex;
-    keyed.source = ESampleSource::Font;
+    keyed.source = source;
     keyed.box = box;
     keyed.related = KeyAccidentalBox(glyph.code, box, step, staff, random.Int(0, 1));
     if (!keyed.related.isEmpty())
         page.AddSymbol(keyed);
     return box.width();
+}
+
+// Whether an accidental of the code is a flat drawn in code.
+bool DrawsFlat(int code, CSampleRandom& random)
+{
+    return code == kGlueFlat && random.Chance(kGlueDrawnFlatShare);
 }
 
 // A key signature of two to four sharps, flats or naturals at their steps.
@@ -222,10 +270,11 @@ double DrawKeySeries(CTrainingPage& page, int staffIndex, const GlueGlyph& glyph
     const double s = page.Staves()[static_cast<std::size_t>(staffIndex)].spacing;
     const bool flatSteps = glyph.code == kGlueFlat || (glyph.code == kGlueNatural && random.Chance(0.5));
     const int count = random.Int(2, 4);
+    const bool drawnFlats = DrawsFlat(glyph.code, random);
     double at = x;
     for (int index = 0; index < count; ++index) {
         const int step = flatSteps ? kGlueFlatSteps[index] : kGlueSharpSteps[index];
-        at += DrawAccidental(page, staffIndex, glyph, step, fonts, at, random) + s * random.Uniform(0.15, 0.35);
+        at += DrawAccidental(page, staffIndex, glyph, step, drawnFlats, fonts, at, random) + s * random.Uniform(0.15, 0.35);
     }
     return at - x;
 }
@@ -487,8 +536,10 @@ double DrawGlueSymbol(CTrainingPage& page, int staffIndex, int code, const GlueF
         if (chosen.code != code)
             continue;
         if (code == kGlueSharp || code == kGlueFlat || code == kGlueNatural) {
-            return random.Chance(0.4) ? DrawKeySeries(page, staffIndex, chosen, fonts, x, random)
-                                      : DrawAccidental(page, staffIndex, chosen, random.Int(-2, 10), fonts, x, random);
+            if (random.Chance(0.4))
+                return DrawKeySeries(page, staffIndex, chosen, fonts, x, random);
+            const int step = random.Int(-2, 10);
+            return DrawAccidental(page, staffIndex, chosen, step, DrawsFlat(code, random), fonts, x, random);
         }
         // Now and then a voice moves a rest up or down.
         GlueGlyph moved = chosen;
@@ -586,6 +637,12 @@ CTrainingPage MakeSymbolGluePage(const std::vector<const GlyphFont*>& musicFonts
     std::copy_if(codes.begin(), codes.end(), std::back_inserter(drawn), Drawable);
     if (drawn.empty())
         return page;
+    if (std::find(drawn.begin(), drawn.end(), kGlueChords) != drawn.end()) {
+        // The chords' further turns spread evenly over the round.
+        const std::size_t round = drawn.size();
+        for (int turn = kGlueChordTurns - 1; turn >= 1; --turn)
+            drawn.insert(drawn.begin() + static_cast<std::ptrdiff_t>(round * static_cast<std::size_t>(turn) / kGlueChordTurns), kGlueChords);
+    }
     const GlueFonts fonts { musicFonts, textFonts };
     int turn = random.Int(0, static_cast<int>(drawn.size()) - 1);
     for (int index = 0; index < staves; ++index) {

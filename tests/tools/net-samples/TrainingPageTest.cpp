@@ -526,6 +526,68 @@ TEST(TrainingPageTest, GlueBlockRestsComeInManyProportions)
     EXPECT_GT(widest, 3.0);
 }
 
+// Chords, the most varied catch-all, take more turns on the staves than
+// any other family.
+TEST(TrainingPageTest, GlueChordsTakeMoreTurnsThanTheOtherCatchAlls)
+{
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
+    const std::vector<int> codes(std::begin(kGlueCatchAlls), std::end(kGlueCatchAlls));
+    std::map<int, int> counts;
+    for (const std::uint32_t seed : { 31u, 32u }) {
+        CSampleRandom random(seed);
+        const CTrainingPage page = MakeSymbolGluePage({ &music.front() }, textFaces, codes, 7, random);
+        for (const TrainingSymbol& symbol : page.Symbols())
+            ++counts[symbol.code];
+    }
+    for (const int code : kGlueCatchAlls) {
+        if (code != kGlueChords) {
+            EXPECT_GT(counts[code], 0) << code;
+            EXPECT_GE(counts[kGlueChords], 3 * counts[code]) << code;
+        }
+    }
+}
+
+// Flats come in more weights than the fonts give: some drawn in code, as
+// high as the fonts' and on ink, narrower and wider ones among them, each
+// with its key-signature box too.
+TEST(TrainingPageTest, GlueFlatsComeDrawnInCodeAsWell)
+{
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
+    int drawn = 0;
+    int keyed = 0;
+    double narrowest = 1e9;
+    double widest = 0.0;
+    for (const std::uint32_t seed : { 41u, 42u }) {
+        CSampleRandom random(seed);
+        const CTrainingPage page = MakeSymbolGluePage({ &music.front() }, textFaces, { 121, 103 }, 7, random);
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            if (symbol.code != 121 || symbol.source != ESampleSource::Drawn)
+                continue;
+            if (!symbol.related.isEmpty()) {
+                ++keyed;
+                continue;
+            }
+            ++drawn;
+            const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
+            EXPECT_GT(page.DarkShare(symbol.box), 0.1);
+            EXPECT_GE(symbol.box.height(), 1.9 * staff.spacing);
+            const double ratio = static_cast<double>(symbol.box.width()) / symbol.box.height();
+            narrowest = std::min(narrowest, ratio);
+            widest = std::max(widest, ratio);
+        }
+    }
+    EXPECT_GT(drawn, 10);
+    EXPECT_GT(keyed, 0);
+    EXPECT_LT(narrowest, 0.3);
+    EXPECT_GT(widest, 0.4);
+}
+
 // Among the beam and stem pieces stand stems with stacks of up to five
 // flags, which reach further along the stem than a beam piece or a stem
 // with one or two flags.
