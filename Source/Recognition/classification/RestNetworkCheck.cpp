@@ -6,6 +6,7 @@
 
 #include "Recognition/classification/RestShapeRecognizer.h"
 
+#include "Recognition/RecognitionGeometry.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
@@ -108,6 +109,19 @@ bool RunsOnPastItsSides(const CRlePage& page, const CBox& object, const TStaffCr
     return 2 * runningOn > rows;
 }
 
+// Whether the object reaches into the box of a clef of its staff: a piece
+// of the clef the box left out (a scanned C clef's bars reach past it) is
+// no rest.
+bool OverlapsClef(const CLocPage& store, const CBox& object, int staffNumber)
+{
+    for (int i = 0; i < store.m_clefs.GetCount(); ++i) {
+        const TLocMgrData& clef = *store.m_clefs.GetAt(i);
+        if (clef.staff == staffNumber && RectOverlapArea(RectToBox(clef.rect), object) > 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TRestNetworkResult CRestShapeRecognizer::NetworkCheck(const CBox& box, CLocStave& stave, int& duration)
@@ -118,6 +132,8 @@ TRestNetworkResult CRestShapeRecognizer::NetworkCheck(const CBox& box, CLocStave
     const int s = staff->spacing;
     const TStaffCrossSection section = SectionAt(*staff, (2 * box.x + box.width - 1) / 2);
     const CBox c = ExtendBar(box, stave, section);
+    if (OverlapsClef(*m_pPageStore, c, stave.m_staffNumber))
+        return {};
     const int f = LastLine(section) - section.TopLine() + 1;
     if (c.width < (s + 1) / 2 || f < c.width || c.height < (2 * s + 3) / 6 || f < c.height)
         return {};

@@ -3,6 +3,7 @@
 #include "Recognition/LocatorPage.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/classification/RenderedRestPage.h"
+#include "Recognition/locators/ClefSearch.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/networks/NetworkBlobs.h"
@@ -184,6 +185,35 @@ TEST(RestNetworkCheckTest, ObjectsWithoutARestsBuildAreNoRests)
         EXPECT_EQ(duration, kRestNone) << c.name;
         EXPECT_EQ(result.classCode, 0) << c.name;
         EXPECT_EQ(result.box.width, 0) << c.name;
+    }
+}
+
+// A scanned C clef's bars reach past the box its rater gives it; a piece
+// of them reaching into that box is no rest, whatever the network answers.
+TEST(RestNetworkCheckTest, APieceReachingIntoAClefsBoxIsNoRest)
+{
+    const int x = 20 * kS;
+    const QRect piece(x, 13 * kS + 2, 20, 55);
+    struct SCase {
+        const char* name;
+        CRect clef;
+        int duration;
+    };
+    const SCase cases[] = {
+        {"the clef's box takes in the piece's right part", CRect(x + 3, 12 * kS - 10, x + 50, 16 * kS + 2), kRestNone},
+        {"the clef's box ends left of it", CRect(x - 50, 12 * kS - 10, x - 2, 16 * kS + 2), kRestQuarter},
+    };
+    for (const SCase& c : cases) {
+        CCheckPage page(StaffWith({piece}));
+        ASSERT_TRUE(page.m_page->IsReady());
+        page.m_store.m_clefs.AddItem(page.Stave().m_staffNumber, c.clef, kClefAlto);
+        page.m_page->m_networks.m_glyphs = {
+            {tarvix::NetworkId::Rests, piece.x() + piece.width() / 2, piece.y() + piece.height() / 2, 114}};
+        CRestShapeRecognizer recognizer = page.Recognizer();
+        int duration = kRestNone;
+        const TRestNetworkResult result = recognizer.NetworkCheck(BoxOf(piece), page.Stave(), duration);
+        EXPECT_EQ(duration, c.duration) << c.name;
+        EXPECT_EQ(result.box.width != 0, c.duration != kRestNone) << c.name;
     }
 }
 
