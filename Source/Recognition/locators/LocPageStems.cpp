@@ -53,6 +53,7 @@ int CLocPage::FindStemCandidates(const TStaffTriple& staves, const TStaffRegions
 
 void CLocPage::TakeStemCandidates(int n, TLocWorkArea& work)
 {
+    m_stemFinder.JoinFadedPieces();
     m_stemFinder.RemoveNested();
     m_lineFinder.RemoveNested();
     try {

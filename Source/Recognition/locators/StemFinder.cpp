@@ -402,7 +402,8 @@ int CStemFinder::BeamBeyond(int x, int end, bool up) const
         // too, a head is narrower there.
         const int quarter = length / 4;
         const int offMiddle = std::max(InkAcross(x, start + quarter), InkAcross(x, runEnd - 1 - quarter));
-        if (4 * length >= s && length <= s && 2 * across >= 3 * s && 2 * offMiddle >= 3 * s)
+        if (4 * length >= s && length <= s
+            && ((2 * across >= 3 * s && 2 * offMiddle >= 3 * s) || 2 * BandLength(x, start, runEnd) >= 3 * s))
             return up ? start : runEnd;
         return end;
     }
@@ -460,6 +461,29 @@ bool CStemFinder::IsFadedStroke(int x, int top, int bottom) const
             return true;
     }
     return false;
+}
+
+int CStemFinder::BandLength(int x, int top, int bottom) const
+{
+    const int s = m_pCurrent->spacing;
+    const int width = m_pRlePage->GetWidth();
+    int longest = 0;
+    for (const int step : {-1, 1}) {
+        int runTop = top;
+        int runBottom = bottom;
+        int column = x + step;
+        for (; column >= 0 && column < width; column += step) {
+            int start = (runTop + runBottom) / 2;
+            int end = 0;
+            if (m_pRlePage->GetColumnRun(column, start, end) != kRleInkRun || 4 * (end - start) < s
+                || end - start > s)
+                break;
+            runTop = start;
+            runBottom = end;
+        }
+        longest = std::max(longest, std::abs(column - x));
+    }
+    return longest;
 }
 
 int CStemFinder::InkAcross(int x, int y) const
@@ -734,6 +758,90 @@ bool CStemFinder::MergeCandidate(int i, const CShortRect& c)
         e.top = std::min(e.top, c.top);
         e.bottom = c.bottom;
         return true;
+    }
+    return false;
+}
+
+int CStemFinder::JoinFadedPieces()
+{
+    if (m_pCurrent == nullptr || m_pRlePage == nullptr)
+        return 0;
+    int joined = 0;
+    for (int i = 0; i < m_count; ++i) {
+        for (int j = 0; j < m_count; ++j) {
+            const CShortRect& upper = m_candidates[std::size_t(i)];
+            const CShortRect& lower = m_candidates[std::size_t(j)];
+            // Pieces side by side may overlap a little where the stroke steps.
+            if (j == i || upper.top >= lower.top || upper.bottom >= lower.bottom
+                || 2 * (upper.bottom - lower.top) > m_pCurrent->spacing || !FadedGapBetween(upper, lower))
+                continue;
+            const CShortRect whole{std::min(upper.left, lower.left), upper.top, std::max(upper.right, lower.right),
+                                   lower.bottom};
+            if (whole.right - whole.left >= m_widthLimit)
+                continue;
+            RemoveAt(std::max(i, j));
+            RemoveAt(std::min(i, j));
+            int place = 0;
+            while (place < m_count) {
+                const CShortRect& other = m_candidates[std::size_t(place)];
+                if (other.left < whole.left || (other.left == whole.left && other.top <= whole.top))
+                    break;
+                ++place;
+            }
+            InsertAt(place, whole);
+            ++joined;
+            // The list moved: start over from its head.
+            i = -1;
+            break;
+        }
+    }
+    return joined;
+}
+
+bool CStemFinder::IsStub(int x, int top, int bottom) const
+{
+    if (2 * (bottom - top) >= m_pCurrent->spacing || !OnStaffLine(x, top, bottom))
+        return false;
+    // Off the line the stub is the stem's width, which the blur may double;
+    // a head on the line is wider.
+    const int thin = ThinStrokeWidth(*m_pCurrent);
+    for (int y = top; y < bottom; ++y) {
+        if (!OnStaffLine(x, y, y + 1) && InkAcross(x, y) > 2 * thin)
+            return false;
+    }
+    return true;
+}
+
+bool CStemFinder::FadedGapBetween(const CShortRect& upper, const CShortRect& lower) const
+{
+    const int s = m_pCurrent->spacing;
+    const int thin = ThinStrokeWidth(*m_pCurrent);
+    // A speck of salt is crossed like paper.
+    constexpr int kSpeck = 2;
+    // A turned stem steps a column sideways now and then: pieces side by
+    // side share the column where they meet.
+    const int left = std::max(upper.left, lower.left);
+    const int right = std::min(upper.right, lower.right);
+    if (left > right || lower.top - upper.bottom > 3 * s)
+        return false;
+    for (int x = std::max(0, left - 1); x <= right && x < m_pRlePage->GetWidth(); ++x) {
+        int paper = 0;
+        bool faded = true;
+        for (int row = upper.bottom; faded && row < lower.top;) {
+            int start = row;
+            int end = 0;
+            const int kind = m_pRlePage->GetColumnRun(x, start, end);
+            end = std::min<int>(end, lower.top);
+            const int length = end - row;
+            if (kind == kRlePaperRun || length <= kSpeck)
+                paper += length;
+            else
+                faded = IsStub(x, row, end) || InkAcross(x, (row + end) / 2) <= thin;
+            faded = faded && paper <= 2 * s;
+            row = end;
+        }
+        if (faded)
+            return true;
     }
     return false;
 }

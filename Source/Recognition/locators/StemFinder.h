@@ -48,6 +48,12 @@ public:
     // a current staff.
     int FindInRegions(const TStaffTriple& staves, std::vector<std::int16_t>& profile,
                       std::vector<std::int16_t>& secondProfile, const TStaffRegions& regions, int width);
+    // A hard blur fades a stem into pieces (at its head, at its beam) that
+    // are found as strokes of their own: two entries sharing a column, the
+    // rows between them paper, specks, the stubs the staff lines kept of
+    // the stem and thin pieces of it (at most two spaces of paper in three
+    // spaces), become one stroke, repeatedly. The number of joins.
+    int JoinFadedPieces();
     // One pass over neighbours: of two entries where one lies inside the
     // other, the inner one goes. 1.
     int RemoveNested();
@@ -151,6 +157,11 @@ private:
     // The far edge of the beam column x reaches beyond the end `end` (up or
     // down) over what a faded stem leaves; `end` itself when there is none.
     int BeamBeyond(int x, int end, bool up) const;
+    // How many columns the band of ink rows [top, bottom) of column x runs
+    // on to one side, column by column along its slope, each column's run
+    // through the last one's middle a quarter of a space to a space tall:
+    // a sloped beam, whose rows run on only briefly.
+    int BandLength(int x, int top, int bottom) const;
     // How far the run of row y through column x reaches, start to end.
     int InkAcross(int x, int y) const;
     // Whether rows [top, bottom) of column x meet a line of the staff.
@@ -158,6 +169,13 @@ private:
     // The ink run of row y through x (x and end, exclusive), carried on
     // over specks of paper a pixel or two wide; unchanged on paper.
     void InkAcrossSpecks(int& x, int& end, int y) const;
+    // Whether rows [top, bottom) of column x are a stub a faded stem left on
+    // a staff line: shorter than half a space, meeting a line, and off the
+    // line no wider than twice a line's thickness.
+    bool IsStub(int x, int top, int bottom) const;
+    // Whether a column the two entries share is, between them, what a
+    // faded stem leaves (see JoinFadedPieces).
+    bool FadedGapBetween(const CShortRect& upper, const CShortRect& lower) const;
     bool ClipByLocator(CShortRect& c, const CLocMgr* locator) const;
     // Refine, fit, staff test, clips and add: false at the first failure.
     bool TakeStroke(CShortRect& c);

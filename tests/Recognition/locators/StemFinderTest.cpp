@@ -271,6 +271,89 @@ TEST_F(StemFinderTest, AStemFadedBeforeItsBeamReachesOverWhatIsLeftOfItToTheBeam
     }
 }
 
+TEST_F(StemFinderTest, AStemFadedBeforeASlopedBeamReachesIt)
+{
+    // A one-column stroke from row 140 to 206 and, below it, a beam 8 rows
+    // tall falling a row every second column from x 150 to its end at the
+    // stem (rows 235 to 243 there): its middle row runs on for 8 columns
+    // only, yet the band runs on for 50 and is reached; one 30 columns
+    // long is one and a half spaces, one 20 columns long is none.
+    struct SCase {
+        int beamLeft;
+        int bottom;
+    };
+    const std::vector<SCase> cases = {{150, 243}, {171, 243}, {181, 206}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.beamLeft);
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 140, 1, 66);
+        for (int x = c.beamLeft; x <= 200; ++x)
+            Ink(x, 210 + (x - 150) / 2, 1, 8);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 140, 201, c.bottom}}));
+    }
+}
+
+TEST_F(StemFinderTest, PiecesOfAFadedStemInOneColumnAreJoined)
+{
+    // A piece of a stem from row 140 to 200 and a second one below it,
+    // found as two strokes. Joined over paper, a stub on the line at row
+    // 220 and a thin piece, within two spaces of paper; or side by side a
+    // column apart, overlapping by less than half a space. Not over more
+    // paper, nor over half a head on the line (as short as a stub, but
+    // wide off the line), nor over a head-wide blob, nor two columns apart.
+    struct SCase {
+        const char* name;
+        std::vector<std::array<int, 4>> ink;
+        std::vector<std::array<int, 4>> stems;
+    };
+    const std::vector<SCase> cases = {
+        {"a stub", {{200, 140, 1, 60}, {200, 218, 1, 6}, {200, 236, 1, 64}}, {{200, 140, 201, 300}}},
+        {"a stub and a piece",
+         {{200, 140, 1, 60}, {200, 218, 1, 6}, {200, 229, 1, 4}, {200, 240, 1, 60}},
+         {{200, 140, 201, 300}}},
+        {"the next column", {{200, 140, 1, 60}, {201, 224, 1, 76}}, {{200, 140, 202, 300}}},
+        {"too much paper", {{200, 140, 1, 60}, {200, 244, 1, 56}}, {{200, 244, 201, 300}, {200, 140, 201, 200}}},
+        {"half a head on the line",
+         {{200, 140, 1, 60}, {190, 216, 22, 9}, {200, 236, 1, 64}},
+         {{200, 236, 201, 300}, {200, 140, 201, 200}}},
+        {"a blob",
+         {{200, 140, 1, 60}, {190, 214, 22, 12}, {200, 234, 1, 66}},
+         {{200, 234, 201, 300}, {200, 140, 201, 200}}},
+        {"two columns apart", {{200, 140, 1, 60}, {202, 218, 1, 82}}, {{202, 218, 203, 300}, {200, 140, 201, 200}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_picture = test::NewPaperBilevel(600, 600);
+        for (const auto& piece : c.ink)
+            Ink(piece[0], piece[1], piece[2], piece[3]);
+        m_page.Reset();
+        Run();
+        m_page.m_stemFinder.JoinFadedPieces();
+        EXPECT_EQ(Stems(), c.stems);
+    }
+    // Side by side with overlapping rows: by less than half a space, not
+    // more (pieces the scan did not follow into each other: drawn after
+    // it).
+    m_picture = test::NewPaperBilevel(600, 600);
+    m_page.Reset();
+    Run();
+    Ink(200, 140, 1, 90);
+    Ink(201, 222, 2, 78);
+    Ink(300, 140, 1, 90);
+    Ink(301, 215, 2, 85);
+    ASSERT_TRUE(m_recognizer.BuildRunTables());
+    CStemFinder& finder = m_page.m_stemFinder;
+    finder.AddCandidate({200, 140, 201, 230});
+    finder.AddCandidate({201, 222, 203, 300});
+    EXPECT_EQ(finder.JoinFadedPieces(), 1);
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 140, 203, 300}}));
+    finder.AddCandidate({300, 140, 301, 230});
+    finder.AddCandidate({301, 215, 303, 300});
+    EXPECT_EQ(finder.JoinFadedPieces(), 0);
+}
+
 TEST_F(StemFinderTest, AHeadOnALineBeyondAFadedStemIsNoBeam)
 {
     // Below a stroke from row 140 to 206, a head 22 columns wide from row
