@@ -137,8 +137,8 @@ TEST(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognis
     EXPECT_GE(accuracy.F1(), kTurnedPianoPageF1) << "found " << accuracy.found << ", matched " << accuracy.matched;
 }
 
-// A one-staff score of the measures (MusicXML, divisions 2, treble clef,
-// four four) printed and scanned at 300 dpi, made black and white and
+// A one-staff score of the measures (MusicXML, with their own attributes)
+// printed and scanned at 300 dpi, made black and white and
 // recognised: its notes and the notes found.
 void RecognisePrintedMeasures(const std::string& measures, std::vector<test::SPageNote>& expected,
                               std::vector<test::SPageNote>& found)
@@ -217,6 +217,56 @@ TEST(RecognitionEndToEndTest, RepeatDotsAreNoAugmentationDotsOfThePrintedNoteBef
     ASSERT_EQ(expected.size(), 48U);
     const test::SNoteAccuracy accuracy = test::CompareNotes(expected, found);
     EXPECT_EQ(accuracy.matched, 48) << "found " << accuracy.found;
+}
+
+// A note of octave `octave` (divisions 18), beamed as `beam` says (none
+// when empty), in a tuplet of `actual` notes for `normal` when actual is
+// not 0, with the tuplet marks given.
+std::string TupletNote(const char* step, int octave, int duration, const char* type, const char* beam, int actual,
+                       int normal, const std::string& tuplets)
+{
+    std::string note = std::string("<note><pitch><step>") + step + "</step><octave>" + std::to_string(octave)
+                     + "</octave></pitch><duration>" + std::to_string(duration) + "</duration><type>" + type
+                     + "</type>";
+    if (actual != 0)
+        note += "<time-modification><actual-notes>" + std::to_string(actual) + "</actual-notes><normal-notes>"
+              + std::to_string(normal) + "</normal-notes></time-modification>";
+    note += "<stem>down</stem>";
+    if (*beam != 0)
+        note += std::string("<beam number=\"1\">") + beam + "</beam>";
+    if (!tuplets.empty())
+        note += "<notations>" + tuplets + "</notations>";
+    return note + "</note>";
+}
+
+TEST(RecognitionEndToEndTest, NestedTupletsWithTheirNumbersBelowTheBracketsAreRead)
+{
+    // A triplet of eighths whose second and third eighths hold a triplet of
+    // their own, bracketed below the notes, then a quarter and a half:
+    // the renderer sets each number below its bracket's line, away from
+    // the notes, and the printed brackets' hooks meet their lines only at
+    // a corner. Read, every note keeps its length and onset.
+    const std::string outer = R"(<tuplet bracket="yes" number="1" placement="below" type="start"/>)";
+    const std::string inner = R"(<tuplet bracket="yes" number="2" placement="below" type="start"/>)";
+    const std::string stops = R"(<tuplet number="1" type="stop"/><tuplet number="2" type="stop"/>)";
+    std::string measures;
+    for (int m = 1; m <= 2; ++m) {
+        measures += "<measure number=\"" + std::to_string(m) + "\">";
+        if (m == 1)
+            measures += "<attributes><divisions>18</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                        "<clef><sign>G</sign><line>2</line></clef></attributes>";
+        measures += TupletNote("E", 5, 6, "eighth", "begin", 3, 2, outer)
+                  + TupletNote("D", 5, 4, "eighth", "continue", 9, 4, inner)
+                  + TupletNote("C", 5, 4, "eighth", "continue", 9, 4, "")
+                  + TupletNote("B", 4, 4, "eighth", "end", 9, 4, stops) + TupletNote("C", 5, 18, "quarter", "", 0, 0, "")
+                  + TupletNote("B", 4, 36, "half", "", 0, 0, "") + "</measure>";
+    }
+    std::vector<test::SPageNote> expected;
+    std::vector<test::SPageNote> found;
+    ASSERT_NO_FATAL_FAILURE(RecognisePrintedMeasures(measures, expected, found));
+    ASSERT_EQ(expected.size(), 12U);
+    const test::SNoteAccuracy accuracy = test::CompareNotes(expected, found);
+    EXPECT_EQ(accuracy.matched, 12) << "found " << accuracy.found;
 }
 
 TEST(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)

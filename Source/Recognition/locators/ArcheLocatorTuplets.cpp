@@ -32,6 +32,31 @@ int HookSide(int direction)
     return direction == kHookDown ? -1 : 1;
 }
 
+// The shortest hook a bracket has.
+constexpr int kLeastHook = 9;
+
+// The hook at a bracket line's end, searched over columns [x0, x1) at row
+// y. A printed bracket's hook may meet its line only at a corner: then it
+// stands in the column beyond the line's end and stops a row short of the
+// line, and is sought a row above and below over one more column each side.
+void FindBracketHook(const CRlePage& page, int x0, int x1, int y, int& length, int& direction)
+{
+    page.FindHook(x0, x1, y, length, direction);
+    if (length >= kLeastHook)
+        return;
+    for (const int row : {y - 1, y + 1}) {
+        if (row < 0 || row >= page.GetHeight())
+            continue;
+        int cornerLength = 0;
+        int cornerDirection = kHookDown;
+        page.FindHook(std::max(0, x0 - 1), std::min(page.GetWidth(), x1 + 1), row, cornerLength, cornerDirection);
+        if (cornerLength > length) {
+            length = cornerLength;
+            direction = cornerDirection;
+        }
+    }
+}
+
 std::int64_t TupletBoxArea(const CBox& box)
 {
     return box.width > 0 && box.height > 0 ? std::int64_t(box.width) * box.height : 0;
@@ -62,7 +87,7 @@ void CArcheLocator::FindTupletAtLine(const CRect& run)
 
     int leftLength = 0;
     int leftDirection = kHookDown;
-    m_pPage->FindHook(left, static_cast<int>(left + w3), y, leftLength, leftDirection);
+    FindBracketHook(*m_pPage, left, static_cast<int>(left + w3), y, leftLength, leftDirection);
     // A stem or barline crossing the middle of the line.
     for (int x = static_cast<int>(left + w3); x < static_cast<int>(right - w3); ++x) {
         int first = y;
@@ -72,9 +97,9 @@ void CArcheLocator::FindTupletAtLine(const CRect& run)
     }
     int rightLength = 0;
     int rightDirection = kHookDown;
-    m_pPage->FindHook(static_cast<int>(right - w3), right, y, rightLength, rightDirection);
+    FindBracketHook(*m_pPage, static_cast<int>(right - w3), right, y, rightLength, rightDirection);
     const int m = std::max(leftLength, rightLength);
-    if (m > 1.5 * S || m < 9)
+    if (m > 1.5 * S || m < kLeastHook)
         return;
 
     const auto half = [&](int side, int length) {
@@ -99,10 +124,16 @@ void CArcheLocator::FindTupletAtLine(const CRect& run)
     const int side = HookSide(leftDirection);
     const CRect bracket = half(side, m);
     const int cx = (left + right) / 2;
-    const CRect area = side < 0 ? CRect(cx - Wh / 2, y + T / 5 + 2, cx + Wh / 2, y + 2 * m)
-                                : CRect(cx - Wh / 2, y - 2 * m, cx + Wh / 2, y - T / 5 + 2);
+    const CRect below(cx - Wh / 2, y + T / 5 + 2, cx + Wh / 2, y + 2 * m);
+    const CRect above(cx - Wh / 2, y - 2 * m, cx + Wh / 2, y - T / 5 + 2);
+    CRect area = side < 0 ? below : above;
     CRect read;
-    const int n = ReadTupletNumber(area, read, m_params);
+    int n = ReadTupletNumber(area, read, m_params);
+    // Some engravers set the number beyond the line, away from the notes.
+    if (n < 0) {
+        area = side < 0 ? above : below;
+        n = ReadTupletNumber(area, read, m_params);
+    }
     if (n < 0)
         return;
     for (int i = 0; i < m_tuplets.GetSize(); ++i) {

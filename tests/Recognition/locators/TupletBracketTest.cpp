@@ -151,6 +151,53 @@ TEST_F(TupletBracketTest, OnlyNumbersTwoToTenMakeABracket)
     }
 }
 
+TEST_F(TupletBracketTest, ANumberBeyondTheLineIsReadWhenNoneLiesBetweenItAndTheNotes)
+{
+    // Hooks down: the notes lie below the line, where the number is read
+    // first; some engravers set it above the line instead. The engine
+    // reads a 3 below the line and a 5 above it.
+    struct SCase {
+        const char* name;
+        std::vector<QRect> numbers;
+        int number;
+    };
+    const QRect above(344, 512, 12, 27);
+    const std::vector<SCase> cases = {
+        {"between the line and the notes", {kBracketNumber}, 3},
+        {"beyond the line", {above}, 5},
+        {"on both sides", {kBracketNumber, above}, 3},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTupletPage page([](const CRect& r) { return TupletReads(r.top >= 540 ? "3" : "5"); });
+        ASSERT_TRUE(page.Draw(WithBlocks(DrawnBracket(300, 400, 540, 12, 12), c.numbers)));
+        Find(page, 300, 400);
+        ASSERT_EQ(page.Arcs().m_tuplets.GetSize(), 1);
+        const CTuplet& t = *page.Arcs().m_tuplets[0];
+        EXPECT_TRUE(t.IsComplete());
+        EXPECT_EQ(t.side, -1);
+        EXPECT_EQ(t.number, c.number);
+        EXPECT_EQ(t.numberRect.top < 540, c.number == 5);
+    }
+}
+
+TEST_F(TupletBracketTest, HooksMeetingTheLineOnlyAtACornerAreFound)
+{
+    // A printed bracket: the line over columns 300 .. 399 at rows 540 and
+    // 541, its hooks pointing up in the columns beyond its ends and
+    // stopping a row above it (rows 527 .. 539), the number above.
+    CTupletPage page([](const CRect&) { return TupletReads("3"); });
+    ASSERT_TRUE(page.Draw({QRect(300, 540, 100, 2), QRect(298, 527, 2, 13), QRect(400, 527, 2, 13),
+                           QRect(344, 511, 12, 27)}));
+    Find(page, 300, 400);
+    ASSERT_EQ(page.Arcs().m_tuplets.GetSize(), 1);
+    const CTuplet& t = *page.Arcs().m_tuplets[0];
+    EXPECT_TRUE(t.IsComplete());
+    EXPECT_EQ(t.side, 1);
+    EXPECT_EQ(t.number, 3);
+    EXPECT_EQ(t.GetRect(), CRect(300, 528, 400, 540));
+}
+
 TEST_F(TupletBracketTest, WithoutTheContextsPicturesNothingIsRead)
 {
     CTupletPage page([](const CRect&) { return TupletReads("3"); });
