@@ -43,6 +43,45 @@ int RunRight(const TProfileView& p, int n, int threshold)
     return k;
 }
 
+// The highest and lowest rows the columns [from, to) reach through
+// unbroken ink from row y; empty (top past bottom) when no column is inked
+// at y.
+struct SStrokeReach {
+    int top = 0;
+    int bottom = -1;
+
+    bool IsEmpty() const { return top > bottom; }
+};
+
+SStrokeReach StrokeReach(const CRlePage& page, int from, int to, int y)
+{
+    SStrokeReach reach{y + 1, y};
+    for (int x = from; x < to; ++x) {
+        int start = y;
+        int end = 0;
+        if (page.GetColumnRun(x, start, end) != kRleInkRun)
+            continue;
+        reach.top = std::min(reach.top, start);
+        reach.bottom = std::max(reach.bottom, end - 1);
+    }
+    return reach;
+}
+
+// Whether the strokes, followed from the middle row through unbroken ink,
+// stand as a natural's: the left one rising clearly above the right one
+// and the right one falling clearly below the left one. The window's
+// column profiles count the ink of a sign standing just above or below
+// (a second natural in the chord's column) as the strokes' own.
+bool StrokesReachLikeANatural(const CRlePage& page, const TRect16& box, int y, int H)
+{
+    const int middle = (box.left + box.right) / 2;
+    const SStrokeReach left = StrokeReach(page, box.left, middle, y);
+    const SStrokeReach right = StrokeReach(page, middle, box.right, y);
+    const int margin = H >> 3;
+    return !left.IsEmpty() && !right.IsEmpty() && left.top + margin <= right.top
+        && right.bottom >= left.bottom + margin;
+}
+
 } // namespace
 
 int MinInRange(const std::int16_t* values, int a, int b)
@@ -248,7 +287,11 @@ int FitSharpOrNaturalBeforeNote(const TNoteAccidentalContext& context, const TRe
     TRect16 naturalBox{};
     const int sharp = ScoreSharp(*context.page, box, sharpBox, y, w >> 1, g2, H, context.profile);
     const int natural = ScoreNatural(*context.page, box, naturalBox, y, w >> 1, g2, H, context.profile);
-    const int score = WeighSharpAndNatural(sharp, natural, kind);
+    int score = WeighSharpAndNatural(sharp, natural, kind);
+    if (kind == kAccidentalSharp && natural > 0 && StrokesReachLikeANatural(Rle(context), box, y, H)) {
+        kind = kAccidentalNatural;
+        score = natural;
+    }
     if (score > 0)
         out = box;
     return score;

@@ -1,6 +1,7 @@
 #include "Recognition/PageRecognizer.h"
 
 #include "Recognition/LocatorPage.h"
+#include "Recognition/PictureBlocks.h"
 #include "Recognition/locators/LocMgrTimeSign.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/ProfileView.h"
@@ -291,25 +292,6 @@ TEST(StaffStartSignaturesTest, NothingOrABarlineAfterAKeyIsNoSignature)
     EXPECT_EQ(ReadDrawn({barline}).code, 0);
 }
 
-// Rows of a picture, '#' ink, drawn as blocks from (x, y) down.
-void AddPicture(std::vector<QRect>& blocks, const std::vector<const char*>& rows, int x, int y)
-{
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::string row = rows[r];
-        for (std::size_t c = 0; c < row.size();) {
-            if (row[c] != '#') {
-                ++c;
-                continue;
-            }
-            std::size_t end = c;
-            while (end < row.size() && row[end] == '#')
-                ++end;
-            blocks.emplace_back(x + int(c), y + int(r), int(end - c), 1);
-            c = end;
-        }
-    }
-}
-
 TEST(StaffStartSignaturesTest, ARestOrAChordAfterAKeyOfAScannedPageIsNoSignature)
 {
     // The first symbols after the key of later systems of a scanned page
@@ -563,7 +545,7 @@ TEST(StaffStartSignaturesTest, ARestOrAChordAfterAKeyOfAScannedPageIsNoSignature
         layout.staves[0].thickness = 3;
         const int width = int(std::string((*c.picture)[0]).size());
         layout.staves[0].gaps.push_back({kX, kX + width});
-        AddPicture(layout.blocks, *c.picture, kX, c.y);
+        test::AddPicture(layout.blocks, *c.picture, kX, c.y);
         test::CLocatorPage page(layout);
         ASSERT_TRUE(page.IsReady());
         TRect16 box = KeyEnd(0, 200);
