@@ -1,7 +1,9 @@
 #include "Score/Spans/TupletChunk.h"
 
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Pagging/ChunkBox.h"
 #include "Score/Pagging/ChunkHitArea.h"
 #include "Score/Pagging/ENFStaff.h"
@@ -33,6 +35,22 @@ bool TupletIsLevelStyle(int style)
     return style == CTupletChunkData::kStyleFlat || style == CTupletChunkData::kStyleNone;
 }
 
+// How far the bracket reaches past its end marker: the end offset, which
+// carries it over the last member's head, but no nearer than half a line
+// spacing to the note that follows in the measure. Spaced tightly, the full
+// offset would run the bracket on to that note's stem and draw it as one of
+// the tuplet's.
+int TupletEndReach(const CTupletChunkData& tuplet, int lineSpacing)
+{
+    const int offset = tuplet.GetEndHandleOffset(lineSpacing);
+    const CLongChunkEnd* marker = tuplet.GetEndMarker();
+    const CMeasure* measure = marker != nullptr ? marker->GetMeasure() : nullptr;
+    const CVerticalEventChunk* next = measure != nullptr ? measure->FindNextVerticalEvent(marker) : nullptr;
+    if (next == nullptr || next->GetX() <= marker->GetX())
+        return offset;
+    return std::clamp(next->GetX() - lineSpacing / 2 - marker->GetX(), 0, offset);
+}
+
 } // namespace
 
 CTupletChunk::CTupletChunk(DWORD id, CTupletChunkData* tuplet) : CLongChunk(MakeKind("tup~"), id, tuplet) {}
@@ -50,7 +68,7 @@ CRect CTupletChunk::GetBoxRect(int x, int lineSpacing) const
     if (tuplet == nullptr)
         return CRect(left, 0, right, 0);
     if (IsLastPiece())
-        right += tuplet->GetEndHandleOffset(lineSpacing);
+        right += TupletEndReach(*tuplet, lineSpacing);
     const int start = tuplet->GetBracketHeight(0);
     const int end = tuplet->GetUsedEndHeight();
     return CRect(left, std::min(start, end) - kTupletBoxMargin, right, std::max(start, end) + kTupletBoxMargin);
@@ -67,7 +85,7 @@ CTupletChunk::SBracket CTupletChunk::GetBracket(const CRect& box, int lineSpacin
     if (tuplet == nullptr)
         return bracket;
     if (!IsLastPiece())
-        bracket.virtualEnd += tuplet->GetEndHandleOffset(lineSpacing);
+        bracket.virtualEnd += TupletEndReach(*tuplet, lineSpacing);
     bracket.startHeight = tuplet->GetBracketHeight(0);
     bracket.endHeight = tuplet->GetUsedEndHeight();
     bracket.text = tuplet->GetText();
@@ -167,7 +185,7 @@ void CTupletChunk::RegisterHitAreas(CChunkHitAreaPool& pool, std::vector<int>& r
         addHandle(box->GetRect().left, tuplet->GetBracketHeight(0), kHandleStart, 0);
     if (IsLastPiece())
         addHandle(box->GetRect().right, tuplet->GetUsedEndHeight(), kHandleEnd,
-                  tuplet->GetEndHandleOffset(box->GetLineSpacing()));
+                  TupletEndReach(*tuplet, box->GetLineSpacing()));
 }
 
 void CTupletChunk::MoveTo(CChunkHitArea* hitArea, int x, int y, COperationRecorder& recorder)

@@ -36,8 +36,9 @@ public:
 
     // The drawing box of the piece for its measure drawn at x in a row of
     // line spacing s: from x + start x to x + end x (plus the tuplet's end
-    // offset on the last piece); vertically the start height and the used
-    // end height, widened by two steps.
+    // offset on the last piece, cut to keep half of s clear of the note that
+    // follows the end marker in its measure); vertically the start height and
+    // the used end height, widened by two steps.
     CRect GetBoxRect(int x, int lineSpacing) const;
     // What Draw hands the drawing context for a piece whose box is given.
     struct SBracket {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,51 @@ TEST(CTupletChunkDataTest, StylesDecideTheDrawnEndAndWhatAHandleDragMoves)
         piece->MoveTo(&score.hitAreas.GetRecord(handles[1]), end.GetX(), 0x8802000, direct);
         EXPECT_EQ(tuplet->GetBracketHeight(1), 0x8802000) << c.style;
         EXPECT_EQ(tuplet->GetBracketHeight(0), c.bothMove ? 0x8802000 : 0x8801000) << c.style;
+    }
+}
+
+TEST(CTupletChunkDataTest, TheBracketEndsClearOfTheNoteAfterTheTuplet)
+{
+    // A triplet of eighths, then a note close behind (tight spacing), far
+    // behind, or none: the bracket reaches the end offset past its end
+    // marker, but stops half a line spacing before the next note, and never
+    // short of the marker itself.
+    const struct {
+        int nextPosition;
+        bool cut;
+    } cases[] = { { 0x2C00, true }, { 0x2400, true }, { 0x6000, false }, { 0, false } };
+    for (const auto& c : cases) {
+        // The pools outlive the score, whose pieces drop their boxes.
+        CChunkBoxPool boxes;
+        CChunkHitAreaPool hitAreas;
+        BeamScore score(1, 1);
+        TupletEighths(score, 0, { 0x1000, 0x1800, 0x2000 });
+        const CStemChunk* next =
+            c.nextPosition != 0 ? TupletEighths(score, 0, { c.nextPosition }).at(0) : nullptr;
+        CTupletChunkData* tuplet = TupletOver(score.grid, 0, 0xFFF, 0, 0x2001);
+        ASSERT_NE(tuplet, nullptr);
+        ASSERT_EQ(tuplet->GetMembers().size(), 3u) << c.nextPosition;
+        CTupletChunk* piece = TupletPiecesOf(*tuplet).at(0);
+        const int x = 5000;
+        const int markerX = x + tuplet->GetEndMarker()->GetX();
+        const int fullEnd = markerX + tuplet->GetEndHandleOffset(kTupletSpacing);
+        const int nextX = next != nullptr ? x + next->GetVerticalEvent()->GetX() : 0;
+        const int clearEnd = nextX - kTupletSpacing / 2;
+        EXPECT_EQ(c.cut, next != nullptr && clearEnd < fullEnd) << c.nextPosition;
+
+        std::vector<int> rowBoxes;
+        piece->RegisterBoxes(boxes, x, kTupletSpacing, rowBoxes);
+        ASSERT_EQ(rowBoxes.size(), 1u);
+        const CRect rect = boxes.GetRecord(rowBoxes[0]).GetRect();
+        EXPECT_EQ(rect.right, c.cut ? std::max(clearEnd, markerX) : fullEnd) << c.nextPosition;
+        EXPECT_EQ(piece->GetBracket(rect, kTupletSpacing).virtualEnd, rect.right) << c.nextPosition;
+
+        // The end handle stands at the drawn end.
+        std::vector<int> handles;
+        piece->RegisterHitAreas(hitAreas, handles, &boxes.GetRecord(rowBoxes[0]));
+        ASSERT_EQ(handles.size(), 2u);
+        const CChunkHitArea& end = hitAreas.GetRecord(handles[1]);
+        EXPECT_EQ(end.GetX(), rect.right) << c.nextPosition;
     }
 }
 
