@@ -245,28 +245,33 @@ TEST(RecognitionEndToEndTest, NestedTupletsWithTheirNumbersBelowTheBracketsAreRe
     // their own, bracketed below the notes, then a quarter and a half:
     // the renderer sets each number below its bracket's line, away from
     // the notes, and the printed brackets' hooks meet their lines only at
-    // a corner. Read, every note keeps its length and onset.
+    // a corner. Read, every note keeps its length and onset, also with four
+    // bars on the line, where the quarter follows the last eighth closely
+    // and the brackets stop short of it.
     const std::string outer = R"(<tuplet bracket="yes" number="1" placement="below" type="start"/>)";
     const std::string inner = R"(<tuplet bracket="yes" number="2" placement="below" type="start"/>)";
     const std::string stops = R"(<tuplet number="1" type="stop"/><tuplet number="2" type="stop"/>)";
-    std::string measures;
-    for (int m = 1; m <= 2; ++m) {
-        measures += "<measure number=\"" + std::to_string(m) + "\">";
-        if (m == 1)
-            measures += "<attributes><divisions>18</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
-                        "<clef><sign>G</sign><line>2</line></clef></attributes>";
-        measures += TupletNote("E", 5, 6, "eighth", "begin", 3, 2, outer)
-                  + TupletNote("D", 5, 4, "eighth", "continue", 9, 4, inner)
-                  + TupletNote("C", 5, 4, "eighth", "continue", 9, 4, "")
-                  + TupletNote("B", 4, 4, "eighth", "end", 9, 4, stops) + TupletNote("C", 5, 18, "quarter", "", 0, 0, "")
-                  + TupletNote("B", 4, 36, "half", "", 0, 0, "") + "</measure>";
+    for (const int bars : { 2, 4 }) {
+        std::string measures;
+        for (int m = 1; m <= bars; ++m) {
+            measures += "<measure number=\"" + std::to_string(m) + "\">";
+            if (m == 1)
+                measures += "<attributes><divisions>18</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                            "<clef><sign>G</sign><line>2</line></clef></attributes>";
+            measures += TupletNote("E", 5, 6, "eighth", "begin", 3, 2, outer)
+                      + TupletNote("D", 5, 4, "eighth", "continue", 9, 4, inner)
+                      + TupletNote("C", 5, 4, "eighth", "continue", 9, 4, "")
+                      + TupletNote("B", 4, 4, "eighth", "end", 9, 4, stops)
+                      + TupletNote("C", 5, 18, "quarter", "", 0, 0, "")
+                      + TupletNote("B", 4, 36, "half", "", 0, 0, "") + "</measure>";
+        }
+        std::vector<test::SPageNote> expected;
+        std::vector<test::SPageNote> found;
+        ASSERT_NO_FATAL_FAILURE(RecognisePrintedMeasures(measures, expected, found));
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(6 * bars));
+        const test::SNoteAccuracy accuracy = test::CompareNotes(expected, found);
+        EXPECT_EQ(accuracy.matched, 6 * bars) << "found " << accuracy.found;
     }
-    std::vector<test::SPageNote> expected;
-    std::vector<test::SPageNote> found;
-    ASSERT_NO_FATAL_FAILURE(RecognisePrintedMeasures(measures, expected, found));
-    ASSERT_EQ(expected.size(), 12U);
-    const test::SNoteAccuracy accuracy = test::CompareNotes(expected, found);
-    EXPECT_EQ(accuracy.matched, 12) << "found " << accuracy.found;
 }
 
 TEST(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)
