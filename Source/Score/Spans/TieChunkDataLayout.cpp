@@ -18,6 +18,25 @@ namespace {
 // the stem line, past the whole head on the far side of it.
 constexpr double kTieNearFactor = 0.2;
 constexpr double kTieFarFactor = 1.2;
+// Line spacings from the stem line to a dotted head's first augmentation
+// dot (a spacing further with heads right of the stem), between its dots,
+// and from the last dot to the tie's start, clear of the dot.
+constexpr double kFirstDotFactor = 0.75;
+constexpr double kDotStepFactor = 0.75;
+constexpr double kPastDotFactor = 0.65;
+
+// Where the tie from a head of the stem starts, in line spacings from the
+// stem line: past the stem's augmentation dots when it has any, which the
+// tie would otherwise start on.
+double TieStartFactor(const CStemChunk& stem, double factor)
+{
+    const int dots = stem.GetDots();
+    if (dots <= 0)
+        return factor;
+    const double pastDots = kFirstDotFactor + (stem.HasHeadsRight() ? 1.0 : 0.0) + kDotStepFactor * (dots - 1)
+                            + kPastDotFactor;
+    return std::max(factor, pastDots);
+}
 
 // The box of the piece in the row, or none.
 const CChunkBox* TieBoxInRow(const CLongChunk& piece, CChunkBoxPool& pool, const CENFStaff* row)
@@ -75,7 +94,7 @@ void CTieChunkData::UpdateGeometry()
     if (startStem == nullptr || endStem == nullptr || startMeasure == nullptr || endMeasure == nullptr)
         return;
     const int total = LayPiecesEndToEnd(startStem->GetX(-1), endStem->GetX(-1));
-    m_startFactor = m_notes[0]->IsLeftOfStem() ? kTieNearFactor : kTieFarFactor;
+    m_startFactor = TieStartFactor(*startStem, m_notes[0]->IsLeftOfStem() ? kTieNearFactor : kTieFarFactor);
     m_endFactor = m_notes[1]->IsLeftOfStem() ? kTieFarFactor : kTieNearFactor;
     const int distance = ControlDistance(total);
     const int clearance = m_below ? -kHeadClearance : kHeadClearance;

@@ -112,6 +112,24 @@ TEST(TieChunkDataTest, TieFollowsItsHeadsWithinAMeasure)
     EXPECT_DOUBLE_EQ(tie->GetStartFactor(), 1.2);
     EXPECT_EQ(tie->GetDrawnCurve(*pieces[0], box, 0, 0, kTieSpacing, 0x4000)[0].x, box.left + 730);
 
+    // A dotted head's tie starts clear of the dots: with the stem's heads
+    // left of it the first stands 3/4 spacing past the stem line, the next
+    // 3/4 further on, and the tie 0.65 past the last, also where it would
+    // start past the whole head.
+    struct SDotted {
+        bool leftOfStem;
+        int dots;
+        double factor;
+    };
+    const SDotted dotted[] = {{true, 1, 1.4}, {false, 1, 1.4}, {false, 2, 2.15}, {true, 0, 0.2}};
+    for (const SDotted& d : dotted) {
+        score.Head(first)->SetLeftOfStem(d.leftOfStem);
+        first->SetDots(direct, d.dots, false);
+        tie->UpdateGeometry();
+        EXPECT_DOUBLE_EQ(tie->GetStartFactor(), d.factor) << d.leftOfStem << " " << d.dots;
+    }
+    score.Head(first)->SetLeftOfStem(false);
+
     // Hidden with its start head.
     EXPECT_FALSE(tie->IsHidden());
     first->SetHiddenState(true);
