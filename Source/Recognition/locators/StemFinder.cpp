@@ -254,7 +254,16 @@ bool CStemFinder::RefineStroke(CShortRect& c) const
     int left = c.left;
     FollowJogs(top, bottom, left, right);
     ReachHeadsOverGaps(top, bottom, left, right);
+    const int headTop = top;
+    const int headBottom = bottom;
     ReachBeamsOverGaps(top, bottom, left, right);
+    // What a faded stem keeps on a staff line may pass for a beam's edge;
+    // the head may lie beyond it still.
+    const int stub = m_pCurrent != nullptr ? m_pCurrent->spacing / 4 : 0;
+    if (top != headTop && OnStaffLine(left, top, top + stub))
+        top = HeadBeyond(top, true, headTop, headBottom, left, right, true);
+    if (bottom != headBottom && OnStaffLine(left, bottom - stub, bottom))
+        bottom = HeadBeyond(bottom, false, headTop, headBottom, left, right, true);
     c.left = FinderShort(left);
     c.top = FinderShort(top);
     c.bottom = FinderShort(bottom);
@@ -296,41 +305,65 @@ void CStemFinder::ReachHeadsOverGaps(int& top, int& bottom, int left, int right)
     // Unbridged (a retry) nothing is reached over either.
     if (m_pCurrent == nullptr || m_gap == 0)
         return;
-    const int s = m_pCurrent->spacing;
     const int strokeTop = top;
     const int strokeBottom = bottom;
-    for (const bool up : {true, false}) {
-        const int end = up ? top : bottom;
-        int reached = end;
-        for (int x = std::max(0, left); x <= right && x < m_pRlePage->GetWidth(); ++x) {
-            int headStart = 0;
-            int headEnd = 0;
-            // Only a faded stem has left stubs on the lines.
-            constexpr int kStubs = 2;
-            const int stubs = IsFadedStroke(x, strokeTop, strokeBottom) ? kStubs : 0;
-            if (!HeadRunBeyond(x, end, up, stubs, headStart, headEnd))
-                continue;
-            // Across it, as wide as a head somewhere (a staff line through
-            // one row is passed by the narrowest of three).
-            // The stem stands at the head's edge, the head on one side (on
-            // the narrowest row, which no staff line crosses).
-            int width = 0;
-            bool edge = false;
-            for (int third = 1; third <= 3; ++third) {
-                int rowStart = x;
-                int rowEnd = 0;
-                InkAcrossSpecks(rowStart, rowEnd, headStart + (headEnd - headStart) * third / 4);
-                if (third == 1 || rowEnd - rowStart < width) {
-                    width = rowEnd - rowStart;
-                    edge = rowStart >= left - 1 || rowEnd <= right + 2;
-                }
-            }
-            if (4 * width < 3 * s || width > 2 * s || !edge)
-                continue;
-            reached = up ? std::min(reached, headStart) : std::max(reached, headEnd);
-        }
-        (up ? top : bottom) = reached;
+    top = HeadBeyond(top, true, strokeTop, strokeBottom, left, right, false);
+    bottom = HeadBeyond(bottom, false, strokeTop, strokeBottom, left, right, false);
+}
+
+bool CStemFinder::PaperUpTo(int end, int row, int left, int right) const
+{
+    const bool up = row < end;
+    for (int x = std::max(0, left); x <= right && x < m_pRlePage->GetWidth(); ++x) {
+        int start = up ? end - 1 : end;
+        int runEnd = 0;
+        if (start < 0 || start >= m_pRlePage->GetHeight() || m_pRlePage->GetColumnRun(x, start, runEnd) != kRlePaperRun
+            || (up ? start > row : runEnd < row))
+            return false;
     }
+    return true;
+}
+
+int CStemFinder::HeadBeyond(int end, bool up, int strokeTop, int strokeBottom, int left, int right,
+                            bool besideToo) const
+{
+    const int s = m_pCurrent->spacing;
+    constexpr int kStubs = 2;
+    int reached = end;
+    // The two columns on either side of the stroke's may hold the head
+    // where a thin stem, fading, jogs off it (the head's edge column may be
+    // notched): the walk never went there, so any gap counts, while the
+    // stroke's own columns hold paper all the way to the head.
+    const int reach = besideToo ? 2 : 0;
+    for (int x = std::max(0, left - reach); x <= right + reach && x < m_pRlePage->GetWidth(); ++x) {
+        int headStart = 0;
+        int headEnd = 0;
+        const bool beside = x < left || x > right;
+        // Only a faded stem has left stubs on the lines.
+        const int stubs = !beside && IsFadedStroke(x, strokeTop, strokeBottom) ? kStubs : 0;
+        if (!HeadRunBeyond(x, end, up, beside ? 0 : m_gap, stubs, headStart, headEnd)
+            || (beside && !PaperUpTo(end, up ? headEnd : headStart, left, right)))
+            continue;
+        // Across it, as wide as a head somewhere (a staff line through
+        // one row is passed by the narrowest of three).
+        // The stem stands at the head's edge, the head on one side (on
+        // the narrowest row, which no staff line crosses).
+        int width = 0;
+        bool edge = false;
+        for (int third = 1; third <= 3; ++third) {
+            int rowStart = x;
+            int rowEnd = 0;
+            InkAcrossSpecks(rowStart, rowEnd, headStart + (headEnd - headStart) * third / 4);
+            if (third == 1 || rowEnd - rowStart < width) {
+                width = rowEnd - rowStart;
+                edge = rowStart >= left - 1 || rowEnd <= right + 2;
+            }
+        }
+        if (4 * width < 3 * s || width > 2 * s || !edge)
+            continue;
+        reached = up ? std::min(reached, headStart) : std::max(reached, headEnd);
+    }
+    return reached;
 }
 
 void CStemFinder::ReachBeamsOverGaps(int& top, int& bottom, int left, int right) const
@@ -410,7 +443,8 @@ int CStemFinder::BeamBeyond(int x, int end, bool up) const
     return end;
 }
 
-bool CStemFinder::HeadRunBeyond(int x, int end, bool up, int stubs, int& headStart, int& headEnd) const
+bool CStemFinder::HeadRunBeyond(int x, int end, bool up, int bridged, int stubs, int& headStart,
+                                int& headEnd) const
 {
     const int s = m_pCurrent->spacing;
     const int height = m_pRlePage->GetHeight();
@@ -430,7 +464,7 @@ bool CStemFinder::HeadRunBeyond(int x, int end, bool up, int stubs, int& headSta
         // the paper may reach past it.
         const int gap = up ? row + 1 - start : runEnd - row;
         // The first gap is the one the walk would not bridge.
-        if (stub == 0 ? gap <= m_gap || gap > 3 * s / 4 : paper + gap > 2 * s)
+        if (stub == 0 ? gap <= bridged || gap > 3 * s / 4 : paper + gap > 2 * s)
             return false;
         paper += gap;
         headStart = up ? start - 1 : runEnd;

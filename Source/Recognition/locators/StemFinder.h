@@ -118,6 +118,11 @@ public:
     // staff line through a head's middle row does not) is reached to its
     // far edge, when it lies on this staff's side
     // of the middle to the neighbouring staff. Not when retried unbridged.
+    // (What a faded stem keeps on a staff line, a row or two thicker than
+    // the line, may pass for a beam: RefineStroke looks for a head beyond
+    // such an end on a line once more, in the columns beside the stroke's
+    // too. Not beside the end of every stroke: a stem standing at its head
+    // on a sharp page would run on to the head's far edge.)
     void ReachBeamsOverGaps(int& top, int& bottom, int left, int right) const;
     bool FitWidth(CShortRect& c) const;
     bool IsOwnStaff(const CShortRect& c) const;
@@ -144,11 +149,23 @@ private:
     SJogPiece JogPiece(int x, int row, bool up, int least, int fallback) const;
     // The run of column x, beyond the end `end` (up or down), that may be
     // the head the end has faded from: a run at least half a space tall
-    // across the first gap, which the walk did not bridge and which is at
-    // most three quarters of a space, and across up to `stubs` stubs of
-    // the stem on the staff lines (shorter than half a space, meeting a
-    // line). False when there is none.
-    bool HeadRunBeyond(int x, int end, bool up, int stubs, int& headStart, int& headEnd) const;
+    // across the first gap, longer than `bridged` rows (the gaps the walk
+    // bridges in the stroke's own columns) and at most three quarters of a
+    // space, and across up to `stubs` stubs of the stem on the staff lines
+    // (shorter than half a space, meeting a line). False when there is
+    // none.
+    bool HeadRunBeyond(int x, int end, bool up, int bridged, int stubs, int& headStart, int& headEnd) const;
+    // Whether columns left to right hold nothing but paper between the end
+    // `end` of a stroke and row `row` beyond it (above it or below).
+    bool PaperUpTo(int end, int row, int left, int right) const;
+    // The far edge of the head reached from the end `end` (up or down) of
+    // the stroke [strokeTop, strokeBottom) in columns left to right, over
+    // a gap and, from a faded stroke, stubs; `end` itself when there is
+    // none. `besideToo`: in the two columns on either side as well, where
+    // a thin stem jogs off its column as it fades, over any gap within
+    // three quarters of a space while the stroke's columns hold paper up
+    // to the head.
+    int HeadBeyond(int end, bool up, int strokeTop, int strokeBottom, int left, int right, bool besideToo) const;
     // Whether the stroke [top, bottom) through column x looks like a stem
     // the blur has faded: at least half a space long, and in one of the
     // rows at a quarter, half and three quarters of it no wider than a

@@ -202,6 +202,47 @@ TEST_F(StemFinderTest, StubsOfAFadedStemOnTheWayToItsHeadAreCrossed)
     }
 }
 
+TEST_F(StemFinderTest, AHeadBeyondAStubReadAsABeamIsReachedFromIt)
+{
+    // A faded stem (rows 140 to 200), a stretch of paper longer than the
+    // head reach, a line five rows thick carrying a stub of the stem a row
+    // beyond it on each side: its rows run on like a beam's, so the stem
+    // reaches it. Beyond it, past a gap of seven rows, lies the head
+    // (sixteen rows, 22 columns; the stub and a head in the stem's column
+    // make no stroke of their own, too wide). When the stub is
+    // on a staff line (rows 219 to 223) the head is reached from it, in
+    // the stem's column or off it in the two columns on either side (the
+    // head's first column notched: from its second), not three columns
+    // off; not from a beam's edge off the lines (rows 209 to 213).
+    struct SCase {
+        const char* name;
+        int lineTop;
+        int headLeft;
+        bool notched;
+        std::vector<std::array<int, 4>> stems;
+    };
+    const std::vector<SCase> cases = {
+        {"in the stem's column", 219, 200, false, {{200, 140, 201, 248}}},
+        {"beside the stem's column", 219, 201, false, {{200, 140, 201, 248}}},
+        {"two columns off, notched", 219, 201, true, {{200, 140, 201, 248}}},
+        {"three columns off", 219, 203, false, {{200, 140, 201, 225}}},
+        {"off the lines", 209, 200, false, {{200, 140, 201, 215}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 140, 1, 60);
+        Ink(150, c.lineTop, 100, 5);
+        Ink(200, c.lineTop - 1, 1, 7);
+        Ink(c.headLeft, c.lineTop + 13, 22, 16);
+        if (c.notched)
+            FillImageRect(m_picture.get(), c.headLeft, c.lineTop + 13, 1, 8, 1);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), c.stems);
+    }
+}
+
 TEST_F(StemFinderTest, OnlyAStrokeAsThinAsALineCrossesStubs)
 {
     // A stroke ending at row 206, a gap of 12, a stub of 6 on the line at
