@@ -744,6 +744,18 @@ void CStemFinder::RemoveAt(int i)
     --m_count;
 }
 
+void CStemFinder::InsertInOrder(const CShortRect& c)
+{
+    int place = 0;
+    while (place < m_count) {
+        const CShortRect& other = m_candidates[std::size_t(place)];
+        if (other.left < c.left || (other.left == c.left && other.top <= c.top))
+            break;
+        ++place;
+    }
+    InsertAt(place, c);
+}
+
 void CStemFinder::AddCandidate(const CShortRect& c)
 {
     if (m_count >= kMaxCandidates)
@@ -774,17 +786,9 @@ bool CStemFinder::MergeCandidate(int i, const CShortRect& c)
         e.right = std::max(e.right, c.right);
         e.bottom = std::max(e.bottom, c.bottom);
         if (e.left != oldLeft) {
-            // Back to its place in the order: rightmost first, then lowest.
             const CShortRect moved = e;
             RemoveAt(i);
-            int place = 0;
-            while (place < m_count) {
-                const CShortRect& other = m_candidates[std::size_t(place)];
-                if (other.left < moved.left || (other.left == moved.left && other.top <= moved.top))
-                    break;
-                ++place;
-            }
-            InsertAt(place, moved);
+            InsertInOrder(moved);
         }
         return true;
     }
@@ -815,14 +819,7 @@ int CStemFinder::JoinFadedPieces()
                 continue;
             RemoveAt(std::max(i, j));
             RemoveAt(std::min(i, j));
-            int place = 0;
-            while (place < m_count) {
-                const CShortRect& other = m_candidates[std::size_t(place)];
-                if (other.left < whole.left || (other.left == whole.left && other.top <= whole.top))
-                    break;
-                ++place;
-            }
-            InsertAt(place, whole);
+            InsertInOrder(whole);
             ++joined;
             // The list moved: start over from its head.
             i = -1;

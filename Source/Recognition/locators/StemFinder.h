@@ -198,6 +198,8 @@ private:
     bool TakeStroke(CShortRect& c);
     void InsertAt(int i, const CShortRect& c);
     void RemoveAt(int i);
+    // At its place in the order: rightmost first, then lowest.
+    void InsertInOrder(const CShortRect& c);
 
     const CRlePage* m_pRlePage;
     CLocPage* m_pPage;
