@@ -18,6 +18,12 @@ Meter MeterFromCode(int code);
 // The code of a meter read as one symbol; 0 for a meter that has none.
 int CodeFromMeter(int numerator, int denominator);
 
+// The class code of a printable character.
+constexpr int CharacterCode(char c)
+{
+    return c - 31;
+}
+
 // 0 to 9.
 bool IsDigitCode(int code);
 // A to Z and a to z.

@@ -35,7 +35,7 @@ constexpr int kBaseSlackPerHeight = 8;
 // the descending ones show no base line.
 bool ShowsBaseLine(int code)
 {
-    return IsAlphanumericCode(code) && !HasDescender(code) && !CodeIn(code, {43, 50, 71});
+    return IsAlphanumericCode(code) && !HasDescender(code) && !CodeIn(code, {CharacterCode('J'), CharacterCode('Q'), CharacterCode('f')});
 }
 
 // The nearest symbol showing the base line on one side of the dot, in reach
@@ -89,7 +89,7 @@ BaseLineFit FitToBaseLine(const std::vector<std::shared_ptr<ComplexSymbolData>>&
 // scan's blur made round.
 bool IsRoundFullStop(const ComplexSymbolData& mark, const BaseLineFit& fit)
 {
-    return Code(mark) == 11 && fit.standsOn != nullptr && 2 * std::max(mark.width, mark.height) <= fit.standsOn->height;
+    return Code(mark) == CharacterCode('*') && fit.standsOn != nullptr && 2 * std::max(mark.width, mark.height) <= fit.standsOn->height;
 }
 
 // Puts the full stop first among the candidates (the network's own
@@ -97,11 +97,11 @@ bool IsRoundFullStop(const ComplexSymbolData& mark, const BaseLineFit& fit)
 void ReadAsFullStop(ComplexSymbolData& mark)
 {
     auto& candidates = mark.candidates;
-    const auto stop = std::find_if(candidates.begin(), candidates.end(), [](const SymbolCandidate& c) { return c.code == 15; });
+    const auto stop = std::find_if(candidates.begin(), candidates.end(), [](const SymbolCandidate& c) { return c.code == CharacterCode('.'); });
     if (stop != candidates.end())
         std::rotate(candidates.begin(), stop, stop + 1);
     else
-        candidates.front().code = 15;
+        candidates.front().code = CharacterCode('.');
 }
 
 } // namespace
@@ -205,14 +205,14 @@ void TextSymbolRecognizer::SettleDots(std::size_t start)
     std::vector<Symbol> kept(m_output.begin(), m_output.begin() + static_cast<std::ptrdiff_t>(start));
     for (std::size_t i = start; i < m_output.size(); ++i) {
         ComplexSymbolData& mark = *m_output[i];
-        if (Code(mark) != 15 && Code(mark) != 11) {
+        if (Code(mark) != CharacterCode('.') && Code(mark) != CharacterCode('*')) {
             kept.push_back(m_output[i]);
             continue;
         }
         const BaseLineFit fit = FitToBaseLine(m_output, start, mark);
         if (IsRoundFullStop(mark, fit))
             ReadAsFullStop(mark);
-        else if (Code(mark) == 15 && fit.judged && fit.standsOn == nullptr)
+        else if (Code(mark) == CharacterCode('.') && fit.judged && fit.standsOn == nullptr)
             continue;
         kept.push_back(m_output[i]);
     }
