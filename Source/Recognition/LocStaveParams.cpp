@@ -146,6 +146,12 @@ int CLocStaveParams::LineThickness() const
     return m_pStaff != nullptr ? m_pStaff->lineInk : 0;
 }
 
+int CLocStaveParams::OneLineThickness() const
+{
+    const int lines = LineCount();
+    return lines > 0 ? LineThickness() / lines : 0;
+}
+
 int CLocStaveParams::GetMinBeamRun() const
 {
     const int lines = LineCount();

@@ -70,6 +70,9 @@ public:
     int LineCount() const;
     int Spacing() const;
     int LineThickness() const;
+    // The thickness of one line: the summed thickness over the line count;
+    // 0 without lines.
+    int OneLineThickness() const;
 
     // lineInk x 1000 / (lines at the first sample x spacing); 0 for a staff
     // without lines or spacing.

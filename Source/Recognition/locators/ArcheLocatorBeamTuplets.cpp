@@ -127,8 +127,7 @@ bool CArcheLocator::FindBeamTupletNumber(const CSlantBand& band, int k, CTuplet&
         return false;
     const CLocStaveParams& P = stave->m_params;
     const int s = P.Spacing();
-    const int lines = P.LineCount();
-    const int t = lines > 0 ? P.LineThickness() / lines : 0;
+    const int t = P.OneLineThickness();
     const int Wh = P.m_headB.mean;
     const int Wf = P.m_headA.mean;
 

@@ -23,8 +23,7 @@ int CMordentFinder::Space() const
 
 int CMordentFinder::LineThickness() const
 {
-    const int lines = m_pParams != nullptr ? m_pParams->LineCount() : 0;
-    return lines > 0 ? m_pParams->LineThickness() / lines : 0;
+    return m_pParams != nullptr ? m_pParams->OneLineThickness() : 0;
 }
 
 bool CMordentFinder::FindAroundGroup(const CRect& group, const CRect& stem, int stemSide)

@@ -30,11 +30,10 @@ struct SDotSizes {
 SDotSizes DotSizes(const CLocStaveParams& params)
 {
     SDotSizes sizes;
-    const int lines = params.LineCount();
-    if (lines <= 0)
+    if (params.LineCount() <= 0)
         return sizes;
     sizes.cMax = (4 * params.Spacing() + 3) / 6;
-    sizes.cMin = std::max(4, (params.LineThickness() / lines * 3 + 1) / 2);
+    sizes.cMin = std::max(4, (params.OneLineThickness() * 3 + 1) / 2);
     return sizes;
 }
 

@@ -383,8 +383,7 @@ void CStaffWholeNoteFinder::CheckLedgerSlot(int staff, const CBox& piece, int st
     const std::size_t before = heads.size();
     FindOnLine(staff, test, step, heads);
     const CRlePage* rle = m_pPage->GetRlePage();
-    const int lines = params->LineCount();
-    const int thickness = std::max(1, lines > 0 ? params->LineThickness() / lines : 1);
+    const int thickness = std::max(1, params->OneLineThickness());
     if (rle != nullptr)
         heads.erase(std::remove_if(heads.begin() + std::ptrdiff_t(before), heads.end(),
                                    [&](const TStaffHead& head) { return !LineRunsPastRing(*rle, head.box, thickness); }),

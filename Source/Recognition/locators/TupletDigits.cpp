@@ -60,8 +60,7 @@ CTupletDigits::CTupletDigits(const SOcrPictures& context, const CRlePage& page, 
     , m_params(params)
 {
     m_space = params.Spacing();
-    const int lines = params.LineCount();
-    m_lineThickness = lines > 0 ? params.LineThickness() / lines : 0;
+    m_lineThickness = params.OneLineThickness();
     m_maxWidth = static_cast<int>(1.7 * m_space);
 }
 
