@@ -83,8 +83,9 @@ constexpr double kGlueDrawnBlockRestShare = 0.4;
 // be one sample in 170, too few to learn it from or to measure how often it
 // is taken for a class the callers act on.
 constexpr int kGlueChordTurns = 4;
-// The share of flats drawn in code (FlatPath).
+// The shares of flats and sharps drawn in code (FlatPath, SharpPath).
 constexpr double kGlueDrawnFlatShare = 0.3;
+constexpr double kGlueDrawnSharpShare = 0.3;
 
 // The catch-all families' glyphs.
 constexpr GlueGlyph kGlueClefGlyphs[] = {
@@ -222,6 +223,41 @@ QPainterPath FlatPath(double pixels, CSampleRandom& random)
     return path.simplified();
 }
 
+// A sharp drawn in code, one unit high, its ink's left edge at 0: the
+// fonts give each design one weight of its upright strokes and its beams,
+// and print has many (hairline uprights or heavy ones, thin or thick beams,
+// steep or shallow, a narrow or a wide sign leaning a little either way),
+// so that a design the samples never saw still reads as a sharp. Its
+// uprights stand about a fifth of its width inside its ink, the left one
+// lower than the right one or level with it. `pixels` is the height it is
+// drawn at: no stroke is narrower than a pixel.
+QPainterPath SharpPath(double pixels, CSampleRandom& random)
+{
+    const double pixel = 1.0 / pixels;
+    const double width = random.Uniform(0.3, 0.5);
+    const double upright = std::max(random.Uniform(0.02, 0.08), pixel);
+    const double beam = std::max(random.Uniform(0.06, 0.16), pixel);
+    const double inset = width * random.Uniform(0.14, 0.28);
+    const double rise = width * random.Uniform(0.2, 0.6);
+    const double gap = random.Uniform(0.26, 0.38);
+    const double drop = random.Uniform(0.0, 0.1);
+    QPainterPath path;
+    path.addRect(inset, drop, upright, 1.0 - drop);
+    path.addRect(width - inset - upright, 0.0, upright, 1.0 - drop);
+    for (const double middle : { 0.5 - gap / 2.0, 0.5 + gap / 2.0 }) {
+        const double left = middle + rise / 2.0 - beam / 2.0;
+        const double right = middle - rise / 2.0 - beam / 2.0;
+        QPainterPath stroke;
+        stroke.moveTo(0.0, left);
+        stroke.lineTo(width, right);
+        stroke.lineTo(width, right + beam);
+        stroke.lineTo(0.0, left + beam);
+        stroke.closeSubpath();
+        path.addPath(stroke);
+    }
+    return QTransform().shear(random.Uniform(-0.04, 0.04), 0.0).map(path.simplified());
+}
+
 // The glyph scaled to its height, its ink's middle at `middle` (a y), its
 // left edge at x.
 QPainterPath PlaceGlyph(const GlueGlyph& glyph, const GlueFonts& fonts, double s, double x, double middle, CSampleRandom& random)
@@ -231,18 +267,20 @@ QPainterPath PlaceGlyph(const GlueGlyph& glyph, const GlueFonts& fonts, double s
 }
 
 // A sharp, flat or natural at the step, recorded twice: by its ink box as
-// the glue grows it, and with the box of its key-signature recogniser; a
-// flat of a font or, with `drawnFlat`, drawn in code.
-double DrawAccidental(CTrainingPage& page, int staffIndex, const GlueGlyph& glyph, int step, bool drawnFlat, const GlueFonts& fonts,
-                      double x, CSampleRandom& random)
+// the glue grows it, and with the box of its key-signature recogniser; of a
+// font or, with `inCode`, a sharp or flat drawn in code.
+double DrawAccidental(CTrainingPage& page, int staffIndex, const GlueGlyph& glyph, int step, bool inCode, const GlueFonts& fonts, double x,
+                      CSampleRandom& random)
 {
     const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(staffIndex)];
     const double s = staff.spacing;
     const double height = s * random.Uniform(glyph.low, glyph.high);
     // A flat's belly, not its middle, stands on the step.
     const double middle = GlueStepY(staff, step, x) + (glyph.code == kGlueFlat ? s * 0.5 - height / 2.0 : 0.0);
-    const ESampleSource source = drawnFlat ? ESampleSource::Drawn : ESampleSource::Font;
-    const QPainterPath outline = drawnFlat ? FlatPath(height, random) : MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random);
+    const ESampleSource source = inCode ? ESampleSource::Drawn : ESampleSource::Font;
+    const QPainterPath outline = !inCode                      ? MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random)
+                                 : glyph.code == kGlueFlat ? FlatPath(height, random)
+                                                           : SharpPath(height, random);
     const QPainterPath path = PlaceSign(outline, height, 0.0, x, middle);
     const QRect box = GlueRecord(page, staffIndex, glyph.code, path, source);
     if (box.isEmpty())
@@ -258,23 +296,24 @@ double DrawAccidental(CTrainingPage& page, int staffIndex, const GlueGlyph& glyp
     return box.width();
 }
 
-// Whether an accidental of the code is a flat drawn in code.
-bool DrawsFlat(int code, CSampleRandom& random)
+// Whether an accidental of the code is a sharp or flat drawn in code.
+bool DrawsInCode(int code, CSampleRandom& random)
 {
-    return code == kGlueFlat && random.Chance(kGlueDrawnFlatShare);
+    return (code == kGlueFlat && random.Chance(kGlueDrawnFlatShare)) || (code == kGlueSharp && random.Chance(kGlueDrawnSharpShare));
 }
 
-// A key signature of two to four sharps, flats or naturals at their steps.
+// A key signature of two to four sharps, flats or naturals at their steps,
+// all of one source, as one design prints a whole signature.
 double DrawKeySeries(CTrainingPage& page, int staffIndex, const GlueGlyph& glyph, const GlueFonts& fonts, double x, CSampleRandom& random)
 {
     const double s = page.Staves()[static_cast<std::size_t>(staffIndex)].spacing;
     const bool flatSteps = glyph.code == kGlueFlat || (glyph.code == kGlueNatural && random.Chance(0.5));
     const int count = random.Int(2, 4);
-    const bool drawnFlats = DrawsFlat(glyph.code, random);
+    const bool inCode = DrawsInCode(glyph.code, random);
     double at = x;
     for (int index = 0; index < count; ++index) {
         const int step = flatSteps ? kGlueFlatSteps[index] : kGlueSharpSteps[index];
-        at += DrawAccidental(page, staffIndex, glyph, step, drawnFlats, fonts, at, random) + s * random.Uniform(0.15, 0.35);
+        at += DrawAccidental(page, staffIndex, glyph, step, inCode, fonts, at, random) + s * random.Uniform(0.15, 0.35);
     }
     return at - x;
 }
@@ -539,7 +578,7 @@ double DrawGlueSymbol(CTrainingPage& page, int staffIndex, int code, const GlueF
             if (random.Chance(0.4))
                 return DrawKeySeries(page, staffIndex, chosen, fonts, x, random);
             const int step = random.Int(-2, 10);
-            return DrawAccidental(page, staffIndex, chosen, step, DrawsFlat(code, random), fonts, x, random);
+            return DrawAccidental(page, staffIndex, chosen, step, DrawsInCode(code, random), fonts, x, random);
         }
         // Now and then a voice moves a rest up or down.
         GlueGlyph moved = chosen;

@@ -7,8 +7,8 @@
 // sharps (120 to 124) on every step, common and cut time (125, 126), whole
 // time signatures as stacks of two numbers (127 to 132, 152 to 156, 160 to
 // 166), pedal press marks and release stars below the staff (158, 159),
-// from the music fonts and the notation font, block rests and flats also
-// drawn in code. The codes its callers reject
+// from the music fonts and the notation font, block rests, sharps and flats
+// also drawn in code. The codes its callers reject
 // are catch-alls, one family of shapes each (kGlueCatchAlls): clefs, note
 // heads, dynamics letters, text, brackets, beam and stem pieces, noise,
 // other marks, and chords as the glue grows them (heads on one stem with

@@ -588,6 +588,69 @@ TEST(TrainingPageTest, GlueFlatsComeDrawnInCodeAsWell)
     EXPECT_GT(widest, 0.4);
 }
 
+// A share of the glue's sharps is drawn in code, narrow and wide, with
+// hairline and heavy strokes; the sharps of a key signature are all of one
+// source, as one design prints a whole signature.
+TEST(TrainingPageTest, GlueSharpsComeDrawnInCodeAsWell)
+{
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<GlyphFont>& music = fonts.music;
+    const std::vector<const GlyphFont*>& textFaces = fonts.textFaces;
+    int drawn = 0;
+    int drawnSignatures = 0;
+    int fontSignatures = 0;
+    double narrowest = 1e9;
+    double widest = 0.0;
+    double faintest = 1.0;
+    double darkest = 0.0;
+    for (const std::uint32_t seed : { 41u, 42u }) {
+        CSampleRandom random(seed);
+        const CTrainingPage page = MakeSymbolGluePage({ &music.front() }, textFaces, { 120, 103 }, 7, random);
+        std::map<int, std::vector<const TrainingSymbol*>> keyedByStaff;
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            if (symbol.code != 120)
+                continue;
+            if (!symbol.related.isEmpty()) {
+                keyedByStaff[symbol.staff].push_back(&symbol);
+                continue;
+            }
+            if (symbol.source != ESampleSource::Drawn)
+                continue;
+            ++drawn;
+            const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
+            EXPECT_GE(symbol.box.height(), 2.3 * staff.spacing);
+            const double ratio = static_cast<double>(symbol.box.width()) / symbol.box.height();
+            narrowest = std::min(narrowest, ratio);
+            widest = std::max(widest, ratio);
+            const double share = page.DarkShare(symbol.box);
+            faintest = std::min(faintest, share);
+            darkest = std::max(darkest, share);
+        }
+        // A signature's sharps stand closer together than the symbols the
+        // page spaces out.
+        for (auto& [staffIndex, keyed] : keyedByStaff) {
+            const double s = page.Staves()[static_cast<std::size_t>(staffIndex)].spacing;
+            std::sort(keyed.begin(), keyed.end(), [](const TrainingSymbol* a, const TrainingSymbol* b) { return a->box.left() < b->box.left(); });
+            for (std::size_t first = 0; first < keyed.size();) {
+                std::size_t last = first;
+                while (last + 1 < keyed.size() && keyed[last + 1]->box.left() - keyed[last]->box.right() < s)
+                    ++last;
+                for (std::size_t index = first; index <= last; ++index)
+                    EXPECT_EQ(keyed[index]->source, keyed[first]->source);
+                ++(keyed[first]->source == ESampleSource::Drawn ? drawnSignatures : fontSignatures);
+                first = last + 1;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 10);
+    EXPECT_GT(drawnSignatures, 0);
+    EXPECT_GT(fontSignatures, 0);
+    EXPECT_LT(narrowest, 0.36);
+    EXPECT_GT(widest, 0.46);
+    EXPECT_GT(darkest, faintest + 0.1);
+}
+
 // Among the beam and stem pieces stand stems with stacks of up to five
 // flags, which reach further along the stem than a beam piece or a stem
 // with one or two flags.
