@@ -71,8 +71,10 @@ int TrainerFail(const QString& message)
 // The most epochs of a network whose recipe names none.
 constexpr int kDefaultEpochs = 40;
 
-// Lines of text read per measurement.
-constexpr int kReadingLines = 240;
+// Lines of text read per measurement: 600 degraded lines, since one
+// degraded line in a light or eroded face can lose all its characters and
+// blocks of 120 degraded lines read from 81 % to 90 % with one blob.
+constexpr int kReadingLines = 1200;
 const QString kReadingLinePrefix = QStringLiteral("text lines read through the engine");
 
 bool ReadsText(const ov::samples::SampleRecipe& recipe)
