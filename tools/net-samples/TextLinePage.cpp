@@ -116,7 +116,11 @@ void CutGlyph(QImage& image, const QRect& box, double em, CSampleRandom& random)
 CTrainingPage MakeTextLinePage(const std::vector<const GlyphFont*>& fonts, const std::vector<int>& codes, CSampleRandom& random,
                                QImage& owners, double* letterHeight)
 {
-    const double letter = std::exp(random.Uniform(std::log(kTextLineMinLetter), std::log(kTextLineMaxLetter)));
+    // The mean of two log-uniform draws: most pages near the range's middle
+    // (about 22 pixels, 7 point print at 300 dpi; lyrics and marks of scores
+    // are set at 7 to 12 points), the smallest and largest print still met.
+    const double low = std::log(kTextLineMinLetter), high = std::log(kTextLineMaxLetter);
+    const double letter = std::exp(0.5 * (random.Uniform(low, high) + random.Uniform(low, high)));
     if (letterHeight)
         *letterHeight = letter;
     const double em = letter / kLetterPerEm;

@@ -3,7 +3,7 @@
 // Pages of text lines for the character network: words drawn with the
 // fonts' own advances and spaces, as text is set, so that neighbours,
 // descenders and dots fall as in print. Letter heights vary from page to
-// page (8 to 60 pixels); now and then a word is set tighter than its font
+// page (8 to 60 pixels, most near the middle); now and then a word is set tighter than its font
 // wants so that neighbours touch, and a glyph is cut by a thin gap of paper.
 // Each glyph's truth is a symbol (class code = character code - 31, or the
 // code of the character whose shape the face gives it; the box of its ink,

@@ -37,6 +37,11 @@ constexpr std::size_t kMostPieces = 3;
 constexpr double kLeastPieceShare = 0.15;
 // A dot of i, j, !, ?, : or ; is at most this share of its glyph's height.
 constexpr double kDotHeightShare = 0.45;
+// A piece at most this many pixels wide and high is a speck that, fitted to
+// the network's square, is the full stop of small print (and, a pixel
+// taller, its comma): it is not trained away from them, as the recogniser's
+// merge rules join a piece read as a full stop back into its letter.
+constexpr int kSpeckSide = 3;
 // A piece this many times longer than wide is a bar, which the recogniser's
 // merge rules expect to read as l, I, 1 or | and join into n, u, h, m or D:
 // it is not trained away from those.
@@ -67,6 +72,11 @@ bool DrawnInPieces(int code)
 {
     return code == kExclamation || code == kQuote || code == kPercent || code == kColon || code == kSemicolon || code == kEquals
            || code == kQuestion || code == kSmallI || code == kSmallJ;
+}
+
+bool IsSpeck(const QRect& piece)
+{
+    return piece.width() <= kSpeckSide && piece.height() <= kSpeckSide;
 }
 
 bool IsBar(const QRect& piece)
@@ -234,7 +244,10 @@ void LabelTextObjects(CTrainingPage& page, const QImage& owners, const PageDegra
             if (DrawnInPieces(whole.code)) {
                 piece.code = PieceLabel(whole.code, tally.box, whole.box.height());
             } else {
-                piece.code = objects.size() <= kMostPieces && tally.pixels >= kLeastPieceShare * glyphPixels && !IsBar(tally.box) ? kNoClassCode : kNoLabel;
+                piece.code = objects.size() <= kMostPieces && tally.pixels >= kLeastPieceShare * glyphPixels && !IsBar(tally.box)
+                                     && !IsSpeck(tally.box)
+                             ? kNoClassCode
+                             : kNoLabel;
                 piece.source = ESampleSource::Negative;
             }
             if (piece.code != kNoLabel)

@@ -16,7 +16,9 @@
 //     holding two glyphs that touch: no class (kNoClassCode), every output
 //     trained towards -1, so that the network answers them below the merge
 //     rules' 0.67; a bar-shaped piece is not asked about, as the merge
-//     rules join pieces read as l, I, 1 or | back into their letter.
+//     rules join pieces read as l, I, 1 or | back into their letter, nor is
+//     a speck of a few pixels, the full stop of small print, which the
+//     merge rules join back too.
 // Ink that belongs to no glyph (specks) is left out.
 
 #include <QImage>

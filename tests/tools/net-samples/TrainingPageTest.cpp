@@ -265,6 +265,64 @@ TEST(TrainingPageTest, TheStraightStrokesOfAQuoteAreNoCommas)
     EXPECT_GT(commas, 50);
 }
 
+TEST(TrainingPageTest, TextLineLettersGatherNearTheMiddleOfTheirRange)
+{
+    // Lyrics and marks of a score at 300 dpi have letters of about 12 to
+    // 40 pixels; the smallest and largest print still come, but seldom.
+    const std::vector<GlyphFont> all = FindGroupFonts(EFontGroup::Text);
+    ASSERT_FALSE(all.empty());
+    const std::vector<const GlyphFont*> fonts = { &all.front() };
+    int middle = 0;
+    const int pages = 40;
+    for (std::uint32_t seed = 1; seed <= pages; ++seed) {
+        CSampleRandom random(seed);
+        QImage owners;
+        double letter = 0.0;
+        MakeTextLinePage(fonts, { 34 }, random, owners, &letter);
+        EXPECT_GE(letter, kTextLineMinLetter);
+        EXPECT_LE(letter, kTextLineMaxLetter);
+        middle += letter >= 12.0 && letter <= 40.0 ? 1 : 0;
+    }
+    EXPECT_GE(middle, pages * 3 / 4);
+}
+
+TEST(TrainingPageTest, SpecksOfABrokenGlyphAreNoObjectsOfNoClass)
+{
+    // A small letter worn into a body and a speck of 2 x 2 pixels (a fifth
+    // of its ink), and one worn into two real pieces: the speck, which fitted
+    // to the network's square is a small full stop, is not trained as a
+    // piece of no class; the body and the real pieces are.
+    CTrainingPage page(60, 40);
+    QImage owners(60, 40, QImage::Format_RGB32);
+    owners.fill(0);
+    const auto ink = [&](const QRect& box, int owner) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                page.Image().scanLine(y)[x] = 0;
+                owners.setPixel(x, y, 0xFF000000u | static_cast<quint32>(owner));
+            }
+    };
+    const QRect body(4, 10, 3, 5), speck(9, 16, 2, 2), left(30, 10, 8, 14), right(40, 12, 7, 12);
+    ink(body, 1);
+    ink(speck, 1);
+    ink(left, 2);
+    ink(right, 2);
+    for (const QRect& glyph : { body.united(speck), left.united(right) }) {
+        TrainingSymbol symbol;
+        symbol.code = 80; // o
+        symbol.box = glyph;
+        page.AddSymbol(symbol);
+    }
+    LabelTextObjects(page, owners, nullptr);
+    std::map<int, int> counts;
+    for (const TrainingSymbol& object : page.Symbols()) {
+        ++counts[object.code];
+        EXPECT_NE(object.box, speck);
+    }
+    EXPECT_EQ(counts[80], 2);
+    EXPECT_EQ(counts[kNoClassCode], 3); // the body and the two pieces
+}
+
 TEST(TrainingPageTest, FontListsComeFromThePackagesFileLists)
 {
     // A list folder without any of the packages finds no fonts.
