@@ -1,6 +1,7 @@
 #include "net-samples/SampleRecipe.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -120,6 +121,13 @@ bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& 
             }
             if (words.size() == 2 && words[0] == "keep" && words[1] == "last") {
                 recipe->goals.keepLast = true;
+                continue;
+            }
+            if (words.size() == 2 && words[0] == "start") {
+                static const QRegularExpression sha1(QStringLiteral("^[0-9a-f]{40}$"));
+                if (!sha1.match(words[1]).hasMatch())
+                    return Fail(error, number, "bad blob SHA-1 \"" + item.trimmed() + "\"");
+                recipe->goals.startFrom = words[1];
                 continue;
             }
             if (words.size() >= 2 && words[0] == "class-turns") {

@@ -71,6 +71,7 @@ struct RecipeGoals {
     std::map<int, int> classTurns; // class code -> turns per round of the batches
     int epochs = 0; // the most epochs; 0 for the trainer's default
     bool keepLast = false; // the last epoch's values, not the best one's on the validation set
+    QString startFrom; // SHA-1 of the trained blob training goes on from; empty for seeded values
 };
 
 struct SampleRecipe {

@@ -17,7 +17,8 @@
 // one), so that the held-out figures of the report stay unbiased. --init
 // starts from a trained blob's values instead of seeded ones (training a
 // committed network further) and --rate sets the first epoch's rate in
-// place of the recipe's; the report names the blob by its SHA-1.
+// place of the recipe's; the report names the blob by its SHA-1. A recipe
+// whose training line says "start SHA-1" is trained only from that blob.
 //
 //   net-trainer --evaluate BLOB --net NAME --heldout FILE
 //
@@ -384,6 +385,11 @@ int main(int argc, char** argv)
             return TrainerFail("cannot read " + file.fileName());
         initFrom = QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex());
     }
+    // A recipe that trains a committed network further names the blob it
+    // goes on from: any other start would not make the blob it reports on.
+    if (!recipe->goals.startFrom.isEmpty() && initFrom != recipe->goals.startFrom)
+        return TrainerFail("the recipe goes on from the blob of SHA-1 " + recipe->goals.startFrom
+                           + (initFrom.isEmpty() ? QStringLiteral(": give it with --init") : ", not " + initFrom));
     trainer.Train(train, hasValidation ? validation : heldOut, [](const QString& line) {
         std::printf("%s\n", line.toLocal8Bit().constData());
         std::fflush(stdout);

@@ -74,7 +74,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
                           "goals digitRecognitionNet: clean 0.97, degraded 0.93, best-four 0.99, sure 0.9, acted-on 18 20-22, acted-sure 0.95, "
                           "false-alarm 0.02, false-alarm-degraded 0.04, lines-clean 0.95, lines-degraded 0.9\n"
                           "training NetDigits: rate 0.02, true-weight 4, other-margin 0.1, loss cross-entropy, look-alike-target 0.97, "
-                          "class-turns 18:3 20:2, epochs 30, keep last\n";
+                          "class-turns 18:3 20:2, epochs 30, keep last, start 0123456789abcdef0123456789abcdef01234567\n";
     std::vector<SampleRecipe> recipes;
     QString error;
     ASSERT_TRUE(ParseRecipes(table, recipes, &error)) << error.toStdString();
@@ -99,6 +99,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_EQ(digits->goals.classTurns, (std::map<int, int> { { 18, 3 }, { 20, 2 } }));
     EXPECT_EQ(digits->goals.epochs, 30);
     EXPECT_TRUE(digits->goals.keepLast);
+    EXPECT_EQ(digits->goals.startFrom, "0123456789abcdef0123456789abcdef01234567");
     EXPECT_EQ(digits->extraLines.size(), 3);
     // The other network keeps the defaults.
     const SampleRecipe* shapes = FindRecipe(recipes, "Shapes");
@@ -111,6 +112,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_TRUE(shapes->goals.classTurns.empty());
     EXPECT_EQ(shapes->goals.epochs, 0);
     EXPECT_FALSE(shapes->goals.keepLast);
+    EXPECT_TRUE(shapes->goals.startFrom.isEmpty());
 
     const struct {
         const char* line;
@@ -129,6 +131,8 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
         { "training NetDigits: class-turns 18:0\n", "bad class turns" },
         { "training NetDigits: class-turns 18\n", "bad class turns" },
         { "training NetDigits: epochs 0\n", "bad value" },
+        { "training NetDigits: start 0123abc\n", "bad blob SHA-1" },
+        { "training NetDigits: start 0123456789ABCDEF0123456789ABCDEF01234567\n", "bad blob SHA-1" },
     };
     for (const auto& item : bad) {
         EXPECT_FALSE(ParseRecipes(QString(kDigitRecipes) + item.line, recipes, &error)) << item.line;
