@@ -5,8 +5,9 @@
 //   net-samples --list [--recipes FILE]
 //
 // --list prints one line per recipe, tab-separated: class name, name
-// string, family, train count, held-out count, train seed, held-out seed
-// and the recipe row as written (for the training script).
+// string, family, train count, held-out count, train seed, held-out seed,
+// the SHA-1 of the blob training goes on from ("-" for none) and the
+// recipe row as written (for the training script).
 // NAME is the network's class name (NetDigits) or its name string
 // (digitRecognitionNet). The same arguments give the same bytes. The
 // counts per class go to standard output. Runs headless (the offscreen
@@ -59,8 +60,9 @@ int main(int argc, char** argv)
         return SamplesFail(error);
     if (parser.isSet(listOption)) {
         for (const ov::samples::SampleRecipe& recipe : recipes)
-            std::printf("%s\t%s\t%s\t%d\t%d\t%u\t%u\t%s\n", qPrintable(recipe.net), qPrintable(recipe.blob), qPrintable(recipe.family),
-                        recipe.trainCount, recipe.heldOutCount, recipe.trainSeed, recipe.heldOutSeed, qPrintable(recipe.row));
+            std::printf("%s\t%s\t%s\t%d\t%d\t%u\t%u\t%s\t%s\n", qPrintable(recipe.net), qPrintable(recipe.blob), qPrintable(recipe.family),
+                        recipe.trainCount, recipe.heldOutCount, recipe.trainSeed, recipe.heldOutSeed,
+                        recipe.goals.startFrom.isEmpty() ? "-" : qPrintable(recipe.goals.startFrom), qPrintable(recipe.row));
         return 0;
     }
 
