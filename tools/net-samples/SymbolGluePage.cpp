@@ -226,21 +226,25 @@ QPainterPath FlatPath(double pixels, CSampleRandom& random)
 // A sharp drawn in code, one unit high, its ink's left edge at 0: the
 // fonts give each design one weight of its upright strokes and its beams,
 // and print has many (hairline uprights or heavy ones, thin or thick beams,
-// steep or shallow, a narrow or a wide sign leaning a little either way),
-// so that a design the samples never saw still reads as a sharp. Its
-// uprights stand about a fifth of its width inside its ink, the left one
-// lower than the right one or level with it. `pixels` is the height it is
+// steep or shallow, close together or far apart, a narrow or a wide sign
+// leaning a little either way), so that a design the samples never saw
+// still reads as a sharp. Its uprights stand about a fifth of its width
+// inside its ink, the left one lower than the right one or level with it.
+// The ranges are those printed sharps keep: the beams at least half as
+// heavy again as the uprights, and the uprights more than a fifth of the
+// width apart, for a sign whose uprights touch or whose beams are as thin
+// as its uprights reads as something else. `pixels` is the height it is
 // drawn at: no stroke is narrower than a pixel.
 QPainterPath SharpPath(double pixels, CSampleRandom& random)
 {
     const double pixel = 1.0 / pixels;
-    const double width = random.Uniform(0.3, 0.5);
-    const double upright = std::max(random.Uniform(0.02, 0.08), pixel);
-    const double beam = std::max(random.Uniform(0.06, 0.16), pixel);
-    const double inset = width * random.Uniform(0.14, 0.28);
-    const double rise = width * random.Uniform(0.2, 0.6);
-    const double gap = random.Uniform(0.26, 0.38);
-    const double drop = random.Uniform(0.0, 0.1);
+    const double width = random.Uniform(0.3, 0.56);
+    const double beam = std::max(random.Uniform(0.08, 0.19), pixel);
+    const double upright = std::max(random.Uniform(0.02, std::max(0.02, std::min({ 0.08, beam / 1.5, width * 0.2 }))), pixel);
+    const double inset = width * random.Uniform(0.14, std::max(0.14, std::min(0.28, 0.39 - upright / width)));
+    const double rise = width * random.Uniform(0.12, 0.5);
+    const double gap = random.Uniform(0.26, 0.5);
+    const double drop = random.Uniform(0.0, 0.13);
     QPainterPath path;
     path.addRect(inset, drop, upright, 1.0 - drop);
     path.addRect(width - inset - upright, 0.0, upright, 1.0 - drop);
