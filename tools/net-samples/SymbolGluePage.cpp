@@ -196,20 +196,23 @@ QRect GlueRecord(CTrainingPage& page, int staffIndex, int code, const QPainterPa
 // (a hairline stem or a heavy one, a narrow or a round belly, its tail
 // meeting the stem's foot or running on past it to a point below and left
 // of it), so that a design the samples never saw still reads as a flat.
+// The belly's top lies about 0.4 to 0.55 of the height down and its widest
+// point about 0.5 to 0.7, its top stroke from a hairline to a heavy one, as in
+// the fonts; a belly squeezed lower than that is no printed flat's.
 // `pixels` is the height it is drawn at: a stem is a pixel wide or more.
 QPainterPath FlatPath(double pixels, CSampleRandom& random)
 {
     const double stem = std::max(random.Uniform(0.025, 0.08), 1.0 / pixels);
-    const double join = random.Uniform(0.48, 0.62);
+    const double join = random.Uniform(0.44, 0.58);
     const double width = random.Uniform(0.26, 0.42);
     const double weight = random.Uniform(0.07, 0.16);
     const double foot = random.Chance(0.4) ? random.Uniform(0.01, 0.03) : 0.0;
     const double tipX = foot > 0.0 ? -random.Uniform(0.01, 0.06) : stem * 0.5;
     const double tipY = 1.0 + foot;
     const double right = stem + width;
-    const double bulge = join + random.Uniform(0.1, 0.2);
+    const double bulge = join + random.Uniform(0.1, 0.16);
     const double inner = right - weight;
-    const double neck = join + random.Uniform(0.06, 0.14);
+    const double neck = join + random.Uniform(0.02, 0.1);
     QPainterPath belly;
     belly.moveTo(stem, join);
     belly.cubicTo(stem + width * 0.55, join - 0.12, right, bulge - 0.12, right, bulge);
