@@ -6,8 +6,8 @@
 #include "Score/Parts/InstrumentNames.h"
 #include "Score/Parts/InstrumentTemplateDefaults.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -240,7 +240,10 @@ TEST(InstrumentTemplateListTest, AddedRowsAndTheFile)
     EXPECT_EQ(added.color, 0x123456u) << "the colour the row held";
     EXPECT_EQ(list.AddTemplate(), -1);
 
-    const QString path = QDir::temp().filePath(QStringLiteral("ov-instemp-test.def"));
+    // A folder of its own: two runs of the suite at once must not share the file.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("instemp.def"));
     ASSERT_TRUE(list.WriteFile(CString(path)));
     CInstrumentTemplateList read;
     ASSERT_TRUE(read.ReadFile(CString(path)));
