@@ -243,7 +243,7 @@ QPainterPath SharpPath(double pixels, CSampleRandom& random)
     const double pixel = 1.0 / pixels;
     const double width = random.Uniform(0.3, 0.56);
     const double beam = std::max(random.Uniform(0.08, 0.19), pixel);
-    const double upright = std::max(random.Uniform(0.02, std::max(0.02, std::min({ 0.08, beam / 1.5, width * 0.2 }))), pixel);
+    const double upright = std::max(random.Uniform(0.02, std::min({ 0.08, beam / 1.5, width * 0.2 })), pixel);
     const double inset = width * random.Uniform(0.14, std::max(0.14, std::min(0.28, 0.39 - upright / width)));
     const double rise = width * random.Uniform(0.12, 0.5);
     const double gap = random.Uniform(0.26, 0.5);
