@@ -221,6 +221,10 @@ QRect CSampleGenerator::Frame(const CTrainingPage& cut, const TrainingSymbol& sy
         const int s = static_cast<int>(std::lround(staff->spacing));
         const int h = static_cast<int>(std::lround(staff->lineYs.back() - staff->lineYs.front()));
         const QRect box = degradation ? degradation->ApplyToBox(symbol.box) : symbol.box;
+        // The glue frames a component it grew from ink: a symbol the
+        // degradation wore away to nothing leaves no component to frame.
+        if (m_framing == EFraming::Symbol && degradation && cut.InkBox(box).isEmpty())
+            return {};
         const QRect related = degradation && !symbol.related.isEmpty() ? degradation->ApplyToBox(symbol.related) : symbol.related;
         return FramingRect(m_framing, box, related, s, h, symbol);
     }

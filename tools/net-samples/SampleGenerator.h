@@ -59,9 +59,10 @@ public:
     CTrainingPage MakePage(ESampleSplit split, std::uint32_t pageSeed, PageDegradation* degradation = nullptr, bool* degraded = nullptr) const;
 
     // The rectangle the recipe's framing gives a symbol on the page as cut
-    // (degraded or not); for the tight framing empty when the degradation
-    // left no ink there or ink of another shape (merged with specks, worn
-    // to a few pixels).
+    // (degraded or not); for the framings on the ink box empty when the
+    // degradation left no ink there or ink of another shape (merged with
+    // specks, worn to a few pixels), for the symbol framing when it left
+    // no ink in the symbol's box.
     QRect Frame(const CTrainingPage& cut, const TrainingSymbol& symbol, const PageDegradation* degradation) const;
 
 private:
