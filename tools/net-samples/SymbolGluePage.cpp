@@ -83,6 +83,9 @@ constexpr double kGlueDrawnBlockRestShare = 0.4;
 // be one sample in 170, too few to learn it from or to measure how often it
 // is taken for a class the callers act on.
 constexpr int kGlueChordTurns = 4;
+// The share of the chords' turns that draw a chord's accidentals alone
+// (AccidentalColumnPath).
+constexpr double kGlueAccidentalColumnShare = 0.25;
 // The shares of flats and sharps drawn in code (FlatPath, SharpPath).
 constexpr double kGlueDrawnFlatShare = 0.3;
 constexpr double kGlueDrawnSharpShare = 0.3;
@@ -436,6 +439,42 @@ QPainterPath ChordPath(const TrainingStaff& staff, const GlueFonts& fonts, doubl
     return path.simplified();
 }
 
+// The accidentals of a chord, two or three of the fonts at the steps of
+// heads a third to a fifth apart, each next one set left of the one above
+// as engravers stagger them: the staff lines that cross them join them into
+// one component the glue grows, which is no accidental of its own.
+QPainterPath AccidentalColumnPath(const TrainingStaff& staff, const GlueFonts& fonts, double x, CSampleRandom& random)
+{
+    const double s = staff.spacing;
+    const int count = random.Int(2, 3);
+    const bool oneKind = random.Chance(0.6);
+    int code = kGlueSharp + random.Int(0, 2);
+    int step = random.Int(-2, 6);
+    std::vector<QPainterPath> signs;
+    for (int index = 0; index < count; ++index) {
+        if (index > 0) {
+            step += random.Int(2, 4);
+            if (!oneKind)
+                code = kGlueSharp + random.Int(0, 2);
+        }
+        const GlueGlyph& glyph = *std::find_if(std::begin(kGlueGlyphs), std::end(kGlueGlyphs),
+                                               [code](const GlueGlyph& candidate) { return candidate.code == code; });
+        const double height = s * random.Uniform(glyph.low, glyph.high);
+        // A flat's belly, not its middle, stands on the step.
+        const double middle = GlueStepY(staff, step, x) + (code == kGlueFlat ? s * 0.5 - height / 2.0 : 0.0);
+        signs.push_back(PlaceSign(MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random), height, 0.0, 0.0, middle));
+    }
+    // The top sign stands nearest the heads; each next one a sign's width
+    // or so further left, the third back by the first when there is room.
+    QPainterPath path;
+    for (std::size_t index = 0; index < signs.size(); ++index) {
+        const QRectF bounds = signs[index].boundingRect();
+        const double shift = index == 1 ? bounds.width() * random.Uniform(0.7, 1.1) : 0.0;
+        path.addPath(signs[index].translated(-shift - bounds.right(), 0.0));
+    }
+    return path.isEmpty() ? path : path.translated(x - path.boundingRect().left(), 0.0).simplified();
+}
+
 // A note head of a font or drawn in code, now and then with its stem.
 QPainterPath HeadPath(const TrainingStaff& staff, const GlueFonts& fonts, double x, CSampleRandom& random)
 {
@@ -611,7 +650,9 @@ double DrawGlueSymbol(CTrainingPage& page, int staffIndex, int code, const GlueF
     }
     case kGlueClefs: return glyph(pick(kGlueClefGlyphs), code);
     case kGlueHeads: return drawn(HeadPath(staff, fonts, x, random), ESampleSource::Drawn);
-    case kGlueChords: return drawn(ChordPath(staff, fonts, x, random), ESampleSource::Drawn);
+    case kGlueChords:
+        return drawn(random.Chance(kGlueAccidentalColumnShare) ? AccidentalColumnPath(staff, fonts, x, random) : ChordPath(staff, fonts, x, random),
+                     ESampleSource::Drawn);
     case kGlueDynamics: {
         GlueGlyph chosen = pick(kGlueDynamicGlyphs);
         chosen.step = random.Chance(0.7) ? random.Int(11, 14) : kAnyStep;

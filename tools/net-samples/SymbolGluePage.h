@@ -12,8 +12,9 @@
 // are catch-alls, one family of shapes each (kGlueCatchAlls): clefs, note
 // heads, dynamics letters, text, brackets, beam and stem pieces, noise,
 // other marks, and chords as the glue grows them (heads on one stem with
-// the tie ends and the barline that touch them), which take more turns than
-// the others. Each symbol's truth is
+// the tie ends and the barline that touch them, or a chord's staggered
+// accidentals that the staff lines join), which take more turns than the
+// others. Each symbol's truth is
 // the box of its ink; a sharp, flat or natural is recorded a second time
 // with the box its key-signature recogniser classifies as the related box
 // (KeyAccidentalBox).

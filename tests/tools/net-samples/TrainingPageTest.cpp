@@ -532,9 +532,10 @@ TEST(TrainingPageTest, GlueSymbolsLandOnInkWithTheirKeySignatureBoxes)
             const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(symbol.staff)];
             if (symbol.related.isEmpty()) {
                 ++counts[symbol.code];
-                // A chord's heads stand a staff space or more apart.
+                // A chord's heads stand a second or more apart, and its
+                // accidentals' column holds two signs or more.
                 if (symbol.code == kGlueChords) {
-                    EXPECT_GE(symbol.box.height(), 1.8 * staff.spacing);
+                    EXPECT_GE(symbol.box.height(), 1.3 * staff.spacing);
                 }
                 continue;
             }
