@@ -464,8 +464,8 @@ QPainterPath AccidentalColumnPath(const TrainingStaff& staff, const GlueFonts& f
         const double middle = GlueStepY(staff, step, x) + (code == kGlueFlat ? s * 0.5 - height / 2.0 : 0.0);
         signs.push_back(PlaceSign(MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random), height, 0.0, 0.0, middle));
     }
-    // The top sign stands nearest the heads; each next one a sign's width
-    // or so further left, the third back by the first when there is room.
+    // The top sign stands nearest the heads, the second a sign's width or
+    // so further left, the third back below the first.
     QPainterPath path;
     for (std::size_t index = 0; index < signs.size(); ++index) {
         const QRectF bounds = signs[index].boundingRect();
