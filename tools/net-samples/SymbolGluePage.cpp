@@ -276,6 +276,13 @@ QPainterPath PlaceGlyph(const GlueGlyph& glyph, const GlueFonts& fonts, double s
                      random.Uniform(-0.05, 0.05), x, middle);
 }
 
+// The middle row of an accidental `height` pixels high at the step: a
+// flat's belly, not its middle, stands on the step.
+double AccidentalMiddle(const TrainingStaff& staff, int code, int step, double x, double height)
+{
+    return GlueStepY(staff, step, x) + (code == kGlueFlat ? staff.spacing * 0.5 - height / 2.0 : 0.0);
+}
+
 // A sharp, flat or natural at the step, recorded twice: by its ink box as
 // the glue grows it, and with the box of its key-signature recogniser; of a
 // font or, with `inCode`, a sharp or flat drawn in code.
@@ -285,8 +292,7 @@ double DrawAccidental(CTrainingPage& page, int staffIndex, const GlueGlyph& glyp
     const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(staffIndex)];
     const double s = staff.spacing;
     const double height = s * random.Uniform(glyph.low, glyph.high);
-    // A flat's belly, not its middle, stands on the step.
-    const double middle = GlueStepY(staff, step, x) + (glyph.code == kGlueFlat ? s * 0.5 - height / 2.0 : 0.0);
+    const double middle = AccidentalMiddle(staff, glyph.code, step, x, height);
     const ESampleSource source = inCode ? ESampleSource::Drawn : ESampleSource::Font;
     const QPainterPath outline = !inCode                      ? MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random)
                                  : glyph.code == kGlueFlat ? FlatPath(height, random)
@@ -460,8 +466,7 @@ QPainterPath AccidentalColumnPath(const TrainingStaff& staff, const GlueFonts& f
         const GlueGlyph& glyph = *std::find_if(std::begin(kGlueGlyphs), std::end(kGlueGlyphs),
                                                [code](const GlueGlyph& candidate) { return candidate.code == code; });
         const double height = s * random.Uniform(glyph.low, glyph.high);
-        // A flat's belly, not its middle, stands on the step.
-        const double middle = GlueStepY(staff, step, x) + (code == kGlueFlat ? s * 0.5 - height / 2.0 : 0.0);
+        const double middle = AccidentalMiddle(staff, code, step, x, height);
         signs.push_back(PlaceSign(MarkMusicOutline(fonts.music, glyph.character, glyph.notationId, random), height, 0.0, 0.0, middle));
     }
     // The top sign stands nearest the heads, the second a sign's width or
