@@ -1,6 +1,8 @@
 // recognize-pages: recognises page images into one score and writes it as
-// an ENF file or, for a name ending in ".xml" or ".musicxml", as MusicXML
-// (one file per score part). Every page of a TIFF file is taken, a BMP file
+// an ENF file, for a name ending in ".xml" or ".musicxml" as MusicXML (one
+// file per score part), or for a name ending in ".mid" as the score's MIDI
+// performance (a Standard MIDI File of format 1, repeats played out), which
+// is what the whole-score accuracy is judged on. Every page of a TIFF file is taken, a BMP file
 // is one page, a PDF file is turned into a TIFF file first by the program's
 // converter. The pages are recognised as the program's Recognize command
 // does, by a recognition job with one worker per thread.
@@ -17,6 +19,9 @@
 #include "ImageEditor/Files/PdfConverterTask.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/HeadlessMidiDocument.h"
+#include "MIDI/Model/Midi.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
@@ -97,11 +102,28 @@ bool AddPage(ov::CRecogList& list, const QString& path, int page, int dpi)
     return true;
 }
 
+// The score's performance as the program plays it: the MIDI mirror built as
+// a document builds it when it opens the score, written in played times.
+bool WritePerformance(ov::CHeadlessScoreDocument& document, ov::CScore& score, const QString& path)
+{
+    ov::CHeadlessMidiDocument midiDocument(document.GetIdCounter());
+    ov::CMidi performance(&midiDocument);
+    midiDocument.SetModel(&performance);
+    score.LinkMidi(performance, true);
+    ov::CMidiFileWriter writer(performance);
+    if (writer.Write(ov::CMidiFileWriter::kModePerformance, Utf8(path)))
+        return true;
+    std::fprintf(stderr, "recognize-pages: %s\n", writer.GetErrorText().ToQString().toLocal8Bit().constData());
+    return false;
+}
+
 bool WriteScore(ov::CHeadlessScoreDocument& document, ov::CScore& score, const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("xml") || suffix == QLatin1String("musicxml"))
         return ov::ExportMusicXml(document, score, Utf8(path)) == ov::ETaskResult::Succeeded;
+    if (suffix == QLatin1String("mid"))
+        return WritePerformance(document, score, path);
     ov::CENFWriter writer(path.toUtf8().constData());
     return score.Save(writer, false) && writer.SaveToFile();
 }
@@ -117,7 +139,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription("Recognises page images (TIFF, BMP, PDF) into one score.");
     parser.addHelpOption();
     parser.addPositionalArgument("pages", "The page image files, in order.", "PAGES...");
-    const QCommandLineOption outputOption({"o", "output"}, "The score to write (.enf, or MusicXML .xml).", "file");
+    const QCommandLineOption outputOption({"o", "output"}, "The score to write (.enf, MusicXML .xml, or its performance .mid).", "file");
     const QCommandLineOption threadsOption("threads", "Recognition workers (default: one per thread).", "n", "0");
     const QCommandLineOption dpiOption("dpi", "Dots per inch of pages that state none (default 300).", "dpi", "0");
     const QCommandLineOption noTextOption("no-text", "Recognise no text.");
