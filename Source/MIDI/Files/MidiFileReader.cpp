@@ -69,6 +69,11 @@ bool CMidiFileReader::Read(CMidi& model)
     bool read = SkipRiffWrapper();
     model.RemoveAllParts();
     m_tracks.clear();
+    m_madeMeasures = 0;
+    m_madePieces = 0;
+    m_measureBound = kMeasuresForAnyFile + kMeasuresPerByte * m_buffer.GetLength();
+    m_pieceBound = kPiecesForAnyFile + kPiecesPerByte * m_buffer.GetLength();
+    m_notePieceBound = kNotePiecesForAnyFile + m_buffer.GetLength() / kBytesPerNotePiece;
 
     int format = 0;
     int trackCount = 0;

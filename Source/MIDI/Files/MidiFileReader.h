@@ -67,6 +67,18 @@ private:
     static constexpr int kKeys = 128;
     static constexpr int kFineControllers = 32;
     static constexpr BYTE kNoChannel = 255;
+    // What a file may make, in proportion to its size: measures (each
+    // system gives every track of its part one) and the tie pieces of held
+    // notes, some for any file and more for each byte. A real file spends
+    // bytes on its notes; a hostile one holds notes across a far tick. A
+    // piece costs more than a measure (adding it walks its note's chain and
+    // sorts its measure), so fewer are allowed, and fewer again for one note.
+    static constexpr long long kMeasuresForAnyFile = 4096;
+    static constexpr long long kMeasuresPerByte = 32;
+    static constexpr long long kPiecesForAnyFile = 1024;
+    static constexpr long long kPiecesPerByte = 8;
+    static constexpr long long kNotePiecesForAnyFile = 64;
+    static constexpr long long kBytesPerNotePiece = 4;
 
     // A note-on waiting for its note-off, and the track that read it.
     struct TPendingNote {
@@ -139,6 +151,14 @@ private:
     // A time whose system would end past the model's last tick: the track
     // chunk (counted from 1) and the byte are named.
     bool FailBeyondTheLastTick(const CMidiTrack& track);
+    // Whether `count` more measures, or tie pieces, of the track stay
+    // within the bounds of the file's size; false, with the text, past them.
+    bool AllowMeasures(long long count, const CMidiTrack& track);
+    bool AllowPieces(long long notePieces, const CMidiTrack& track);
+    // The text of a bound the file passed: what it asks for more of.
+    bool FailBound(const char* what, long long bound, const CMidiTrack& track);
+    // The track chunk (counted from 1) that reads into the track.
+    int ChunkNumber(const CMidiTrack& track) const;
 
     CMidiByteBuffer m_buffer;
     CMidi* m_pModel = nullptr;
@@ -147,6 +167,13 @@ private:
     std::vector<TTrackState> m_tracks;
     // Measures the reader made in all parts, against the cap.
     long long m_measureCount = 0;
+    // Measures and tie pieces made so far and how many the file's size
+    // allows, and how many pieces one note may take.
+    long long m_madeMeasures = 0;
+    long long m_measureBound = 0;
+    long long m_madePieces = 0;
+    long long m_pieceBound = 0;
+    long long m_notePieceBound = 0;
 };
 
 } // namespace ov

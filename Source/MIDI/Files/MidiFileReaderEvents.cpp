@@ -157,8 +157,15 @@ bool CMidiFileReader::EndNote(CMidiNote& note, int index, LONG tick)
 {
     TTrackState& state = m_tracks[static_cast<std::size_t>(index)];
     CMidiTrack* track = note.GetTrack();
-    if (FindTrackMeasure(state, tick, true) == nullptr)
+    const CMidiMeasure* end = FindTrackMeasure(state, tick, true);
+    if (end == nullptr)
         return false;
+    // Every system the note reaches past its own takes a tie piece.
+    const CMidiMeasure* start = note.GetMeasure();
+    if (start != nullptr && start->GetSystem() != nullptr) {
+        if (!AllowPieces(end->GetSystem()->GetIndex() - start->GetSystem()->GetIndex(), *state.track))
+            return false;
+    }
     if (track != nullptr)
         track->SetNoteDuration(note, tick - note.GetAbsoluteTime());
     return true;
@@ -289,8 +296,11 @@ CMidiSystem* CMidiFileReader::FindSystem(CMidiSystem* from, CMidiTrack& track, L
             FailBeyondTheLastTick(track);
             return nullptr;
         }
+        if (!AllowMeasures(needed * part->GetTrackCount(), track))
+            return nullptr;
         CMidiSystem* added = part->AppendSystem(true);
         m_measureCount += part->GetTrackCount();
+        m_madeMeasures += part->GetTrackCount();
         if (last != nullptr)
             added->ApplyTimeSignatureRecord(last->GetTimeSignatureRecord());
         if (!beyond(*added))
@@ -299,12 +309,40 @@ CMidiSystem* CMidiFileReader::FindSystem(CMidiSystem* from, CMidiTrack& track, L
     return system;
 }
 
-bool CMidiFileReader::FailBeyondTheLastTick(const CMidiTrack& track)
+int CMidiFileReader::ChunkNumber(const CMidiTrack& track) const
 {
     const auto state = std::find_if(m_tracks.begin(), m_tracks.end(),
                                     [&track](const TTrackState& candidate) { return candidate.track == &track; });
+    return static_cast<int>(state - m_tracks.begin()) + 1;
+}
+
+bool CMidiFileReader::FailBeyondTheLastTick(const CMidiTrack& track)
+{
     m_error.Format("An event of the MIDI file lies beyond the last tick a piece can hold (track %d, byte %d)",
-                   static_cast<int>(state - m_tracks.begin()) + 1, m_buffer.GetPosition());
+                   ChunkNumber(track), m_buffer.GetPosition());
+    return false;
+}
+
+bool CMidiFileReader::AllowMeasures(long long count, const CMidiTrack& track)
+{
+    return m_madeMeasures + count <= m_measureBound || FailBound("measures", m_measureBound, track);
+}
+
+bool CMidiFileReader::AllowPieces(long long notePieces, const CMidiTrack& track)
+{
+    if (notePieces > m_notePieceBound)
+        return FailBound("tied pieces of one held note", m_notePieceBound, track);
+    if (m_madePieces + notePieces > m_pieceBound)
+        return FailBound("tied note pieces", m_pieceBound, track);
+    m_madePieces += notePieces;
+    return true;
+}
+
+bool CMidiFileReader::FailBound(const char* what, long long bound, const CMidiTrack& track)
+{
+    m_error.Format("The MIDI file asks for more than the %lld %s that a file of %d bytes may make, and is taken "
+                   "for a damaged one (track %d, byte %d)",
+                   bound, what, m_buffer.GetLength(), ChunkNumber(track), m_buffer.GetPosition());
     return false;
 }
 

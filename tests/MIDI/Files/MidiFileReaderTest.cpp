@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -38,6 +39,20 @@ ByteBuilder& EndTrack(ByteBuilder& events, DWORD delta = 0)
 std::vector<BYTE> OneTrackFile(ByteBuilder events, int format = 1)
 {
     return MidiFile(format, 480, { TrackChunk(events) });
+}
+
+// Notes on keys 36 and up, all held from tick 0 to the end of the bars of
+// 4/4 at division 480, ended in the order they started.
+std::vector<BYTE> HeldNotes(int count, int bars)
+{
+    ByteBuilder events;
+    events.U8(0).U8(0x90).U8(36).U8(90);
+    for (int key = 37; key < 36 + count; ++key)
+        events.U8(0).U8(key).U8(90);
+    events.VarLen(static_cast<DWORD>(bars) * 1920).U8(0x80).U8(36).U8(0);
+    for (int key = 37; key < 36 + count; ++key)
+        events.U8(0).U8(key).U8(0);
+    return OneTrackFile(EndTrack(events));
 }
 
 // A file and what its tracks hold afterwards, part by part, track by track.
@@ -289,6 +304,27 @@ const HostileCase kHostileCases[] = {
           return MidiFile(1, 96, chunks);
       },
       "more measures than a piece can hold", 33 },
+    // A note held over eight thousand bars: a file of 37 bytes may make
+    // 5,280 measures.
+    { "MeasuresOfAShortFile",
+      [] {
+          ByteBuilder events;
+          events.U8(0).U8(0x90).U8(60).U8(90).VarLen(8000 * 1920).U8(0x80).U8(60).U8(0);
+          return OneTrackFile(EndTrack(events));
+      },
+      "more than the 5280 measures that a file of 37 bytes may make", 33 },
+    // Forty-eight notes held over 1,500 bars: the systems fit the bound of
+    // the 319 bytes, but a note of such a file may take 143 tie pieces. The
+    // first note-off ends at byte 22 + 4 + 47 * 3 + 7.
+    { "ANoteHeldAcrossMoreMeasuresThanTheFileMayTie",
+      [] { return HeldNotes(48, 1500); },
+      "more than the 143 tied pieces of one held note that a file of 319 bytes may make", 174 },
+    // Forty notes held over 100 bars, each within its bound: the 33rd note
+    // that ends takes the tie pieces past the 3,184 that the 270 bytes may
+    // make. Its note-off ends at byte 22 + 4 + 39 * 3 + 6 + 32 * 3.
+    { "TiePiecesOfManyHeldNotes",
+      [] { return HeldNotes(40, 100); },
+      "more than the 3184 tied note pieces that a file of 270 bytes may make", 245 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, MidiFileReaderHostileTest, ::testing::ValuesIn(kHostileCases),
@@ -434,6 +470,41 @@ TEST(MidiFileReaderDetailTest, FormatAndDivisionComeFromTheHeader)
         ASSERT_TRUE(read.Read(MidiFile(row.format, 96, chunks)));
         EXPECT_EQ(read.model.GetFileFormat(), row.modelFormat) << row.format << " " << row.chunks;
         EXPECT_EQ(read.model.GetDivision(), 96);
+    }
+}
+
+// Every kept fuzz input of the reader, read or refused, makes no more
+// measures and tie pieces than a file of its size may: a few thousand
+// measures and 32 more for each byte, a thousand pieces and 8 more for each
+// byte.
+TEST(MidiFileReaderDetailTest, KeptFuzzInputsMakeNoMoreThanTheirSizeAllows)
+{
+    const QDir corpus(QStringLiteral(OV_MIDI_FILE_CORPUS));
+    const QStringList names = corpus.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        QFile file(corpus.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray bytes = file.readAll();
+        ReadMidiModel read;
+        read.Read(std::vector<BYTE>(bytes.begin(), bytes.end()));
+        long long measures = 0;
+        long long pieces = 0;
+        for (int p = 0; p < read.model.GetPartCount(); ++p) {
+            const CMidiPart& part = *read.model.GetPart(p);
+            for (int t = 0; t < part.GetTrackCount(); ++t) {
+                for (const CMidiMeasure* measure = part.GetTrack(t)->GetFirstMeasure(); measure != nullptr;
+                     measure = measure->GetNext()) {
+                    ++measures;
+                    for (const CMidiTrackEvent* event : measure->GetEvents()) {
+                        const auto* note = dynamic_cast<const CMidiNote*>(event);
+                        pieces += note != nullptr && note->GetPrevTie() != nullptr ? 1 : 0;
+                    }
+                }
+            }
+        }
+        EXPECT_LE(measures, 4096 + 32 * bytes.size()) << name.toStdString() << ": " << read.error;
+        EXPECT_LE(pieces, 1024 + 8 * bytes.size()) << name.toStdString() << ": " << read.error;
     }
 }
 
