@@ -110,7 +110,8 @@ void CMidiViewBase::RecalcLayout()
 
 void CMidiViewBase::SetHorzZoom(double zoom)
 {
-    zoom = std::clamp(zoom, m_dMinHorzZoom, m_dMaxHorzZoom);
+    // A zoom that is no number takes the smallest: clamping would keep it.
+    zoom = std::isnan(zoom) ? m_dMinHorzZoom : std::clamp(zoom, m_dMinHorzZoom, m_dMaxHorzZoom);
     if (zoom != m_dHorzZoom)
         m_bHorzZoomChanged = 1;
     m_dHorzZoom = zoom;
@@ -121,7 +122,7 @@ void CMidiViewBase::SetHorzZoom(double zoom)
 double CMidiViewBase::SetVertZoom(double zoom)
 {
     const double previous = m_dVertZoom;
-    zoom = std::clamp(zoom, m_dMinVertZoom, m_dMaxVertZoom);
+    zoom = std::isnan(zoom) ? m_dMinVertZoom : std::clamp(zoom, m_dMinVertZoom, m_dMaxVertZoom);
     if (zoom != m_dVertZoom)
         m_bVertZoomChanged = 1;
     m_dVertZoom = zoom;

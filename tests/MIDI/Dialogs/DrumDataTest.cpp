@@ -6,6 +6,7 @@
 #include "MIDI/Dialogs/DrumData.h"
 
 #include "MIDI/Dialogs/DrumPatternLibrary.h"
+#include "UnprivilegedScope.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -16,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace ov {
@@ -297,6 +301,51 @@ TEST_F(DrumDataTest, AFailedSaveLeavesNoFile)
     CDrumData taken = Named("Taken");
     EXPECT_FALSE(taken.Save());
     EXPECT_EQ(QDir(userFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A save that cannot finish, in a folder that takes no new file or on a
+// disk that fills half-way, keeps the old pattern's file as it was.
+TEST_F(DrumDataTest, AFailedSaveKeepsTheOldPattern)
+{
+    CDrumData old = Named("Kept");
+    old.AddNote({ 0, 0, 0, 36, 1000, 127 });
+    ASSERT_TRUE(old.Save());
+    const QString path = userFolder + QStringLiteral("/Kept.ovd");
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = saved.readAll();
+    saved.close();
+
+    CDrumData changed = Named("Kept");
+    for (int measure = 0; measure < 4000; ++measure)
+        changed.AddNote({ static_cast<WORD>(measure), 1, 0, 38, 500, 90 });
+
+    ::chmod(user.path().toUtf8().constData(), 0755);
+    ::chmod(userFolder.toUtf8().constData(), 0555);
+    {
+        test::UnprivilegedScope ordinaryUser;
+        EXPECT_FALSE(changed.Save()) << "a folder that takes no new file";
+    }
+    ::chmod(userFolder.toUtf8().constData(), 0755);
+
+    struct rlimit limits {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limits), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = limits;
+    small.rlim_cur = 8192;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = changed.Save();
+    ::setrlimit(RLIMIT_FSIZE, &limits);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written) << "a disk that fills half-way";
+
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), oldBytes);
+    EXPECT_EQ(QDir(userFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{ QStringLiteral("Kept.ovd") });
+    CDrumData read = Named("Kept");
+    ASSERT_TRUE(read.Load(true));
+    EXPECT_EQ(read.GetNotes(), old.GetNotes());
 }
 
 TEST_F(DrumDataTest, NamesFromFiles)

@@ -408,21 +408,7 @@ TEST_F(FluidSynthDeviceMainRoadTest, EveryNoteOfATwoMeasureScoreReachesTheSynthe
     test::PlaybackScore& score = *m_score;
     const LONG L = score.MidiSystem(0)->GetLength();
     ASSERT_GT(L, 8);
-    struct Placed {
-        int column;
-        LONG time;
-        LONG duration;
-        int pitch;
-    };
-    const Placed notes[] = {
-        { 0, 0, L / 2, 60 }, { 0, L / 2, L / 4, 64 }, { 0, 3 * L / 4, L / 4, 67 },
-        { 1, 0, L / 4, 72 }, { 1, L / 4, L / 4, 71 }, { 1, L / 2, L / 2, 69 },
-    };
-    for (const Placed& placed : notes) {
-        auto* note = new CMidiNote(score.midi.NewId(), placed.pitch, 100, placed.time, placed.duration);
-        score.Measure(placed.column, 0)->AddEvent(*note);
-        note->SetInstrument(&m_instrument);
-    }
+    const std::vector<test::PlaybackScore::SPlacedNote> notes = score.PlaceTwoMeasuresOfNotes(m_instrument);
     score.midi.Play();
     ASSERT_TRUE(score.midi.IsPlaying());
     TickAt(0);
@@ -437,7 +423,7 @@ TEST_F(FluidSynthDeviceMainRoadTest, EveryNoteOfATwoMeasureScoreReachesTheSynthe
     };
     // One tick a millisecond: each note is held one millisecond after its
     // start and released one millisecond after its end.
-    for (const Placed& note : notes) {
+    for (const test::PlaybackScore::SPlacedNote& note : notes) {
         const LONG start = note.column * L + note.time;
         TickAt(static_cast<DWORD>(start + 1));
         EXPECT_TRUE(held(note.pitch)) << "note-on of " << note.pitch;

@@ -4,6 +4,7 @@
 // the barline and jump layouts the play-order and iterator tests describe,
 // and the MIDI side's measures to put events in.
 
+#include "MIDI/Events/MidiNote.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"
@@ -124,6 +125,31 @@ public:
         event->SetTimes(time, time);
         measure.AddEvent(*event);
         return event;
+    }
+
+    // A note placed in a measure of staff 0: its column, time and
+    // duration in the measure, and pitch.
+    struct SPlacedNote {
+        int column;
+        LONG time;
+        LONG duration;
+        int pitch;
+    };
+    // Six notes of velocity 100 over the first two measures of staff 0 on
+    // the instrument, in playing order.
+    std::vector<SPlacedNote> PlaceTwoMeasuresOfNotes(CMidiInstrument& instrument)
+    {
+        const LONG L = MidiSystem(0)->GetLength();
+        const std::vector<SPlacedNote> notes = {
+            { 0, 0, L / 2, 60 }, { 0, L / 2, L / 4, 64 }, { 0, 3 * L / 4, L / 4, 67 },
+            { 1, 0, L / 4, 72 }, { 1, L / 4, L / 4, 71 }, { 1, L / 2, L / 2, 69 },
+        };
+        for (const SPlacedNote& placed : notes) {
+            auto* note = new CMidiNote(midi.NewId(), placed.pitch, 100, placed.time, placed.duration);
+            Measure(placed.column, 0)->AddEvent(*note);
+            note->SetInstrument(&instrument);
+        }
+        return notes;
     }
 
     // The model goes before the score, unlinking itself.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace ov {
 
 IMPLEMENT_DYNCREATE(CDrawTestView, CMidiViewBase)
@@ -56,6 +58,42 @@ TEST_F(MidiViewBaseDrawTest, ZoomsAreClampedAndFlaggedOnlyWhenChanged)
     EXPECT_EQ(view->GetRulerHeight(), 5);
     view->SetRowHeaderWidth(70);
     EXPECT_EQ(view->GetRowHeaderWidth(), 70);
+}
+
+// A zoom that is no number (a scale of a measure without width, a band
+// without extent) takes the smallest, so that every position stays a
+// number.
+TEST_F(MidiViewBaseDrawTest, ZoomsThatAreNoNumberTakeTheSmallest)
+{
+    Show(world.m.part);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    view->SetHorzZoom(nan);
+    EXPECT_EQ(view->GetHorzZoom(), 0.01);
+    view->SetVertZoom(nan);
+    EXPECT_EQ(view->GetVertZoom(), 0.1);
+    view->SetZoom(1.0, 1.0);
+    view->SetZoom(nan, nan);
+    EXPECT_EQ(view->GetHorzZoom(), 0.01);
+    EXPECT_EQ(view->GetVertZoom(), 0.1);
+    view->ZoomAt(nan, nan, CPoint(100, 100));
+    EXPECT_EQ(view->GetHorzZoom(), 0.01);
+    EXPECT_EQ(view->GetVertZoom(), 0.1);
+    EXPECT_GE(view->GetScrollPosition().cx, 0);
+    EXPECT_GE(view->GetScrollPosition().cy, 0);
+}
+
+// Measures narrower than a pixel at the smallest zoom: the ruler's cells
+// past the last measure, which repeat its width, end at once instead of
+// repeating a width of nothing.
+TEST_F(MidiViewBaseDrawTest, TheRulerPastMeasuresWithoutWidthEnds)
+{
+    for (int index = 0; index < world.m.part->GetSystemCount(); ++index)
+        world.m.part->GetSystemAt(index)->ApplyTimeSignature(1, 64, 24, 8);
+    Show(world.m.part);
+    view->SetZoom(0.0, 0.0);
+    ASSERT_EQ(view->GetHorzZoom(), 0.01);
+    const QImage image = Picture();
+    EXPECT_TRUE(Near(image, 10, 10, 0xFFFFFF)) << "the corner";
 }
 
 TEST_F(MidiViewBaseDrawTest, FontsFollowTheZoomUpToTwentyPoints)

@@ -8,6 +8,8 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
 
+#include <algorithm>
+
 namespace ov {
 
 namespace {
@@ -21,6 +23,12 @@ QString& VstProbeFolderOverride()
 {
     static QString folder;
     return folder;
+}
+
+int& VstProbeTimeoutOverride()
+{
+    static int milliseconds = 0;
+    return milliseconds;
 }
 
 bool HoldsVstSeparator(const QString& text)
@@ -132,17 +140,23 @@ QString CVstPluginsModel::GetProbeFolder()
     return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
 }
 
+void CVstPluginsModel::SetProbeTimeout(int milliseconds)
+{
+    VstProbeTimeoutOverride() = std::max(milliseconds, 0);
+}
+
 std::optional<VstProbeResult> CVstPluginsModel::Probe(const QString& path)
 {
+    const int timeout = VstProbeTimeoutOverride() > 0 ? VstProbeTimeoutOverride() : kProbeTimeoutMs;
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(GetProbeFolder() + QLatin1Char('/') + QLatin1String(kVstProbeProgram), { path });
-    if (!process.waitForStarted(kProbeTimeoutMs))
+    if (!process.waitForStarted(timeout))
         return std::nullopt;
-    if (!process.waitForFinished(kProbeTimeoutMs)) {
+    if (!process.waitForFinished(timeout)) {
         process.kill();
-        process.waitForFinished(kProbeTimeoutMs);
+        process.waitForFinished(timeout);
         return std::nullopt;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)

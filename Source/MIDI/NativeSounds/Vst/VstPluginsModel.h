@@ -73,6 +73,9 @@ public:
     // The probe program's folder: the executable's unless set (tests).
     static void SetProbeFolder(const QString& folder);
     static QString GetProbeFolder();
+    // How long the probe program may take to start and to answer:
+    // kProbeTimeoutMs unless set (tests; 0 sets it back).
+    static void SetProbeTimeout(int milliseconds);
     // Runs the probe program on the file: nothing when it fails, crashes,
     // hangs or answers something else than its two lines.
     static std::optional<VstProbeResult> Probe(const QString& path);

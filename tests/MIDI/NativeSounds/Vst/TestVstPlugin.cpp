@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
 
 #ifndef TEST_VST_CATEGORY
@@ -119,6 +120,10 @@ Effect* TestVstEntry(HostCallback host)
 {
 #ifdef TEST_VST_CRASH
     __builtin_trap();
+#endif
+#ifdef TEST_VST_HANG
+    for (;;)
+        ::pause();
 #endif
     TestVstState& state = State();
     state.host = host;

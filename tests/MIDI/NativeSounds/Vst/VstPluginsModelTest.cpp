@@ -1,6 +1,6 @@
 // The VST plug-in lists: their text form, adding a plug-in file examined by
-// the probe program (instruments only; a crashing plug-in cannot take the
-// program down), the defaults, and a real instrument, Debian's amsynth.
+// the probe program (instruments only; a crashing or hanging plug-in cannot
+// take the program down), the defaults, and a real instrument, Debian's amsynth.
 
 #include "MIDI/NativeSounds/Vst/VstPluginsModel.h"
 
@@ -83,6 +83,21 @@ TEST_F(VstPluginsModelTest, FilesThatAreNoNewInstrumentAreRefused)
     for (const CString& path : refused)
         EXPECT_FALSE(m_model.AddPluginFile(path)) << path.ToStdString();
     EXPECT_EQ(m_model.GetCount(), 1);
+}
+
+// A plug-in that never returns from its entry point keeps the probe
+// program waiting: the probe is killed when its time is up and the file is
+// refused, and this process goes on.
+TEST_F(VstPluginsModelTest, APluginThatHangsInTheProbeIsRefused)
+{
+    CVstPluginsModel::SetProbeTimeout(3000);
+    const bool added = m_model.AddPluginFile(Path("TestVstHang"));
+    const std::optional<VstProbeResult> probed = CVstPluginsModel::Probe(QString::fromStdString(VstPluginPath("TestVstHang")));
+    CVstPluginsModel::SetProbeTimeout(0);
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(probed.has_value());
+    EXPECT_EQ(m_model.GetCount(), 0);
+    ASSERT_TRUE(m_model.AddPluginFile(Path("TestVstInstrument"))) << "the next probe runs as ever";
 }
 
 TEST_F(VstPluginsModelTest, WithoutInstalledProductsBothDefaultsAreEmpty)
