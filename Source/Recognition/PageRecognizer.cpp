@@ -64,6 +64,7 @@ bool CPageRecognizer::SetPage(ImageRecord* page)
     m_unit = units.unit;
     m_sixth = units.sixth;
     m_pageGeometry = geometry;
+    m_stripCentre = geometry.width / 2;
     m_pPage = page;
     return true;
 }

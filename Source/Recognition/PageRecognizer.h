@@ -98,6 +98,12 @@ public:
     // it ran to its end (also without a staff), 0 when a table could not be
     // obtained or no long run (or more than 198) was found.
     int FindStaves();
+    // One search of FindStaves across the strip around m_stripCentre.
+    int FindStavesAcrossStrip();
+    // The middle of the columns that the most long horizontal runs of the
+    // page cross (its staff lines), kept a strip's width inside the page;
+    // -1 for a page without such runs.
+    int CentreOfLongLines() const;
     // Fills the table with the long runs crossing the central strip of the
     // page; their count plus one, 0 for none, -1 past 198 runs.
     int ScanLongRuns(TLongRunTable& table) const;
@@ -718,6 +724,9 @@ public:
     std::int16_t m_dpi = 0;
     std::int16_t m_unit = 0;
     std::int16_t m_sixth = 0;
+    // The column the long-run strip of the staff search is centred on: the
+    // page's middle, or where a page's short staves stand.
+    int m_stripCentre = 0;
     // Staff finding's long runs and its stored candidates (slot 0 unused),
     // for one FindStaves.
     std::unique_ptr<TLongRunTable> m_pLongRuns;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace ov {
 
@@ -58,6 +59,68 @@ int CPageRecognizer::PrepareStaffFinding()
 
 int CPageRecognizer::FindStaves()
 {
+    m_stripCentre = GetPageWidth() / 2;
+    int result = FindStavesAcrossStrip();
+    if (result != 0 && m_pStaveTable->count > 0)
+        return result;
+    // A page whose staves stop short of its middle (the last system of a
+    // score, a single short staff) is searched again across the strip where
+    // its long lines stand.
+    const int centre = CentreOfLongLines();
+    if (centre < 0 || std::abs(centre - m_stripCentre) <= 2 * m_sixth)
+        return result;
+    m_stripCentre = centre;
+    const int retried = FindStavesAcrossStrip();
+    if (retried != 0 && m_pStaveTable->count > 0)
+        return retried;
+    m_stripCentre = GetPageWidth() / 2;
+    return FindStavesAcrossStrip();
+}
+
+int CPageRecognizer::CentreOfLongLines() const
+{
+    const int width = GetPageWidth();
+    const int height = GetPageHeight();
+    const int a = 2 * m_sixth;
+    if (width < 4 * a)
+        return -1;
+    // Rows are sampled; a column scores the rows whose run through it is at
+    // least a strip wide (staff lines, not text, beams or slurs).
+    std::vector<int> cover(static_cast<std::size_t>(width) + 1, 0);
+    const int step = std::max(1, m_unit / 4);
+    for (int row = 0; row < height; row += step) {
+        const std::uint16_t* record = m_rlePage.GetRowRecord(row);
+        if (record == nullptr || RowInk(record) < a)
+            continue;
+        const SRowRuns runs(record, width);
+        for (int k = 1; k <= runs.n; ++k) {
+            if (runs.Length(k) < 2 * a)
+                continue;
+            ++cover[static_cast<std::size_t>(runs.Start(k))];
+            --cover[static_cast<std::size_t>(runs.End(k))];
+        }
+    }
+    int best = -1;
+    int bestCount = 0;
+    int count = 0;
+    int bestEnd = -1;
+    for (int x = 0; x < width; ++x) {
+        count += cover[static_cast<std::size_t>(x)];
+        if (count > bestCount) {
+            bestCount = count;
+            best = x;
+            bestEnd = x;
+        } else if (count == bestCount && bestEnd == x - 1) {
+            bestEnd = x;
+        }
+    }
+    if (best < 0)
+        return -1;
+    return std::clamp((best + bestEnd) / 2, 2 * a, width - 2 * a);
+}
+
+int CPageRecognizer::FindStavesAcrossStrip()
+{
     try {
         m_candidateBuffer.assign(kMaxStaves + 1, TStaffCandidate());
         m_pLongRuns = std::make_unique<TLongRunTable>();
@@ -95,7 +158,7 @@ int CPageRecognizer::ScanLongRuns(TLongRunTable& table) const
     const int width = GetPageWidth();
     const int height = GetPageHeight();
     const int a = 2 * m_sixth;
-    const int b = width / 2 - a;
+    const int b = m_stripCentre - a;
     const int dense = width / 2 + width / 4;
     table.count = 0;
     int row = 4 * m_unit;

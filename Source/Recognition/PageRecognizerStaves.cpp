@@ -221,7 +221,7 @@ int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLon
     auto rescan = [&](int from, int rows, TCandidateLine& line) {
         TLongRunTable local;
         for (int row = std::max(from, 0); row < from + rows && row < GetPageHeight(); ++row) {
-            TrackLongRun(row, local, m_sixth, GetPageWidth() / 2, 1);
+            TrackLongRun(row, local, m_sixth, m_stripCentre, 1);
             if (local.count >= 2) {
                 line = LineFromRun(local.runs[1], m_sixth, 0, 0);
                 return true;
@@ -365,7 +365,6 @@ int CPageRecognizer::TrimStaffLines(TStaffCandidate& candidate, int pad) const
         return candidate.LineCount();
 
     const int b = candidate.lineDistance;
-    const int width = GetPageWidth();
     auto copyLine = [&](const TCandidateLine& source, int shift) {
         TCandidateLine copy;
         copy.first = TCandidateLine::kFirstNewPoint;
@@ -385,7 +384,7 @@ int CPageRecognizer::TrimStaffLines(TStaffCandidate& candidate, int pad) const
             copy.points[7][0] = static_cast<std::int16_t>(copy.points[8][0] - m_unit);
             copy.points[10][0] = static_cast<std::int16_t>(copy.points[9][0] + m_unit);
         } else {
-            const int xs[4] = {width / 2 - 2 * b, width / 2 - b, width / 2 + b, width / 2 + 2 * b};
+            const int xs[4] = {m_stripCentre - 2 * b, m_stripCentre - b, m_stripCentre + b, m_stripCentre + 2 * b};
             for (int p = 0; p < 4; ++p)
                 copy.points[7 + p][0] = static_cast<std::int16_t>(xs[p]);
         }

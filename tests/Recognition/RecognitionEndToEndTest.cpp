@@ -77,6 +77,24 @@ TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
     EXPECT_GE(accuracy.F1(), kRenderedPianoPageF1);
 }
 
+TEST(RecognitionEndToEndTest, AStaffEndingShortOfThePageMiddleIsFound)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    // One staff of one measure in the page's upper left corner: the page's
+    // middle, where the staff search first looks, crosses no staff line.
+    for (const char* name : {"verovio-multiple-verses-1.tif", "lilypond-multiple-verses-1.tif"}) {
+        SCOPED_TRACE(name);
+        CScore score;
+        ASSERT_NO_FATAL_FAILURE(RecognisePageFile(QString(OV_ENGRAVED_PAGES "/") + name, score));
+        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+        ASSERT_EQ(notes.size(), 1U);
+        EXPECT_EQ(notes[0].onset, 0);
+        EXPECT_EQ(notes[0].pitch, 69);
+        EXPECT_EQ(notes[0].length, 4 * 43008);
+    }
+}
+
 TEST(RecognitionEndToEndTest, APrintedAndScannedPianoPageIsRecognisedWithItsNotes)
 {
     // The piano page printed at 1200 dpi and scanned at 300, made black and

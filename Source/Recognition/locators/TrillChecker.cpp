@@ -95,6 +95,23 @@ bool CTrillChecker::InsideText(const CBox& sign) const
     return false;
 }
 
+bool CTrillChecker::HasLetterBeside(const CBox& sign, int spacing) const
+{
+    const int gap = std::max(2, spacing / 2);
+    for (const CBox& strip : {CBox{sign.x - gap, sign.y, gap, sign.height}, CBox{sign.x + sign.width, sign.y, gap, sign.height}}) {
+        if (!m_pPage->IsRectInPage(strip))
+            continue;
+        int inked = 0;
+        for (int row = strip.y; row < strip.y + strip.height; ++row) {
+            if (Ink(CBox{strip.x, row, strip.width, 1}) > 0)
+                ++inked;
+        }
+        if (2 * inked >= sign.height)
+            return true;
+    }
+    return false;
+}
+
 void CTrillChecker::Check(tarvix::SymbolData& result, const CBox& object)
 {
     result = tarvix::SymbolData();
@@ -195,6 +212,12 @@ void CTrillChecker::Check(tarvix::SymbolData& result, const CBox& object)
     if (cornerArea <= 0 || Ink(corner) * 1000 / cornerArea < 100)
         return;
     if (InsideText(sign))
+        return;
+    // A letter of a word (lyrics between the staves, a tempo word) has
+    // letters of half its height or more close beside it, whether or not a
+    // text engine read its line; a trill sign stands alone, its wavy line
+    // far lower than the sign.
+    if (HasLetterBeside(sign, s))
         return;
 
     // The network, on a square twice the sign's larger side.

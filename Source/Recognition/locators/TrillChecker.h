@@ -4,7 +4,8 @@
 // is a trill sign ("tr"): it rebuilds the sign from the ink components of
 // the page's object map (the first letter, the letter right of it and a
 // tail piece), checks its size, proportions and ink distribution, refuses
-// objects inside a recognised text line, and asks the trill network (class
+// objects inside a recognised text line or with a letter close beside them
+// (a letter of a word), and asks the trill network (class
 // 201 a trill).
 //
 // A short-lived object of the leftover classification on one worker; it
@@ -36,6 +37,9 @@ public:
 private:
     int Ink(const CBox& box) const;
     bool InsideText(const CBox& sign) const;
+    // Ink over half the sign's height in the half space just left or right
+    // of it: a neighbouring letter of a word.
+    bool HasLetterBeside(const CBox& sign, int spacing) const;
 
     CLocPage* m_pPage;
 };

@@ -235,9 +235,34 @@ TEST(TrillCheckerTest, ASignInsideATextLineWithInkOnBothSidesIsRejectedBeforeThe
     page.m_page->m_recognizer.m_pTextOcr = &text;
     EXPECT_EQ(page.Check(BoxOf(sign)).code, 0);
     EXPECT_TRUE(page.m_page->m_networks.m_log.empty());
-    // Without the text line the same sign is shown to the network.
+    // Without the text line the letters close beside it still make it part
+    // of a word.
     page.m_page->m_recognizer.m_pTextOcr = nullptr;
-    EXPECT_EQ(page.Check(BoxOf(sign)).code, kTrillClass);
+    EXPECT_EQ(page.Check(BoxOf(sign)).code, 0);
+    EXPECT_TRUE(page.m_page->m_networks.m_log.empty());
+}
+
+TEST(TrillCheckerTest, ALetterCloseBesideTheSignMakesItPartOfAWord)
+{
+    struct SCase {
+        const char* name;
+        QRect neighbour;
+        bool trill;
+    };
+    // A sign 20 x 20 above the staff, no text engine; s = 20, so half a
+    // space beside it is 10 columns.
+    const QRect sign(400, 240, 20, 20);
+    const SCase cases[] = {
+        {"a letter of the sign's height 3 columns right", QRect(423, 240, 12, 20), false},
+        {"a letter of half its height 3 columns left", QRect(385, 250, 12, 10), false},
+        {"a low stroke right, as a trill's wavy line", QRect(423, 246, 40, 6), true},
+        {"a letter 11 columns right", QRect(431, 240, 12, 20), true},
+    };
+    for (const SCase& c : cases) {
+        CTrillPage page({sign, c.neighbour});
+        page.Answer(410, 250);
+        EXPECT_EQ(page.Check(BoxOf(sign)).code, c.trill ? kTrillClass : 0) << c.name;
+    }
 }
 
 } // namespace
