@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 
 namespace ov {
@@ -92,6 +93,25 @@ TEST(RecognitionEndToEndTest, AStaffEndingShortOfThePageMiddleIsFound)
         EXPECT_EQ(notes[0].onset, 0);
         EXPECT_EQ(notes[0].pitch, 69);
         EXPECT_EQ(notes[0].length, 4 * 43008);
+    }
+}
+
+TEST(RecognitionEndToEndTest, AnOctaveMarkCentredUnderATrebleClefSoundsAnOctaveLower)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    // One voice of 83 notes from G3 to F4 on three staves, each with a
+    // treble clef and its 8 under it; read without the 8 they would sound
+    // from G4 up.
+    for (const char* name : {"verovio-ciconia-1.tif", "lilypond-ciconia-1.tif"}) {
+        SCOPED_TRACE(name);
+        CScore score;
+        ASSERT_NO_FATAL_FAILURE(RecognisePageFile(QString(OV_ENGRAVED_PAGES "/") + name, score));
+        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+        ASSERT_GE(notes.size(), 70U);
+        const auto inRange = std::count_if(notes.begin(), notes.end(),
+                                           [](const test::SPageNote& note) { return note.pitch >= 55 && note.pitch <= 65; });
+        EXPECT_GE(10 * inRange, 9 * static_cast<long>(notes.size()));
     }
 }
 

@@ -33,10 +33,37 @@ long long Area(const CRect& rect)
     return static_cast<long long>(rect.Width()) * rect.Height();
 }
 
+// The rows of the box that hold ink and the ink they hold: the first and
+// last such row (from 0; -1 for none) and the count.
+struct SInkRows {
+    int first = -1;
+    int last = -1;
+    int ink = 0;
+};
+
+SInkRows InkRows(const CRlePage& rle, const CBox& area)
+{
+    SInkRows rows;
+    std::vector<std::int16_t> buffer(static_cast<std::size_t>(area.width) + 1, 0);
+    for (int r = 0; r < area.height; ++r) {
+        const int row = rle.CountBlackInRect(CBox{area.x, area.y + r, area.width, 1}, buffer.data());
+        rows.ink += row;
+        if (row > 0) {
+            rows.first = rows.first < 0 ? r : rows.first;
+            rows.last = r;
+        }
+    }
+    return rows;
+}
+
 // The octave mark of a treble clef that sounds an octave lower: a small 8
-// below the staff at the clef's right, beside the curl of its tail, which
-// the clef matcher (it looks inside the staff) leaves out. The mark's box
-// when there is ink enough for a digit there; an empty rectangle otherwise.
+// below the staff, which the clef matcher (it looks inside the staff)
+// leaves out. The program's own pages set it at the clef's right, beside
+// the curl of its tail; other engravers centre it under the clef, below the
+// ball that ends the tail (a plain clef's lowest ink lies about a space
+// and a third below the staff, the mark's reaches two spaces and more).
+// The mark's box when there is ink enough for a digit there; an empty
+// rectangle otherwise.
 CRect OctaveMarkBelow(const CLocPage& page, const TLocMgrData& clef)
 {
     const CLocStave* stave = page.PeekStave(clef.staff);
@@ -53,25 +80,70 @@ CRect OctaveMarkBelow(const CLocPage& page, const TLocMgrData& clef)
     GetStaffGeometryLinesAt(section, staff);
     if (s <= 0 || section.lineCount < 1)
         return {};
-    const CBox area{clef.rect.right - clef.rect.Width() / 8, section.BottomLine() + t + 1,
-                    clef.rect.Width() / 8 + s, (8 * s) / 5};
-    if (!page.IsRectInPage(area))
+    const int width = clef.rect.Width();
+    const CBox beside{clef.rect.right - width / 8, section.BottomLine() + t + 1, width / 8 + s, (8 * s) / 5};
+    if (page.IsRectInPage(beside)) {
+        const SInkRows rows = InkRows(*rle, beside);
+        if (3 * rows.ink >= s * s && rows.first >= 0 && 2 * (rows.last - rows.first + 1) >= s)
+            return CRect(beside.x, beside.y + rows.first, beside.x + beside.width, beside.y + rows.last + 1);
+    }
+    // Under the clef: its tail down to the ball, then, after at most half a
+    // space of paper (or touching it), the mark; the lowest ink of the two
+    // at least 1.8 spaces below the staff. Words under the staff (a verse
+    // number, a measure number) stand further below the ball.
+    const int bottomLine = section.BottomLine();
+    const CBox columns{clef.rect.left + width / 4, bottomLine + t + 1, width - width / 4, 3 * s};
+    if (!page.IsRectInPage(columns))
         return {};
-    std::vector<std::int16_t> buffer(static_cast<std::size_t>(area.width) + 1, 0);
-    int ink = 0;
-    int first = -1;
-    int last = -1;
-    for (int r = 0; r < area.height; ++r) {
-        const int row = rle->CountBlackInRect(CBox{area.x, area.y + r, area.width, 1}, buffer.data());
-        ink += row;
-        if (row > 0) {
-            first = first < 0 ? r : first;
-            last = r;
+    const auto rowHasInk = [&](int row) {
+        return InkRows(*rle, CBox{columns.x, row, columns.width, 1}).ink > 0;
+    };
+    int row = columns.y;
+    const int end = columns.y + columns.height;
+    while (row < end && rowHasInk(row))
+        ++row;
+    // Touching the ball, the mark is taken below the ball's depth.
+    int top = bottomLine + (17 * s) / 10;
+    if (5 * (row - bottomLine) < 9 * s) {
+        // The ball ended above the mark's depth: the mark follows after
+        // at most half a space of paper.
+        int gap = 0;
+        while (row < end && gap <= s / 2 && !rowHasInk(row)) {
+            ++row;
+            ++gap;
+        }
+        if (row >= end || gap > s / 2)
+            return {};
+        top = row;
+        while (row < end && rowHasInk(row))
+            ++row;
+        if (row >= end || 5 * (row - bottomLine) < 9 * s || 2 * (row - top) < s)
+            return {};
+    }
+    const int height = row - top;
+    // The mark stands alone under the clef: ink going on right of the clef
+    // in its rows is a word. Left of the clef the system's bracket may pass.
+    const CBox right{clef.rect.right, top, (5 * s) / 2, height};
+    if (page.IsRectInPage(right) && InkRows(*rle, right).ink > 0)
+        return {};
+    // A digit is narrower than a space; strokes across the whole clef (a
+    // system separator's slashes) are none.
+    int left = -1;
+    int rightmost = -1;
+    for (int x = columns.x; x < columns.x + columns.width; ++x) {
+        if (InkRows(*rle, CBox{x, top, 1, height}).ink > 0) {
+            left = left < 0 ? x : left;
+            rightmost = x;
         }
     }
-    if (3 * ink < s * s || first < 0 || 2 * (last - first + 1) < s)
+    if (left < 0 || rightmost - left + 1 > s)
         return {};
-    return CRect(area.x, area.y + first, area.x + area.width, area.y + last + 1);
+    // Ink going on left of the columns is the curl of the system's bracket.
+    const CBox before{columns.x - s / 2, top, s / 2, height};
+    if (left == columns.x && page.IsRectInPage(before) && InkRows(*rle, before).ink > 0)
+        return {};
+    const CBox under{left, top, rightmost - left + 1, height};
+    return CRect(under.x, under.y, under.x + under.width, under.y + under.height);
 }
 
 } // namespace
