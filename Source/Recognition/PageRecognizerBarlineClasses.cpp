@@ -265,6 +265,21 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
                              || (columns.maximum >= u && columns.minimum <= u / 2);
             if (!dot)
                 return 0;
+            // A dot ends inside the zone: from the line outwards, paper, the
+            // dot, paper again. Ink running on from near the line through
+            // the zone's outer edge is a note head set close to the barline
+            // (a final barline after a tightly set last measure).
+            std::vector<std::int16_t> across;
+            ColumnStatsInPage(from, rowTop, to, rowBottom, &across);
+            const int n = int(across.size());
+            const auto inkAt = [&](int i) { return across[std::size_t(right ? i : n - 1 - i)] > 0; };
+            int i = 0;
+            while (i < n && !inkAt(i))
+                ++i;
+            while (i < n && inkAt(i))
+                ++i;
+            if (n > 0 && i >= n)
+                return 0;
         } else if (rows.maximum >= wanted || columns.maximum >= wanted) {
             return 0;
         }

@@ -76,7 +76,19 @@ CBarlineChunk* CScoreBuilder::AddBarlines(int n, int x, int width)
     split->SetWidth(columnWidth - c);
     column->SetWidth(c);
     SetVisibleRows(split, system->GetStaffCount());
-    return split->GetLeftBarline();
+    // The new column takes a fresh barline at its right, where the split
+    // column's right barline stood, and that barline moves to the split
+    // point: the type read for the place it stood at stays at that place.
+    // (The locator hands barlines over from right to left, so a repeat or
+    // final barline read first would otherwise end up at the next barline
+    // to its left and be overwritten there.)
+    CBarlineChunk* moved = split->GetLeftBarline();
+    CBarlineChunk* right = split->GetRightBarline();
+    if (moved != nullptr && right != nullptr && moved != right && moved->GetType() != CBarlineChunk::kSingle) {
+        CBarlineChunk::SetParam(*right, *m_pRecorder, 0, moved->GetType());
+        CBarlineChunk::SetParam(*moved, *m_pRecorder, 0, CBarlineChunk::kSingle);
+    }
+    return moved;
 }
 
 CBarlineChunk* CScoreBuilder::BarlineAt(int n, int x) const

@@ -119,6 +119,31 @@ TEST(BarlineAnalysisTest, RepeatDotsBesideABarlinePair)
     ExpectBarlines(page, 0, {{800, 4}, {820, 2 | kBarlineRepeatDots}, {1494, 2 | kBarlineRepeatDots}, {1508, 4}});
 }
 
+TEST(BarlineAnalysisTest, NoteHeadsSetCloseBeforeAFinalBarlineAreNoRepeatDots)
+{
+    // The last measure set tightly: heads in both middle spaces end three
+    // columns before the final barline's thin line, and reach on past
+    // where a repeat's dots would end.
+    SAnalysedPage page(300, 1, 0);
+    for (const int space : {1, 2}) {
+        SDrawnSymbol head;
+        head.kind = EDrawnSymbol::FilledHead;
+        const auto& staff = page.layout.staves[0];
+        head.x = 1478;
+        head.y = staff.top + space * staff.spacing + staff.spacing / 2 + staff.thickness / 2;
+        head.size = 26;
+        head.size2 = 18;
+        page.layout.symbols.push_back(head);
+    }
+    page.Barline(1494, 3, 0, 0);
+    page.Barline(1508, 12, 0, 0);
+    ASSERT_EQ(page.Analyse(), 1);
+    const std::vector<TBarline> entries = page.Entries(0);
+    ASSERT_FALSE(entries.empty());
+    for (const TBarline& entry : entries)
+        EXPECT_EQ(entry.kind & kBarlineRepeatDots, 0) << entry.x0;
+}
+
 // A grand staff whose barlines stand in each staff alone: ties of a chord
 // cross the middle barline of the upper staff, and the ties of a chord held
 // over the system's end stop on the final barline of the lower one. Their

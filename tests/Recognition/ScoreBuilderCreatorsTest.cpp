@@ -149,6 +149,33 @@ TEST_F(ScoreBuilderCreatorsTest, ABarlineInsideAColumnSplitsIt)
     EXPECT_EQ(m_builder->AddBarlines(0, 800 + 1150, 60), split->GetRightBarline());
 }
 
+TEST_F(ScoreBuilderCreatorsTest, BarlineTypesStayWhereTheyWereReadWhenLaterBarlinesSplitTheColumns)
+{
+    // The locator hands a staff's barlines over from right to left: the
+    // system's end (a final barline), an end repeat, then plain ones.
+    struct SBarline {
+        int x;
+        int type;
+    };
+    const SBarline read[] = {{1990, CBarlineChunk::kFinal}, {1500, CBarlineChunk::kEndRepeat},
+                             {1000, CBarlineChunk::kSingle}, {500, CBarlineChunk::kDouble}};
+    for (const SBarline& b : read) {
+        CBarlineChunk* barline = m_builder->AddBarlines(0, b.x, -1);
+        ASSERT_NE(barline, nullptr) << b.x;
+        CBarlineChunk::SetParam(*barline, m_builder->GetRecorder(), 0, b.type);
+    }
+    // Each column's right barline, from the left.
+    std::vector<int> types;
+    for (CSystem* column = m_builder->GetPageColumns()[0]; column != nullptr; column = column->GetNext()) {
+        types.push_back(column->GetRightBarline()->GetType());
+        if (m_builder->IsLastColumnOfSystem(column))
+            break;
+    }
+    const std::vector<int> expected = {CBarlineChunk::kDouble, CBarlineChunk::kSingle, CBarlineChunk::kEndRepeat,
+                                       CBarlineChunk::kFinal};
+    EXPECT_EQ(types, expected);
+}
+
 TEST_F(ScoreBuilderCreatorsTest, RepeatsAndMultiRestsMarkTheirMeasureAndColumn)
 {
     const CRect middle(1000, 100, 1040, 180);
