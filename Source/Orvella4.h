@@ -298,13 +298,14 @@ private:
     // Sets the network library's data folder (the application folder and
     // "/tarvix") and logs each network whose blob is missing or malformed.
     void CreateRecognitionNetworkContext();
-    // Warns that it is not implemented yet and does nothing.
+    // The instrument names the program shows: those of the custom names
+    // file the settings name, else the General MIDI names.
     void LoadInstrumentNameTables();
     // Starts the playback engine over the main window.
     void InitPlayback(CMainFrame& mainFrame);
     // The About box in its timed form.
     void ShowStartupAboutBox();
-    // Whether a scanner interface is available; FALSE until scanning exists.
+    // Whether the scanning back end is there to ask for scanners.
     BOOL HasScannerInterface();
     void DeletePlayback();
     void ReleaseScannerBackEnd();

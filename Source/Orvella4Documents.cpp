@@ -138,8 +138,8 @@ void COrvella4App::OnFileOpen()
 
 std::vector<CDocument*> COrvella4App::ChooseAndOpenFiles()
 {
-    // The MIDI views, which open in the last MIDI folder, are not built
-    // yet.
+    // A page-image view opens in the last image folder, every other view
+    // in the last score folder.
     const CString folder = GetString(IsActiveViewKind(kViewKindImage) != 0 ? kSettingLastImageFolder
                                                                              : kSettingLastScoreFolder);
     m_dwAppFlags &= ~kAppFlagTypedOpen;

@@ -4,8 +4,8 @@
 // exists and goes at exit before the port set-up and the software devices),
 // scanning (whether a scanner platform is there, and its back end released
 // at exit), the About box, the recognition networks (their data folder set
-// and every blob checked once), and those that later subsystems provide
-// (software instruments), which report that they are not built yet.
+// and every blob checked once), the instrument names, and the software
+// instruments' devices closed at exit.
 
 #include "Orvella4.h"
 

@@ -275,7 +275,7 @@ void CEMFSystemDlg::ApplyStaffVisibility(CPart& part, COperationRecorder& record
         if (m_activeVisibility[static_cast<std::size_t>(row)])
             staff->ShowAllMeasures(recorder);
         else
-            HideStaffEverywhere(recorder, *staff);
+            staff->HideEverywhere(recorder);
     }
     GetContext()->RefreshIfChanged();
 }

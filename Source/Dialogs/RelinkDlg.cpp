@@ -131,7 +131,7 @@ void CRelinkDlg::LoadList()
     }
     for (int n = 0; n < m_nRowCount; ++n) {
         const CENFStaff* row = line->GetNormalRow(n);
-        const int index = row != nullptr ? grid->GetNormalStaffIndex(row->GetStaff()) : -1;
+        const int index = row != nullptr ? grid->IndexOfNormalStaff(row->GetStaff()) : -1;
         if (index >= 0 && index < m_nStaffCount)
             m_checked[static_cast<std::size_t>(index)] = true;
     }
@@ -183,7 +183,7 @@ bool CRelinkDlg::Apply()
         CSystemManager* grid = part->GetSystemManager();
         for (int index = 0; index < grid->GetStaffCount(); ++index)
             grid->GetStaff(index)->UpdateSpans();
-        grid->DeleteEmptyOssiaStaves(*recorder);
+        grid->DeleteUnusedOssiaStaves(*recorder);
     }
     recorder->End();
     return true;

@@ -1,11 +1,8 @@
 #include "Dialogs/StaffVisibility.h"
 
 #include "Score/Measures/Measure.h"
-#include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
-
-#include <vector>
 
 namespace ov {
 
@@ -41,27 +38,6 @@ void HideStaffGroup(COperationRecorder& recorder, CSystemManager& grid, int staf
             if (CMeasure* measure = staff->GetMeasure(column))
                 measure->SetVisible(recorder, false);
         }
-    }
-}
-
-void HideStaffEverywhere(COperationRecorder& recorder, CStaff& staff)
-{
-    CPart* part = staff.GetPart();
-    CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
-    const int index = grid != nullptr ? grid->GetStaffIndex(&staff) : -1;
-    if (index < 0)
-        return;
-    int top = 0;
-    int bottom = 0;
-    AttachedStaffRange(*grid, index, top, bottom);
-    std::vector<CStaff*> group;
-    for (int n = top; n <= bottom; ++n)
-        group.push_back(grid->GetStaff(n));
-    for (CStaff* member : group) {
-        if (member == nullptr)
-            continue;
-        member->DeleteAllSpans(recorder);
-        member->HideAllMeasures(recorder);
     }
 }
 

@@ -2,8 +2,8 @@
 
 // Hiding a normal staff together with the ossia staves attached to it (the
 // ossia-above staves directly above it and the ossia-below staves
-// directly below), in a range of columns or in every system, and whether a
-// staff holds notes. Every change is recorded. GUI thread only.
+// directly below) in a range of columns, and whether a staff holds notes.
+// Every change is recorded. GUI thread only.
 
 namespace ov {
 
@@ -15,8 +15,6 @@ class CSystemManager;
 void AttachedStaffRange(const CSystemManager& grid, int staffIndex, int& top, int& bottom);
 // The group's measures of the columns from first to last are hidden.
 void HideStaffGroup(COperationRecorder& recorder, CSystemManager& grid, int staffIndex, int first, int last);
-// The group is hidden in every system; its spans are removed.
-void HideStaffEverywhere(COperationRecorder& recorder, CStaff& staff);
 // Whether any voice of any measure of the staff holds a chunk.
 bool StaffHasVoiceContent(const CStaff& staff);
 

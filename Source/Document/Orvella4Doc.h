@@ -176,7 +176,7 @@ public:
     bool IsRetrieved() const { return m_bRetrieved; }
     // The score; none for a MIDI-only document.
     CScore* GetScore() const { return m_pScore.get(); }
-    // The MIDI model; none until the model exists.
+    // The MIDI model; none until one is built for the score or read.
     CMidiSyncObject* GetMidi() const { return m_pMidi.get(); }
     COperationRecorder* GetRecorder() const override { return m_pRecorder.get(); }
     COperationHistory& GetHistory() { return m_history; }
@@ -324,9 +324,6 @@ private:
     // leaves the old file whole: false then.
     bool WriteEnf(LPCSTR path);
 
-    // ---- steps later subsystems provide (Orvella4DocServices.cpp) ----
-    // Each warns that it is not built yet; those that make a document show
-    // "Not implemented yet." and answer FALSE.
     // ---- recognition into a new document (Orvella4DocRecognize.cpp) ----
     // The new document's score recognised from the pages the recognition
     // dialog collects, laid out and named "<last score folder>/<first
@@ -342,6 +339,11 @@ private:
     // a new score bound to the document (the context), recognised by the
     // pipeline's job; 1 when it was built.
     static int RecognitionJob(CMultithreadProgressDlg* pDialog, void* pContext);
+
+    // ---- the MIDI model and MIDI documents (Orvella4DocServices.cpp, the
+    // consoles and the other steps in the files of their kind) ----
+    // A new score converted from the MIDI model by the current MIDI-to-score
+    // converter; FALSE without one or when the conversion failed.
     BOOL ConvertMidiIntoDocument();
     // A MIDI-only document: the model (made when missing) gets a new part
     // with one more track after its first and one system; the consoles are

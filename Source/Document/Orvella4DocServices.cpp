@@ -1,9 +1,7 @@
 // COrvella4Doc: its MIDI model, reading and writing it as a MIDI file, the
-// conversion of a MIDI model into a new score, the question before writing
-// a score's performance, and the steps that later
-// subsystems provide (the MIDI views, drum patterns). Each of those reports
-// that it is not built yet; a way of making a document that is missing
-// tells the user so and makes none.
+// conversion of a MIDI model into a new score, new MIDI-only and drum
+// pattern documents, the question before writing a score's performance,
+// and the MIDI views and consoles told of its changes.
 
 #include "Document/Orvella4Doc.h"
 

@@ -87,9 +87,9 @@ public:
     // one is cleared too, as that side may be kept. The base holds no links.
     virtual void DropLinks();
 
-    // True for an object whose body, kept as read, still names other objects
-    // by the ids they were stored with: renumbering the load would break
-    // those references (see RenumberLoadedObjects).
+    // True for an object that still names other objects by the ids they
+    // were stored with (ids it keeps unresolved): renumbering the load would
+    // break those references (see RenumberLoadedObjects).
     virtual bool KeepsStoredIds() const;
 
     // The object as a measure chunk, else none: the answer of a

@@ -7,9 +7,16 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {
+
+namespace {
+
+constexpr UINT kInsertMidiEventStep = 44181;
+
+} // namespace
 
 CMidiProgramChange* FindProgramChangeAt(const CMidiTrack& track, LONG tick, CMidiProgramChange*& before)
 {
@@ -50,6 +57,23 @@ CMidiProgramChange* InsertProgramChangeAt(COperationRecorder& recorder, CMidiTra
     }
     return CMidiProgramChange::Insert(recorder, *measure, instrument, tick - measure->GetSystem()->GetStartTick(),
                                       staff == nullptr, program);
+}
+
+CMidiProgramChange* FindOrInsertProgramChange(COperationRecorder& recorder, CMidiTrack& track, int voice, LONG tick,
+                                              bool& opened)
+{
+    opened = false;
+    CMidiProgramChange* before = nullptr;
+    if (CMidiProgramChange* found = FindProgramChangeAt(track, tick, before))
+        return found;
+    recorder.Begin(kInsertMidiEventStep);
+    opened = true;
+    CMidiProgramChange* made = InsertProgramChangeAt(recorder, track, voice, tick, before);
+    if (made == nullptr) {
+        recorder.Cancel();
+        opened = false;
+    }
+    return made;
 }
 
 } // namespace ov

@@ -25,4 +25,12 @@ CMidiProgramChange* FindProgramChangeAt(const CMidiTrack& track, LONG tick, CMid
 CMidiProgramChange* InsertProgramChangeAt(COperationRecorder& recorder, CMidiTrack& track, int voice, LONG tick,
                                           CMidiProgramChange* before);
 
+// The track's program change at the tick, opened reporting false; else a
+// new one made as InsertProgramChangeAt makes it, in a transaction "Insert
+// midi event" the recorder opens (nested in the caller's when one is open)
+// and the caller ends or cancels, opened reporting true. None, the
+// transaction cancelled, when none could be made.
+CMidiProgramChange* FindOrInsertProgramChange(COperationRecorder& recorder, CMidiTrack& track, int voice, LONG tick,
+                                              bool& opened);
+
 } // namespace ov

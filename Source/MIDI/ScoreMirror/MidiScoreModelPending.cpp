@@ -20,14 +20,15 @@ bool CMidi::CreateProgramChange(COperationRecorder& recorder, CStaff& staff, int
     if (track == nullptr)
         return false;
     // Everything joins the caller's transaction, which it ends on true and
-    // cancels on false (taking a new event away).
-    CMidiProgramChange* before = nullptr;
-    CMidiProgramChange* change = FindProgramChangeAt(*track, tick, before);
-    if (change == nullptr)
-        change = InsertProgramChangeAt(recorder, *track, 0, tick, before);
+    // cancels on false (taking a new event away): a new event's own level
+    // closes into it.
+    bool opened = false;
+    CMidiProgramChange* change = FindOrInsertProgramChange(recorder, *track, 0, tick, opened);
     if (change == nullptr)
         return false;
     const int result = CMidiView::DialogsOf(this).MidiEvent(AfxGetMainWnd(), *change, &recorder, true);
+    if (opened)
+        recorder.End();
     return result == IDOK;
 }
 

@@ -139,7 +139,7 @@ BOOL CMidiOverView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     // The top and bottom edges of a box move the note, as its body does.
     if (nHitTest == kOverviewClientArea && (m_nHotZone == kZoneTop || m_nHotZone == kZoneBottom)) {
         m_nHotZone = kZoneWhole;
-        SetCursor(LoadCursorA(nullptr, static_cast<UINT_PTR>(IDC_SIZEALL)));
+        SetCursor(LoadCursorA(nullptr, static_cast<UINT_PTR>(GetZoneCursor(m_nHotZone))));
     }
     return result;
 }

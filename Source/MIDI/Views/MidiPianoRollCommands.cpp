@@ -39,7 +39,6 @@ constexpr UINT kDeleteTrack = 22460;
 constexpr UINT kVelocityDuration = 22465;
 constexpr UINT kRecord = 22442;
 constexpr UINT kProgramChange = 22464;
-constexpr UINT kInsertMidiEventName = 44181;
 constexpr UINT kSnapNotesName = 44198;
 
 } // namespace
@@ -217,20 +216,13 @@ void CMidiPianoRoll::OnProgramChange()
     CMidiPart* part = m_pTrack != nullptr ? m_pTrack->GetPart() : nullptr;
     if (recorder == nullptr || part == nullptr || GetTimeMode() != kTimeModeNotated)
         return;
-    const LONG t = PasteTime();
-    CMidiProgramChange* before = nullptr;
-    if (CMidiProgramChange* found = FindProgramChangeAt(*m_pTrack, t, before)) {
-        EditEvent(*found, nullptr, true);
+    bool opened = false;
+    CMidiProgramChange* change = FindOrInsertProgramChange(*recorder, *m_pTrack, GetInsertVoice(), PasteTime(), opened);
+    if (change == nullptr)
         return;
-    }
-    recorder->Begin(kInsertMidiEventName);
-    CMidiProgramChange* made = InsertProgramChangeAt(*recorder, *m_pTrack, GetInsertVoice(), t, before);
-    if (made == nullptr) {
-        recorder->Cancel();
-        return;
-    }
-    // The dialog ends the step (OK) or cancels it, taking the new event.
-    EditEvent(*made, recorder, true);
+    // The dialog ends the step that made a new event (OK) or cancels it,
+    // taking the event away; one that was there records its own step.
+    EditEvent(*change, opened ? recorder : nullptr, true);
 }
 
 void CMidiPianoRoll::OnUpdateProgramChange(CCmdUI* pCmdUI)

@@ -131,6 +131,10 @@ public:
     static constexpr int kZoneRight = 4;
     static constexpr int kZoneBottom = 8;
     static constexpr int kZoneWhole = 15;
+    // The cursor id of a zone: sideways for the left and right edges, up and
+    // down for the top and bottom, the diagonals for two edges meeting at a
+    // corner, all four ways for the whole rectangle, else the arrow.
+    static int GetZoneCursor(int zone);
     // The selection changed (to every view).
     static constexpr LPARAM kHintSelection = 10;
     // In the client area: the event rectangle under the cursor becomes the

@@ -42,28 +42,6 @@ bool Near(int border, int coordinate)
     return coordinate - kEdgeSlack < border && border < coordinate + kEdgeSlack + 1;
 }
 
-int CursorOfZone(int zone)
-{
-    switch (zone) {
-    case CMidiViewBase::kZoneLeft:
-    case CMidiViewBase::kZoneRight:
-        return IDC_SIZEWE;
-    case CMidiViewBase::kZoneTop:
-    case CMidiViewBase::kZoneBottom:
-        return IDC_SIZENS;
-    case CMidiViewBase::kZoneLeft | CMidiViewBase::kZoneTop:
-    case CMidiViewBase::kZoneRight | CMidiViewBase::kZoneBottom:
-        return IDC_SIZENWSE;
-    case CMidiViewBase::kZoneRight | CMidiViewBase::kZoneTop:
-    case CMidiViewBase::kZoneLeft | CMidiViewBase::kZoneBottom:
-        return IDC_SIZENESW;
-    case CMidiViewBase::kZoneWhole:
-        return IDC_SIZEALL;
-    default:
-        return IDC_ARROW;
-    }
-}
-
 bool IsEditableEvent(const CMidiTrackEvent* event)
 {
     const CMidiTrack* track = event != nullptr ? event->GetTrack() : nullptr;
@@ -194,6 +172,28 @@ void CMidiViewBase::TrackBorders(CPoint point)
     }
 }
 
+int CMidiViewBase::GetZoneCursor(int zone)
+{
+    switch (zone) {
+    case kZoneLeft:
+    case kZoneRight:
+        return IDC_SIZEWE;
+    case kZoneTop:
+    case kZoneBottom:
+        return IDC_SIZENS;
+    case kZoneLeft | kZoneTop:
+    case kZoneRight | kZoneBottom:
+        return IDC_SIZENWSE;
+    case kZoneRight | kZoneTop:
+    case kZoneLeft | kZoneBottom:
+        return IDC_SIZENESW;
+    case kZoneWhole:
+        return IDC_SIZEALL;
+    default:
+        return IDC_ARROW;
+    }
+}
+
 BOOL CMidiViewBase::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     constexpr UINT kClientArea = 1;
@@ -210,7 +210,7 @@ BOOL CMidiViewBase::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     if (first < 0 || first >= static_cast<int>(m_rows.size()))
         return CMidiScrView::OnSetCursor(pWnd, nHitTest, message);
     TrackHot(GetLastMousePoint());
-    int cursor = CursorOfZone(m_nHotZone);
+    int cursor = GetZoneCursor(m_nHotZone);
     if (m_nHotRowBorder >= 0)
         cursor = IDC_SIZENS;
     else if (m_nHotMeasureBorder >= 0)

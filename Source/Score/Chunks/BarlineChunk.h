@@ -5,7 +5,7 @@
 // left holds it as right barline and the column on its right as left
 // barline. It carries the barline type, the endings, the repeat count, the
 // page-layout break, the bar number the numbering pass caches on it and its
-// jump symbols (kept as read until their class exists).
+// jump symbols.
 //
 // Lifetime: a barline lives while a column holds it on one side. Columns
 // link it with SetSystem and let it go with ReleaseSystem; released from

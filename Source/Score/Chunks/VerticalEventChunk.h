@@ -8,8 +8,7 @@
 // gives it its time offset and grace borrow; the pitch-context pass its clef
 // and accidentals; the dynamic chain the dynamic in force.
 //
-// The voice chunks and the arpeggio are kept as read until their classes
-// exist; their records follow the column's.
+// The records of the voice chunks and the arpeggio follow the column's.
 
 #include "Score/Chunks/LyricSyllable.h"
 #include "Score/Chunks/VeBaseChunk.h"

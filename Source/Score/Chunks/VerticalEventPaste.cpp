@@ -84,8 +84,8 @@ void CVerticalEventChunk::MoveVoicesInto(COperationRecorder& recorder, CVertical
             continue;
         auto* incoming = dynamic_cast<CDurationChunk*>(voice);
         if (incoming == nullptr) {
-            // A voice of a kind kept as read moves as it stands.
-            recorder.WarnUnrecorded("recorded move of a voice kept as read");
+            // A voice that is no duration chunk has no order key or ties to
+            // keep: it moves as it stands.
             RemoveVoice(*voice);
             int slot = -1;
             if (!target.AddVoice(*voice, slot))

@@ -12,7 +12,6 @@
 #include "Score/Chunks/MidiChunk.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/PedalChunk.h"
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/RehearsalChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -26,7 +25,6 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ObjectList.h"
-#include "Score/Format/RawScoreObject.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
@@ -138,10 +136,6 @@ CScoreObject* FactoryCreateJump(DWORD /*kind*/, DWORD id)
     return new CJumpChunk(id, 0);
 }
 
-// Kinds whose classes are not part of the program yet are made as their
-// base object, which keeps the record body and writes it back unchanged.
-constexpr Creator kChunk = &Create<CRawChunk>;
-constexpr Creator kSpanData = &Create<CRawScoreObject>;
 // Every start and end marker is one class, whatever its span's kind.
 constexpr Creator kSpanMarker = &Create<CLongChunkEnd>;
 

@@ -1,6 +1,5 @@
 #include "Score/Format/ScoreFileLoader.h"
 
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ObjectList.h"
@@ -8,7 +7,6 @@
 #include "Score/OldFiles/ENFOldReader.h"
 #include "Score/Parts/Part.h"
 #include "Score/Progress.h"
-#include "Score/Format/RawScoreObject.h"
 #include "Score/Score.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/ScoreLogging.h"
@@ -17,7 +15,6 @@
 
 #include <algorithm>
 #include <set>
-#include <typeinfo>
 
 namespace ov {
 
@@ -274,26 +271,10 @@ void CScoreFileLoader::DistributeRecords()
             object = object->GetOwner();
         return object == &m_score;
     };
-    // Both classes are final: their exact types answer as a dynamic_cast
-    // would, without its search over every one of the load's objects.
-    const auto isRaw = [](const CScoreObject* object) {
-        return typeid(*object) == typeid(CRawChunk) || typeid(*object) == typeid(CRawScoreObject);
-    };
-    // The last kept raw record, while only raw records follow it.
-    CScoreObject* carrier = nullptr;
     CScoreObjectArray unplaced;
     ForEachObject(m_loaded, [&](CScoreObject* object) {
-        const bool raw = isRaw(object);
-        if (raw && object->GetOwner() == nullptr && carrier != nullptr) {
-            if (auto* chunk = dynamic_cast<CRawChunk*>(carrier))
-                chunk->AddTrailingRecord(*object);
-            else
-                static_cast<CRawScoreObject*>(carrier)->AddTrailingRecord(*object);
-        }
-        const bool keep = kept(object);
-        if (!keep)
+        if (!kept(object))
             unplaced.push_back(object);
-        carrier = raw && keep ? object : (raw ? carrier : nullptr);
     });
     if (unplaced.empty())
         return;

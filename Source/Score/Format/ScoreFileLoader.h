@@ -56,10 +56,8 @@ private:
     // Every staff of the placed parts chains its key signatures, clefs and
     // dynamics in force.
     void RelinkStaves();
-    // Hands every object no other object took to the kept record it
-    // followed in the file (a chunk or span data kept as read, whose
-    // children it is); objects of no placed part, and the records no kept
-    // record can take, are dropped; the loaded list keeps the rest.
+    // Objects of no placed part are dropped; the loaded list keeps the
+    // rest.
     void DistributeRecords();
     // Deletes loaded objects after letting each forget its links.
     static void DeleteLoose(CScoreObjectArray& objects);

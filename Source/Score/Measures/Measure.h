@@ -9,9 +9,6 @@
 // repeat-last flags, the whole-measure selection and mark, and the rectangle
 // of the scanned page it was recognised from.
 //
-// Chunks without a class of their own yet are kept as read (CRawChunk); they
-// stand in the list at the position their record body names.
-//
 // GUI thread, or the loading task of a score no view shows yet.
 
 #include "Score/Format/RecordPoolTypes.h"
@@ -846,6 +843,12 @@ private:
     // Whether the list still holds the chunk (an earlier deletion may have
     // taken it along).
     bool IsListedChunk(const CScoreObject* chunk) const;
+    // The chunks that move and rescale when measures split, merge and
+    // rescale, in list order. Span pieces and the proxies of other staves' events and
+    // pedal steps belong to what they stand for, which makes them anew
+    // where it goes: moving them too would leave undo steps for objects
+    // that are gone.
+    std::vector<CMeasureChunk*> GetSavedChunks() const;
     // Leaves the key signature in force (deleting it when none is left).
     void LeaveKeySignature();
     // A clef left the list: the staff recomputes the clefs in force.
@@ -859,9 +862,6 @@ private:
     void FinishVoiceNormalization();
     // The linked MIDI measure leaves the MIDI model.
     void RemoveMidiMeasure();
-    // The chunk's deletion; a chunk kept as read, which cannot delete
-    // itself, is taken out and destroyed.
-    void DeleteListedChunk(CChunk& chunk, COperationRecorder& recorder);
 
     CSystem* m_pSystem = nullptr;
     CStaff* m_pStaff = nullptr;

@@ -5,7 +5,6 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ObjectFactory.h"
@@ -29,21 +28,14 @@ bool MatchesListKind(const CScoreObject* chunk, DWORD kind)
     return kind == 0 || chunk->GetKind() == kind;
 }
 
-// The position a chunk of the list stands at. A chunk kept as read carries
-// it in its body, after the measure id, as every measure chunk's record
-// does; one whose body is too short stays behind the chunk before it.
+// The position a chunk of the list stands at; a chunk without one stays
+// behind the chunk before it.
 bool ListPositionOf(const CScoreObject* object, int& position)
 {
-    if (const CMeasureChunk* chunk = object->AsMeasureChunk()) {
-        position = chunk->GetPosition();
-        return true;
-    }
-    const auto* raw = dynamic_cast<const CRawChunk*>(object);
-    if (raw == nullptr || raw->GetBody().size() < 8)
+    const CMeasureChunk* chunk = object->AsMeasureChunk();
+    if (chunk == nullptr)
         return false;
-    const std::vector<BYTE>& body = raw->GetBody();
-    position = static_cast<int>(static_cast<DWORD>(body[4]) << 24 | static_cast<DWORD>(body[5]) << 16
-                                | static_cast<DWORD>(body[6]) << 8 | static_cast<DWORD>(body[7]));
+    position = chunk->GetPosition();
     return true;
 }
 

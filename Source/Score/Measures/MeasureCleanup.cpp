@@ -59,7 +59,7 @@ void CMeasure::DeleteChunksExcept(COperationRecorder& recorder, const std::vecto
     const std::vector<CScoreObject*> chunks(m_chunks.begin(), m_chunks.end());
     for (CScoreObject* object : chunks) {
         if (IsListedChunk(object) && std::find(kinds.begin(), kinds.end(), object->GetKind()) == kinds.end())
-            DeleteListedChunk(*static_cast<CChunk*>(object), recorder);
+            static_cast<CChunk*>(object)->Delete(recorder);
     }
     if (IsRepeatLast())
         SetRepeatLast(recorder, false);
@@ -85,7 +85,7 @@ void CMeasure::DeleteEmptyChunks(COperationRecorder& recorder)
     for (CScoreObject* object : chunks) {
         auto* chunk = static_cast<CChunk*>(object);
         if (IsListedChunk(object) && !chunk->HasContent())
-            DeleteListedChunk(*chunk, recorder);
+            chunk->Delete(recorder);
     }
 }
 
@@ -146,6 +146,17 @@ void CMeasure::PlaceEventsByTime(COperationRecorder& recorder, const CMeasure& m
 bool CMeasure::IsListedChunk(const CScoreObject* chunk) const
 {
     return std::find(m_chunks.begin(), m_chunks.end(), chunk) != m_chunks.end();
+}
+
+std::vector<CMeasureChunk*> CMeasure::GetSavedChunks() const
+{
+    std::vector<CMeasureChunk*> chunks;
+    for (CScoreObject* object : m_chunks) {
+        CMeasureChunk* chunk = object->AsMeasureChunk();
+        if (chunk != nullptr && chunk->IsSaved())
+            chunks.push_back(chunk);
+    }
+    return chunks;
 }
 
 } // namespace ov

@@ -3,7 +3,6 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -60,16 +59,6 @@ void CMeasure::CollectSelectedObjects(CScoreObjectList& objects, std::vector<CMe
     }
 }
 
-void CMeasure::DeleteListedChunk(CChunk& chunk, COperationRecorder& recorder)
-{
-    if (chunk.Delete(recorder) || dynamic_cast<CRawChunk*>(&chunk) == nullptr)
-        return;
-    // A chunk kept as read cannot delete itself: the measure lets it go.
-    recorder.WarnUnrecorded("recorded deletion of a chunk kept as read");
-    if (std::find(m_chunks.begin(), m_chunks.end(), &chunk) != m_chunks.end())
-        RemoveChunk(chunk, true, nullptr);
-}
-
 void CMeasure::Clear(COperationRecorder& recorder, bool hide)
 {
     // From the last chunk back: undo inserts them again in the opposite
@@ -77,7 +66,7 @@ void CMeasure::Clear(COperationRecorder& recorder, bool hide)
     const std::vector<CScoreObject*> chunks(m_chunks.rbegin(), m_chunks.rend());
     for (CScoreObject* chunk : chunks) {
         if (std::find(m_chunks.begin(), m_chunks.end(), chunk) != m_chunks.end())
-            DeleteListedChunk(*static_cast<CChunk*>(chunk), recorder);
+            static_cast<CChunk*>(chunk)->Delete(recorder);
     }
     if (IsRepeatLast())
         SetRepeatLast(recorder, false);
@@ -105,7 +94,7 @@ void CMeasure::DeleteSelectedContent(COperationRecorder& recorder)
         CVerticalEventChunk* event = AsVerticalEvent(object);
         if (event == nullptr) {
             if (object->IsSelected())
-                DeleteListedChunk(*static_cast<CChunk*>(object), recorder);
+                static_cast<CChunk*>(object)->Delete(recorder);
             continue;
         }
         bool deleted = false;

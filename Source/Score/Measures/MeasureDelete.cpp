@@ -38,18 +38,15 @@ void CMeasure::DeleteChunks(COperationRecorder& recorder, DWORD kind, int from, 
     for (CScoreObject* object : chunks) {
         if (!MeasureDeleteIsListed(m_chunks, object) || (kind != 0 && object->GetKind() != kind))
             continue;
-        auto* chunk = static_cast<CChunk*>(object);
-        const auto* placed = dynamic_cast<const CMeasureChunk*>(chunk);
-        // A chunk kept as read has no position to test: only a deletion of
-        // the whole measure reaches it.
-        const bool inRange = placed != nullptr
-            ? placed->GetPosition() >= first && placed->GetPosition() <= last && (!startOnly || placed->GetPosition() == 0)
-            : first == 0 && last == CMeasureChunk::kMeasureEnd && !startOnly;
-        if (!inRange)
+        CMeasureChunk* chunk = object->AsMeasureChunk();
+        if (chunk == nullptr)
             continue;
-        if (!force && (chunk->IsSpanMarker() || (placed != nullptr && placed->IsFreeSpanKind())))
+        const int position = chunk->GetPosition();
+        if (position < first || position > last || (startOnly && position != 0))
             continue;
-        DeleteListedChunk(*chunk, recorder);
+        if (!force && (chunk->IsSpanMarker() || chunk->IsFreeSpanKind()))
+            continue;
+        chunk->Delete(recorder);
     }
 }
 

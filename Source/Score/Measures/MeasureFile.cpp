@@ -133,10 +133,10 @@ void CMeasure::ResolveReference(CScoreObject* object)
     if (chunk == nullptr || chunk->GetOwner() == this
         || (m_pKeySignature != nullptr && m_pKeySignature->GetId() == id))
         return;
-    // A measure chunk names its measure too: both must agree. Chunks kept
-    // as read are taken on the measure's word alone.
-    if (const CMeasureChunk* measureChunk = chunk->AsMeasureChunk();
-        measureChunk != nullptr && measureChunk->GetMeasure() != this && measureChunk->GetReadMeasureId() != GetId())
+    // A measure chunk names its measure too: both must agree.
+    const CMeasureChunk* measureChunk = chunk->AsMeasureChunk();
+    if (measureChunk == nullptr
+        || (measureChunk->GetMeasure() != this && measureChunk->GetReadMeasureId() != GetId()))
         return;
     AppendChunk(*chunk);
 }

@@ -107,16 +107,8 @@ void CMeasure::MoveChunksTo(CMeasure& target)
     if (&target == this)
         return;
     for (CScoreObject* object : CScoreObjectList(m_chunks)) {
-        auto* chunk = dynamic_cast<CChunk*>(object);
-        if (chunk == nullptr)
-            continue;
-        if (auto* measureChunk = dynamic_cast<CMeasureChunk*>(chunk)) {
-            measureChunk->AttachToMeasure(target);
-        } else {
-            // A chunk kept as read cannot attach itself.
-            RemoveChunk(*chunk, false, nullptr);
-            target.AddChunk(*chunk);
-        }
+        if (CMeasureChunk* chunk = object->AsMeasureChunk())
+            chunk->AttachToMeasure(target);
     }
     m_chunks.clear();
 }
@@ -257,7 +249,7 @@ bool CMeasure::DeleteTempoRubato(COperationRecorder& recorder)
     bool deleted = false;
     for (CChunk* mark : ForwarderChunksOf<CChunk>(m_chunks, MakeKind("temr"))) {
         if (IsListedChunk(mark)) {
-            DeleteListedChunk(*mark, recorder);
+            mark->Delete(recorder);
             deleted = true;
         }
     }

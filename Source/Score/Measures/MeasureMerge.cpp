@@ -4,7 +4,6 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
@@ -16,27 +15,6 @@
 #include <vector>
 
 namespace ov {
-
-namespace {
-
-// The chunks that move and rescale. Span pieces and the proxies of other
-// staves' events and pedal steps belong to what they stand for, which makes
-// them anew where it goes: moving them too would leave undo steps for
-// objects that are gone.
-std::vector<CMeasureChunk*> MeasureMergeChunksOf(const CScoreObjectList& list, bool& keptAsRead)
-{
-    std::vector<CMeasureChunk*> chunks;
-    for (CScoreObject* object : list) {
-        auto* chunk = dynamic_cast<CMeasureChunk*>(object);
-        if (chunk == nullptr)
-            keptAsRead = true;
-        else if (chunk->IsSaved())
-            chunks.push_back(chunk);
-    }
-    return chunks;
-}
-
-} // namespace
 
 void CMeasure::Merge(CMeasure& next, COperationRecorder& recorder, bool keepPositions)
 {
@@ -55,11 +33,8 @@ void CMeasure::Merge(CMeasure& next, COperationRecorder& recorder, bool keepPosi
         next.RescalePositions(share, CMeasureChunk::kMeasureEnd, recorder);
     }
     SetRepeatLast(recorder, IsRepeatLast() && next.IsRepeatLast());
-    bool keptAsRead = false;
-    for (CMeasureChunk* chunk : MeasureMergeChunksOf(next.m_chunks, keptAsRead))
+    for (CMeasureChunk* chunk : next.GetSavedChunks())
         chunk->ChangeMeasure(recorder, *this);
-    if (keptAsRead)
-        NotImplementedWarn("merging chunks kept as read", __FILE__, __LINE__);
 
     const CRecogRect& other = next.GetRecogRect();
     CRecogRect united;
@@ -72,8 +47,7 @@ void CMeasure::Merge(CMeasure& next, COperationRecorder& recorder, bool keepPosi
 
 void CMeasure::RescalePositions(int from, int to, COperationRecorder& recorder)
 {
-    bool keptAsRead = false;
-    const std::vector<CMeasureChunk*> chunks = MeasureMergeChunksOf(m_chunks, keptAsRead);
+    const std::vector<CMeasureChunk*> chunks = GetSavedChunks();
     for (CMeasureChunk* chunk : chunks) {
         // Span markers follow the events they are anchored at; pedal steps
         // belong to the pedal line's course and are rescaled.
@@ -90,8 +64,7 @@ void CMeasure::RescalePositions(int from, int to, COperationRecorder& recorder)
 
 void CMeasure::MoveTextsTo(COperationRecorder& recorder, CMeasure& target)
 {
-    bool keptAsRead = false;
-    for (CMeasureChunk* chunk : MeasureMergeChunksOf(m_chunks, keptAsRead)) {
+    for (CMeasureChunk* chunk : GetSavedChunks()) {
         const DWORD kind = chunk->GetKind();
         if (kind == MakeKind("temk") || kind == MakeKind("temp") || kind == MakeKind("text"))
             chunk->ChangeMeasure(recorder, target);

@@ -2,7 +2,6 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
@@ -70,16 +69,11 @@ void CMeasure::PasteInto(CMeasure& target, COperationRecorder& recorder, CPasteA
     if (offset == 0)
         into->SetRepeatLast(recorder, IsRepeatLast());
 
-    bool keptAsRead = false;
     const std::vector<CScoreObject*> chunks(m_chunks.begin(), m_chunks.end());
     for (CScoreObject* object : chunks) {
-        if (auto* chunk = dynamic_cast<CMeasureChunk*>(object))
+        if (CMeasureChunk* chunk = object->AsMeasureChunk())
             chunk->Paste(*into, recorder, map, options, offset);
-        else
-            keptAsRead = true;
     }
-    if (keptAsRead)
-        NotImplementedWarn("pasting chunks kept as read", __FILE__, __LINE__);
 
     if (options == nullptr || options->wholeColumns != 0 || (options->insert != 0 && options->timeSignatures != 0)) {
         if (StartsKeySignature()) {

@@ -2,7 +2,6 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
@@ -33,21 +32,7 @@ bool CMeasure::SplitAt(int x, CMeasure& target, COperationRecorder& recorder)
     if (recorder.HasUndoHistory())
         recorder.Perform(std::make_unique<COpMeasureChunkOrder>(*this));
 
-    std::vector<CMeasureChunk*> chunks;
-    bool keptAsRead = false;
-    for (CScoreObject* object : m_chunks) {
-        auto* chunk = dynamic_cast<CMeasureChunk*>(object);
-        if (chunk == nullptr)
-            keptAsRead = true;
-        // Span pieces and the proxies of other staves' events and pedal
-        // steps belong to what they stand for, which makes them anew where
-        // it goes: moving them too would leave undo steps for objects that
-        // are gone.
-        else if (chunk->IsSaved())
-            chunks.push_back(chunk);
-    }
-    if (keptAsRead)
-        NotImplementedWarn("splitting chunks kept as read", __FILE__, __LINE__);
+    const std::vector<CMeasureChunk*> chunks = GetSavedChunks();
     for (CMeasureChunk* chunk : chunks) {
         if (chunk->GetPosition() >= split)
             chunk->ChangeMeasure(recorder, target);

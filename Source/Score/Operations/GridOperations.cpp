@@ -94,20 +94,22 @@ bool COpStaffDel::Apply()
 
 // --- COpSystemIns ---
 
-COpSystemIns::COpSystemIns(CPart& part, DWORD systemId, DWORD barlineId, int index, int side)
-    : CScoreAtomOperation(0u), m_systemId(systemId), m_barlineId(barlineId), m_index(index), m_side(side)
+COpSystemIns::COpSystemIns(CPart& part, DWORD systemId, DWORD barlineId, int index, int side, DWORD otherBarlineId)
+    : CScoreAtomOperation(0u), m_systemId(systemId), m_barlineId(barlineId), m_index(index), m_side(side),
+      m_otherBarlineId(otherBarlineId)
 {
     CapturePart(&part, Path());
 }
 
-COpSystemIns::COpSystemIns(DWORD systemId, DWORD barlineId, int index, int side)
-    : CScoreAtomOperation(0u), m_systemId(systemId), m_barlineId(barlineId), m_index(index), m_side(side)
+COpSystemIns::COpSystemIns(DWORD systemId, DWORD barlineId, int index, int side, DWORD otherBarlineId)
+    : CScoreAtomOperation(0u), m_systemId(systemId), m_barlineId(barlineId), m_index(index), m_side(side),
+      m_otherBarlineId(otherBarlineId)
 {
 }
 
 std::unique_ptr<CAtomOperation> COpSystemIns::CreateAtomInverse() const
 {
-    std::unique_ptr<COpSystemDel> inverse(new COpSystemDel(m_barlineId, m_index, m_side));
+    std::unique_ptr<COpSystemDel> inverse(new COpSystemDel(m_barlineId, m_index, m_side, m_otherBarlineId));
     CopyPathInto(*inverse);
     inverse->Path().ids[SScorePath::kSystem] = m_systemId;
     return inverse;
@@ -118,26 +120,29 @@ bool COpSystemIns::Apply()
     CSystemManager* grid = ResolveTargets() ? GridOpGrid(GetPath()) : nullptr;
     if (grid == nullptr || m_systemId == 0 || GetPath().GetPart()->FindSystem(m_systemId) != nullptr)
         return false;
-    return grid->InsertSystem(m_systemId, m_barlineId, m_index, m_side == 1) != nullptr;
+    return grid->InsertSystem(m_systemId, m_barlineId, m_index, m_side == 1, m_otherBarlineId) != nullptr;
 }
 
 // --- COpSystemDel ---
 
 COpSystemDel::COpSystemDel(CSystem& system, int side)
-    : CScoreAtomOperation(0u), m_barlineId(GridOpBarlineId(system, side)), m_index(system.GetIndex()), m_side(side)
+    : CScoreAtomOperation(0u), m_barlineId(GridOpBarlineId(system, side)), m_index(system.GetIndex()), m_side(side),
+      m_otherBarlineId(system.GetManager() != nullptr && system.GetManager()->GetSystemCount() == 1
+                           ? GridOpBarlineId(system, side == 1 ? 0 : 1)
+                           : 0)
 {
     CaptureSystem(&system, Path(), true);
 }
 
-COpSystemDel::COpSystemDel(DWORD barlineId, int index, int side)
-    : CScoreAtomOperation(0u), m_barlineId(barlineId), m_index(index), m_side(side)
+COpSystemDel::COpSystemDel(DWORD barlineId, int index, int side, DWORD otherBarlineId)
+    : CScoreAtomOperation(0u), m_barlineId(barlineId), m_index(index), m_side(side), m_otherBarlineId(otherBarlineId)
 {
 }
 
 std::unique_ptr<CAtomOperation> COpSystemDel::CreateAtomInverse() const
 {
     std::unique_ptr<COpSystemIns> inverse(
-        new COpSystemIns(GetPath().ids[SScorePath::kSystem], m_barlineId, m_index, m_side));
+        new COpSystemIns(GetPath().ids[SScorePath::kSystem], m_barlineId, m_index, m_side, m_otherBarlineId));
     CopyPathInto(*inverse);
     inverse->Path() = GridOpPartPath(GetPath());
     return inverse;

@@ -52,24 +52,30 @@ private:
 
 class COpSystemIns final : public CScoreAtomOperation {
 public:
-    COpSystemIns(CPart& part, DWORD systemId, DWORD barlineId, int index, int side);
+    // otherBarlineId: the second barline of the first column of a grid
+    // without columns, else 0.
+    COpSystemIns(CPart& part, DWORD systemId, DWORD barlineId, int index, int side, DWORD otherBarlineId = 0);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
     // CSystemManager::InsertSystem; false when a system with the id stands
-    // or the grid has no column to share a barline with.
+    // or the grid has no column to share a barline with and no second
+    // barline was given.
     bool Apply() override;
 
 private:
     friend class COpSystemDel;
-    COpSystemIns(DWORD systemId, DWORD barlineId, int index, int side);
+    COpSystemIns(DWORD systemId, DWORD barlineId, int index, int side, DWORD otherBarlineId);
 
     DWORD m_systemId;
     DWORD m_barlineId;
     int m_index;
     int m_side;
+    DWORD m_otherBarlineId;
 };
 
 class COpSystemDel final : public CScoreAtomOperation {
 public:
+    // The grid's only column keeps the id of its other barline too, which
+    // goes with it.
     COpSystemDel(CSystem& system, int side);
     std::unique_ptr<CAtomOperation> CreateAtomInverse() const override;
     // CSystem::Remove: side 1 lets the left barline go, 0 the right one.
@@ -77,11 +83,12 @@ public:
 
 private:
     friend class COpSystemIns;
-    COpSystemDel(DWORD barlineId, int index, int side);
+    COpSystemDel(DWORD barlineId, int index, int side, DWORD otherBarlineId);
 
     DWORD m_barlineId;
     int m_index;
     int m_side;
+    DWORD m_otherBarlineId;
 };
 
 class COpSwapMeasures final : public CScoreAtomOperation {

@@ -161,9 +161,6 @@ public:
     // Every vertical event of the row has a syllable in the verse (true
     // for a row without vertical events).
     bool HasLyricVerseEverywhere(int verse) const;
-    // Every selected note or tablature stem of the row's vertical events
-    // sets its parameter to the value.
-    void ApplyToSelectedStems(COperationRecorder& recorder, int param, int value);
     // Every measure of the row records its distance above, distance below
     // and line spacing with the one value replaced (layout units).
     void SetDistanceAbove(COperationRecorder& recorder, int value);

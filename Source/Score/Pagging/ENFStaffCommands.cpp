@@ -1,12 +1,8 @@
 // CENFStaff: the commands on one staff row of a line: deleting the staff in
-// the line, lyric verses, selected stems, the row's layout values and its
-// voices.
+// the line, lyric verses, the row's layout values and its voices.
 
 #include "Score/Pagging/ENFStaff.h"
 
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -129,19 +125,6 @@ bool CENFStaff::HasLyricVerseEverywhere(int verse) const
 {
     return std::all_of(m_measures.begin(), m_measures.end(),
                        [verse](const CMeasure* measure) { return measure == nullptr || measure->AllEventsHaveVerse(verse); });
-}
-
-void CENFStaff::ApplyToSelectedStems(COperationRecorder& recorder, int param, int value)
-{
-    for (CVerticalEventChunk* event : EnfStaffCommandEvents(m_measures)) {
-        for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
-            CChunk* voice = event->GetVoiceChunk(slot);
-            const bool stem = dynamic_cast<CStemChunk*>(voice) != nullptr
-                || dynamic_cast<CTabulatureStemChunk*>(voice) != nullptr;
-            if (stem && voice->IsSelected())
-                static_cast<CDurationChunk*>(voice)->SetParam(recorder, param, value);
-        }
-    }
 }
 
 void CENFStaff::SetDistanceAbove(COperationRecorder& recorder, int value)

@@ -103,7 +103,7 @@ void ScoreContext::FormatScore(bool silent)
     } else {
         const int result = GetDialogs().FormatScore(m_pView->GetContextWindow(), request);
         if (result == IScoreDialogs::kFitToPageResult)
-            m_pView->RunFitToPage();
+            m_pView->FormatScoreFromPageSetup();
         if (result != IDOK)
             return;
     }
@@ -153,7 +153,7 @@ bool ScoreContext::PageSetup(bool silent)
     request.silent = silent;
     const int result = GetDialogs().PageSetup(m_pView->GetContextWindow(), request);
     if (result == IScoreDialogs::kFitToPageResult)
-        m_pView->RunFitToPage();
+        m_pView->FormatScoreFromPageSetup();
     if (result != IDOK && result != IScoreDialogs::kApplyResult)
         return true;
     m_pRecorder->Begin(kPageSettingsStep);

@@ -83,7 +83,7 @@ public:
     virtual void PostContextCommand(UINT id) = 0;
     // The view's fit-to-page action: the page setup and then the format
     // score applied without their dialogs.
-    virtual void RunFitToPage() = 0;
+    virtual void FormatScoreFromPageSetup() = 0;
     // The automatic-drum-track dialog asked for a new document for a drum
     // pattern (result 2125: from the first document template, a MIDI
     // document of the pattern to edit; 2126: through the application's New

@@ -1,4 +1,6 @@
-// IScoreDialogs: the defaults, which run each dialog by its template id.
+// IScoreDialogs: the headless defaults, which the program's dialogs
+// override and tests without scripted dialogs meet: each dialog run by its
+// template id (no form, so Cancel), or refused with the framework's box.
 
 #include "Score/Pagging/ScoreDialogs.h"
 
@@ -155,7 +157,7 @@ int IScoreDialogs::RunTransposeJob(TTransposeJob& job)
 
 namespace {
 
-bool NotBuiltYet(const char* subject, int line)
+bool HeadlessRefusal(const char* subject, int line)
 {
     NotImplementedWarn(subject, __FILE__, line);
     AfxNotImplementedBox();
@@ -166,69 +168,69 @@ bool NotBuiltYet(const char* subject, int line)
 
 bool IScoreDialogs::InstrumentTemplates(CWnd*, CInstrumentTemplateList&)
 {
-    return NotBuiltYet("IScoreDialogs::InstrumentTemplates: the Instrument Templates dialog", __LINE__);
+    return HeadlessRefusal("IScoreDialogs::InstrumentTemplates: the Instrument Templates dialog", __LINE__);
 }
 
 bool IScoreDialogs::MidiViews(CWnd*, CMidi&, SMidiViewRequest&)
 {
-    return NotBuiltYet("IScoreDialogs::MidiViews: the MIDI Views dialog", __LINE__);
+    return HeadlessRefusal("IScoreDialogs::MidiViews: the MIDI Views dialog", __LINE__);
 }
 
 void IScoreDialogs::MetronomeSettings(CWnd*)
 {
-    NotBuiltYet("IScoreDialogs::MetronomeSettings: the Metronome Settings dialog", __LINE__);
+    HeadlessRefusal("IScoreDialogs::MetronomeSettings: the Metronome Settings dialog", __LINE__);
 }
 
 bool IScoreDialogs::CreateDrumTrack(CWnd*, CMidi&, SDrumTrackRequest&)
 {
-    return NotBuiltYet("IScoreDialogs::CreateDrumTrack: the automatic drum track dialog", __LINE__);
+    return HeadlessRefusal("IScoreDialogs::CreateDrumTrack: the automatic drum track dialog", __LINE__);
 }
 
 bool IScoreDialogs::MidiToScore(CWnd*, CMidi&, SMidiToScoreRequest&)
 {
-    return NotBuiltYet("IScoreDialogs::MidiToScore: the MIDI To ENF dialog", __LINE__);
+    return HeadlessRefusal("IScoreDialogs::MidiToScore: the MIDI To ENF dialog", __LINE__);
 }
 
 void IScoreDialogs::MidiSelect(CWnd*, CMidi&)
 {
-    NotBuiltYet("IScoreDialogs::MidiSelect: the MIDI Select dialog", __LINE__);
+    HeadlessRefusal("IScoreDialogs::MidiSelect: the MIDI Select dialog", __LINE__);
 }
 
 int IScoreDialogs::MidiTrackProperties(CWnd*, CMidiTrack&)
 {
-    NotBuiltYet("IScoreDialogs::MidiTrackProperties: the Track Properties dialog", __LINE__);
+    HeadlessRefusal("IScoreDialogs::MidiTrackProperties: the Track Properties dialog", __LINE__);
     return IDCANCEL;
 }
 
 int IScoreDialogs::MidiEvent(CWnd*, CMidiTrackEvent&, COperationRecorder*, bool)
 {
-    NotBuiltYet("IScoreDialogs::MidiEvent: the MIDI event dialog", __LINE__);
+    HeadlessRefusal("IScoreDialogs::MidiEvent: the MIDI event dialog", __LINE__);
     return IDCANCEL;
 }
 
 bool IScoreDialogs::MidiFileSettings(CWnd*, CMidiPart&, SMidiFileSettingsRequest&)
 {
-    return NotBuiltYet("IScoreDialogs::MidiFileSettings: the MIDI File Settings dialog", __LINE__);
+    return HeadlessRefusal("IScoreDialogs::MidiFileSettings: the MIDI File Settings dialog", __LINE__);
 }
 
 bool IScoreDialogs::MidiPasteSpecial(CWnd*, CMidiPart&, SMidiPasteRequest&)
 {
-    return NotBuiltYet("IScoreDialogs::MidiPasteSpecial: the MIDI Paste Special dialog", __LINE__);
+    return HeadlessRefusal("IScoreDialogs::MidiPasteSpecial: the MIDI Paste Special dialog", __LINE__);
 }
 
 bool IScoreDialogs::MidiNewEvent(CWnd*, SMidiNewEventRequest&)
 {
-    return NotBuiltYet("IScoreDialogs::MidiNewEvent: the Create New Event dialog", __LINE__);
+    return HeadlessRefusal("IScoreDialogs::MidiNewEvent: the Create New Event dialog", __LINE__);
 }
 
 bool IScoreDialogs::MidiVelocityDuration(CWnd*, SMidiVelocityDurationRequest&)
 {
-    return NotBuiltYet("IScoreDialogs::MidiVelocityDuration: the Velocity and Duration dialog", __LINE__);
+    return HeadlessRefusal("IScoreDialogs::MidiVelocityDuration: the Velocity and Duration dialog", __LINE__);
 }
 
 bool IScoreDialogs::MidiMeasureProperties(CWnd*, CMidiSystem&, SMidiMeasureRequest&)
 {
-    return NotBuiltYet("IScoreDialogs::MidiMeasureProperties: the MIDI Measure Properties dialog", __LINE__);
+    return HeadlessRefusal("IScoreDialogs::MidiMeasureProperties: the MIDI Measure Properties dialog", __LINE__);
 }
 
 int IScoreDialogs::Ask(CWnd* parent, const CString& title, const CString& text, const CString& checkText,

@@ -5,10 +5,13 @@
 // and answers OK (true) or Cancel (false) with the chosen values written
 // back; a question box with an optional check box answers its button.
 //
-// The defaults run each dialog by its template id through CDialog::DoModal,
-// which answers Cancel (after the framework's "Not implemented yet." box)
-// while the dialog has no form; a subsystem that builds a dialog overrides
-// its call. Tests install a scripted implementation. GUI thread only.
+// The question box (Ask) and the transposition run (RunTransposeJob) are
+// the library's own. The other bodies are headless defaults: the program
+// installs its dialogs (CProgramScoreDialogs), which override them all but
+// the image information, and tests without a scripted implementation meet
+// them. Most run the dialog's template through CDialog::DoModal, which has
+// no form here and answers Cancel after the framework's "Not implemented
+// yet." box. GUI thread only.
 
 #include "Dialogs/NewScoreParams.h"
 #include "Dialogs/SystemTemplateList.h"
@@ -342,9 +345,9 @@ public:
 
     // The Go To dialog (template 158).
     virtual bool GoTo(CWnd* parent, SGoToRequest& request);
-    // The New score dialog (template 153). Until it exists the answer is OK
-    // with the parameters' defaults (system type 0) and a default staff for
-    // each of their staves.
+    // The New score dialog (template 153). Headless, the answer is OK with
+    // the parameters' defaults (system type 0) and a default staff for each
+    // of their staves.
     virtual bool NewScore(CWnd* parent, SNewScoreRequest& request);
     // The Tempo dialog (template 171), preset with the request.
     virtual bool Tempo(CWnd* parent, STempoRequest& request);
@@ -399,16 +402,16 @@ public:
     // The transposition engine on the job, inside the caller's open
     // transaction: 1 when it ran, 0 when it did not.
     virtual int RunTransposeJob(TTransposeJob& job);
-    // The document's dialogs. Until they exist each shows "Not implemented
-    // yet." and answers Cancel. The Instrument Templates dialog edits the
-    // table in place.
+    // The document's dialogs; headless, each shows "Not implemented yet."
+    // and answers Cancel. The Instrument Templates dialog edits the table
+    // in place.
     virtual bool InstrumentTemplates(CWnd* parent, CInstrumentTemplateList& templates);
     virtual bool MidiViews(CWnd* parent, CMidi& model, SMidiViewRequest& request);
     virtual void MetronomeSettings(CWnd* parent);
     virtual bool CreateDrumTrack(CWnd* parent, CMidi& model, SDrumTrackRequest& request);
     virtual bool MidiToScore(CWnd* parent, CMidi& model, SMidiToScoreRequest& request);
-    // The MIDI dialogs of the MIDI views, each answering Cancel until it
-    // exists. The selection dialog marks the model's events itself. The
+    // The MIDI dialogs of the MIDI views, each answering Cancel headless.
+    // The selection dialog marks the model's events itself. The
     // event dialog records its changes through the recorder and answers
     // IDOK, IDCANCEL or kDeleteEventResult; it offers the instrument choice
     // when asked to.

@@ -3,12 +3,10 @@
 
 #include "Score/Parts/Part.h"
 
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ObjectList.h"
-#include "Score/Format/RawScoreObject.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Score.h"
 #include "Score/ScoreLogging.h"
@@ -28,31 +26,6 @@ void DeleteDuplicateObjects(CScoreObjectList& objects)
     for (CScoreObject* object : objects)
         object->DropLinks();
     DeleteObjects(objects);
-}
-
-bool IsRawDuplicateRecord(const CScoreObject* object)
-{
-    return dynamic_cast<const CRawChunk*>(object) != nullptr
-        || dynamic_cast<const CRawScoreObject*>(object) != nullptr;
-}
-
-// Raw records written after a raw record they belong to (its trailing
-// records) read back as loose objects: they go back to that record. The
-// order is the order of the records, before the sort by kind.
-void ReattachDuplicateTrailingRecords(const CScoreObjectList& inRecordOrder)
-{
-    CScoreObject* carrier = nullptr;
-    for (CScoreObject* object : inRecordOrder) {
-        const bool raw = IsRawDuplicateRecord(object);
-        if (raw && object->GetOwner() == nullptr && carrier != nullptr) {
-            if (auto* chunk = dynamic_cast<CRawChunk*>(carrier))
-                chunk->AddTrailingRecord(*object);
-            else
-                static_cast<CRawScoreObject*>(carrier)->AddTrailingRecord(*object);
-            continue;
-        }
-        carrier = raw ? object : nullptr;
-    }
 }
 
 } // namespace
@@ -77,7 +50,6 @@ CPart* CPart::CopyThroughRecords(CScore& target, bool includedOnly, CScoreObject
         DeleteDuplicateObjects(loaded);
         return nullptr;
     }
-    const CScoreObjectList inRecordOrder = loaded;
     SortByKindNumber(loaded);
 
     CPart* copy = nullptr;
@@ -106,7 +78,6 @@ CPart* CPart::CopyThroughRecords(CScore& target, bool includedOnly, CScoreObject
     // The copy's ids stand apart from the target's until it is renumbered;
     // measures a complete grid lacks do not occur in a copy of one.
     grid->CompleteLoadedGrid(counter, loaded);
-    ReattachDuplicateTrailingRecords(inRecordOrder);
     for (CScoreObject* object : loaded)
         object->SortChildren();
     for (int row = 0; row < grid->GetStaffCount(); ++row)

@@ -67,7 +67,7 @@ bool CLongChunkEnd::IsStartKind() const
 
 DWORD CLongChunkEnd::GetSpanDataId() const
 {
-    return m_pSpanData != nullptr ? m_pSpanData->GetId() : m_keptSpanDataId;
+    return m_pSpanData != nullptr ? m_pSpanData->GetId() : 0;
 }
 
 bool CLongChunkEnd::IsStartMarker() const
@@ -215,15 +215,11 @@ void CLongChunkEnd::ResolveReference(CScoreObject* object)
         return;
     }
     auto* spanData = dynamic_cast<CLongChunkData*>(object);
-    if (spanData == nullptr) {
-        m_keptSpanDataId = spanId;
-        return;
-    }
-    if (m_pSpanData == spanData)
+    if (spanData != nullptr && m_pSpanData == spanData)
         return;
     // The span data must name this marker in return.
-    if (m_pSpanData != nullptr || !spanData->IsPendingReference(CLongChunkData::kMarkerRow, GetId())
-        || !spanData->AttachMarker(*this)) {
+    if (spanData == nullptr || m_pSpanData != nullptr
+        || !spanData->IsPendingReference(CLongChunkData::kMarkerRow, GetId()) || !spanData->AttachMarker(*this)) {
         qCWarning(lcScore) << "span marker" << GetId() << "and span data" << spanId << "do not name each other";
         RefuseLink();
     }
@@ -234,7 +230,7 @@ bool CLongChunkEnd::RemoveIfEmpty(CScoreObjectList* removed)
     const DWORD spanId = m_pendingIds.size() > kMarkerSpanRow && !m_pendingIds[kMarkerSpanRow].empty()
         ? m_pendingIds[kMarkerSpanRow][0]
         : 0;
-    if (spanId == 0 || m_pSpanData != nullptr || m_keptSpanDataId != 0)
+    if (spanId == 0 || m_pSpanData != nullptr)
         return false;
     qCWarning(lcScore) << "span marker" << GetId() << "names span data" << spanId << "that the file lacks; dropped";
     if (CMeasure* measure = GetMeasure())

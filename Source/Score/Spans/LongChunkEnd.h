@@ -3,12 +3,9 @@
 // CLongChunkEnd: a span's start marker (kinds ending in '[') or end marker
 // (kinds ending in ']'). It stands in its measure like any measure chunk and
 // carries the id of its span data (CLongChunkData), which it links to when
-// the span data is of its own family ('slu[' and 'slu]' with 'slu-').
-//
-// While the span data of a family is still kept as read (no class of its
-// own yet), a loaded marker remembers only its id and writes it back; a
-// marker whose span data never appears in the file is dropped after the
-// load.
+// the span data is of its own family ('slu[' and 'slu]' with 'slu-'). A
+// loaded marker whose span data never appears in the file is dropped after
+// the load.
 
 #include "Score/Chunks/MeasureChunk.h"
 
@@ -33,8 +30,7 @@ public:
     CLongChunkData* GetSpanData() const { return m_pSpanData; }
     // Set by the span data when it attaches or detaches the marker.
     void SetSpanDataLink(CLongChunkData* spanData) { m_pSpanData = spanData; }
-    // The id written for the span data: the linked span data's, else the id
-    // of the span data kept as read, else 0.
+    // The id written for the span data: the linked span data's, else 0.
     DWORD GetSpanDataId() const;
     // Whether the marker is its span data's start (end) marker.
     bool IsStartMarker() const;
@@ -71,8 +67,8 @@ public:
     // Measure id, position, span data id.
     void ReadBody(CENFReader& reader) override;
     // The object named by row 1 becomes the span data: span data of the
-    // marker's family that names the marker in return, or kept as read;
-    // any other object with that id makes the load fail. A 'meas' of row 0
+    // marker's family that names the marker in return; any other object
+    // with that id makes the load fail. A 'meas' of row 0
     // becomes the measure.
     void ResolveReference(CScoreObject* object) override;
     // A marker whose span data never appeared leaves its measure and is
@@ -83,8 +79,6 @@ public:
 
 private:
     CLongChunkData* m_pSpanData = nullptr;
-    // The id of span data of the family kept as read, linked by id only.
-    DWORD m_keptSpanDataId = 0;
 };
 
 } // namespace ov

@@ -2,9 +2,9 @@
 
 // CStaff: one row of a part's grid (kind 'staf'). It lists its measures in
 // column order (the columns own them), owns the span data that runs across
-// its measures (kept as read until their classes exist), and carries its
-// name and abbreviation, grouping flags, ossia kind, instrument-template
-// row, the MIDI settings of its four voices and its drum map.
+// its measures, and carries its name and abbreviation, grouping flags,
+// ossia kind, instrument-template row, the MIDI settings of its four voices
+// and its drum map.
 //
 // GUI thread, or the loading task of a score no view shows yet.
 
@@ -258,6 +258,10 @@ public:
     // in row 0) and below it; then its spans go, the part is laid out again
     // and every measure is cleared and hidden.
     void Clear(COperationRecorder& recorder);
+    // The staff is hidden in every column with the ossia staves directly
+    // above and below a normal staff, their spans deleted (the part laid
+    // out again).
+    void HideEverywhere(COperationRecorder& recorder);
     // Deletes every span, then the part is laid out again.
     void DeleteAllSpans(COperationRecorder& recorder);
     // The chunk of the voice slot of every vertical event from the first to

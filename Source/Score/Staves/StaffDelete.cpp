@@ -1,6 +1,6 @@
-// CStaff: deleting and clearing a staff with the ossia staves beside it,
-// deleting its spans, and showing an ossia staff only where an ossia is
-// written.
+// CStaff: deleting, clearing and hiding a staff with the ossia staves
+// beside it, deleting its spans, and showing an ossia staff only where an
+// ossia is written.
 
 #include "Score/Staves/Staff.h"
 
@@ -14,6 +14,7 @@
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Systems/SystemManager.h"
 
+#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -99,20 +100,40 @@ void CStaff::Clear(COperationRecorder& recorder)
     }
 }
 
+void CStaff::HideEverywhere(COperationRecorder& recorder)
+{
+    // Unlike Clear, an ossia staff in the part's first row goes with the
+    // staff below it: a hidden staff keeps no visible ossia.
+    if (!IsOssia()) {
+        for (int row = m_row - 1; row >= 0; --row) {
+            CStaff* above = StaffDeleteOssiaAt(m_pManager, row, kOssiaAbove);
+            if (above == nullptr)
+                break;
+            above->HideEverywhere(recorder);
+        }
+        for (int row = m_row + 1;; ++row) {
+            CStaff* below = StaffDeleteOssiaAt(m_pManager, row, kOssiaBelow);
+            if (below == nullptr)
+                break;
+            below->HideEverywhere(recorder);
+        }
+    }
+    DeleteAllSpans(recorder);
+    HideAllMeasures(recorder);
+}
+
 void CStaff::DeleteAllSpans(COperationRecorder& recorder)
 {
-    while (!m_spanData.empty()) {
-        CScoreObject* spanData = m_spanData.front();
-        auto* span = spanData->AsSpanData();
-        if (span != nullptr)
+    // Deleting one span may take others along (a beam its tuplets), so the
+    // list is read anew after each; a span its deletion left is passed over.
+    std::size_t passed = 0;
+    while (passed < m_spanData.size()) {
+        CScoreObject* spanData = *std::next(m_spanData.begin(), static_cast<std::ptrdiff_t>(passed));
+        if (CLongChunkData* span = spanData->AsSpanData())
             span->Delete(recorder, 0);
-        if (!m_spanData.empty() && m_spanData.front() == spanData) {
-            // Span data that cannot delete itself leaves the list directly,
-            // so that the walk ends.
-            recorder.WarnUnrecorded("recorded deletion of span data kept as read");
-            RemoveSpanData(*spanData);
-            delete spanData;
-        }
+        if (passed < m_spanData.size()
+            && *std::next(m_spanData.begin(), static_cast<std::ptrdiff_t>(passed)) == spanData)
+            ++passed;
     }
     if (CPart* part = GetPart())
         part->Relayout();

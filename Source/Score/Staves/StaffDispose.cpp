@@ -25,7 +25,8 @@ void CStaff::Dispose(CScoreObjectList& collected)
             span->Remove(&collected);
             continue;
         }
-        // Span data kept as read has no pieces or members to let go.
+        // An object that is no span data has no pieces or members to let
+        // go.
         RemoveSpanData(*spanData);
         collected.push_back(spanData);
         delete spanData;

@@ -4,11 +4,11 @@
 
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Format/ENFValues.h"
-#include "Score/Format/RawScoreObject.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/LongChunkData.h"
 #include "Score/Texts/TextEncoding.h"
 
 #include <algorithm>
@@ -191,8 +191,10 @@ void CStaff::WriteRecord(CENFWriter& writer, bool includedOnly) const
         ids.push_back(spanData->GetId());
     writer.WriteIdList(ids);
     writer.CloseRecord();
-    for (CScoreObject* spanData : spans)
-        WriteLooseRecord(writer, *spanData, includedOnly);
+    for (CScoreObject* spanData : spans) {
+        if (CLongChunkData* span = spanData->AsSpanData())
+            span->WriteRecord(writer);
+    }
 }
 
 } // namespace ov

@@ -4,7 +4,6 @@
 #include "Score/Staves/Staff.h"
 
 #include "MIDI/Instruments/MidiInstrument.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"
@@ -51,17 +50,12 @@ bool StaffPasteTakesColumnSizes(const SPasteOptions* options)
 }
 
 // The column at the index of the target's grid, added at the end when the
-// grid runs out of columns (and sized like the model) so that a paste never
-// loses measures.
+// grid runs out of columns (the first column of a part without any) and
+// sized like the model, so that a paste never loses measures.
 CSystem* StaffPasteColumn(CSystemManager& grid, int index, const CSystem& model, COperationRecorder& recorder)
 {
     if (CSystem* column = grid.GetSystem(index))
         return column;
-    if (grid.GetSystemCount() == 0) {
-        // A grid without columns has no barline for a new column to share.
-        NotImplementedWarn("pasting a staff into a part without columns", __FILE__, __LINE__);
-        return nullptr;
-    }
     CSystem* column = grid.AddSystem(recorder, grid.GetSystemCount(), false);
     if (column != nullptr)
         StaffPasteSizeLike(*column, model, recorder);
@@ -96,8 +90,6 @@ void StaffPasteSpan(CScoreObject& object, CStaff& target, COperationRecorder& re
         accelerando->PasteInto(target, recorder, map, offset);
     else if (auto* pedal = dynamic_cast<CLongPedalChunkData*>(&object))
         pedal->Paste(target, recorder, map, offset);
-    else
-        NotImplementedWarn("pasting span data kept as read", __FILE__, __LINE__);
 }
 
 // Whether the target voice already has the source voice's MIDI settings.

@@ -89,7 +89,11 @@ public:
     int GetSystemCount() const { return static_cast<int>(m_systems.size()); }
     CStaff* GetNormalStaff(int n) const;
     int CountNormalStaves() const;
+    // The staff's place among the staves that are no ossia staves;
+    // kNotFound for an ossia staff or a staff of another part. The relink
+    // dialog asks it as IndexOfNormalStaff.
     int GetNormalStaffIndex(const CStaff* staff) const;
+    int IndexOfNormalStaff(const CStaff* staff) const { return GetNormalStaffIndex(staff); }
     int GetStaffIndex(const CStaff* staff) const;
     int GetSystemIndex(const CSystem* system) const;
     CSystem* GetFirstSystem() const;
@@ -120,10 +124,12 @@ public:
     CStaff* InsertStaff(DWORD id, int ossiaKind, int row);
     // Removes and destroys a staff whose measures were deleted before.
     void RemoveStaff(CStaff* staff);
-    // A new empty column (no measures) at the index and one new barline;
-    // needs a column already. before: the new column takes the barline
-    // before the index's column instead of after the previous column.
-    CSystem* InsertSystem(DWORD id, DWORD barlineId, int index, bool before);
+    // A new empty column (no measures) at the index and one new barline.
+    // before: the new column takes the barline before the index's column
+    // instead of after the previous column. The first column of a grid
+    // without columns needs a second new barline (otherBarlineId, which
+    // goes to its other side); none without one.
+    CSystem* InsertSystem(DWORD id, DWORD barlineId, int index, bool before, DWORD otherBarlineId = 0);
     // A new column with a new measure in every row and new barlines.
     CSystem* InsertSystemWithMeasures(int index, int width, int barlineStyle);
     // Takes the column out of the grid (the caller destroys it) with one of
@@ -331,6 +337,10 @@ public:
     // On a copy of the rows: an ossia staff with nothing left to show is
     // deleted.
     void DeleteEmptyOssiaStaves(COperationRecorder& recorder);
+    // On a copy of the rows: an ossia staff that holds no ossia is deleted
+    // (after staves were moved between rows, as the relink dialog moves
+    // them).
+    void DeleteUnusedOssiaStaves(COperationRecorder& recorder);
     // Every measure deletes its empty voices and the chunks without
     // content; then every staff its spans that cannot stand.
     void DeleteEmptyContent(COperationRecorder& recorder);

@@ -1,10 +1,12 @@
 // CSystemManager: the deletions that tidy a part after recognition or a
-// System Manager edit: ossia staves with nothing to show, empty content,
-// unused voices, and neighbouring ossia staves joined into one.
+// System Manager edit: ossia staves with nothing to show or without an
+// ossia, empty content, unused voices, and neighbouring ossia staves joined
+// into one.
 
 #include "Score/Systems/SystemManager.h"
 
 #include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
@@ -48,6 +50,21 @@ void CSystemManager::DeleteEmptyOssiaStaves(COperationRecorder& recorder)
     const std::vector<CStaff*> staves = m_staves;
     for (CStaff* staff : staves) {
         if (staff->IsOssia() && !staff->UpdateOssiaVisibility(recorder))
+            staff->Delete(recorder);
+    }
+}
+
+void CSystemManager::DeleteUnusedOssiaStaves(COperationRecorder& recorder)
+{
+    const auto holdsOssia = [](const CStaff& staff) {
+        const CScoreObjectList& spans = staff.GetSpanData();
+        return std::any_of(spans.begin(), spans.end(),
+                           [](const CScoreObject* span) { return span->GetKind() == MakeKind("oss-"); });
+    };
+    // Deleting a staff shrinks the rows.
+    const std::vector<CStaff*> staves = m_staves;
+    for (CStaff* staff : staves) {
+        if (staff->IsOssia() && !holdsOssia(*staff))
             staff->Delete(recorder);
     }
 }

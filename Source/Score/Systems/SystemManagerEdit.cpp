@@ -80,9 +80,10 @@ void CSystemManager::RemoveStaff(CStaff* staff)
         system->RebuildMeasureOrder(GetStaffCount());
 }
 
-CSystem* CSystemManager::InsertSystem(DWORD id, DWORD barlineId, int index, bool before)
+CSystem* CSystemManager::InsertSystem(DWORD id, DWORD barlineId, int index, bool before, DWORD otherBarlineId)
 {
-    if (m_systems.empty())
+    const bool first = m_systems.empty();
+    if (first && otherBarlineId == 0)
         return nullptr;
     const int at = std::clamp(index, 0, GetSystemCount());
     auto* system = new CSystem(id);
@@ -96,7 +97,12 @@ CSystem* CSystemManager::InsertSystem(DWORD id, DWORD barlineId, int index, bool
     CSystem* previous = GetSystem(at - 1);
     CSystem* next = GetSystem(at + 1);
     auto* barline = new CBarlineChunk(barlineId, m_pPart, CBarlineChunk::kSingle);
-    if (previous != nullptr && !before) {
+    if (first) {
+        // No neighbour lends a barline: the other side has one of its own.
+        auto* other = new CBarlineChunk(otherBarlineId, m_pPart, CBarlineChunk::kSingle);
+        system->SetBarline(true, before ? barline : other, nullptr);
+        system->SetBarline(false, before ? other : barline, nullptr);
+    } else if (previous != nullptr && !before) {
         CBarlineChunk* left = previous->GetRightBarline();
         if (next != nullptr)
             next->SetBarline(true, barline, nullptr);

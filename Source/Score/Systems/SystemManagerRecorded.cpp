@@ -69,8 +69,11 @@ CSystem* CSystemManager::AddSystem(COperationRecorder& recorder, int index, bool
 {
     const DWORD id = recorder.NewId();
     const DWORD barlineId = recorder.NewId();
+    // The first column of a grid without columns has two barlines of its
+    // own.
+    const DWORD otherBarlineId = m_systems.empty() ? recorder.NewId() : 0;
     if (m_pPart == nullptr || !recorder.HasUndoHistory()) {
-        CSystem* system = InsertSystem(id, barlineId, index, before);
+        CSystem* system = InsertSystem(id, barlineId, index, before, otherBarlineId);
         if (system == nullptr)
             return nullptr;
         const int column = system->GetCachedIndex();
@@ -79,7 +82,7 @@ CSystem* CSystemManager::AddSystem(COperationRecorder& recorder, int index, bool
         return system;
     }
     const int at = std::clamp(index, 0, GetSystemCount());
-    if (!recorder.Perform(std::make_unique<COpSystemIns>(*m_pPart, id, barlineId, at, before ? 1 : 0)))
+    if (!recorder.Perform(std::make_unique<COpSystemIns>(*m_pPart, id, barlineId, at, before ? 1 : 0, otherBarlineId)))
         return nullptr;
     for (int row = 0; row < GetStaffCount(); ++row)
         RecordedMeasureCreate(*this, recorder, recorder.NewId(), at, row);

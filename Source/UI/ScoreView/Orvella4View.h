@@ -579,9 +579,8 @@ public:
     // none when this view has no other pane.
     ScoreContext* ActivateOtherView() override;
     // "Fit to page" of the format and page-setup dialogs: the controller's
-    // page setup and format score applied without their dialogs
-    // (FormatScoreFromPageSetup).
-    void RunFitToPage() override;
+    // page setup and format score applied without their dialogs.
+    void FormatScoreFromPageSetup() override;
     // The drum-track dialog's new-document results: 2125 hands the pattern
     // to the application and opens a drum-pattern MIDI document from the
     // first template; 2126 runs File > New for a drum score.

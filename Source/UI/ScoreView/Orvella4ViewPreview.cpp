@@ -174,7 +174,7 @@ bool COrvella4View::RunContextPageSetup(bool bNonInteractive)
     return m_pContext == nullptr || m_pContext->PageSetup(bNonInteractive);
 }
 
-void COrvella4View::RunFitToPage()
+void COrvella4View::FormatScoreFromPageSetup()
 {
     SaveScannedLayoutFlag();
     if (m_pContext != nullptr) {

@@ -33,7 +33,7 @@ public:
     void ZoomContextTo(const CRect&) override {}
     void PostContextCommand(UINT) override {}
     ScoreContext* ActivateOtherView() override { return nullptr; }
-    void RunFitToPage() override {}
+    void FormatScoreFromPageSetup() override {}
     void OpenDrumPatternDocument(int, const CDrumData&) override {}
 
 private:

@@ -11,7 +11,6 @@
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ObjectList.h"
-#include "Score/Format/RawScoreObject.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"
@@ -50,9 +49,6 @@ bool WriteAlone(CScoreObject& object, CENFWriter* writer)
     } else if (auto* measure = dynamic_cast<CMeasure*>(&object)) {
         if (writer != nullptr)
             measure->WriteRecord(*writer, false);
-    } else if (auto* raw = dynamic_cast<CRawScoreObject*>(&object)) {
-        if (writer != nullptr)
-            raw->WriteRecord(*writer);
     } else {
         return false;
     }

@@ -58,5 +58,41 @@ TEST(MidiProgramChangeInsertTest, TheToolMakesOneInItsDialogOrNoneWithCancel)
     EXPECT_EQ(score.Save(), saved);
 }
 
+TEST(MidiProgramChangeInsertTest, FindOrInsertOpensItsStepOnlyForANewOne)
+{
+    test::MidiScoreGrid score(2);
+    CStaff& staff = *score.grid->GetStaff(0);
+    auto* track = dynamic_cast<CMidiTrack*>(staff.GetMidiObject());
+    ASSERT_NE(track, nullptr);
+    const std::vector<BYTE> saved = score.Save();
+
+    bool opened = false;
+    CMidiProgramChange* made = FindOrInsertProgramChange(score.recorder, *track, 0, 600, opened);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(score.recorder.GetDepth(), 1);
+    EXPECT_EQ(score.recorder.GetStepName(), 44181u) << "Insert midi event";
+    EXPECT_EQ(made->GetAbsoluteTime(), 600);
+    EXPECT_EQ(made->GetProgram(), 0) << "no program change before it";
+    score.recorder.End();
+    EXPECT_EQ(score.history.GetUndoCount(), 1);
+
+    EXPECT_EQ(FindOrInsertProgramChange(score.recorder, *track, 0, 600, opened), made);
+    EXPECT_FALSE(opened) << "the one at the tick is taken as it is";
+    EXPECT_EQ(score.recorder.GetDepth(), 0);
+
+    CMidiProgramChange* later = FindOrInsertProgramChange(score.recorder, *track, 0, 900, opened);
+    ASSERT_NE(later, nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(later->GetInstrument(), made->GetInstrument()) << "the one before gives the instrument";
+    score.recorder.Cancel();
+    CMidiProgramChange* before = nullptr;
+    EXPECT_EQ(FindProgramChangeAt(*track, 900, before), nullptr);
+    EXPECT_EQ(before, made);
+
+    ASSERT_EQ(score.history.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(score.Save(), saved);
+}
+
 } // namespace
 } // namespace ov

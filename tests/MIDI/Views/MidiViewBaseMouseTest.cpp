@@ -8,6 +8,7 @@
 #include "MIDI/Params/MidiParamSettings.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
+#include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "Score/Pagging/PaletteManager.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,20 @@ TEST_F(MidiViewBaseMouseTest, ZonesOfANoteBox)
     EXPECT_EQ(note->GetViewRect(view)->GetHighlightCount(), 1) << "the hot rectangle is lit";
     view->TrackHot(CPoint(300, 200));
     EXPECT_EQ(note->GetViewRect(view)->GetHighlightCount(), 0);
+}
+
+TEST(MidiViewBaseTest, EachZoneHasItsCursorAndTwoEdgesMeetingAtACornerTheDiagonal)
+{
+    const struct {
+        int zone;
+        int cursor;
+    } cases[] = {
+        { 0, IDC_ARROW },      { 1, IDC_SIZEWE },    { 4, IDC_SIZEWE },    { 2, IDC_SIZENS },  { 8, IDC_SIZENS },
+        { 3, IDC_SIZENWSE },   { 12, IDC_SIZENWSE }, { 6, IDC_SIZENESW },  { 9, IDC_SIZENESW }, { 15, IDC_SIZEALL },
+        { 5, IDC_ARROW },      { 10, IDC_ARROW },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMidiViewBase::GetZoneCursor(c.zone), c.cursor) << c.zone;
 }
 
 TEST_F(MidiViewBaseMouseTest, APieceContinuedFromThePreviousMeasureGivesWholeOnItsLeftEdge)

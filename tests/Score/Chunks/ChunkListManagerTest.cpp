@@ -4,7 +4,6 @@
 
 #include "Score/Chunks/ChunkListManager.h"
 
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Spans/BeamTestSupport.h"
@@ -43,7 +42,7 @@ protected:
     CStemChunk* lower = nullptr;
     CStemChunk* partner = nullptr;
     CRestChunk* rest = nullptr;
-    std::unique_ptr<CRawChunk> tablature = std::make_unique<CRawChunk>(MakeKind("tstm"), 900);
+    std::unique_ptr<CChunk> tablature = std::make_unique<CChunk>(MakeKind("tstm"), 900);
     CScoreObjectList selection;
 };
 

@@ -3,7 +3,6 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/ScoreTestSupport.h"
@@ -57,9 +56,9 @@ TEST(VerticalEventChunkTest, ReadsItsRecordAndWritesItBack)
     EXPECT_EQ(event.GetLyrics()[2].separator, '_');
 
     // The load links the voices and the arpeggio by the ids of the record.
-    CRawChunk first(MakeKind("stem"), 13);
-    CRawChunk* second = new CRawChunk(MakeKind("rest"), 14);
-    CRawChunk* arpeggio = new CRawChunk(MakeKind("arpg"), 15);
+    CChunk first(MakeKind("stem"), 13);
+    CChunk* second = new CChunk(MakeKind("rest"), 14);
+    CChunk* arpeggio = new CChunk(MakeKind("arpg"), 15);
     CScoreObjectIdMap map{ { 14, second }, { 15, arpeggio }, { 16, &first } };
     ASSERT_TRUE(event.ResolveReferences(map));
     EXPECT_EQ(event.GetVoiceChunk(0), nullptr) << "id 13 is not in the map";
@@ -85,8 +84,8 @@ TEST(VerticalEventChunkTest, ReadsItsRecordAndWritesItBack)
 TEST(VerticalEventChunkTest, IncludedOnlyWritesTheIncludedVoices)
 {
     CVerticalEventChunk event(12);
-    auto* kept = new CRawChunk(MakeKind("stem"), 13);
-    auto* left = new CRawChunk(MakeKind("stem"), 14);
+    auto* kept = new CChunk(MakeKind("stem"), 13);
+    auto* left = new CChunk(MakeKind("stem"), 14);
     int slot = -1;
     ASSERT_TRUE(event.AddVoice(*kept, slot));
     EXPECT_EQ(slot, 0);
@@ -94,7 +93,7 @@ TEST(VerticalEventChunkTest, IncludedOnlyWritesTheIncludedVoices)
     ASSERT_TRUE(event.AddVoice(*left, slot));
     EXPECT_EQ(slot, 1);
     slot = 1;
-    CRawChunk refused(MakeKind("stem"), 15);
+    CChunk refused(MakeKind("stem"), 15);
     EXPECT_FALSE(event.AddVoice(refused, slot)) << "the slot is taken";
     kept->Select();
     EXPECT_TRUE(event.IncludeIfSelected());
@@ -127,7 +126,7 @@ TEST(VerticalEventChunkTest, BadDataIsRefused)
     twice.U32(11).U32(0).U8(0).U32(13).U32(13).U32(0).U32(0).U32(0).U8(0);
     CVerticalEventChunk third(12);
     ASSERT_TRUE(ReadVertRecord(third, twice.Get()));
-    auto* stem = new CRawChunk(MakeKind("stem"), 13);
+    auto* stem = new CChunk(MakeKind("stem"), 13);
     EXPECT_FALSE(third.ResolveReferences(CScoreObjectIdMap{ { 13, stem } }));
     EXPECT_EQ(third.GetVoiceChunk(0), stem);
     EXPECT_EQ(third.GetVoiceChunk(1), nullptr);
@@ -140,9 +139,9 @@ TEST(VerticalEventChunkTest, ReferencesOfTheWrongKindLeaveTheSlotEmpty)
     body.U32(11).U32(0).U8(0).U32(13).U32(14).U32(0).U32(0).U32(15).U8(0);
     CVerticalEventChunk event(12);
     ASSERT_TRUE(ReadVertRecord(event, body.Get()));
-    CRawChunk arpeggio(MakeKind("arpg"), 13);
-    CRawChunk text(MakeKind("text"), 14);
-    CRawChunk stem(MakeKind("stem"), 15);
+    CChunk arpeggio(MakeKind("arpg"), 13);
+    CChunk text(MakeKind("text"), 14);
+    CChunk stem(MakeKind("stem"), 15);
     EXPECT_TRUE(event.ResolveReferences(CScoreObjectIdMap{ { 13, &arpeggio }, { 14, &text }, { 15, &stem } }));
     EXPECT_FALSE(event.HasContent());
     EXPECT_EQ(event.GetArpeggio(), nullptr);

@@ -4,7 +4,6 @@
 
 #include "Score/Chunks/VerticalEventChunk.h"
 
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -51,10 +50,10 @@ TEST(VerticalEventChunkTest, VoiceSlotTable)
         { false, 6, 0, 0, true, 0 },      { false, 8, 0, 0, true, 0 },
     };
     CVerticalEventChunk event(100);
-    std::vector<std::unique_ptr<CRawChunk>> loose;
+    std::vector<std::unique_ptr<CChunk>> loose;
     for (const Step& step : steps) {
         if (step.add) {
-            auto chunk = std::make_unique<CRawChunk>(step.kind, step.id);
+            auto chunk = std::make_unique<CChunk>(step.kind, step.id);
             int slot = step.slot;
             EXPECT_EQ(event.AddVoice(*chunk, slot), step.result) << "add " << step.id;
             EXPECT_EQ(slot, step.slotAfter) << "add " << step.id;
@@ -65,12 +64,12 @@ TEST(VerticalEventChunkTest, VoiceSlotTable)
             continue;
         }
         CChunk* voice = event.FindChild(step.id);
-        CRawChunk other(MakeKind("stem"), step.id);
+        CChunk other(MakeKind("stem"), step.id);
         CChunk& target = voice != nullptr ? *voice : other;
         EXPECT_EQ(event.RemoveVoice(target), step.result) << "remove " << step.id;
         if (step.result) {
             EXPECT_EQ(target.GetOwner(), nullptr);
-            loose.emplace_back(static_cast<CRawChunk*>(&target));
+            loose.emplace_back(static_cast<CChunk*>(&target));
         }
     }
     EXPECT_EQ(SlotIds(event), (std::array<DWORD, 4>{ 0, 0, 0, 0 }));
@@ -84,10 +83,10 @@ TEST(VerticalEventChunkTest, CountsItsVoicesAndStems)
     for (int slot = 0; slot < 3; ++slot) {
         EXPECT_EQ(event.CountVoices(false), slot);
         int at = slot;
-        ASSERT_TRUE(event.AddVoice(*new CRawChunk(kinds[slot], static_cast<DWORD>(slot + 1)), at));
+        ASSERT_TRUE(event.AddVoice(*new CChunk(kinds[slot], static_cast<DWORD>(slot + 1)), at));
     }
     int at = 3;
-    ASSERT_TRUE(event.AddVoice(*new CRawChunk(kinds[3], 4), at));
+    ASSERT_TRUE(event.AddVoice(*new CChunk(kinds[3], 4), at));
     EXPECT_EQ(event.CountVoices(false), 4);
     EXPECT_EQ(event.CountVoices(true), 2);
 }
@@ -97,7 +96,7 @@ TEST(VerticalEventChunkTest, ReorderingRefusesWhatIsNoPermutation)
     CVerticalEventChunk event(100);
     for (int slot : { 0, 2 }) {
         int at = slot;
-        ASSERT_TRUE(event.AddVoice(*new CRawChunk(MakeKind("stem"), static_cast<DWORD>(slot + 1)), at));
+        ASSERT_TRUE(event.AddVoice(*new CChunk(MakeKind("stem"), static_cast<DWORD>(slot + 1)), at));
     }
     EXPECT_FALSE(event.ReorderVoices({ 0, 0, 1, 2 }));
     EXPECT_FALSE(event.ReorderVoices({ 0, 1, 2, 4 }));
@@ -114,7 +113,7 @@ TEST(VerticalEventChunkTest, RecordedReorderingUndoesAndRedoes)
     ASSERT_TRUE(grid.At(0, 0)->AddChunk(*event));
     for (int slot : { 0, 1, 3 }) {
         int at = slot;
-        ASSERT_TRUE(event->AddVoice(*new CRawChunk(MakeKind("stem"), grid.NewId()), at));
+        ASSERT_TRUE(event->AddVoice(*new CChunk(MakeKind("stem"), grid.NewId()), at));
     }
     const std::array<DWORD, 4> before = SlotIds(*event);
     COperationHistory history;
@@ -172,7 +171,7 @@ TEST(VerticalEventChunkTest, ToolTable)
         event->SetGraceKindDirect(c.grace);
         for (int slot = 0; slot < c.voices; ++slot) {
             int at = slot;
-            ASSERT_TRUE(event->AddVoice(*new CRawChunk(MakeKind("stem"), grid.NewId()), at));
+            ASSERT_TRUE(event->AddVoice(*new CChunk(MakeKind("stem"), grid.NewId()), at));
         }
         EXPECT_EQ(event->MatchesTool(c.flags, c.command, c.mode), c.matches)
             << c.voices << " voices, grace " << c.grace << ", command " << c.command << ", flags " << c.flags;

@@ -3,14 +3,12 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/KindRegistry.h"
 #include "Score/Format/ObjectList.h"
-#include "Score/Format/RawScoreObject.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ObjectIdsTestSupport.h"
 #include "Score/Parts/Part.h"
@@ -117,7 +115,6 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
         EXPECT_EQ(object->GetKind(), test::KindOf(tag)) << tag;
         EXPECT_EQ(object->GetId(), 77u) << tag;
         EXPECT_NE(dynamic_cast<CChunk*>(object.get()), nullptr) << tag;
-        EXPECT_EQ(dynamic_cast<CRawChunk*>(object.get()), nullptr) << tag;
     }
     // Span data with a class of its own.
     for (const char* tag : { "acc-", "cre-", "dyn-", "ped-" }) {
@@ -126,6 +123,20 @@ TEST(ObjectFactoryTest, CreatesEveryListedKindWithItsBaseObject)
     }
     std::unique_ptr<CScoreObject> beam(CreateObjectOfKind(test::KindOf("bea-"), 77));
     EXPECT_NE(dynamic_cast<CBeamChunkData*>(beam.get()), nullptr);
+}
+
+TEST(ObjectFactoryTest, EveryKindAMeasureListsIsAMeasureChunk)
+{
+    // A measure takes only measure chunks into its list: every kind a
+    // measure record may name comes out of the factory as one.
+    for (const char* tag : { "acc[", "acc]", "al8[", "al8]", "bend", "brth", "chpr", "clef", "cre[", "cre]", "ctrl",
+                             "dyn[", "dyn]", "dyns", "expr", "fing", "guch", "kepr", "meta", "oss[", "oss]", "pchg",
+                             "ped^", "pedl", "slu[", "slu]", "sysx", "temk", "temp", "temr", "text", "tri[", "tri]",
+                             "tup[", "tup]", "vert" }) {
+        std::unique_ptr<CScoreObject> object(CreateObjectOfKind(test::KindOf(tag), 77));
+        ASSERT_NE(object, nullptr) << tag;
+        EXPECT_NE(object->AsMeasureChunk(), nullptr) << tag;
+    }
 }
 
 TEST(ObjectFactoryTest, CreatesTheGridOfItsClasses)
@@ -223,8 +234,7 @@ TEST(ReadObjectsTest, ObjectsBeforeAFailureStayInTheList)
     EXPECT_EQ(ObjectIds(result.objects), (std::vector<DWORD>{ 5 }));
 }
 
-// Records, those kept as read and those of chunk classes, are
-// written back byte for byte.
+// Records of chunk and span data classes are written back byte for byte.
 TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
 {
     ByteBuilder stream;
@@ -249,7 +259,7 @@ TEST(ReadObjectsTest, RecordsRoundTripByteForByte)
         else if (auto* span = dynamic_cast<CLongChunkData*>(object))
             span->WriteRecord(writer);
         else
-            static_cast<CRawScoreObject*>(object)->WriteRecord(writer);
+            ADD_FAILURE() << "record " << object->GetId() << " made neither a chunk nor span data";
     }
     EXPECT_FALSE(writer.HasFailed());
     EXPECT_EQ(test::WrittenBytes(writer), stream.Get());

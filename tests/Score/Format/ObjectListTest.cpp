@@ -1,6 +1,5 @@
 #include "Score/Format/ObjectList.h"
 
-#include "Score/Format/RawScoreObject.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/ObjectIdsTestSupport.h"
 
@@ -43,10 +42,18 @@ INSTANTIATE_TEST_SUITE_P(
                     RenumberCase{ "Whole32BitRange", { 0xFFFFFFFF, 0, 1, 0 }, { 45, 42, 44, 43 } }),
     [](const testing::TestParamInfo<RenumberCase>& info) { return info.param.name; });
 
-TEST(RenumberLoadedObjectsTest, BodiesKeptAsReadKeepEveryStoredId)
+// An object that names others by their stored ids, as a beam whose stems
+// a file names by ids it does not hold.
+class CKeepingObject : public CScoreObject {
+public:
+    using CScoreObject::CScoreObject;
+    bool KeepsStoredIds() const override { return true; }
+};
+
+TEST(RenumberLoadedObjectsTest, ObjectsKeepingStoredIdsKeepEveryStoredId)
 {
-    // The raw staff's body may name the part by its stored id.
-    CScoreObjectArray list{ new CScoreObject(MakeKind("part"), 900), new CRawScoreObject(MakeKind("staf"), 7),
+    // The keeping object may name the part by its stored id.
+    CScoreObjectArray list{ new CScoreObject(MakeKind("part"), 900), new CKeepingObject(MakeKind("bea-"), 7),
                            new CScoreObject(MakeKind("syst"), 12) };
     struct Case {
         LONG counter;

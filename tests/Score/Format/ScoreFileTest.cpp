@@ -723,7 +723,8 @@ TEST(ScoreFileTest, ListedPartWithoutARecordLeavesNoGap)
     CScore score;
     ASSERT_TRUE(LoadBytes(score, WithParts({ 9, 5, 7 }, { 5 }), nullptr));
     ASSERT_EQ(score.GetPartCount(), 1);
-    // Without records kept as read the loaded objects are numbered afresh.
+    // Without objects keeping stored ids the loaded objects are numbered
+    // afresh.
     EXPECT_EQ(score.GetPart(0)->GetId(), 1u);
     EXPECT_EQ(score.GetPart(0)->GetSystemManager()->GetStaffCount(), 1);
     EXPECT_EQ(score.GetPart(0)->GetIndex(), 0);

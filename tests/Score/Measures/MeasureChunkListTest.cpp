@@ -7,7 +7,6 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Measures/MeasureTestSupport.h"
@@ -171,28 +170,20 @@ TEST(MeasureChunkBatchTest, ABatchEndsWithTheMeasureAChunkAtATimeGives)
     EXPECT_EQ(batched.filled, single.filled);
 }
 
-TEST_F(MeasureChunkListTest, ChunksKeptAsReadStandAtThePositionTheirBodyNames)
+TEST_F(MeasureChunkListTest, AChunkWithoutAPositionStaysBehindTheChunkBeforeIt)
 {
     CMeasure loaded(101);
-    const auto raw = [](DWORD id, const std::vector<BYTE>& body) {
-        auto* chunk = new CRawChunk(MakeKind("text"), id);
-        const std::vector<BYTE> file =
-            test::ByteBuilder().Header(MakeKind("ENF "), 586).Record(MakeKind("text"), id, body).Get();
-        CENFReader reader(file.data(), static_cast<int>(file.size()), nullptr);
-        reader.ReadHeader();
-        DWORD kind = 0;
-        WORD length = 0;
-        DWORD readId = 0;
-        reader.ReadRecordHead(kind, length, readId);
-        chunk->ReadBody(reader);
+    const auto text = [](DWORD id, int position) {
+        auto* chunk = new CMeasureSimplePosChunk(MakeKind("text"), id);
+        chunk->SetPositionDirect(position);
         return chunk;
     };
-    ASSERT_TRUE(loaded.AppendChunk(*raw(1, test::ByteBuilder().U32(101).U32(0x5000).U32(7).Get())));
-    ASSERT_TRUE(loaded.AppendChunk(*raw(2, { 1, 2, 3 }))) << "too short to name a position";
+    ASSERT_TRUE(loaded.AppendChunk(*text(1, 0x5000)));
+    ASSERT_TRUE(loaded.AppendChunk(*new CChunk(MakeKind("text"), 2))) << "no measure chunk: no position";
     ASSERT_TRUE(loaded.AppendChunk(*MakeEvent(3, 0x2000)));
-    ASSERT_TRUE(loaded.AppendChunk(*raw(4, test::ByteBuilder().U32(101).U32(0x1000).Get())));
+    ASSERT_TRUE(loaded.AppendChunk(*text(4, 0x1000)));
     loaded.SortChildren();
-    EXPECT_EQ(ChunkListIds(loaded), (std::vector<DWORD>{ 4, 3, 1, 2 })) << "the short one stays behind its neighbour";
+    EXPECT_EQ(ChunkListIds(loaded), (std::vector<DWORD>{ 4, 3, 1, 2 })) << "the one without stays behind its neighbour";
 }
 
 TEST_F(MeasureChunkListTest, LookupsByIdAndKind)
@@ -329,8 +320,10 @@ TEST_F(MeasureChunkListTest, CollectionsTakeVoiceEntriesInsteadOfTheirEvents)
 
 TEST_F(MeasureChunkListTest, DeletingTheSelectionTakesSelectedChunksAndEmptiedEvents)
 {
-    auto* kept = new CRawChunk(MakeKind("dyns"), 8);
-    auto* taken = new CRawChunk(MakeKind("temp"), 9);
+    auto* kept = new CMeasureSimplePosChunk(MakeKind("dyns"), 8);
+    auto* taken = new CMeasureSimplePosChunk(MakeKind("temp"), 9);
+    kept->SetPositionDirect(0x7000);
+    taken->SetPositionDirect(0x7000);
     Add(kept);
     Add(taken);
     taken->Select();
@@ -339,7 +332,7 @@ TEST_F(MeasureChunkListTest, DeletingTheSelectionTakesSelectedChunksAndEmptiedEv
     COperationRecorder recorder(nullptr, nullptr, nullptr);
     measure.DeleteSelectedContent(recorder);
     EXPECT_EQ(ChunkListIds(measure), (std::vector<DWORD>{ 6, 10, 20, 30, 7, 40, 8 }))
-        << "a voice entry kept as read cannot leave its event yet";
+        << "a voice of a test class, which is no stem, rest or tablature stem, cannot leave its event";
 
     measure.SelectWhole();
     measure.SetRepeatLast(true);

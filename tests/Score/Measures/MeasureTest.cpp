@@ -5,8 +5,8 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Format/ENFReader.h"
+#include "Score/Format/ObjectFactory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
@@ -83,8 +83,8 @@ TEST(MeasureRecordTest, LineCountOutsideOneToThirtyTwoIsCorrupt)
 TEST(MeasureListTest, FindChunkSeesTheKeySignatureAndTheList)
 {
     CMeasure measure(1);
-    auto* first = new CRawChunk(MakeKind("text"), 7);
-    auto* second = new CRawChunk(MakeKind("vert"), 7);
+    auto* first = static_cast<CChunk*>(CreateObjectOfKind(MakeKind("text"), 7));
+    auto* second = static_cast<CChunk*>(CreateObjectOfKind(MakeKind("vert"), 7));
     ASSERT_TRUE(measure.AppendChunk(*first));
     ASSERT_TRUE(measure.AppendChunk(*second));
     ASSERT_TRUE(measure.SetKeySignature(*new CKeySignatureChunk(9)));
@@ -104,8 +104,9 @@ TEST(MeasureListTest, EmptyWithOnlyClefsMetaChunksAndSpanMarkers)
         CMeasure measure(1);
         DWORD id = 10;
         for (const char* kind : c.kinds) {
-            CChunk* chunk = std::string(kind) == "clef" ? static_cast<CChunk*>(new CClefChunk(id++))
-                                                          : new CRawChunk(test::KindOf(kind), id++);
+            CChunk* chunk = std::string(kind) == "clef"
+                ? static_cast<CChunk*>(new CClefChunk(id++))
+                : static_cast<CChunk*>(CreateObjectOfKind(test::KindOf(kind), id++));
             ASSERT_TRUE(measure.AppendChunk(*chunk));
         }
         EXPECT_EQ(measure.IsEmpty(), c.empty) << c.kinds.size();

@@ -4,8 +4,6 @@
 #include "Score/Operations/ScorePath.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/RawChunk.h"
-#include "Score/Format/RawScoreObject.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -30,14 +28,14 @@ using test::FakeScoreDocument;
 class CScorePathParentChunk : public CChunk {
 public:
     CScorePathParentChunk(DWORD id, DWORD childId)
-        : CChunk(MakeKind("pthc"), id), m_child(std::make_unique<CRawChunk>(MakeKind("pthd"), childId))
+        : CChunk(MakeKind("pthc"), id), m_child(std::make_unique<CChunk>(MakeKind("pthd"), childId))
     {
     }
     CChunk* FindChild(DWORD id) override { return m_child->GetId() == id ? m_child.get() : nullptr; }
     CChunk* GetChild() const { return m_child.get(); }
 
 private:
-    std::unique_ptr<CRawChunk> m_child;
+    std::unique_ptr<CChunk> m_child;
 };
 
 // Two staves by two columns; the first measure holds a chunk with a child;
@@ -59,9 +57,9 @@ protected:
         const auto chunkId = static_cast<DWORD>(++document.idCounter);
         chunk = new CScorePathParentChunk(chunkId, static_cast<DWORD>(++document.idCounter));
         ASSERT_TRUE(measure->AppendChunk(*chunk));
-        span = new CRawScoreObject(MakeKind("slur"), static_cast<DWORD>(++document.idCounter));
+        span = new CScoreObject(MakeKind("slur"), static_cast<DWORD>(++document.idCounter));
         ASSERT_TRUE(grid->GetStaff(0)->AddSpanData(*span));
-        timeSignature = new CRawChunk(MakeKind("tsig"), static_cast<DWORD>(++document.idCounter));
+        timeSignature = new CChunk(MakeKind("tsig"), static_cast<DWORD>(++document.idCounter));
         EXPECT_EQ(grid->GetSystem(0)->SetTimeSignature(timeSignature, true), nullptr);
     }
 
@@ -95,8 +93,8 @@ protected:
     CSystemManager* grid = nullptr;
     CMeasure* measure = nullptr;
     CScorePathParentChunk* chunk = nullptr;
-    CRawScoreObject* span = nullptr;
-    CRawChunk* timeSignature = nullptr;
+    CScoreObject* span = nullptr;
+    CChunk* timeSignature = nullptr;
 };
 
 struct ScorePathCase {

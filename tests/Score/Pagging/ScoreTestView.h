@@ -75,7 +75,7 @@ public:
     void ZoomContextAbout(CPoint point, double factor) override { zoomsAbout.push_back({ point, factor }); }
     void PostContextCommand(UINT id) override { postedCommands.push_back(id); }
     ScoreContext* ActivateOtherView() override { return otherView; }
-    void RunFitToPage() override { ++fitsToPage; }
+    void FormatScoreFromPageSetup() override { ++fitsToPage; }
     void OpenDrumPatternDocument(int result, const CDrumData&) override
     {
         drumPatternDocuments.push_back(result);

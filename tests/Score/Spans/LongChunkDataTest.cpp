@@ -8,7 +8,6 @@
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ObjectFactory.h"
-#include "Score/Format/RawScoreObject.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Spans/SpanTestSupport.h"

@@ -8,9 +8,9 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFReader.h"
+#include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Format/ScoreKind.h"
@@ -273,7 +273,7 @@ TEST_F(StaffChainsTest, ARemovedColumnTakesItsDynamicAlong)
 TEST_F(StaffChainsTest, AClipboardCopyCarriesTheStartClefFirst)
 {
     CVerticalEventChunk* event = AddEvent(0, 0x2000);
-    auto* meta = new CRawChunk(MakeKind("meta"), recorder.NewId());
+    auto* meta = static_cast<CChunk*>(CreateObjectOfKind(MakeKind("meta"), recorder.NewId()));
     ASSERT_TRUE(Measure(0)->AppendChunk(*meta));
     event->SetIncluded(true);
     meta->SetIncluded(true);
@@ -299,7 +299,7 @@ TEST_F(StaffChainsTest, AClipboardCopyCarriesTheStartClefFirst)
 TEST_F(StaffChainsTest, UnmarkingTheWholeMeasure)
 {
     CVerticalEventChunk* event = AddEvent(0, 0x2000);
-    auto* voice = new CRawChunk(MakeKind("rest"), recorder.NewId());
+    auto* voice = static_cast<CChunk*>(CreateObjectOfKind(MakeKind("rest"), recorder.NewId()));
     int slot = -1;
     ASSERT_TRUE(event->AddVoice(*voice, slot));
     for (CScoreObject* object : std::vector<CScoreObject*>{ event, voice, treble, key })

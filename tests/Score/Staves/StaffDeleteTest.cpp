@@ -147,6 +147,60 @@ TEST_F(StaffDeleteTest, ClearingKeepsTheStavesButNotTheirContent)
     EXPECT_TRUE(grid.At(kTarget, 1)->IsVisible());
 }
 
+TEST_F(StaffDeleteTest, HidingEverywhereHidesTheOssiaStavesBesideItToo)
+{
+    // With the ossia staves above the staff in the part's first rows they
+    // are hidden with it all the same.
+    for (const bool firstRowOssia : { false, true }) {
+        SCOPED_TRACE(firstRowOssia ? "ossia staves in the first rows" : "a normal staff in the first row");
+        MeasureGrid part{ 1, kColumns };
+        part.document.score = &part.score;
+        COperationHistory steps;
+        steps.SetDocument(&part.document);
+        COperationRecorder undoable{ &part.document, &steps, &part.document.idCounter };
+        COperationRecorder at{ &part.document, nullptr, &part.document.idCounter };
+        CSystemManager* rows = part.grid;
+        // The grid's own staff is the first row's normal staff, or the one
+        // the ossia staves stand over.
+        const int first = firstRowOssia ? 0 : 1;
+        rows->AddStaff(at, CStaff::kOssiaAbove, first);
+        rows->AddStaff(at, CStaff::kOssiaAbove, first + 1);
+        if (!firstRowOssia)
+            rows->AddStaff(at, CStaff::kNormal, first + 2);
+        rows->AddStaff(at, CStaff::kOssiaBelow, first + 3);
+        rows->AddStaff(at, CStaff::kNormal, first + 4);
+        const int target = first + 2;
+        for (int row = 0; row < rows->GetStaffCount(); ++row) {
+            for (int column = 0; column < kColumns; ++column)
+                part.At(row, column)->SetVisible(true);
+        }
+        part.At(target, 1)->AddWholeRest(at);
+        ASSERT_NE(CSlurChunkData::CreateSlur(at, *part.At(target, 0), 10, *part.At(target, 1), 20), nullptr);
+        // Laid out first, as a load lays the spans out.
+        part.part->Relayout();
+        const std::vector<BYTE> before = test::SavedScoreBytes(part.score);
+
+        undoable.Begin(0);
+        rows->GetStaff(target)->HideEverywhere(undoable);
+        undoable.End();
+
+        ASSERT_EQ(rows->GetStaffCount(), first + 5);
+        for (int row = 0; row < rows->GetStaffCount(); ++row) {
+            const bool hidden = row >= target - 2 && row <= target + 1;
+            for (int column = 0; column < kColumns; ++column)
+                EXPECT_EQ(part.At(row, column)->IsVisible(), !hidden) << row << "," << column;
+        }
+        EXPECT_TRUE(rows->GetStaff(target)->GetSpanData().empty());
+        EXPECT_FALSE(part.At(target, 1)->GetChunks().empty()) << "hiding keeps the content";
+        test::ExpectGridConsistent(*rows, "hidden");
+
+        ASSERT_EQ(steps.Undo(), COperationHistory::EStepResult::Done) << "one undo step";
+        EXPECT_EQ(rows->GetStaff(target)->GetSpanData().size(), 1u);
+        part.part->Relayout();
+        EXPECT_EQ(test::SavedScoreBytes(part.score), before);
+    }
+}
+
 TEST_F(StaffDeleteTest, AnOssiaStaffShowsOnlyTheMeasuresOfItsOssia)
 {
     CStaff* ossia = grid.grid->GetStaff(4);

@@ -101,6 +101,42 @@ TEST_F(StaffPasteTest, AStaffPastedIntoAPartWithFewerStavesBringsItsContentAndCo
     test::ExpectGridConsistent(Grid(), "undone");
 }
 
+TEST_F(StaffPasteTest, AStaffPastedIntoAPartWithoutColumnsBringsItsColumns)
+{
+    test::MeasureGrid bare{ 1, 1 };
+    bare.document.score = &bare.score;
+    COperationHistory steps;
+    steps.SetDocument(&bare.document);
+    COperationRecorder undoable{ &bare.document, &steps, &bare.document.idCounter };
+    bare.grid->GetSystem(0)->Remove(true, nullptr);
+    ASSERT_EQ(bare.grid->GetSystemCount(), 0);
+    ASSERT_EQ(bare.grid->GetStaffCount(), 1);
+    const std::vector<BYTE> before = test::SavedScoreBytes(bare.score);
+
+    CPasteAssociationsMap map;
+    undoable.Begin(44093);
+    Source()->PasteInto(*bare.grid->GetStaff(0), undoable, map, nullptr, nullptr, 0, 0, false);
+    undoable.End();
+
+    ASSERT_EQ(bare.grid->GetSystemCount(), 3) << "the first column made, then the others";
+    test::ExpectGridConsistent(*bare.grid, "pasted");
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(bare.grid->GetSystem(column)->GetWidth(), clipboard.grid.grid->GetSystem(column)->GetWidth())
+            << column;
+    EXPECT_EQ(bare.At(0, 0)->CountVerticalEvents(), 2);
+    EXPECT_EQ(bare.At(0, 2)->CountVerticalEvents(), 1);
+    EXPECT_EQ(bare.At(0, 0)->GetStartClef()->GetClefKind(), CClefChunk::kBass);
+    test::ExpectScoreReloads(bare.score, "pasted");
+    const std::vector<BYTE> pasted = test::SavedScoreBytes(bare.score);
+
+    ASSERT_EQ(steps.Undo(), COperationHistory::EStepResult::Done);
+    EXPECT_EQ(bare.grid->GetSystemCount(), 0);
+    EXPECT_EQ(test::SavedScoreBytes(bare.score), before);
+    ASSERT_EQ(steps.Redo(), COperationHistory::EStepResult::Done);
+    test::ExpectGridConsistent(*bare.grid, "redone");
+    EXPECT_EQ(test::SavedScoreBytes(bare.score), pasted);
+}
+
 TEST_F(StaffPasteTest, SpansOnlyLeavesTheMeasuresAndValuesAlone)
 {
     COperationRecorder direct(&target.document, nullptr, &target.document.idCounter);

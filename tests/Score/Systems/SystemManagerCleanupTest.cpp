@@ -56,6 +56,28 @@ protected:
         return test::SavedScoreBytes(grid.score);
     }
 
+    // Rows: normal, ossia below holding an ossia in column 1 (the staff
+    // answered), an ossia below with a clef and a rest in each measure but
+    // no ossia, normal.
+    CStaff* AddOssiaStaves()
+    {
+        grid.grid->AddStaff(direct, CStaff::kOssiaBelow, 1);
+        grid.grid->AddStaff(direct, CStaff::kOssiaBelow, 2);
+        for (int row = 1; row < 3; ++row) {
+            for (int column = 0; column < 2; ++column) {
+                grid.At(row, column)->SetVisible(true);
+                CClefChunk::Insert(direct, *grid.At(row, column), 0, grid.NewId());
+                grid.At(row, column)->AddWholeRest(direct);
+            }
+            grid.grid->GetStaff(row)->RelinkClefs();
+        }
+        CStaff* ossia = grid.grid->GetStaff(1);
+        if (COssiaChunkData::CreateOssia(direct, *grid.At(1, 1), 0, *grid.At(1, 1), 0x7FFF) == nullptr)
+            return nullptr;
+        ossia->UpdateSpans();
+        return ossia;
+    }
+
     COperationRecorder direct{ &grid.document, nullptr, &grid.document.idCounter };
     COperationRecorder recorded{ &grid.document, &history, &grid.document.idCounter };
 };
@@ -106,22 +128,9 @@ TEST_F(SystemManagerCleanupTest, RecognisedLineCountsDecideTheKindOfStaff)
 
 TEST_F(SystemManagerCleanupTest, OssiaStavesWithNothingToShowGoAndUndoBringsThemBack)
 {
-    // Rows: normal, ossia below holding an ossia in column 1, an empty
-    // ossia below.
-    grid.grid->AddStaff(direct, CStaff::kOssiaBelow, 1);
-    grid.grid->AddStaff(direct, CStaff::kOssiaBelow, 2);
+    CStaff* kept = AddOssiaStaves();
+    ASSERT_NE(kept, nullptr);
     ASSERT_EQ(grid.grid->GetStaffCount(), 4);
-    for (int row = 1; row < 3; ++row) {
-        for (int column = 0; column < 2; ++column) {
-            grid.At(row, column)->SetVisible(true);
-            CClefChunk::Insert(direct, *grid.At(row, column), 0, grid.NewId());
-            grid.At(row, column)->AddWholeRest(direct);
-        }
-        grid.grid->GetStaff(row)->RelinkClefs();
-    }
-    CStaff* kept = grid.grid->GetStaff(1);
-    ASSERT_NE(COssiaChunkData::CreateOssia(direct, *grid.At(1, 1), 0, *grid.At(1, 1), 0x7FFF), nullptr);
-    kept->UpdateSpans();
     const std::vector<BYTE> before = Saved();
 
     recorded.Begin(0);
@@ -142,6 +151,29 @@ TEST_F(SystemManagerCleanupTest, OssiaStavesWithNothingToShowGoAndUndoBringsThem
     EXPECT_EQ(Saved(), before);
     ASSERT_EQ(history.Redo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(Saved(), after);
+}
+
+TEST_F(SystemManagerCleanupTest, OssiaStavesHoldingNoOssiaGoAndTheOthersStayAsTheyWere)
+{
+    CStaff* kept = AddOssiaStaves();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(grid.grid->GetStaffCount(), 4);
+    const std::vector<BYTE> before = Saved();
+
+    recorded.Begin(0);
+    grid.grid->DeleteUnusedOssiaStaves(recorded);
+    recorded.End();
+
+    ASSERT_EQ(grid.grid->GetStaffCount(), 3);
+    EXPECT_EQ(grid.grid->GetStaff(1), kept);
+    EXPECT_TRUE(grid.At(1, 0)->IsVisible()) << "the kept ossia staff's measures are left as they were";
+    EXPECT_TRUE(grid.At(1, 1)->IsVisible());
+    test::ExpectGridConsistent(*grid.grid, "after the deletion");
+    test::ExpectScoreReloads(grid.score, "after the deletion");
+
+    ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
+    ASSERT_EQ(grid.grid->GetStaffCount(), 4);
+    EXPECT_EQ(Saved(), before);
 }
 
 TEST_F(SystemManagerCleanupTest, UnusedVoicesAreFoundAndTheUnwantedOnesDeleted)

@@ -11,7 +11,6 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/RawChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ObjectFactory.h"
@@ -221,6 +220,20 @@ TEST_F(SystemManagerTest, AGridWithoutColumnsRefusesAnInsertedColumn)
     EXPECT_EQ(empty.GetSystemCount(), 0);
 }
 
+TEST_F(SystemManagerTest, TheFirstColumnOfAGridWithoutColumnsHasTwoBarlinesOfItsOwn)
+{
+    for (const bool before : { true, false }) {
+        CSystemManager empty(nullptr);
+        CSystem* column = empty.InsertSystem(100, 101, 0, before, 102);
+        ASSERT_NE(column, nullptr);
+        ASSERT_EQ(empty.GetSystemCount(), 1);
+        ASSERT_NE(column->GetLeftBarline(), nullptr);
+        ASSERT_NE(column->GetRightBarline(), nullptr);
+        EXPECT_EQ(column->GetLeftBarline()->GetId(), before ? 101u : 102u);
+        EXPECT_EQ(column->GetRightBarline()->GetId(), before ? 102u : 101u);
+    }
+}
+
 TEST_F(SystemManagerTest, BarNumbersCountMultiMeasureRests)
 {
     COperationRecorder recorder(&document, nullptr, &document.idCounter);
@@ -255,6 +268,8 @@ TEST_F(SystemManagerTest, LookupsByIndexAndKind)
     EXPECT_EQ(grid->GetNormalStaff(1), lower);
     EXPECT_EQ(grid->GetNormalStaffIndex(lower), 1);
     EXPECT_EQ(grid->GetNormalStaffIndex(ossia), CSystemManager::kNotFound);
+    EXPECT_EQ(grid->IndexOfNormalStaff(lower), 1);
+    EXPECT_EQ(grid->IndexOfNormalStaff(ossia), CSystemManager::kNotFound);
     EXPECT_EQ(grid->GetStaffIndex(ossia), 1);
     EXPECT_EQ(grid->GetSystemIndex(nullptr), CSystemManager::kNotFound);
     EXPECT_TRUE(grid->HasSeveralStaves());
@@ -504,8 +519,8 @@ TEST_F(SystemManagerTest, SelectedColumnIsWrittenIncludedOnlyAndReadBack)
     grid->AddSystem(recorder, 1, false);
     grid->AddSystem(recorder, 2, false);
     // A kept chunk in each measure of column 1; only the upper one selected.
-    auto* upper = new CRawChunk(MakeKind("text"), static_cast<DWORD>(++document.idCounter));
-    auto* lower = new CRawChunk(MakeKind("text"), static_cast<DWORD>(++document.idCounter));
+    auto* upper = static_cast<CChunk*>(CreateObjectOfKind(MakeKind("text"), static_cast<DWORD>(++document.idCounter)));
+    auto* lower = static_cast<CChunk*>(CreateObjectOfKind(MakeKind("text"), static_cast<DWORD>(++document.idCounter)));
     ASSERT_TRUE(grid->GetSystem(1)->GetMeasure(0)->AppendChunk(*upper));
     ASSERT_TRUE(grid->GetSystem(1)->GetMeasure(1)->AppendChunk(*lower));
     upper->Select();

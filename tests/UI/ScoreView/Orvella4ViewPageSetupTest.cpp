@@ -143,7 +143,7 @@ TEST_F(Orvella4ViewPageSetupTest, FitToPageCentresRecognisedPagesWithoutADialog)
         ++shown;
         modal->close();
     }});
-    m_pScore->RunFitToPage();
+    m_pScore->FormatScoreFromPageSetup();
     QApplication::processEvents();
     EXPECT_EQ(shown, 0) << "no dialog";
     EXPECT_EQ(templates.GetPageMode(), CPageTemplateList::kFitToPaper);
