@@ -5,6 +5,9 @@
 #include "ImageEditor/Records/ImageImport.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Resources/NotationFont.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Pagging/ScorePageImage.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
@@ -125,6 +128,29 @@ const QImage& RenderedScorePage(int dpi)
         page.setDotsPerMeterY(PelsPerMeterFromDpi(dpi));
     }
     return page;
+}
+
+SRenderedLayout RenderedScoreLayout(int dpi)
+{
+    RegisterNotationFont();
+    CScore score;
+    sample::BuildPianoPart(score, kRenderedMeasures);
+    CScoreDrawContext dc(&score.GetTextStyles());
+    PrepareScorePrinting(score, dc, dpi);
+    SRenderedLayout layout;
+    const CENFPage* page = score.GetPages().empty() ? nullptr : score.GetPages().front();
+    const int index = page != nullptr ? dc.FindPageIndex(page) : -1;
+    const CScoreDrawContext::Page* laid = index >= 0 ? dc.GetPage(index) : nullptr;
+    if (laid == nullptr)
+        return layout;
+    // Device pixels from the page's corner, as RenderScorePageImage paints
+    // them.
+    const CRect rect = dc.GetPageRectDevice(index);
+    for (const CScoreDrawContext::StaffRow& row : laid->rows)
+        layout.staves.push_back({ row.topY - rect.top, row.spacingExact });
+    for (int system = 0; system < page->GetSystemCount(); ++system)
+        layout.columns.push_back(page->GetSystem(system)->GetColumnCount());
+    return layout;
 }
 
 QString RenderedPageTiff(int dpi, bool bilevel)

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace ov::test {
 
@@ -54,6 +55,18 @@ ImageRecord* NewTestPageBilevel(const STestPageLayout& layout);
 // 100 are the ones the suites use), grey, drawn once per process.
 const QImage& RenderedScorePage(int dpi);
 ImageRecord* NewRenderedPageGrey(int dpi);
+// That page as its layout draws it: the staves top to bottom (the y of the
+// top line's middle and the distance of the lines, in pixels) and the
+// measure columns of each system.
+struct SRenderedStaff {
+    int topY = 0;
+    double spacing = 0.0;
+};
+struct SRenderedLayout {
+    std::vector<SRenderedStaff> staves;
+    std::vector<int> columns;
+};
+SRenderedLayout RenderedScoreLayout(int dpi);
 // A PDF file of that page at 300 dpi, repeated on A4 pages.
 void WriteScorePdf(const QString& path, int pages);
 // The same page saved once per process as a one-page TIFF file (CCITT

@@ -97,5 +97,51 @@ bool SamePixels(const ImageRecord* a, const ImageRecord* b)
     return true;
 }
 
+QByteArray HandMadeTiff(std::uint32_t width, std::uint32_t height, std::uint16_t compression, std::uint32_t stripBytes,
+                        const float* xResolution, std::uint32_t stripAt)
+{
+    QByteArray bytes("II*\0", 4);
+    const auto put32 = [&bytes](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const auto put16 = [&bytes](std::uint16_t value) {
+        bytes.append(static_cast<char>(value & 0xFF));
+        bytes.append(static_cast<char>(value >> 8));
+    };
+    put32(8);
+    struct Entry {
+        std::uint16_t tag;
+        std::uint16_t type;
+        std::uint32_t value;
+    };
+    std::vector<Entry> entries = { { 256, 4, width }, { 257, 4, height }, { 258, 3, 1 },   { 259, 3, compression },
+                                   { 262, 3, 0 },     { 273, 4, 0 },      { 277, 3, 1 },   { 278, 4, height },
+                                   { 279, 4, stripBytes } };
+    if (xResolution != nullptr) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, xResolution, 4);
+        entries.push_back({ 282, 11, bits });
+    }
+    const std::uint32_t count = static_cast<std::uint32_t>(entries.size());
+    const std::uint32_t dataAt = 8 + 2 + count * 12 + 4;
+    put16(static_cast<std::uint16_t>(count));
+    for (const Entry& entry : entries) {
+        put16(entry.tag);
+        put16(entry.type);
+        put32(1);
+        const std::uint32_t value = entry.tag == 273 ? (stripAt != 0 ? stripAt : dataAt) : entry.value;
+        if (entry.type == 3) {
+            put16(static_cast<std::uint16_t>(value));
+            put16(0);
+        } else {
+            put32(value);
+        }
+    }
+    put32(0);
+    bytes.append(QByteArray(static_cast<int>(stripBytes), '\0'));
+    return bytes;
+}
+
 } // namespace test
 } // namespace ov

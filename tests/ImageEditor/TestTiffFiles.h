@@ -3,6 +3,7 @@
 // TIFF files the page-image suites write with libtiff, page by page, to
 // feed the readers exactly the tags they test.
 
+#include <QByteArray>
 #include <QString>
 
 #include <tiffio.h>
@@ -38,6 +39,12 @@ std::uint32_t LineBytes(const STiffPageLayout& page);
 std::vector<std::uint8_t> PatternRows(const STiffPageLayout& page, const std::function<std::uint8_t(std::size_t)>& pattern);
 // Writes the pages as one file; false when libtiff refuses.
 bool WriteTiff(const QString& path, const std::vector<STiffPageLayout>& pages);
+// A little-endian TIFF of one bilevel page built byte by byte, so that its
+// tags can say what no writer would; an X resolution given as a float is
+// written with that float's bits. The strip's bytes follow the directory,
+// where its offset points unless another is given.
+QByteArray HandMadeTiff(std::uint32_t width, std::uint32_t height, std::uint16_t compression, std::uint32_t stripBytes,
+                        const float* xResolution = nullptr, std::uint32_t stripAt = 0);
 
 } // namespace test
 } // namespace ov

@@ -47,10 +47,15 @@ TIFF* GetTiffFile(const STiffHandle* handle);
 
 // The current page's Compression value.
 void GetTiffCompression(const STiffHandle* handle, std::uint16_t* compression);
+// Whether the current page can be read within the image caps, before
+// anything is allocated for it: 0; -4 for sides past the caps, a
+// compression this libtiff cannot decode or a strip outside the file; -1
+// for pixels past the caps or uncompressed rows the file does not hold.
+int CheckTiffPage(STiffHandle* handle);
 // The current page into an empty record: 0; -4 for a kind the library does
 // not hold (bits other than 1 or 8, more than 4 samples, several samples of
-// 1 bit, tiles, separate planes of other than 8 bits) or a size past the
-// caps; -1 when a scanline cannot be read.
+// 1 bit, tiles, separate planes of other than 8 bits) or a page that
+// CheckTiffPage refuses; -1 when a scanline cannot be read.
 int ReadTiffPage(STiffHandle* handle, ImageRecord* record);
 // Makes the next page current: 1, or 0 when there is none; -4 on a write
 // handle.

@@ -134,6 +134,52 @@ ImageShell* ReadTiffFile(const char* name, std::uint16_t* compression,
 
 } // namespace
 
+int CheckTiffPage(STiffHandle* handle)
+{
+    if (handle == nullptr || handle->writing)
+        return kImageBadArgument;
+    TIFF* tiff = handle->tiff;
+    std::uint32_t height = 0;
+    std::uint32_t width = 0;
+    std::uint16_t bits = 1;
+    std::uint16_t samples = 1;
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (width < 1 || height < 1 || width > std::uint32_t(kImageMaxSide) || height > std::uint32_t(kImageMaxSide))
+        return kImageBadArgument;
+    if (!FitsImageCaps(width, height, bits * samples))
+        return kImageNoMemory;
+    // A codec this libtiff lacks gives no row at all.
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (TIFFIsCODECConfigured(compression) == 0) {
+        ImageMessage("LoadTiff", kImageLevelError, "unknown compression %u", compression);
+        return kImageBadArgument;
+    }
+    // Every strip (or tile) must lie in the file: one past its end holds no
+    // row.
+    const std::uint32_t striles = TIFFIsTiled(tiff) != 0 ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    const auto fileSize = static_cast<std::uint64_t>(handle->fileSize);
+    for (std::uint32_t strile = 0; strile < striles; ++strile) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tiff, strile);
+        const std::uint64_t bytes = TIFFGetStrileByteCount(tiff, strile);
+        if (offset > fileSize || bytes > fileSize - offset) {
+            ImageMessage("LoadTiff", kImageLevelError, "strip %u lies outside the file", strile);
+            return kImageBadArgument;
+        }
+    }
+    // Uncompressed rows must all be in the file.
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    TIFFGetField(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    const std::int64_t planes = planar == PLANARCONFIG_SEPARATE && samples > 1 ? samples : 1;
+    const auto rowBytes = static_cast<std::int64_t>(TIFFScanlineSize64(tiff));
+    if (compression == COMPRESSION_NONE && rowBytes * height * planes > handle->fileSize)
+        return kImageNoMemory;
+    return kImageOk;
+}
+
 int ReadTiffPage(STiffHandle* handle, ImageRecord* record)
 {
     if (handle == nullptr || handle->writing || record == nullptr)
@@ -159,19 +205,14 @@ int ReadTiffPage(STiffHandle* handle, ImageRecord* record)
     const bool separate = planar == PLANARCONFIG_SEPARATE && samples > 1;
     if (kind < 0 || (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE) || (separate && bits != 8))
         return kImageBadArgument;
-    if (width < 1 || height < 1 || width > std::uint32_t(kImageMaxSide) || height > std::uint32_t(kImageMaxSide))
-        return kImageBadArgument;
+    // Nothing is allocated for a page that cannot be read whole.
+    if (const int fits = CheckTiffPage(handle); fits != kImageOk)
+        return fits;
     const tmsize_t lineBytes = TIFFScanlineSize(tiff);
     const std::int64_t rowBytes = separate ? width : (std::int64_t(width) * bits * samples + 7) / 8;
     if (lineBytes < rowBytes)
         return kImageBadArgument;
-    // Uncompressed rows must all be in the file before anything is
-    // allocated for them.
-    std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     const std::int64_t planes = separate ? samples : 1;
-    if (compression == COMPRESSION_NONE && std::int64_t(lineBytes) * height * planes > handle->fileSize)
-        return kImageNoMemory;
 
     const int status = CreateImage(record, static_cast<int>(height), static_cast<int>(width), kind);
     if (status != kImageOk)

@@ -14,4 +14,12 @@ constexpr std::int64_t kImageMaxPixelBytes = std::int64_t(512) * 1024 * 1024;
 // Bytes of all the blocks of one list of pages.
 constexpr std::int64_t kImageMaxShellBytes = std::int64_t(2) * 1024 * 1024 * 1024;
 
+// Whether a picture of the sides and bits per pixel, its rows padded to
+// 32-bit words, stays within the caps.
+constexpr bool FitsImageCaps(std::int64_t width, std::int64_t height, int bitsPerPixel)
+{
+    return width >= 1 && height >= 1 && width <= kImageMaxSide && height <= kImageMaxSide
+        && (width * bitsPerPixel + 31) / 32 * 4 * height <= kImageMaxPixelBytes;
+}
+
 } // namespace ov

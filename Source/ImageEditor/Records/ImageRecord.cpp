@@ -94,12 +94,10 @@ int CreateImage(ImageRecord* record, int height, int width, int kind)
     SImageKindLayout layout{};
     if (record == nullptr || !FindImageKindLayout(kind, layout) || width < 1 || height < 1)
         return kImageBadArgument;
-    if (width > kImageMaxSide || height > kImageMaxSide)
+    if (!FitsImageCaps(width, height, layout.bits))
         return kImageNoMemory;
     const std::int64_t stride = DibStride(width, layout.bits);
     const std::int64_t pixelBytes = stride * height;
-    if (pixelBytes > kImageMaxPixelBytes)
-        return kImageNoMemory;
     const int headerBytes = kImageHeaderBytes + 4 * layout.colours;
     auto* block = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(headerBytes + pixelBytes)));
     if (block == nullptr)

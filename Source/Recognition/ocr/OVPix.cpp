@@ -1,7 +1,11 @@
 #include "Recognition/ocr/OVPix.h"
 
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageLimits.h"
 #include "Mac/MacMFC/Exception.h"
 #include "Mac/MacMFC/IO/MirrorFile.h"
+
+#include <tiffio.h>
 
 #include <leptonica/allheaders.h>
 
@@ -44,6 +48,48 @@ bool ReadWholeFile(const CString& path, std::vector<l_uint8>& bytes)
         return false;
     }
     return true;
+}
+
+// The bits per pixel of the picture Leptonica makes of a header: several
+// samples become 32-bit colour.
+int LeptonicaDepth(l_int32 bitsPerSample, l_int32 samples)
+{
+    return samples > 1 ? 32 : std::max<l_int32>(bitsPerSample, 1);
+}
+
+// Whether the TIFF page (0 the first) passes the page loader's checks.
+bool TiffPageFits(const CString& path, int page)
+{
+    STiffHandle* handle = OpenTiffRead(path);
+    if (handle == nullptr)
+        return false;
+    const bool fits = TIFFSetDirectory(GetTiffFile(handle), static_cast<tdir_t>(page)) == 1
+        && CheckTiffPage(handle) == 0;
+    CloseTiff(handle);
+    return fits;
+}
+
+// Whether Leptonica may read the picture (page 0 the only picture or a TIFF
+// file's first page): the page loader's caps on sides and pixel bytes, read
+// from the header before any pixel is allocated, and for a TIFF page the
+// page loader's own checks of its compression and strips.
+bool FitsPageCaps(const CString& path, const std::vector<l_uint8>& bytes, int page)
+{
+    l_int32 format = IFF_UNKNOWN;
+    l_int32 width = 0;
+    l_int32 height = 0;
+    l_int32 bitsPerSample = 0;
+    l_int32 samples = 0;
+    l_int32 colourMap = 0;
+    l_int32 resolution = 0;
+    const bool header = page > 0
+        ? readHeaderMemTiff(bytes.data(), bytes.size(), page, &width, &height, &bitsPerSample, &samples, &resolution,
+                            &colourMap, &format) == 0
+        : pixReadHeaderMem(bytes.data(), bytes.size(), &format, &width, &height, &bitsPerSample, &samples,
+                           &colourMap) == 0;
+    if (!header || !FitsImageCaps(width, height, LeptonicaDepth(bitsPerSample, samples)))
+        return false;
+    return !L_FORMAT_IS_TIFF(format) || TiffPageFits(path, page);
 }
 
 } // namespace
@@ -110,7 +156,7 @@ bool OVPix::LoadFile(const CString& path, int page)
 {
     Reset();
     std::vector<l_uint8> bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.empty())
+    if (!ReadWholeFile(path, bytes) || bytes.empty() || !FitsPageCaps(path, bytes, std::max(page - 1, 0)))
         return false;
     // Leptonica reads both from a memory stream over the bytes; its TIFF
     // pages count from 0.

@@ -32,8 +32,10 @@ public:
     void Reset(Pix* picture = nullptr);
     void Swap(OVPix& other) noexcept;
 
-    // Reads the file (any format Leptonica knows); an unreadable file
-    // leaves the holder empty. False then.
+    // Reads the file (any format Leptonica knows); an unreadable file, or
+    // one whose picture would pass the page images' caps on sides and
+    // bytes (a TIFF page also the page loader's checks of its compression
+    // and strips), leaves the holder empty. False then.
     bool Load(const CString& path);
     // Page `page` (1 the first) of a TIFF file.
     bool Load(const CString& path, int page);

@@ -5,6 +5,7 @@
 #include "ImageEditor/Records/ImageShell.h"
 #include "ImageEditor/TestPages.h"
 #include "ImageEditor/TestTiffFiles.h"
+#include "LargestAllocation.h"
 #include "UnprivilegedScope.h"
 
 #include <QByteArray>
@@ -35,6 +36,7 @@ using test::ShellPtr;
 using test::LineBytes;
 using test::PatternRows;
 using test::STiffPageLayout;
+using test::HandMadeTiff;
 using test::WriteTiff;
 
 QByteArray ReadFile(const QString& path)
@@ -391,55 +393,6 @@ TEST_F(TiffPageFileTest, HandlesReadInOrderAndRefuseTheOtherMode)
     EXPECT_EQ(Load(Path("missing.tif")), nullptr);
 }
 
-// A little-endian TIFF of one bilevel page built byte by byte, so that its
-// tags can say what no writer would; an X resolution given as a float is
-// written with that float's bits.
-QByteArray HandMadeTiff(std::uint32_t width, std::uint32_t height, std::uint16_t compression, std::uint32_t stripBytes,
-                        const float* xResolution = nullptr)
-{
-    QByteArray bytes("II*\0", 4);
-    const auto put32 = [&bytes](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    const auto put16 = [&bytes](std::uint16_t value) {
-        bytes.append(static_cast<char>(value & 0xFF));
-        bytes.append(static_cast<char>(value >> 8));
-    };
-    put32(8);
-    struct Entry {
-        std::uint16_t tag;
-        std::uint16_t type;
-        std::uint32_t value;
-    };
-    std::vector<Entry> entries = { { 256, 4, width }, { 257, 4, height }, { 258, 3, 1 },   { 259, 3, compression },
-                                   { 262, 3, 0 },     { 273, 4, 0 },      { 277, 3, 1 },   { 278, 4, height },
-                                   { 279, 4, stripBytes } };
-    if (xResolution != nullptr) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, xResolution, 4);
-        entries.push_back({ 282, 11, bits });
-    }
-    const std::uint32_t count = static_cast<std::uint32_t>(entries.size());
-    const std::uint32_t dataAt = 8 + 2 + count * 12 + 4;
-    put16(static_cast<std::uint16_t>(count));
-    for (const Entry& entry : entries) {
-        put16(entry.tag);
-        put16(entry.type);
-        put32(1);
-        const std::uint32_t value = entry.tag == 273 ? dataAt : entry.value;
-        if (entry.type == 3) {
-            put16(static_cast<std::uint16_t>(value));
-            put16(0);
-        } else {
-            put32(value);
-        }
-    }
-    put32(0);
-    bytes.append(QByteArray(static_cast<int>(stripBytes), '\0'));
-    return bytes;
-}
-
 TEST_F(TiffPageFileTest, HostileFilesFailCleanly)
 {
     // Half of a real file.
@@ -481,6 +434,40 @@ TEST_F(TiffPageFileTest, HostileFilesFailCleanly)
     ShellPtr loaded = Load(looped);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(GetShellCount(loaded.get()), 1);
+}
+
+// A page that cannot give a row is refused before its claimed pixels are
+// allocated: a compression libtiff has no codec for, a strip past the end
+// of the file.
+TEST_F(TiffPageFileTest, PagesThatCannotGiveARowAreRefusedBeforeTheyAreAllocated)
+{
+    constexpr std::uint16_t kUnknownCompression = 54321;
+    constexpr std::uint32_t kFarPastTheEnd = 0x7FFFFF00;
+    struct SCase {
+        const char* name;
+        std::uint16_t compression;
+        std::uint32_t stripAt;
+    };
+    const SCase cases[] = {
+        { "an unknown compression", kUnknownCompression, 0 },
+        { "a PackBits strip past the end", COMPRESSION_PACKBITS, kFarPastTheEnd },
+        { "a Group 4 strip past the end", COMPRESSION_CCITTFAX4, kFarPastTheEnd },
+        { "both", kUnknownCompression, kFarPastTheEnd },
+    };
+    ASSERT_TRUE(test::CLargestAllocation::IsMeasured());
+    const QString path = Path("claim.tif");
+    for (const SCase& c : cases) {
+        ASSERT_TRUE(WriteFile(path, HandMadeTiff(30000, 30000, c.compression, 16, nullptr, c.stripAt))) << c.name;
+        STiffHandle* handle = OpenTiffRead(Name(path).constData());
+        ASSERT_NE(handle, nullptr) << c.name;
+        RecordPtr page(NewImageRecord());
+        test::CLargestAllocation largest;
+        EXPECT_EQ(CheckTiffPage(handle), kImageBadArgument) << c.name;
+        EXPECT_EQ(ReadTiffPage(handle, page.get()), kImageBadArgument) << c.name;
+        EXPECT_LT(largest.Get(), std::size_t(1) << 20) << c.name;
+        CloseTiff(handle);
+        EXPECT_EQ(Load(path), nullptr) << c.name;
+    }
 }
 
 TEST_F(TiffPageFileTest, FailedSavesKeepTheOldFile)

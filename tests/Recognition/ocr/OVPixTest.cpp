@@ -3,6 +3,9 @@
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
 
+#include "ImageEditor/TestTiffFiles.h"
+#include "LargestAllocation.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -64,6 +67,42 @@ TEST_F(OVPixTest, LoadsATiffPageABitmapOrNothing)
     garbage.close();
     EXPECT_FALSE(pix.Load(garbage.fileName().toUtf8().constData(), 1));
     EXPECT_FALSE(pix.Load(garbage.fileName().toUtf8().constData()));
+}
+
+// Pictures past the page images' caps, or TIFF pages that cannot give a
+// row, are refused before Leptonica allocates their claimed pixels; a
+// picture within them still loads.
+TEST_F(OVPixTest, PicturesPastThePageCapsAreRefusedBeforeTheyAreAllocated)
+{
+    struct SCase {
+        const char* name;
+        QByteArray bytes;
+        bool loads;
+    };
+    const SCase cases[] = {
+        { "a Group 4 TIFF of 100,000 pixels a side", test::HandMadeTiff(100000, 100000, COMPRESSION_CCITTFAX4, 16),
+          false },
+        { "a Group 4 TIFF of 32,767 pixels a side whose strip lies past the end",
+          test::HandMadeTiff(32767, 32767, COMPRESSION_CCITTFAX4, 16, nullptr, 0x7FFFFF00), false },
+        { "a TIFF of an unknown compression", test::HandMadeTiff(30000, 30000, 54321, 16), false },
+        { "a PBM of 100,000 pixels a side", QByteArray("P4\n100000 100000\n") + QByteArray(64, '\0'), false },
+        { "a grey PGM of 30,000 by 20,000 pixels", QByteArray("P5\n30000 20000\n255\n") + QByteArray(64, '\0'),
+          false },
+        { "a PBM of 16 by 2 pixels", QByteArray("P4\n16 2\n") + QByteArray(4, '\0'), true },
+    };
+    ASSERT_TRUE(test::CLargestAllocation::IsMeasured());
+    const QString path = m_folder.filePath("claim");
+    for (const SCase& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        OVPix pix;
+        test::CLargestAllocation largest;
+        EXPECT_EQ(pix.Load(path.toUtf8().constData()), c.loads) << c.name;
+        EXPECT_EQ(pix.Load(path.toUtf8().constData(), 1), c.loads && c.bytes.startsWith("II")) << c.name;
+        EXPECT_LT(largest.Get(), std::size_t(1) << 20) << c.name;
+    }
 }
 
 TEST_F(OVPixTest, EveryTiffNameReadsItsOwnPage)
