@@ -147,7 +147,7 @@ SRenderedLayout RenderedScoreLayout(int dpi)
     // them.
     const CRect rect = dc.GetPageRectDevice(index);
     for (const CScoreDrawContext::StaffRow& row : laid->rows)
-        layout.staves.push_back({ row.topY - rect.top, row.spacingExact });
+        layout.staves.push_back({ row.topY - rect.top, row.spacing });
     for (int system = 0; system < page->GetSystemCount(); ++system)
         layout.columns.push_back(page->GetSystem(system)->GetColumnCount());
     return layout;

@@ -56,11 +56,11 @@ ImageRecord* NewTestPageBilevel(const STestPageLayout& layout);
 const QImage& RenderedScorePage(int dpi);
 ImageRecord* NewRenderedPageGrey(int dpi);
 // That page as its layout draws it: the staves top to bottom (the y of the
-// top line's middle and the distance of the lines, in pixels) and the
-// measure columns of each system.
+// top line's middle and the distance of the lines as drawn, in whole
+// pixels) and the measure columns of each system.
 struct SRenderedStaff {
     int topY = 0;
-    double spacing = 0.0;
+    int spacing = 0;
 };
 struct SRenderedLayout {
     std::vector<SRenderedStaff> staves;

@@ -4,6 +4,7 @@
 #include "Recognition/PageSystemList.h"
 #include "Recognition/ScoreBuilder.h"
 #include "Recognition/ScoreBuilderStaves.h"
+#include "ImageEditor/TestPages.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/LocMgrBarline.h"
 #include "Score/OldFiles/OldBarlineType.h"
@@ -345,17 +346,18 @@ struct SDrawnColumns {
         symbol.y2 = bottom.top + 4 * bottom.spacing + bottom.thickness;
         layout.symbols.push_back(symbol);
     }
-    // Staff finding and the barline analysis.
-    bool Analyse()
+    // Staff finding and the barline analysis, of the drawn layout unless a
+    // page is given.
+    bool Analyse(RecordPtr given = nullptr)
     {
-        page = test::DrawStaffPage(layout);
+        page = given != nullptr ? std::move(given) : test::DrawStaffPage(layout);
         return recognizer.SetPage(page.get()) && recognizer.PrepareStaffFinding() == 1 &&
                recognizer.GetBarlines() == 1;
     }
     // Then the builder's systems and the measure columns.
-    bool Build()
+    bool Build(RecordPtr given = nullptr)
     {
-        if (!Analyse())
+        if (!Analyse(std::move(given)))
             return false;
         builder = std::make_unique<CScoreBuilder>(&score, 0);
         builder->BeginPart();
@@ -450,6 +452,30 @@ TEST(MeasureColumnsTest, TheBarlinesOfAGroupSearchedStaffByStaffAgree)
         // The missing one at the smallest x of the others, one unit wide.
         EXPECT_EQ(page.Entries(2)[2].x0, smallest);
         EXPECT_EQ(page.Entries(2)[2].x1 - page.Entries(2)[2].x0, u);
+    }
+}
+
+// The generated piano score's first page as the program prints it: every
+// system gets each of its measure columns once, registered on the
+// system's first staff, where the layout has them.
+TEST(MeasureColumnsTest, TheRenderedPianoPageGivesEveryMeasureColumnOncePerSystem)
+{
+    for (const int dpi : {300, 150}) {
+        SCOPED_TRACE(dpi);
+        const test::SRenderedLayout layout = test::RenderedScoreLayout(dpi);
+        ASSERT_EQ(layout.columns.size(), 6U);
+        SDrawnColumns page(dpi, 1, false);
+        ASSERT_TRUE(page.Build(test::HeldBilevelPage(test::RenderedScorePage(dpi), dpi)));
+        ASSERT_EQ(page.recognizer.m_pStaveTable->count, 12);
+        ASSERT_EQ(page.builder->GetSystemCount(), 6);
+        std::vector<int> found(layout.columns.size(), 0);
+        for (int i = 0; i < page.locator.GetCount(); ++i) {
+            const TLocMgrBarlineItem& item = page.Item(i);
+            ASSERT_EQ(item.staff % 2, 0) << "item " << i << " on the lower staff of a system";
+            ASSERT_LT(item.staff / 2, 6) << "item " << i;
+            ++found[std::size_t(item.staff / 2)];
+        }
+        EXPECT_EQ(found, layout.columns) << "measure columns per system";
     }
 }
 

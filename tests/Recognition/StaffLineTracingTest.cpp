@@ -86,12 +86,23 @@ TEST(StaffLineTracingTest, TheRenderedPianoScoreGivesItsStaves)
         ASSERT_TRUE(recognizer.SetPage(page.get()));
         ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
         const TStaveTable& table = *recognizer.m_pStaveTable;
-        // Six systems of the piano's two staves.
-        EXPECT_EQ(table.count, 12);
-        for (int s = 1; s < table.count; ++s) {
-            EXPECT_NEAR(table.staves[s].spacing, table.staves[0].spacing, 1) << s;
-            EXPECT_GT(table.staves[s].samples[0].lineY[0], table.staves[s - 1].samples[0].lineY[4]) << s;
-            EXPECT_EQ(table.staves[s].samples[0].lineCount, 5) << s;
+        // Six systems of the piano's two staves, each where the layout drew
+        // it: every line within a pixel of the layout's, at every sample.
+        const std::vector<test::SRenderedStaff> drawn = test::RenderedScoreLayout(dpi).staves;
+        ASSERT_EQ(drawn.size(), 12U);
+        ASSERT_EQ(table.count, 12);
+        for (int s = 0; s < table.count; ++s) {
+            const TStaveRecord& staff = table.staves[std::size_t(s)];
+            const test::SRenderedStaff& layout = drawn[std::size_t(s)];
+            EXPECT_NEAR(staff.spacing, layout.spacing, 1.0) << s;
+            ASSERT_GT(staff.sampleCount, 0) << s;
+            for (int k = 0; k < staff.sampleCount; ++k) {
+                const TStaveSample& sample = staff.samples[std::size_t(k)];
+                ASSERT_EQ(sample.lineCount, 5) << s << " sample " << k;
+                for (int line = 0; line < 5; ++line)
+                    EXPECT_NEAR(sample.lineY[std::size_t(line)], layout.topY + line * layout.spacing, 1.0)
+                        << "staff " << s << " sample " << k << " line " << line;
+            }
         }
     }
 }

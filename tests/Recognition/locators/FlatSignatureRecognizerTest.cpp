@@ -164,8 +164,7 @@ TEST(FlatSignatureRecognizerTest, FlatKeysAtTheStartAndAfterABarline)
                 // The alto table wants the seventh flat (bottom line) not to
                 // cover step 9, where the font's flat on that line reaches:
                 // the series reads six.
-                if (clef.type == 3 && count == 7)
-                    continue;
+                const int expected = clef.type == 3 && count == 7 ? 6 : count;
                 SFlats drawing;
                 drawing.spacing = spacing;
                 const std::vector<int> steps(row.begin(), row.begin() + count);
@@ -184,7 +183,7 @@ TEST(FlatSignatureRecognizerTest, FlatKeysAtTheStartAndAfterABarline)
                     const TKeySigCandidate& c = list[std::size_t(i)];
                     got += " " + std::to_string(c.count) + "@" + std::to_string(c.boxes[0].x);
                     for (const int x0 : {120, second}) {
-                        if (c.count == count && c.kind == kKeySigFlats && c.clef == clef.type
+                        if (c.count == expected && c.kind == kKeySigFlats && c.clef == clef.type
                             && std::abs(c.boxes[0].x - x0) <= spacing / 2)
                             ++whole;
                     }

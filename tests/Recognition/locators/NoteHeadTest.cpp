@@ -113,6 +113,7 @@ TEST_F(NoteHeadTest, DrawnHeadsOnLinesAndInSpacesOnBothSides)
         int glyph;
         int step;
         int trySide;
+        bool found;
     };
     std::vector<SCase> cases;
     for (int space : {12, 20, 30}) {
@@ -121,9 +122,8 @@ TEST_F(NoteHeadTest, DrawnHeadsOnLinesAndInSpacesOnBothSides)
                 for (int trySide : {0, 1}) {
                     // A hollow head of a 12-pixel space on a line keeps too
                     // little interior above the line to be traced.
-                    if (space == 12 && glyph == kHalfHead && step == 4)
-                        continue;
-                    cases.push_back({space, glyph, step, trySide});
+                    const bool found = !(space == 12 && glyph == kHalfHead && step == 4);
+                    cases.push_back({space, glyph, step, trySide, found});
                 }
             }
         }
@@ -133,7 +133,9 @@ TEST_F(NoteHeadTest, DrawnHeadsOnLinesAndInSpacesOnBothSides)
                                  + std::to_string(c.step) + " side " + std::to_string(c.trySide);
         const SDrawnHead drawn = DrawHead(c.space, c.glyph, c.step, c.trySide);
         const TLocNote note = Test(drawn);
-        EXPECT_EQ(note.found, 1) << name;
+        EXPECT_EQ(note.found, c.found ? 1 : 0) << name;
+        if (!c.found)
+            continue;
         EXPECT_EQ(note.filled, c.glyph == kBlackHead ? 1 : 0) << name;
         EXPECT_EQ(note.leftSide, c.trySide == 0 ? 1 : 0) << name;
         EXPECT_EQ(note.position, drawn.code) << name;

@@ -110,9 +110,8 @@ TEST(SharpSignatureRecognizerTest, TrebleAndBassKeysAtTheStartAndAfterABarline)
         for (const bool isBass : {false, true}) {
             for (int count = 2; count <= 7; ++count) {
                 // At 17 px the seventh treble sharp fails the table's tests
-                // of that sharp (the series reads six).
-                if (spacing == 17 && !isBass && count == 7)
-                    continue;
+                // of that sharp: the series reads six.
+                const int expected = spacing == 17 && !isBass && count == 7 ? 6 : count;
                 SKeys drawing;
                 drawing.spacing = spacing;
                 const std::vector<int> steps = Steps(isBass ? bass : treble, count);
@@ -129,7 +128,7 @@ TEST(SharpSignatureRecognizerTest, TrebleAndBassKeysAtTheStartAndAfterABarline)
                 for (int i = 0; i < std::min(found, 2); ++i) {
                     const TKeySigCandidate& c = list[std::size_t(i)];
                     got += " " + std::to_string(c.count) + "@" + std::to_string(c.boxes[0].x);
-                    ok = ok && c.count == count && c.kind == kKeySigSharps && c.clef == (isBass ? 1 : 0)
+                    ok = ok && c.count == expected && c.kind == kKeySigSharps && c.clef == (isBass ? 1 : 0)
                         && c.staff == 0;
                     const int x0 = i == 0 ? 120 : second;
                     for (int k = 0; k < c.count; ++k) {

@@ -11,6 +11,8 @@
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/TabulatureNoteChunk.h"
+#include "Score/Chunks/TabulatureStemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/NoteSpanLink.h"
 #include "Score/Measures/Measure.h"
@@ -84,6 +86,24 @@ std::string Score(const std::vector<std::string>& measures)
     for (const std::string& measure : measures)
         xml += "<measure number=\"" + std::to_string(number++) + "\">" + measure + "</measure>";
     return xml + "</part></score-partwise>";
+}
+
+// A tablature staff of six strings and 4/4 time.
+std::string TabAttributes()
+{
+    return "<attributes><divisions>2</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+           "<beat-type>4</beat-type></time><clef><sign>TAB</sign><line>5</line></clef>"
+           "<staff-details><staff-lines>6</staff-lines></staff-details></attributes>";
+}
+
+// A quarter note of a tablature staff on string (1 the top line) and
+// fret, in the voice; a chord note with the one before when asked.
+std::string TabNote(int string, int fret, int voice = 1, bool chord = false)
+{
+    return std::string("<note>") + (chord ? "<chord/>" : "") + "<pitch><step>E</step><octave>4</octave></pitch>"
+           + "<duration>2</duration><voice>" + std::to_string(voice) + "</voice><type>quarter</type><notations>"
+           + "<technical><string>" + std::to_string(string) + "</string><fret>" + std::to_string(fret)
+           + "</fret></technical></notations></note>";
 }
 
 struct Head {
@@ -170,6 +190,30 @@ protected:
             }
         }
         return stems;
+    }
+
+    // The tablature notes of the measure in order, and their strings (0 the
+    // bottom line).
+    std::vector<CTabulatureNoteChunk*> TabNotes(int column) const
+    {
+        std::vector<CTabulatureNoteChunk*> notes;
+        for (CScoreObject* object : Measure(column)->GetChunks()) {
+            if (const CVerticalEventChunk* event = AsVerticalEvent(object)) {
+                for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+                    auto* stem = dynamic_cast<CTabulatureStemChunk*>(event->GetVoiceChunk(slot));
+                    for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index)
+                        notes.push_back(stem->GetNote(index));
+                }
+            }
+        }
+        return notes;
+    }
+    std::vector<int> TabStrings(int column) const
+    {
+        std::vector<int> strings;
+        for (CTabulatureNoteChunk* note : TabNotes(column))
+            strings.push_back(note->GetString());
+        return strings;
     }
 
     int Key(int column) const
@@ -334,6 +378,62 @@ TEST_F(TransposeJobTest, TheVoiceFilterLeavesOtherVoicesAndRestsMoveOnlyWhenAske
     for (std::size_t index = 0; index < after.size(); ++index)
         moved += after[index].step != before[index].step ? 1 : 0;
     EXPECT_EQ(moved, 2) << "only the first voice's two heads";
+}
+
+// A tablature note sounds the shift higher or lower: on its own string
+// where a fret reaches the pitch, else on the next string that reaches it;
+// a pitch below the lowest open string stays as it was. The step undoes to
+// the saved bytes.
+TEST_F(TransposeJobTest, TablatureNotesSoundTheShiftOnAStringThatReachesIt)
+{
+    Load({ TabAttributes() + TabNote(1, 0) + TabNote(2, 3) + TabNote(5, 0) + TabNote(6, 1) });
+    const auto pitches = [this] {
+        std::vector<int> sounding;
+        for (CTabulatureNoteChunk* note : TabNotes(0))
+            sounding.push_back(note->GetMidiPitch());
+        return sounding;
+    };
+    const std::vector<int> before = pitches();
+    ASSERT_EQ(before, (std::vector<int>{ 76, 74, 57, 53 })) << "a guitar's strings as a tablature staff writes them";
+    const std::vector<int> strings = TabStrings(0);
+
+    ASSERT_EQ(Run(TTransposeJob::kChangePitch, -2, 0), 1);
+    EXPECT_EQ(pitches(), (std::vector<int>{ 74, 72, 55, 53 })) << "no string sounds E flat 3";
+    const std::vector<int> movedStrings = TabStrings(0);
+    EXPECT_EQ(movedStrings[0], strings[0] - 1) << "D5 lies below the open top string: the B string plays it";
+    EXPECT_EQ(movedStrings[1], strings[1]);
+    EXPECT_EQ(movedStrings[2], strings[2] - 1) << "G3 lies below the open A string";
+    EXPECT_EQ(movedStrings[3], strings[3]) << "the note below the lowest string stays as it was";
+    ExpectOneUndoStepBack();
+
+    ASSERT_EQ(Run(TTransposeJob::kChangePitch, 3, 1), 1);
+    EXPECT_EQ(pitches(), (std::vector<int>{ 79, 77, 60, 56 }));
+    EXPECT_EQ(TabStrings(0), strings) << "every note stays on its string";
+    ExpectOneUndoStepBack();
+}
+
+TEST_F(TransposeJobTest, TheVoiceFilterKeepsTheOtherVoicesTablatureNotes)
+{
+    Load({ TabAttributes() + TabNote(1, 5) + TabNote(1, 7) + TabNote(1, 8) + TabNote(1, 10)
+           + "<backup><duration>8</duration></backup>" + TabNote(6, 3, 2) + TabNote(6, 5, 2) + TabNote(6, 7, 2)
+           + TabNote(6, 8, 2) });
+    std::vector<int> frets;
+    for (CTabulatureNoteChunk* note : TabNotes(0))
+        frets.push_back(note->GetFret());
+    ASSERT_EQ(frets.size(), 8U);
+    job.voiceFilter = 1;
+    ASSERT_EQ(Run(TTransposeJob::kChangePitch, 2, 1), 1);
+    int moved = 0;
+    int kept = 0;
+    std::size_t index = 0;
+    for (CTabulatureNoteChunk* note : TabNotes(0)) {
+        const int shift = note->GetFret() - frets[index++];
+        moved += note->GetString() == 0 && shift == 2 ? 1 : 0;
+        kept += note->GetString() == 5 && shift == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(moved, 4) << "the second voice's notes on the lowest string";
+    EXPECT_EQ(kept, 4) << "the first voice's notes on the top string";
+    ExpectOneUndoStepBack();
 }
 
 TEST_F(TransposeJobTest, RestsMoveWithMoveRests)
