@@ -85,19 +85,27 @@ int CPageRecognizer::CentreOfLongLines() const
     if (width < 4 * a)
         return -1;
     // Rows are sampled; a column scores the rows whose run through it is at
-    // least a strip wide (staff lines, not text, beams or slurs).
+    // least half a strip wide: staff lines, also turned a little on a scan,
+    // not text or slurs.
     std::vector<int> cover(static_cast<std::size_t>(width) + 1, 0);
     const int step = std::max(1, m_unit / 4);
     for (int row = 0; row < height; row += step) {
         const std::uint16_t* record = m_rlePage.GetRowRecord(row);
         if (record == nullptr || RowInk(record) < a)
             continue;
+        // Runs a scanner's threshold broke apart by less than a unit are
+        // one line.
         const SRowRuns runs(record, width);
-        for (int k = 1; k <= runs.n; ++k) {
-            if (runs.Length(k) < 2 * a)
-                continue;
-            ++cover[static_cast<std::size_t>(runs.Start(k))];
-            --cover[static_cast<std::size_t>(runs.End(k))];
+        for (int k = 1; k <= runs.n;) {
+            const int start = runs.Start(k);
+            int last = k;
+            while (last < runs.n && runs.Start(last + 1) - runs.End(last) < m_unit)
+                ++last;
+            if (runs.End(last) - start >= a) {
+                ++cover[static_cast<std::size_t>(start)];
+                --cover[static_cast<std::size_t>(runs.End(last))];
+            }
+            k = last + 1;
         }
     }
     int best = -1;

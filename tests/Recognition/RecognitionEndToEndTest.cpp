@@ -94,6 +94,11 @@ TEST(RecognitionEndToEndTest, AStaffEndingShortOfThePageMiddleIsFound)
         EXPECT_EQ(notes[0].pitch, 69);
         EXPECT_EQ(notes[0].length, 4 * 43008);
     }
+    // Scanned, the lines turned and broken into pieces by the threshold.
+    CScore scanned;
+    ASSERT_NO_FATAL_FAILURE(
+        RecognisePageFile(QString(OV_ENGRAVED_PAGES "/") + "verovio-scanned-multiple-verses-1.tif", scanned));
+    EXPECT_EQ(test::CollectScoreNotes(scanned).size(), 1U);
 }
 
 TEST(RecognitionEndToEndTest, AnOctaveMarkCentredUnderATrebleClefSoundsAnOctaveLower)
