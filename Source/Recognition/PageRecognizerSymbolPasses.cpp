@@ -250,16 +250,20 @@ bool CPageRecognizer::RunLatePasses(SSymbolStage& stage, IProgress* progress)
     page.RemoveStemsBeforeLimits(stage.stemLimits, count);
     page.m_keySigns.RemoveStemsInSignatures();
     page.CheckAllStemEnds();
+    page.FindAllStemlessHeads();
+    page.DropAllStemlessHeadsAtStems();
     stage.Step(progress);
     if (stage.Cancelled(progress))
         return false;
-    // Heads, the stems resolved and the beams built, grace notes.
+    // Stems found twice made one, heads, the stems resolved and the beams
+    // built, grace notes.
+    page.GroupAllStems();
     page.DetectThinStems();
     page.RecogniseAllStemHeads();
     page.ResolveStems();
     page.m_keySigns.RemoveSignaturesAtStems();
     page.m_barlines.Sort();
-    page.FindGraceNotes();
+    page.RemoveNotesUnderGraceNotes();
     stage.Step(progress);
     if (stage.Cancelled(progress))
         return false;

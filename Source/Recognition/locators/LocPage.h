@@ -186,6 +186,13 @@ public:
     void RemoveStemsBeforeLimits(const std::vector<int>& limits, int count);
     // Both ends of every stem again in mode 1; a CLocExc ends the pass.
     void CheckAllStemEnds();
+    // Each staff's stemless head candidates; a CLocExc ends the pass.
+    void FindAllStemlessHeads();
+    // Each staff drops the candidates standing where a stem's heads stand.
+    void DropAllStemlessHeadsAtStems();
+    // Each staff makes one of the stems it found more than once, the beams
+    // told of the stems removed.
+    void GroupAllStems();
     // Sets the thin-stem flag when stems under 3 pixels wide are at least
     // half as many as wider ones, or there is no wider one; never clears
     // it.
@@ -240,7 +247,7 @@ public:
     // then the heads each grace-note item covers by more than half of the
     // smaller area go from its staff, with the stems left without notes. A
     // CLocExc ends the pass.
-    void FindGraceNotes();
+    void RemoveNotesUnderGraceNotes();
     // The owned copy (null for none) goes to the mask region and the page
     // it showed becomes the copy; nothing without a copy.
     void SwapUnmaskedPage();

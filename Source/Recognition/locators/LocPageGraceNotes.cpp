@@ -29,7 +29,7 @@ char CLocPage::ClassifyHeadBox(const CImage& cutout) const
     return classifier.Classify(cutout);
 }
 
-void CLocPage::FindGraceNotes()
+void CLocPage::RemoveNotesUnderGraceNotes()
 {
     try {
         for (int n = 0; n < GetStaveCount(); ++n) {

@@ -1,8 +1,9 @@
 // The page store's late passes over the stems of every staff once the
 // symbol stage has taken them: median widths, the copies of stems reaching
 // into a neighbouring staff, the cut at each staff's first measure area,
-// the ends checked again, the thin-stem flag and the head search. One
-// worker thread; no locks.
+// the ends checked again, the stemless head candidates, stems found twice
+// made one, the thin-stem flag and the head search. One worker thread; no
+// locks.
 
 #include "Recognition/locators/LocPage.h"
 
@@ -156,6 +157,28 @@ void CLocPage::CheckAllStemEnds()
     } catch (const CLocExc&) {
         // The staves after the failing one keep their ends as they were.
     }
+}
+
+void CLocPage::FindAllStemlessHeads()
+{
+    try {
+        for (int n = 0; n < GetStaveCount(); ++n)
+            m_staves[std::size_t(n)]->FindStemlessHeads();
+    } catch (const CLocExc&) {
+        // The staves after the failing one keep no candidates.
+    }
+}
+
+void CLocPage::DropAllStemlessHeadsAtStems()
+{
+    for (int n = 0; n < GetStaveCount(); ++n)
+        m_staves[std::size_t(n)]->DropStemlessHeadsAtStems();
+}
+
+void CLocPage::GroupAllStems()
+{
+    for (int n = 0; n < GetStaveCount(); ++n)
+        m_staves[std::size_t(n)]->GroupStems(n);
 }
 
 void CLocPage::DetectThinStems()

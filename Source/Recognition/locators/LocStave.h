@@ -55,6 +55,24 @@ public:
     void AddNetworkStems();
     // Both ends of every stem; a CLocExc skips one stem.
     void CheckStemEnds(int mode);
+    // --- Stemless heads and stem groups (LocStaveStemlessHeads.cpp) ---
+    // Along every line and space of the staff from its left to its right
+    // end, the columns where more than the bare line (on a line) or any ink
+    // (in a space) stands, taller strokes than heads passed over, join
+    // into boxes across gaps up to a space; overlapping boxes merge,
+    // and those from three quarters of a space to four spaces wide become
+    // the staff's stemless head candidates, from left to right. The
+    // whole-note search of the marks pass tries them besides its own.
+    void FindStemlessHeads();
+    // A candidate whose centre lies where the heads of a stem at least two
+    // spaces tall stand (a head's width each side of it, half a space
+    // beyond its ends) goes.
+    void DropStemlessHeadsAtStems();
+    // Stems of this staff (the page-wide number n) whose rectangles overlap
+    // and that were not shared with a neighbouring staff are one stroke
+    // found more than once: the tallest stays (the first of equals), the
+    // others are removed from the staff and from the beams.
+    void GroupStems(int n);
     // The head search of the staff: every stem prepared (a CLocExc skips
     // that stem only), then the head pass of every prepared stem (a CLocExc
     // skips that stem).
@@ -91,6 +109,7 @@ public:
     std::array<CBox, kStaveStems> m_longLines{};
     int m_longLineCount = 0;
     std::vector<CLocStem> m_extraStems;
+    std::vector<CBox> m_stemlessHeads;
     CLocStaveParams m_params;
     CLocPage* m_pPage = nullptr;
     int m_staffNumber = 0;

@@ -160,6 +160,29 @@ void CStaffWholeNoteFinder::FindHeads(std::vector<TStaffHead>& heads)
         return;
     FindAmongObjects(heads);
     FindOnLedgerLines(heads);
+    FindAmongStaffCandidates(heads);
+}
+
+void CStaffWholeNoteFinder::FindAmongStaffCandidates(std::vector<TStaffHead>& heads)
+{
+    // A head the other searches found already is not found again.
+    const auto known = [&heads](const TStaffHead& head) {
+        return std::any_of(heads.begin(), heads.end(), [&head](const TStaffHead& other) {
+            return other.staff == head.staff
+                && RectOverlapPerMilleOfSmaller(BoxToRect(other.box), BoxToRect(head.box)) > 399;
+        });
+    };
+    for (int n = 0; n < m_pPage->GetStaveCount(); ++n) {
+        const CLocStave* stave = m_pPage->PeekStave(n);
+        for (const CBox& candidate : stave->m_stemlessHeads) {
+            std::vector<TStaffHead> found;
+            CheckObjectBox(candidate, found);
+            for (const TStaffHead& head : found) {
+                if (head.staff == n && !known(head))
+                    heads.push_back(head);
+            }
+        }
+    }
 }
 
 void CStaffWholeNoteFinder::FindAmongObjects(std::vector<TStaffHead>& heads)

@@ -2,11 +2,12 @@
 
 // CStaffWholeNoteFinder: stemless heads (whole notes) that the stem passes
 // never see, sought among the leftover objects the classification left
-// unexplained and on the ledger lines of every staff. At each staff step a
-// candidate box covers, a window one and a half spaces wide slides along
-// it; windows whose left and right thirds hold the thick sides of a head
-// ring are shown to the whole-note networks on lines or in spaces (class
-// 97), and the confirmed heads go to the note store as stemless chords.
+// unexplained, on the ledger lines of every staff and among the staves'
+// stemless head candidates. At each staff step a candidate box covers, a
+// window one and a half spaces wide slides along it; windows whose left and
+// right thirds hold the thick sides of a head ring are shown to the
+// whole-note networks on lines or in spaces (class 97), and the confirmed
+// heads go to the note store as stemless chords.
 //
 // A short-lived object of the leftover classification on one worker; it
 // borrows the page store. Boxes are (x, y, width, height) in page pixels;
@@ -46,7 +47,8 @@ public:
     // fills them before the search).
     std::vector<CBox>& Objects() { return m_objects; }
 
-    // The heads among the objects, then those on the ledger lines.
+    // The heads among the objects, those on the ledger lines, then those
+    // among the staves' stemless head candidates.
     void FindHeads(std::vector<TStaffHead>& heads);
     // Heads of one staff less than a window's width apart in x with other
     // codes make a chord (at most 20 heads); each goes to the note store,
@@ -59,6 +61,10 @@ public:
     // staff given back; the page store's own image and run tables are back
     // however the search ends.
     void FindOnLedgerLines(std::vector<TStaffHead>& heads);
+    // Each staff's stemless head candidates searched as object boxes; a
+    // head of another staff, or one meeting a head found before by more
+    // than 399 per mille of the smaller area, is not taken.
+    void FindAmongStaffCandidates(std::vector<TStaffHead>& heads);
     // Boxes widened by their staff's space gather into groups unless a
     // barline stands between; grouping stops at a box without a staff.
     std::vector<CBox> GroupObjects(const std::vector<CBox>& boxes) const;

@@ -180,7 +180,7 @@ TEST_F(GraceNoteTest, ThePagePassRemovesTheHeadsTakenForTheGraceNote)
     taken.leftNotes = 1;
     note.leftSide = 1;
     stave.InsertStem(1, taken);
-    m_page.FindGraceNotes();
+    m_page.RemoveNotesUnderGraceNotes();
     ASSERT_EQ(m_page.m_graceNotes.GetCount(), 1);
     ASSERT_EQ(stave.GetStemCount(), 1);
     EXPECT_EQ(stave.GetStem(0).stemRect.left, 500);

@@ -100,6 +100,29 @@ TEST_F(LocPageStemPassesTest, StemsReachingIntoTheOtherStaffAreShared)
     }
 }
 
+TEST_F(LocPageStemPassesTest, AStemFoundTwiceIsGroupedIntoTheTallerAndSharedStemsStay)
+{
+    // Staff 0 from the right: a stem found twice (the second copy taller),
+    // a lone stem, and a pair shared with staff 1 that the shared-pairs
+    // step settles later.
+    Append(0, Stem(601, 120, 604, 170));
+    Append(0, Stem(600, 114, 603, 176));
+    Append(0, Stem(450, 120, 453, 170));
+    CLocStem shared = Stem(301, 152, 304, 338);
+    shared.crossStaff = 1;
+    Append(0, shared);
+    shared.stemRect = CRect(300, 150, 303, 340);
+    Append(0, shared);
+    Append(1, Stem(500, 310, 503, 370));
+    m_page.GroupAllStems();
+    std::vector<CRect> kept;
+    for (int m = 0; m < Staff(0).GetStemCount(); ++m)
+        kept.push_back(Staff(0).GetStem(m).stemRect);
+    EXPECT_EQ(kept, (std::vector<CRect>{CRect(600, 114, 603, 176), CRect(450, 120, 453, 170), CRect(301, 152, 304, 338),
+                                        CRect(300, 150, 303, 340)}));
+    EXPECT_EQ(Staff(1).GetStemCount(), 1);
+}
+
 TEST_F(LocPageStemPassesTest, OneStaffSharesNothing)
 {
     ASSERT_TRUE(Draw(1));
@@ -260,7 +283,7 @@ TEST_F(LocPageStemPassesTest, GraceNotesTakeHeadsCoveredByHalf)
         stem.notes[0].headRect = c.head;
         Append(0, stem);
         m_page.m_graceNotes.AddItem(0, c.grace, 0);
-        m_page.FindGraceNotes();
+        m_page.RemoveNotesUnderGraceNotes();
         EXPECT_EQ(Staff(0).GetStemCount(), c.removed ? 0 : 1);
     }
 }

@@ -289,5 +289,81 @@ TEST_F(StaffWholeNoteFinderTest, HeadsOfOneXWithOneCodeAreTwoChords)
     EXPECT_EQ(notes.GetChords(0)[1]->noteCount, 1);
 }
 
+// The staff store's candidates on a page of two whole notes (on the middle
+// line at 200, in the third space at 400), a filled head beside its stem
+// at 600 and a stem alone at 700.
+class LocStaveStemlessHeadsTest : public StaffWholeNoteFinderTest {
+protected:
+    void DrawPage()
+    {
+        test::SDrawnSymbol head;
+        head.kind = test::EDrawnSymbol::FilledHead;
+        head.x = 600;
+        head.y = test::StepY(Staff(), 5);
+        head.size = 26;
+        head.size2 = 19;
+        Draw({WholeNote(200, 4), WholeNote(400, 3), head, StemSymbol(612, 7), StemSymbol(700, 2)});
+        for (const auto& [x, step] : std::vector<std::pair<int, int>>{{200, 4}, {400, 3}})
+            m_page->m_networks.m_glyphs.push_back(
+                {step % 2 == 0 ? tarvix::NetworkId::WholeNotesOnLine : tarvix::NetworkId::WholeNotesOnSpace, x,
+                 test::StepY(Staff(), step), 97});
+    }
+    // A stem two pixels wide from step -3 down to step `to`.
+    static test::SDrawnSymbol StemSymbol(int x, int to)
+    {
+        test::SDrawnSymbol stem;
+        stem.kind = test::EDrawnSymbol::Stem;
+        stem.x = x;
+        stem.y = test::StepY(Staff(), -3);
+        stem.y2 = test::StepY(Staff(), to);
+        stem.size = 2;
+        return stem;
+    }
+    CLocStave& Stave() { return *m_store->GetStave(0); }
+    // The columns of the candidates' centres.
+    std::vector<int> CandidateCentres()
+    {
+        std::vector<int> centres;
+        for (const CBox& box : Stave().m_stemlessHeads)
+            centres.push_back((2 * box.x + box.width - 1) / 2);
+        return centres;
+    }
+};
+
+TEST_F(LocStaveStemlessHeadsTest, HeadsOnTheLinesAndSpacesAreCandidatesAndThoseAtAStemGo)
+{
+    DrawPage();
+    Stave().FindStemlessHeads();
+    const std::vector<int> found = CandidateCentres();
+    ASSERT_EQ(found.size(), 3u) << "the lone stem is no candidate";
+    const std::vector<int> heads{200, 400, 600};
+    for (std::size_t i = 0; i < heads.size(); ++i)
+        EXPECT_NEAR(found[i], heads[i], 10) << i;
+
+    CLocStem stem(m_store.get());
+    stem.stemRect = CRect(612, test::StepY(Staff(), -3), 614, test::StepY(Staff(), 7));
+    Stave().InsertStem(0, stem);
+    Stave().DropStemlessHeadsAtStems();
+    const std::vector<int> kept = CandidateCentres();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NEAR(kept[0], 200, 10);
+    EXPECT_NEAR(kept[1], 400, 10);
+}
+
+TEST_F(LocStaveStemlessHeadsTest, TheCandidatesGiveTheHeadsTheObjectsMissedEachOnce)
+{
+    // No leftover object holds the note in the space; the one on the line
+    // is found among the objects and not again among the candidates.
+    DrawPage();
+    Stave().FindStemlessHeads();
+    m_finder->Objects() = {{184, 330, 32, 22}};
+    std::vector<TStaffHead> heads;
+    m_finder->FindHeads(heads);
+    std::vector<int> positions;
+    for (const TStaffHead& head : heads)
+        positions.push_back(head.position);
+    EXPECT_EQ(positions, (std::vector<int>{132, 133}));
+}
+
 } // namespace
 } // namespace ov
