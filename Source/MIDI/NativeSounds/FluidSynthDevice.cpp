@@ -56,17 +56,20 @@ bool CFluidSynthDevice::Open()
 {
     Close();
     // Built aside, so that loading SoundFonts does not hold the engine
-    // lock, then put in place at once.
+    // lock, then put in place at once. The audio driver comes before the
+    // SoundFonts: where no audio output opens (no sound card), the device
+    // fails at once instead of after reading a SoundFont of 150 MB that
+    // nothing would play, each time the engine tries it again.
     SLibraryObjects made;
     made.settings = new_fluid_settings();
     if (made.settings != nullptr) {
         ApplySettings(made.settings);
         made.synth = new_fluid_synth(made.settings);
     }
-    if (made.synth != nullptr) {
-        LoadSoundfonts(made.synth);
+    if (made.synth != nullptr)
         made.driver = new_fluid_audio_driver(made.settings, made.synth);
-    }
+    if (made.driver != nullptr)
+        LoadSoundfonts(made.synth);
     Exchange(made);
     return made.settings != nullptr && made.synth != nullptr && made.driver != nullptr;
 }

@@ -32,9 +32,9 @@ public:
     ~CFluidSynthDevice() override;
 
     // Closes, then makes the settings (from the stored text), the
-    // synthesizer with the stored SoundFonts (one that fails to load is
-    // skipped) and the audio driver: true when all three exist. What was
-    // made stays until Close also when Open fails.
+    // synthesizer, the audio driver and, once the driver plays, loads the
+    // stored SoundFonts (one that fails to load is skipped): true when all
+    // three exist. What was made stays until Close also when Open fails.
     bool Open() override;
     // Deletes the audio driver, the synthesizer and the settings; true.
     bool Close() override;

@@ -253,7 +253,8 @@ TEST_F(FluidSynthDeviceTest, WithoutAnAudioDriverOpenFails)
     m_settings.AddSettings(test::kDeviceSettings, "audio.driver:no-such-driver");
     CFluidSynthDevice device(0, test::kDeviceSettings, test::kDeviceSoundfonts);
     EXPECT_FALSE(device.Open());
-    EXPECT_NE(device.GetSynthesizer(), nullptr) << "what was made stays until Close";
+    ASSERT_NE(device.GetSynthesizer(), nullptr) << "what was made stays until Close";
+    EXPECT_EQ(fluid_synth_sfcount(device.GetSynthesizer()), 0) << "no SoundFont is read for a device that cannot play";
     EXPECT_TRUE(device.Close());
     EXPECT_EQ(device.GetSynthesizer(), nullptr);
 }
