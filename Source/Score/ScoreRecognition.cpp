@@ -9,9 +9,6 @@
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
-#include "Score/Format/ScoreKind.h"
-#include "Score/Staves/Staff.h"
-#include "Score/Systems/SystemManager.h"
 
 namespace ov {
 
@@ -38,6 +35,12 @@ void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress)
     for (CPart* part : m_parts)
         part->GetSystemManager()->MirrorDynamicsToPartners(recorder);
     UpdateAllTiming();
+    // Short measures play as short as they are printed; the full measure
+    // after the score's own pickup is bar 1.
+    for (CPart* part : m_parts) {
+        if (part->GetSystemManager()->KeepRecognisedShortMeasures(recorder) && part == m_parts.front())
+            part->GetSystemManager()->NumberPickupFromZero();
+    }
     Relayout(nullptr);
     for (CPart* part : m_parts)
         part->FinishPages(recorder);

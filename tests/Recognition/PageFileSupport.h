@@ -1,15 +1,20 @@
 #pragma once
 
 // Page image files for the recognition tests that start from a file as the
-// program does: a page turned on paper about its centre, and the file put
-// in a recognition list loaded, the list's largest page at least A4.
+// program does: a page turned on paper about its centre, the file put in a
+// recognition list loaded, the list's largest page at least A4, and page
+// files recognised into a score.
 
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
+#include "Recognition/RecognitionJob.h"
+#include "Recognition/RecognitionOptions.h"
+#include "Recognition/ocr/TextOcr.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,20 @@ inline void AddPageFile(CRecogList& list, const QString& path)
     ASSERT_TRUE(item->LoadPage(true));
     list.RaiseLargestSize(8.27, 11.69);
     list.AddTail(std::move(item));
+}
+
+// The first page of each file recognised, in order, into the score by the
+// job's one worker, without a text engine.
+inline void RecognisePageFiles(const QStringList& paths, CScore& score)
+{
+    CRecogList list;
+    for (const QString& path : paths)
+        ASSERT_NO_FATAL_FAILURE(AddPageFile(list, path));
+    SRecognitionOptions options;
+    options.textEngine = kNoTextEngine;
+    CRecognitionJob job(&score, &list, 0, options);
+    job.SetWorkerCount(1);
+    ASSERT_EQ(job.Run(nullptr), 1);
 }
 
 } // namespace ov::test

@@ -12,8 +12,6 @@
 #include "Mac/MacMFC/Collections/String.h"
 #include "Recognition/PageFileSupport.h"
 #include "Recognition/PrintedPage.h"
-#include "Recognition/RecognitionJob.h"
-#include "Recognition/ocr/TextOcr.h"
 #include "Resources/NotationFont.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Score.h"
@@ -49,13 +47,7 @@ constexpr double kTurnedPianoPageF1 = 0.2;
 // a text engine.
 void RecognisePageFile(const QString& path, CScore& score)
 {
-    CRecogList list;
-    ASSERT_NO_FATAL_FAILURE(test::AddPageFile(list, path));
-    SRecognitionOptions options;
-    options.textEngine = kNoTextEngine;
-    CRecognitionJob job(&score, &list, 0, options);
-    job.SetWorkerCount(1);
-    ASSERT_EQ(job.Run(nullptr), 1);
+    test::RecognisePageFiles({ path }, score);
 }
 
 TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)

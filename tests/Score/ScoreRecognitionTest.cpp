@@ -1,16 +1,19 @@
 // Finishing a recognised score: the parts' clean-up (instrument templates,
 // names, tablature staves) and the score-wide steps after it (hidden
-// dynamics on grand staves, guitar chords at one height).
+// dynamics on grand staves, guitar chords at one height, a pickup kept
+// short and numbered 0).
 
 #include "Score/Score.h"
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/GuitarChordChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +157,29 @@ TEST(ScoreRecognitionTest, AScoreWithoutDocumentGivesTheCopiesIdsFromItsOwnCount
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_GT(copies[0]->GetId(), static_cast<DWORD>(before)) << "not an id the score already uses";
     EXPECT_GE(*score.GetIdCounter(), static_cast<LONG>(copies[0]->GetId()));
+}
+
+TEST(ScoreRecognitionTest, ARecognisedPickupPlaysShortAndTheFullMeasureAfterItIsBarOne)
+{
+    // Two columns of 2/4: the first holds one quarter (a pickup) or two.
+    for (const int opening : { 1, 2 }) {
+        const bool pickup = opening == 1;
+        ScoreRecognitionGrid recognised(1, 5);
+        test::FakeScoreDocument withSettings(true);
+        recognised.grid.document.settings = std::move(withSettings.settings);
+        CSystemManager& grid = *recognised.grid.grid;
+        CTimeSignatureChunk* time = CTimeSignatureChunk::Insert(recognised.direct, *grid.GetSystem(0), recognised.grid.NewId());
+        ASSERT_NE(time, nullptr);
+        CTimeSignatureChunk::Change(*time, recognised.direct, 2, 4, false);
+        test::AddQuarterStems(*recognised.grid.At(0, 0), opening, recognised.grid.document.idCounter, recognised.direct);
+        test::AddQuarterStems(*recognised.grid.At(0, 1), 2, recognised.grid.document.idCounter, recognised.direct);
+
+        recognised.grid.score.FinishRecognition(true, nullptr);
+
+        EXPECT_EQ(grid.GetSystem(0)->UsesLock(), !pickup) << opening;
+        EXPECT_EQ(grid.GetSystem(0)->GetBarNumber(), pickup ? 0 : 1) << opening;
+        EXPECT_EQ(grid.GetSystem(1)->GetBarNumber(), pickup ? 1 : 2) << opening;
+    }
 }
 
 } // namespace

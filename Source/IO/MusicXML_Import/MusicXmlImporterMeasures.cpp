@@ -11,7 +11,6 @@
 #include "IO/MusicXML_Import/MusicXmlValues.h"
 #include "IO/Xml/OVXmlNodes.h"
 #include "MIDI/Instruments/MidiInstrument.h"
-#include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
@@ -43,8 +42,6 @@ constexpr int kKindSharps = 128;
 constexpr int kKindFlats = 32;
 constexpr int kBarlineParamType = 0;
 constexpr int kBarlineParamBreak = 2;
-// Document setting: the number of the first measure.
-constexpr UINT kStartingNumberSetting = 8242;
 constexpr int kBarlineParamRepeats = 3;
 constexpr int kDefaultRepeatCount = 2;
 
@@ -136,11 +133,8 @@ void CMusicXmlImporter::NumberPickupFromZero(const COVXmlElement& measure)
 {
     // A first measure the file marks implicit is a pickup: the full measure
     // after it is measure 1, as the score is printed.
-    IPropertiesOwner* settings = m_score.GetDocumentProperties();
-    if (settings == nullptr || XmlAttribute(measure, "implicit").Compare("yes") != 0)
-        return;
-    settings->SetOptionInt(kStartingNumberSetting, 0);
-    m_pPart->GetSystemManager()->RenumberBars();
+    if (m_score.GetDocumentProperties() != nullptr && XmlAttribute(measure, "implicit").Compare("yes") == 0)
+        m_pPart->GetSystemManager()->NumberPickupFromZero();
 }
 
 bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)

@@ -168,6 +168,9 @@ public:
                     DWORD rightBarlineId);
     void CreateFirstSystem(DWORD systemId, DWORD measureId, DWORD leftBarlineId, DWORD rightBarlineId);
     void RenumberBars();
+    // The first column is a pickup, bar 0: the document's bars are numbered
+    // from 0 (when it has settings) and the part's bars counted again.
+    void NumberPickupFromZero();
     // The same numbers as RenumberBars when only columns from the index on
     // changed since the last count: the count goes on from the number of the
     // column before. Appending column after column (a long import) stays
@@ -400,6 +403,17 @@ public:
     // From the first placed measure of the first column down, each row's
     // voices are normalised along the row.
     void NormalizeAllVoices(COperationRecorder& recorder);
+
+    // --- Recognised measure lengths (SystemManagerMeasureLengths.cpp) ---
+    // Columns whose voices end short of their time signature stop keeping
+    // to it and play as long as their notes, as imported ones do, where the
+    // page shows why they are short: the first column of two or more (a
+    // pickup); a column that completes the pickup to a full measure and is
+    // the last or ends in a repeat; two neighbours that add up to one
+    // measure (a measure split at a phrase end). Other columns keep to
+    // their signature, a short one flagged by the timing check. Needs the
+    // part's timing current; true when the first column is a pickup.
+    bool KeepRecognisedShortMeasures(COperationRecorder& recorder);
 
     // --- Tablature (SystemManagerTablature.cpp) ---
     // Every tablature staff right below a staff that is neither tablature

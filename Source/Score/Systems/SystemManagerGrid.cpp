@@ -103,6 +103,13 @@ void CSystemManager::RenumberBars()
     CountBars(0, number);
 }
 
+void CSystemManager::NumberPickupFromZero()
+{
+    if (IPropertiesOwner* settings = GetSettings())
+        settings->SetOptionInt(kStartingNumberSetting, 0);
+    RenumberBars();
+}
+
 void CSystemManager::CountBars(int column, int number)
 {
     // The starting number is a setting of any size: the count stops at the

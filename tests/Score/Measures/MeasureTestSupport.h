@@ -9,7 +9,9 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
+#include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
@@ -51,6 +53,23 @@ inline CVerticalEventChunk* MakeEvent(DWORD id, int position, const std::vector<
         event->AddVoice(*new FixedVoiceChunk(++voiceId, code), at);
     }
     return event;
+}
+
+// Quarter-note stems of one head each (on the middle line), in new columns
+// spread over the shown measure; ids from the counter.
+inline void AddQuarterStems(CMeasure& measure, int count, LONG& idCounter, COperationRecorder& recorder)
+{
+    constexpr int kQuarterCode = 4;
+    constexpr int kMiddleLine = 0x80004;
+    measure.SetVisible(true);
+    for (int n = 0; n < count; ++n) {
+        auto* event = new CVerticalEventChunk(static_cast<DWORD>(++idCounter));
+        event->SetPositionDirect(0x1000 + n * 0x1800);
+        ASSERT_TRUE(measure.AddChunk(*event));
+        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, *event, 0, kQuarterCode));
+        ASSERT_NE(stem, nullptr);
+        stem->AddNewNote(static_cast<DWORD>(++idCounter))->SetPositionRaw(kMiddleLine);
+    }
 }
 
 // A single symbol whose box is three units wide.

@@ -1,0 +1,83 @@
+// Recognition of pages printed by other engravers (tests/Recognition/pages/,
+// each page listed with what it checks in the folder's README), from their
+// files as the program recognises them: what the score makes of them.
+
+#include "IO/MusicXML_Export/ExportMusicXmlTask.h"
+#include "IO/MusicXML_Import/MusicXmlImport.h"
+#include "MIDI/HeadlessMidiDocument.h"
+#include "MIDI/Model/Midi.h"
+#include "MIDI/Model/MidiSystem.h"
+#include "Recognition/PageFileSupport.h"
+#include "Resources/NotationFont.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/HeadlessScoreDocument.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
+#include "Settings/DefaultApplicationValues.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace ov {
+namespace {
+
+QString EngravedPage(const char* name)
+{
+    return QString(OV_ENGRAVED_PAGES) + "/" + name;
+}
+
+const CSystemManager* FirstGrid(const CScore& score)
+{
+    const CPart* part = score.GetPart(0);
+    return part != nullptr ? part->GetSystemManager() : nullptr;
+}
+
+TEST(RecognitionEndToEndTest, APickupStaysShortInTheScoreItsPerformanceAndItsMusicXml)
+{
+    // A chorale in common time whose first measure holds one quarter in
+    // every voice. Padded to the time signature, it put every later note
+    // three beats late.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-bwv72.6-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 2);
+    const CSystem* pickup = grid->GetSystem(0);
+    EXPECT_FALSE(pickup->UsesLock());
+    EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+    EXPECT_TRUE(grid->GetSystem(1)->UsesLock()) << "the full measures keep to the time signature";
+
+    CHeadlessMidiDocument midiDocument(document.GetIdCounter());
+    CMidi performance(&midiDocument);
+    midiDocument.SetModel(&performance);
+    score.LinkMidi(performance, true);
+    const auto* first = dynamic_cast<const CMidiSystem*>(pickup->GetMidiObject());
+    const auto* second = dynamic_cast<const CMidiSystem*>(grid->GetSystem(1)->GetMidiObject());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetStartTick() - first->GetStartTick(), performance.GetDivision())
+        << "the first full measure is played one quarter in";
+
+    QTemporaryDir folder;
+    const CString path(folder.filePath("pickup.xml").toUtf8().constData());
+    ASSERT_EQ(ExportMusicXml(document, score, path), ETaskResult::Succeeded);
+    CHeadlessScoreDocument readDocument;
+    CScore read;
+    read.SetDocument(&readDocument);
+    ASSERT_TRUE(ImportMusicXml(read, readDocument, path));
+    const CSystemManager* readGrid = FirstGrid(read);
+    ASSERT_NE(readGrid, nullptr);
+    ASSERT_GE(readGrid->GetSystemCount(), 2);
+    EXPECT_FALSE(readGrid->GetSystem(0)->UsesLock()) << "the export writes the pickup short";
+    EXPECT_EQ(readGrid->GetSystem(0)->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+}
+
+} // namespace
+} // namespace ov

@@ -1,0 +1,114 @@
+// The lengths of a recognised part's columns against their time signature:
+// a short first column is a pickup and plays short, and so do a column
+// completing it at the end or before a repeat and a measure split in two;
+// other short columns keep to the signature.
+
+#include "Score/Systems/SystemManager.h"
+
+#include "MIDI/Model/MidiSystem.h"
+#include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Measures/MeasureTestSupport.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Systems/System.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+// A grid of one row per entry of quarters, each row holding the given
+// number of quarter notes in each column, under one time signature
+// (none when its numerator is 0).
+class MeasureLengthsGrid : public test::MirroredMeasureGrid {
+public:
+    MeasureLengthsGrid(const std::vector<std::vector<int>>& quarters, int numerator, int denominator)
+        : MirroredMeasureGrid(static_cast<int>(quarters.size()), static_cast<int>(quarters.front().size()))
+    {
+        if (numerator > 0) {
+            CTimeSignatureChunk* time = CTimeSignatureChunk::Insert(direct, *grid->GetSystem(0), NewId());
+            EXPECT_NE(time, nullptr);
+            CTimeSignatureChunk::Change(*time, direct, numerator, denominator, false);
+        }
+        for (std::size_t row = 0; row < quarters.size(); ++row) {
+            for (std::size_t column = 0; column < quarters[row].size(); ++column)
+                test::AddQuarterStems(*At(static_cast<int>(row), static_cast<int>(column)), quarters[row][column],
+                                      document.idCounter, direct);
+        }
+        grid->UpdateTiming();
+    }
+
+    bool Locked(int column) const { return grid->GetSystem(column)->UsesLock(); }
+
+    COperationRecorder direct{ &document, nullptr, &document.idCounter };
+};
+
+TEST(SystemManagerMeasureLengthsTest, ShortColumnsPlayAsWrittenWhereThePageShowsWhyTheyAreShort)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> quarters;
+        int numerator;
+        bool pickup;
+        std::vector<bool> locked;
+        // The column whose right barline is an end repeat; -1 for none.
+        int repeatEnd = -1;
+    };
+    const Case cases[] = {
+        { "a pickup and a last measure completing it", { { 1, 4, 4, 3 } }, 4, true, { false, true, true, false } },
+        { "a pickup and a full last measure", { { 1, 4, 4, 4 } }, 4, true, { false, true, true, true } },
+        { "a pickup and a last measure too short to complete it", { { 1, 4, 2 } }, 4, true, { false, true, true } },
+        { "no pickup: a short last measure keeps to the signature", { { 4, 4, 3 } }, 4, false, { true, true, true } },
+        { "a short measure in the middle keeps to the signature", { { 4, 2, 4 } }, 4, false, { true, true, true } },
+        { "a measure split in two at a phrase end", { { 1, 4, 3, 1, 4, 3 } }, 4, true,
+          { false, true, false, false, true, false } },
+        { "a split without a pickup", { { 4, 3, 1, 4 } }, 4, false, { true, false, false, true } },
+        { "two short measures that overfill one keep to the signature", { { 4, 3, 2, 4 } }, 4, false,
+          { true, true, true, true } },
+        { "the measure completing the pickup before a repeat back to it", { { 1, 4, 3, 4, 4 } }, 4, true,
+          { false, true, false, true, true }, 2 },
+        { "without the repeat it keeps to the signature", { { 1, 4, 3, 4, 4 } }, 4, true,
+          { false, true, true, true, true } },
+        { "a full first measure", { { 3, 3 } }, 3, false, { true, true } },
+        { "the longest staff of the first column decides", { { 1, 4 }, { 2, 4 } }, 4, true, { false, true } },
+        { "a staff as long as the signature: no pickup", { { 1, 4 }, { 4, 4 } }, 4, false, { true, true } },
+        { "an empty first column is no pickup", { { 0, 4, 4 } }, 4, false, { true, true, true } },
+        { "without a time signature nothing is short", { { 1, 4, 3 } }, 0, false, { true, true, true } },
+        { "one column alone is no pickup", { { 1 } }, 4, false, { true } },
+    };
+    for (const Case& test : cases) {
+        MeasureLengthsGrid score(test.quarters, test.numerator, 4);
+        if (test.repeatEnd >= 0) {
+            CBarlineChunk* barline = score.grid->GetSystem(test.repeatEnd)->GetRightBarline();
+            ASSERT_NE(barline, nullptr) << test.what;
+            CBarlineChunk::SetParam(*barline, score.direct, 0, CBarlineChunk::kEndRepeat);
+        }
+        EXPECT_EQ(score.grid->KeepRecognisedShortMeasures(score.direct), test.pickup) << test.what;
+        for (std::size_t column = 0; column < test.locked.size(); ++column)
+            EXPECT_EQ(score.Locked(static_cast<int>(column)), test.locked[column]) << test.what << ", column " << column;
+    }
+}
+
+TEST(SystemManagerMeasureLengthsTest, APickupPlaysAsLongAsItsNotesAndTheNextMeasureFollowsAtOnce)
+{
+    MeasureLengthsGrid score({ { 1, 4, 3 } }, 4, 4);
+    const CMidiSystem* pickup = score.MidiSystem(0);
+    const CMidiSystem* next = score.MidiSystem(1);
+    ASSERT_NE(pickup, nullptr);
+    ASSERT_NE(next, nullptr);
+    const LONG quarter = score.model.GetDivision();
+    ASSERT_EQ(next->GetStartTick() - pickup->GetStartTick(), 4 * quarter) << "padded before the pass";
+
+    ASSERT_TRUE(score.grid->KeepRecognisedShortMeasures(score.direct));
+
+    EXPECT_EQ(pickup->GetMeasureLength(), quarter);
+    EXPECT_EQ(next->GetStartTick() - pickup->GetStartTick(), quarter);
+    EXPECT_EQ(score.MidiSystem(2)->GetMeasureLength(), 3 * quarter);
+    EXPECT_FALSE(score.At(0, 0)->HasTimingMismatch()) << "a pickup is no timing fault";
+}
+
+} // namespace
+} // namespace ov
