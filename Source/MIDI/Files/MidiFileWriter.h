@@ -24,6 +24,8 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -42,7 +44,14 @@ public:
         kModeNotation = 1,
     };
 
+    // Hears each note as its note-on is written, with the time written: a
+    // tie chain once where it starts sounding, a note repeats play out
+    // once per pass.
+    using TNoteObserver = std::function<void(const CMidiNote& note, LONG time)>;
+
     explicit CMidiFileWriter(CMidi& model) : m_model(model) {}
+
+    void SetNoteObserver(TNoteObserver observer) { m_noteObserver = std::move(observer); }
 
     // Writes the model in the mode and saves it to the path, replacing an
     // existing file. False when any step or the save failed: the reason is
@@ -106,6 +115,7 @@ private:
     // Bytes of all track chunks, their headers included.
     int m_total = 0;
     CString m_errorText;
+    TNoteObserver m_noteObserver;
 };
 
 } // namespace ov

@@ -106,6 +106,8 @@ bool CMidiFileWriter::WriteStep(
             if (ContinuesTie(*note, head))
                 return true;
             pending.push_back(note->GetFirstTiePiece());
+            if (m_noteObserver)
+                m_noteObserver(*note, time);
         }
     } else if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event)) {
         if (const auto* owner = dynamic_cast<const CMidiNote*>(end->GetOwner())) {

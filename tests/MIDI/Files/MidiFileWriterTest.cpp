@@ -1,6 +1,7 @@
 // The MIDI file writer: the chunks and their order, the bytes of events,
 // the end-of-track events, repeats unfolded with their ties, the notation
-// mode, and failures that leave the old file.
+// mode, failures that leave the old file, and the note-ons an observer
+// hears.
 
 #include "MIDI/Files/MidiFileWriter.h"
 
@@ -19,6 +20,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -254,6 +256,26 @@ TEST_F(MidiFileWriterTest, ARepeatIsWrittenTwiceWithItsTieEndedAtTheJump)
                                          + at(5 * L + L / 2));
     EXPECT_EQ(CountEndsOfTrack(file.chunks[1]), 1);
     EXPECT_TRUE(IsEndOfTrack(file.chunks[1].back()));
+}
+
+TEST_F(MidiFileWriterTest, TheNoteObserverHearsEachNoteOnAtTheTimeWritten)
+{
+    // |: A B :| C, played A B A B C: the note of A twice, the note tied
+    // from B into C once where it starts.
+    test::PlaybackScore score(3, 1);
+    score.Apply({ { 0, CBarlineChunk::kStartRepeat }, { 2, CBarlineChunk::kEndRepeat } });
+    const LONG L = score.MidiSystem(0)->GetLength();
+    CMidiNote* first = AddNote(*score.Measure(0, 0), score.midi, 0, 10, 50);
+    CMidiNote* tied = AddNote(*score.Measure(1, 0), score.midi, L / 2, 0, 60);
+    ASSERT_TRUE(score.Track(0)->SetNoteDuration(*tied, L));
+
+    std::vector<std::pair<const CMidiNote*, LONG>> heard;
+    CMidiFileWriter writer(score.midi);
+    writer.SetNoteObserver([&heard](const CMidiNote& note, LONG time) { heard.emplace_back(&note, time); });
+    ASSERT_TRUE(writer.Write(CMidiFileWriter::kModePerformance, CString(directory.filePath("heard.mid"))));
+    const std::vector<std::pair<const CMidiNote*, LONG>> expected = {
+        { first, 0 }, { tied, L + L / 2 }, { first, 2 * L }, { tied, 3 * L + L / 2 } };
+    EXPECT_EQ(heard, expected);
 }
 
 } // namespace
