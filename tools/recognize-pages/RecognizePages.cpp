@@ -15,19 +15,9 @@
 // Exit status 0 when the score was written, 1 with a message on standard
 // error otherwise.
 
-#include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Files/PdfConverterTask.h"
-#include "ImageEditor/Records/ImageRecord.h"
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
-#include "MIDI/Files/MidiFileWriter.h"
-#include "MIDI/HeadlessMidiDocument.h"
-#include "MIDI/Model/Midi.h"
-#include "Mac/MacMFC/WinTypes.h"
-#include "Recognition/RecogItem.h"
-#include "Recognition/RecogList.h"
-#include "Recognition/RecognitionJob.h"
 #include "Recognition/RecognitionOptions.h"
-#include "Recognition/RecognitionPipeline.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Resources/NotationFont.h"
 #include "Score/Format/ENFWriter.h"
@@ -35,6 +25,8 @@
 #include "Score/Score.h"
 #include "Score/SilentProgress.h"
 #include "Settings/DefaultApplicationValues.h"
+#include "recognize-pages/PageFilesRecognition.h"
+#include "recognize-pages/ScorePerformance.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QFileInfo>
@@ -42,16 +34,12 @@
 #include <QtGui/QGuiApplication>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
 constexpr int kMinDpi = 50;
 constexpr int kMaxDpi = 1200;
 constexpr int kMaxThreads = 256;
-// Pages whose resolution lies outside these count for no page size.
-constexpr int kSmallestCountedDpi = 200;
-constexpr int kLargestCountedDpi = 1200;
 
 int Fail(const QString& message)
 {
@@ -74,56 +62,18 @@ QString ConvertPdf(const QString& pdf, const QTemporaryDir& folder, int index)
     return converter.Run(progress) ? tiff : QString();
 }
 
-// A page item loaded and split; the stated resolution replaced by `dpi`
-// where the page states none.
-bool AddPage(ov::CRecogList& list, const QString& path, int page, int dpi)
-{
-    auto item = std::make_unique<ov::CRecogItem>(Utf8(path), page);
-    if (!item->LoadPage(true))
-        return false;
-    if (dpi > 0) {
-        for (ov::CGear* holder : {&item->GetBilevelHolder(), &item->GetGreyHolder()}) {
-            ov::ImageRecord* record = *holder->GetPageAddress();
-            if (ov::GetImageXDpi(record) <= 0 || ov::GetImageYDpi(record) <= 0) {
-                ov::SetImageXDpi(record, dpi);
-                ov::SetImageYDpi(record, dpi);
-            }
-        }
-    }
-    const ov::ImageRecord* loaded = item->GetLoadedPage();
-    const int xDpi = ov::GetImageXDpi(loaded);
-    const int yDpi = ov::GetImageYDpi(loaded);
-    if (xDpi >= kSmallestCountedDpi && xDpi <= kLargestCountedDpi && yDpi >= kSmallestCountedDpi
-        && yDpi <= kLargestCountedDpi) {
-        list.RaiseLargestSize(static_cast<double>(ov::GetImageWidth(loaded)) / xDpi,
-                              static_cast<double>(ov::GetImageHeight(loaded)) / yDpi);
-    }
-    list.AddTail(std::move(item));
-    return true;
-}
-
-// The score's performance as the program plays it: the MIDI mirror built as
-// a document builds it when it opens the score, written in played times.
-bool WritePerformance(ov::CHeadlessScoreDocument& document, ov::CScore& score, const QString& path)
-{
-    ov::CHeadlessMidiDocument midiDocument(document.GetIdCounter());
-    ov::CMidi performance(&midiDocument);
-    midiDocument.SetModel(&performance);
-    score.LinkMidi(performance, true);
-    ov::CMidiFileWriter writer(performance);
-    if (writer.Write(ov::CMidiFileWriter::kModePerformance, Utf8(path)))
-        return true;
-    std::fprintf(stderr, "recognize-pages: %s\n", writer.GetErrorText().ToQString().toLocal8Bit().constData());
-    return false;
-}
-
 bool WriteScore(ov::CHeadlessScoreDocument& document, ov::CScore& score, const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("xml") || suffix == QLatin1String("musicxml"))
         return ov::ExportMusicXml(document, score, Utf8(path)) == ov::ETaskResult::Succeeded;
-    if (suffix == QLatin1String("mid"))
-        return WritePerformance(document, score, path);
+    if (suffix == QLatin1String("mid")) {
+        QString error;
+        if (ov::WriteScorePerformance(document, score, path, error))
+            return true;
+        std::fprintf(stderr, "recognize-pages: %s\n", error.toLocal8Bit().constData());
+        return false;
+    }
     ov::CENFWriter writer(path.toUtf8().constData());
     return score.Save(writer, false) && writer.SaveToFile();
 }
@@ -166,12 +116,7 @@ int main(int argc, char** argv)
     const ov::CDefaultApplicationValues settings;
 
     QTemporaryDir converted;
-    ov::CRecogList list;
-    // The run's header entry, named after the first file as the program's
-    // Begin Recognition names it.
-    list.AddTail(std::make_unique<ov::CRecogItem>(Utf8(QFileInfo(files.front()).completeBaseName()), 0,
-                                                  std::make_unique<ov::CRecogList>()));
-    int pages = 0;
+    ov::CPageFilesRecognition recognition(dpi);
     for (int index = 0; index < files.size(); ++index) {
         QString path = files[index];
         if (!QFileInfo(path).isFile())
@@ -181,16 +126,9 @@ int main(int argc, char** argv)
             if (path.isEmpty())
                 return Fail("the PDF file could not be converted: " + files[index]);
         }
-        int count = 0;
-        if (ov::GetPageCount(path.toUtf8().constData(), &count) != 0 || count < 1)
-            return Fail("no page image in " + files[index]);
-        for (int page = 1; page <= count; ++page) {
-            if (!AddPage(list, path, page, dpi))
-                return Fail(QString("page %1 of %2 cannot be recognised (not black and white, grey or colour)")
-                                .arg(page)
-                                .arg(files[index]));
-            ++pages;
-        }
+        QString error;
+        if (!recognition.AddFile(path, files[index], error))
+            return Fail(error);
     }
 
     ov::SRecognitionOptions options;
@@ -199,22 +137,18 @@ int main(int argc, char** argv)
     ov::CHeadlessScoreDocument document;
     ov::CScore score;
     score.SetDocument(&document);
-    ov::g_bLowResolutionPages.store(false);
     int failed = 0;
-    ov::CRecognitionJob job(&score, &list, 0, options);
-    job.SetWorkerCount(threads);
-    job.SetQuestion([&failed](const ov::CString& text, const ov::CString&) {
-        std::fprintf(stderr, "recognize-pages: %s\n", text.ToQString().toLocal8Bit().constData());
+    const bool recognised = recognition.Recognise(score, options, threads, [&failed](const QString& text) {
+        std::fprintf(stderr, "recognize-pages: %s\n", text.toLocal8Bit().constData());
         ++failed;
-        return ov::IDOK;
     });
-    if (job.Run(nullptr) == 0)
+    if (!recognised)
         return Fail("no page was recognised");
-    if (ov::g_bLowResolutionPages.load())
+    if (recognition.HadLowResolutionPages())
         std::fprintf(stderr, "recognize-pages: a page stated too low a resolution for its size; it was corrected\n");
-    score.Relayout(nullptr);
     if (!WriteScore(document, score, parser.value(outputOption)))
         return Fail("the score could not be written: " + parser.value(outputOption));
+    const int pages = recognition.GetPageCount();
     std::printf("%d of %d pages recognised\n", pages - failed, pages);
     return 0;
 }

@@ -1,0 +1,97 @@
+#include "recognize-pages/PageFilesRecognition.h"
+
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "Mac/MacMFC/WinTypes.h"
+#include "Recognition/RecogItem.h"
+#include "Recognition/RecognitionJob.h"
+#include "Recognition/RecognitionPipeline.h"
+#include "Score/Score.h"
+
+#include <QtCore/QFileInfo>
+
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+// Pages whose resolution lies outside these count for no page size.
+constexpr int kSmallestCountedDpi = 200;
+constexpr int kLargestCountedDpi = 1200;
+
+CString Utf8(const QString& text)
+{
+    return CString(text.toUtf8().constData());
+}
+
+} // namespace
+
+bool CPageFilesRecognition::AddFile(const QString& path, const QString& name, QString& error)
+{
+    int count = 0;
+    if (ov::GetPageCount(path.toUtf8().constData(), &count) != 0 || count < 1) {
+        error = "no page image in " + name;
+        return false;
+    }
+    if (m_list.IsEmpty()) {
+        m_list.AddTail(std::make_unique<CRecogItem>(Utf8(QFileInfo(name).completeBaseName()), 0,
+                                                    std::make_unique<CRecogList>()));
+    }
+    for (int page = 1; page <= count; ++page) {
+        if (!AddPage(path, page)) {
+            error = QString("page %1 of %2 cannot be recognised (not black and white, grey or colour)")
+                        .arg(page)
+                        .arg(name);
+            return false;
+        }
+        ++m_pages;
+    }
+    return true;
+}
+
+bool CPageFilesRecognition::AddPage(const QString& path, int page)
+{
+    auto item = std::make_unique<CRecogItem>(Utf8(path), page);
+    if (!item->LoadPage(true))
+        return false;
+    if (m_dpi > 0) {
+        for (CGear* holder : {&item->GetBilevelHolder(), &item->GetGreyHolder()}) {
+            ImageRecord* record = *holder->GetPageAddress();
+            if (GetImageXDpi(record) <= 0 || GetImageYDpi(record) <= 0) {
+                SetImageXDpi(record, m_dpi);
+                SetImageYDpi(record, m_dpi);
+            }
+        }
+    }
+    const ImageRecord* loaded = item->GetLoadedPage();
+    const int xDpi = GetImageXDpi(loaded);
+    const int yDpi = GetImageYDpi(loaded);
+    if (xDpi >= kSmallestCountedDpi && xDpi <= kLargestCountedDpi && yDpi >= kSmallestCountedDpi
+        && yDpi <= kLargestCountedDpi) {
+        m_list.RaiseLargestSize(static_cast<double>(GetImageWidth(loaded)) / xDpi,
+                                static_cast<double>(GetImageHeight(loaded)) / yDpi);
+    }
+    m_list.AddTail(std::move(item));
+    return true;
+}
+
+bool CPageFilesRecognition::Recognise(CScore& score, const SRecognitionOptions& options, int workers,
+                                      const TFailedPage& failed)
+{
+    g_bLowResolutionPages.store(false);
+    CRecognitionJob job(&score, &m_list, 0, options);
+    job.SetWorkerCount(workers);
+    job.SetQuestion([&failed](const CString& text, const CString&) {
+        if (failed)
+            failed(text.ToQString());
+        return IDOK;
+    });
+    const bool recognised = job.Run(nullptr) != 0;
+    m_lowResolution = g_bLowResolutionPages.load();
+    if (recognised)
+        score.Relayout(nullptr);
+    return recognised;
+}
+
+} // namespace ov
