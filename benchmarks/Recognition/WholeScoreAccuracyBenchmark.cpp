@@ -1,0 +1,351 @@
+// Accuracy of recognition on whole scores that other engravers printed:
+// the page set kept outside the repository (OV_OMR_PAGES names its folder,
+// by default ../shared/omr-pages beside the source tree) holds, per
+// engraver, each score's pages clean ("clean/NAME-N.tif") and as a flatbed
+// scan leaves them ("scanned/NAME-N.tif"), and the notes the pages print
+// as a player reads them ("../truth/NAME.mid"). Every page of a score, in
+// order, is recognised into one score as recognize-pages recognises it
+// (one worker, the program's settings and recognition options at their
+// defaults), and the score's performance, written as a Standard MIDI File
+// and read back with the program's reader, is matched with the truth by
+// sounding pitch and onset within 1/32 of a quarter note, as the page
+// set's judging script does (CPlayedNoteMatcher): strictly, and with the
+// single shift in time that matches most (what one early fault, a padded
+// pickup, costs). The pages are for measuring and finding faults only.
+//
+// Counters per score: pages, truth, found, matched, precision, recall, F1,
+// F1_shift and shift (quarter notes) of the best shift, and seconds per
+// page; the "overall" row of each engraver and kind sums the scores run.
+//
+// Run by hand from the build folder (release build with benchmarks); the
+// whole set takes minutes, a filter runs a part of it:
+//   benchmarks/Recognition/WholeScoreAccuracyBenchmark
+//   benchmarks/Recognition/WholeScoreAccuracyBenchmark --benchmark_filter=verovio/scanned/
+//   benchmarks/Recognition/WholeScoreAccuracyBenchmark --benchmark_filter=lilypond/clean/bach_bwv1.6$
+// With OV_ACCURACY_DIFF naming a folder, each score leaves there
+// "<engraver>-<kind>-<score>.mid", the recognised performance, and
+// "<engraver>-<kind>-<score>.txt": its figures, then an "extra" line for
+// every recognised note that matches nothing (the page it was read on and
+// the middle of its head in that page's pixels, its onset in quarter notes,
+// pitch and length) and a "missed" line for every true note that no
+// recognised note matches.
+
+#include "Recognition/PlayedNoteMatcher.h"
+#include "Recognition/PlayedNotes.h"
+
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/Instruments/MidiInstrument.h"
+#include "Resources/NotationFont.h"
+#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/HeadlessScoreDocument.h"
+#include "Score/Score.h"
+#include "Settings/DefaultApplicationValues.h"
+#include "recognize-pages/PageFilesRecognition.h"
+#include "recognize-pages/ScorePerformance.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTextStream>
+#include <QtGui/QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace ov {
+namespace {
+
+const char* const kKinds[] = {"clean", "scanned"};
+
+// One score of an engraver in one kind: its pages in order and its truth.
+struct SScorePages {
+    std::string engraver;
+    std::string kind;
+    QString name;
+    QStringList pages;
+    QString truth;
+};
+
+// The sums of the scores run of one engraver and kind.
+struct SOverall {
+    int scores = 0;
+    int pages = 0;
+    int truth = 0;
+    int found = 0;
+    int matched = 0;
+    int matchedShifted = 0;
+    double seconds = 0.0;
+};
+
+std::map<std::string, SOverall>& Overall()
+{
+    static std::map<std::string, SOverall> overall;
+    return overall;
+}
+
+double F1(int matched, int truth, int found)
+{
+    return truth + found > 0 ? 2.0 * matched / (truth + found) : 0.0;
+}
+
+// Where a recognised note was read: the page (from 1) and the middle of
+// its head in the page's pixels; page 0 for a note that no head made.
+struct SReadPlace {
+    int page = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// The places of the notes the performance writes, by the tick and key
+// written.
+using ReadPlaces = std::map<std::pair<std::int64_t, int>, std::vector<SReadPlace>>;
+
+int WrittenKey(const CMidiNote& note)
+{
+    const CMidiInstrument* instrument = note.GetInstrument();
+    return std::clamp(note.GetPitch() + (instrument != nullptr ? instrument->GetTransposition() : 0), 0, 127);
+}
+
+SReadPlace PlaceOf(const CMidiNote& note)
+{
+    for (const CMidiNote* piece : {&note, note.GetFirstTiePiece()}) {
+        const auto* head = piece != nullptr ? dynamic_cast<const CNoteBaseChunk*>(piece->GetScoreObject()) : nullptr;
+        if (head != nullptr && head->GetRecogRect().HasPage()) {
+            const CRecogRect& rect = head->GetRecogRect();
+            return {rect.GetPage() + 1, (rect.GetLeft() + rect.GetRight()) / 2, (rect.GetTop() + rect.GetBottom()) / 2};
+        }
+    }
+    return {};
+}
+
+// The pages recognised into one score, its performance written to the
+// path; the places of its notes. False when no page was recognised or the
+// performance could not be written (the score then found no note).
+bool RecognisePages(const SScorePages& score, const QString& performance, ReadPlaces& places, double& seconds,
+                    QString& error)
+{
+    CPageFilesRecognition recognition;
+    for (const QString& page : score.pages) {
+        if (!recognition.AddFile(page, page, error))
+            return false;
+    }
+    CHeadlessScoreDocument document;
+    CScore recognised;
+    recognised.SetDocument(&document);
+    QElapsedTimer timer;
+    timer.start();
+    const bool read = recognition.Recognise(recognised, SRecognitionOptions(), 1, {});
+    seconds = timer.nsecsElapsed() / 1e9;
+    if (!read) {
+        error = QStringLiteral("no page was recognised");
+        return false;
+    }
+    return WriteScorePerformance(document, recognised, performance, error,
+                                 [&places](const CMidiNote& note, LONG time) {
+                                     places[{time, WrittenKey(note)}].push_back(PlaceOf(note));
+                                 });
+}
+
+QString Quarters(const test::SPlayedNotes& played, std::int64_t ticks)
+{
+    return QString::number(played.Quarters(ticks), 'g', 8);
+}
+
+// The figures and unmatched notes of the score in the folder
+// OV_ACCURACY_DIFF names.
+void KeepDiff(const QString& folder, const QString& name, const test::SPlayedNotes& truth,
+              const test::SPlayedNotes& found, const test::CPlayedNoteMatcher::SMatch& strict,
+              const test::CPlayedNoteMatcher::SMatch& shifted, const ReadPlaces& places)
+{
+    QFile text(QDir(folder).filePath(name + QStringLiteral(".txt")));
+    if (!text.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&text);
+    out << "truth " << strict.truth << " found " << strict.found << " matched " << strict.matched << " precision "
+        << strict.Precision() << " recall " << strict.Recall() << " F1 " << strict.F1() << " F1_shift "
+        << shifted.F1() << " shift " << shifted.shift << '\n';
+    for (const std::size_t index : strict.extra) {
+        const test::SPlayedNote& note = found.notes[index];
+        const auto place = places.find({note.onset, note.pitch});
+        const SReadPlace where = place != places.end() && !place->second.empty() ? place->second.front() : SReadPlace();
+        out << "extra page " << where.page << " x " << where.x << " y " << where.y << " onset "
+            << Quarters(found, note.onset) << " pitch " << note.pitch << " length " << Quarters(found, note.length)
+            << '\n';
+    }
+    for (const std::size_t index : strict.missed) {
+        const test::SPlayedNote& note = truth.notes[index];
+        out << "missed onset " << Quarters(truth, note.onset) << " pitch " << note.pitch << " length "
+            << Quarters(truth, note.length) << '\n';
+    }
+}
+
+void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
+{
+    test::SPlayedNotes truth;
+    QString error;
+    if (!test::ReadPlayedNotes(score.truth, truth, error)) {
+        state.SkipWithError(("the truth cannot be read: " + error).toStdString().c_str());
+        return;
+    }
+    const QString diffFolder = qEnvironmentVariable("OV_ACCURACY_DIFF");
+    const bool keep = !diffFolder.isEmpty() && QDir().mkpath(diffFolder);
+    QTemporaryDir scratch;
+    const QString name = QString::fromStdString(score.engraver + '-' + score.kind + '-') + score.name;
+    const QString performance = QDir(keep ? diffFolder : scratch.path()).filePath(name + QStringLiteral(".mid"));
+    test::SPlayedNotes found;
+    ReadPlaces places;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        places.clear();
+        found = test::SPlayedNotes();
+        if (!RecognisePages(score, performance, places, seconds, error)
+            || !test::ReadPlayedNotes(performance, found, error)) {
+            std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), error.toLocal8Bit().constData());
+            found = test::SPlayedNotes();
+        }
+    }
+    const test::CPlayedNoteMatcher matcher(truth, found);
+    if (!matcher.IsValid()) {
+        state.SkipWithError("the onsets of the truth and the performance share no unit");
+        return;
+    }
+    const test::CPlayedNoteMatcher::SMatch strict = matcher.Strict();
+    const test::CPlayedNoteMatcher::SMatch shifted = matcher.BestShift();
+    if (keep)
+        KeepDiff(diffFolder, name, truth, found, strict, shifted, places);
+    const int pages = static_cast<int>(score.pages.size());
+    state.counters["pages"] = pages;
+    state.counters["truth"] = strict.truth;
+    state.counters["found"] = strict.found;
+    state.counters["matched"] = strict.matched;
+    state.counters["precision"] = strict.Precision();
+    state.counters["recall"] = strict.Recall();
+    state.counters["F1"] = strict.F1();
+    state.counters["F1_shift"] = shifted.F1();
+    state.counters["shift"] = shifted.shift;
+    state.counters["s_per_page"] = seconds / pages;
+    SOverall& overall = Overall()[score.engraver + '/' + score.kind];
+    ++overall.scores;
+    overall.pages += pages;
+    overall.truth += strict.truth;
+    overall.found += strict.found;
+    overall.matched += strict.matched;
+    overall.matchedShifted += shifted.matched;
+    overall.seconds += seconds;
+}
+
+void BM_WholeScoreAccuracyOverall(benchmark::State& state, const std::string& key)
+{
+    for (auto _ : state) {
+    }
+    const SOverall& overall = Overall()[key];
+    if (overall.scores == 0) {
+        state.SkipWithError("no score of this engraver and kind was run");
+        return;
+    }
+    state.counters["scores"] = overall.scores;
+    state.counters["pages"] = overall.pages;
+    state.counters["truth"] = overall.truth;
+    state.counters["found"] = overall.found;
+    state.counters["matched"] = overall.matched;
+    state.counters["precision"] = overall.found > 0 ? static_cast<double>(overall.matched) / overall.found : 0.0;
+    state.counters["recall"] = overall.truth > 0 ? static_cast<double>(overall.matched) / overall.truth : 0.0;
+    state.counters["F1"] = F1(overall.matched, overall.truth, overall.found);
+    state.counters["F1_shift"] = F1(overall.matchedShifted, overall.truth, overall.found);
+    state.counters["s_per_page"] = overall.seconds / overall.pages;
+}
+
+void BM_WholeScoreAccuracyWithoutPages(benchmark::State& state, const std::string& message)
+{
+    for (auto _ : state) {
+    }
+    state.SkipWithError(message.c_str());
+}
+
+// The scores of one engraver's folder of one kind: "NAME-N.tif" files
+// grouped by NAME, their pages in the order of N.
+std::vector<SScorePages> FindScores(const QDir& root, const QString& engraver, const char* kind)
+{
+    const QDir folder(root.filePath(engraver + QLatin1Char('/') + QLatin1String(kind)));
+    static const QRegularExpression pageName(QStringLiteral("^(.+)-(\\d+)\\.tif$"));
+    std::map<QString, std::map<int, QString>> pages;
+    for (const QString& file : folder.entryList({QStringLiteral("*.tif")}, QDir::Files)) {
+        const QRegularExpressionMatch match = pageName.match(file);
+        if (match.hasMatch())
+            pages[match.captured(1)][match.captured(2).toInt()] = folder.filePath(file);
+    }
+    std::vector<SScorePages> scores;
+    for (const auto& [name, numbered] : pages) {
+        SScorePages score{engraver.toStdString(), kind, name, {},
+                          root.filePath(QStringLiteral("truth/") + name + QStringLiteral(".mid"))};
+        for (const auto& page : numbered)
+            score.pages.append(page.second);
+        scores.push_back(std::move(score));
+    }
+    return scores;
+}
+
+void RegisterWholeScoreBenchmarks()
+{
+    const QString path = qEnvironmentVariableIsEmpty("OV_OMR_PAGES") ? QStringLiteral(OV_OMR_PAGES_DEFAULT)
+                                                                      : qEnvironmentVariable("OV_OMR_PAGES");
+    const QDir root(path);
+    const QStringList engravers = root.exists(QStringLiteral("truth"))
+                                      ? root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
+                                      : QStringList();
+    bool any = false;
+    for (const QString& engraver : engravers) {
+        for (const char* kind : kKinds) {
+            const std::vector<SScorePages> scores = FindScores(root, engraver, kind);
+            const std::string group = "BM_WholeScoreAccuracy/" + engraver.toStdString() + '/' + kind + '/';
+            for (const SScorePages& score : scores) {
+                benchmark::RegisterBenchmark((group + score.name.toStdString()).c_str(), BM_WholeScoreAccuracy, score)
+                    ->Iterations(1)
+                    ->Unit(benchmark::kSecond);
+            }
+            if (!scores.empty()) {
+                benchmark::RegisterBenchmark((group + "overall").c_str(), BM_WholeScoreAccuracyOverall,
+                                             engraver.toStdString() + '/' + kind)
+                    ->Iterations(1);
+                any = true;
+            }
+        }
+    }
+    if (!any) {
+        const std::string message = "no pages of other engravers at " + QDir::cleanPath(path).toStdString()
+                                    + " (set OV_OMR_PAGES to their folder)";
+        std::fprintf(stderr, "WholeScoreAccuracyBenchmark: %s\n", message.c_str());
+        benchmark::RegisterBenchmark("BM_WholeScoreAccuracy", BM_WholeScoreAccuracyWithoutPages, message)
+            ->Iterations(1);
+    }
+}
+
+} // namespace
+} // namespace ov
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    if (!ov::RegisterNotationFont())
+        return 1;
+    // Recognised as recognize-pages recognises with the program's settings
+    // untouched: the clean-up after recognition reads some of them.
+    const ov::CDefaultApplicationValues settings;
+    ov::RegisterWholeScoreBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
