@@ -39,6 +39,7 @@
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Score.h"
+#include "Score/ScoreSyncObject.h"
 #include "Settings/DefaultApplicationValues.h"
 #include "recognize-pages/PageFilesRecognition.h"
 #include "recognize-pages/ScorePerformance.h"
@@ -56,6 +57,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <tuple>
@@ -118,7 +120,7 @@ int WrittenKey(const CMidiNote& note)
 
 SReadPlace PlaceOf(const CMidiNote& note)
 {
-    for (const CMidiNote* piece : {&note, note.GetFirstTiePiece()}) {
+    for (const CMidiNote* piece : std::initializer_list<const CMidiNote*>{&note, note.GetFirstTiePiece()}) {
         const auto* head = piece != nullptr ? dynamic_cast<const CNoteBaseChunk*>(piece->GetScoreObject()) : nullptr;
         if (head != nullptr && head->GetRecogRect().HasPage()) {
             const CRecogRect& rect = head->GetRecogRect();
