@@ -25,6 +25,7 @@
 // "matched", "missed" and "extra" lines of staff, onset, pitch and length,
 // in that order.
 
+#include "AccuracyBenchmarkMain.h"
 #include "Recognition/NoteAccuracy.h"
 #include "Recognition/PrintedPage.h"
 
@@ -35,11 +36,9 @@
 #include "Recognition/RecogList.h"
 #include "Recognition/RecognitionJob.h"
 #include "Recognition/ocr/TextOcr.h"
-#include "Resources/NotationFont.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Pagging/ScorePageImage.h"
 #include "Score/Score.h"
-#include "Settings/DefaultApplicationValues.h"
 #include "net-samples/DegradePage.h"
 
 #include <QtCore/QDir>
@@ -48,7 +47,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
 #include <benchmark/benchmark.h>
@@ -250,18 +248,5 @@ void RegisterAccuracyBenchmarks()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    if (!ov::RegisterNotationFont())
-        return 1;
-    // Recognised as the program recognises with its settings untouched:
-    // the clean-up after recognition reads some of them (how closely the
-    // columns of two voices are joined among them).
-    const ov::CDefaultApplicationValues settings;
-    ov::RegisterAccuracyBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ov::RunAccuracyBenchmarks(argc, argv, ov::RegisterAccuracyBenchmarks);
 }

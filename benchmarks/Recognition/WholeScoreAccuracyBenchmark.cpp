@@ -30,17 +30,16 @@
 // pitch and length) and a "missed" line for every true note that no
 // recognised note matches.
 
+#include "AccuracyBenchmarkMain.h"
 #include "Recognition/PlayedNoteMatcher.h"
 #include "Recognition/PlayedNotes.h"
 
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Instruments/MidiInstrument.h"
-#include "Resources/NotationFont.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Score.h"
 #include "Score/ScoreSyncObject.h"
-#include "Settings/DefaultApplicationValues.h"
 #include "recognize-pages/PageFilesRecognition.h"
 #include "recognize-pages/ScorePerformance.h"
 
@@ -51,7 +50,6 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
-#include <QtGui/QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -337,17 +335,5 @@ void RegisterWholeScoreBenchmarks()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    if (!ov::RegisterNotationFont())
-        return 1;
-    // Recognised as recognize-pages recognises with the program's settings
-    // untouched: the clean-up after recognition reads some of them.
-    const ov::CDefaultApplicationValues settings;
-    ov::RegisterWholeScoreBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return ov::RunAccuracyBenchmarks(argc, argv, ov::RegisterWholeScoreBenchmarks);
 }
