@@ -13,15 +13,17 @@
 // single shift in time that matches most (what one early fault, a padded
 // pickup, costs). The pages are for measuring and finding faults only.
 //
-// Counters per score: pages, truth, found, matched, precision, recall, F1,
-// F1_shift and shift (quarter notes) of the best shift, and seconds per
-// page; the "overall" row of each engraver and kind sums the scores run.
+// Counters per score: pages, failed_pages (those the job could not
+// recognise, each named on standard error), truth, found, matched,
+// precision, recall, F1, F1_shift and shift (quarter notes) of the best
+// shift, and seconds per page; the "overall" row of each engraver and kind
+// sums the scores run.
 //
 // Run by hand from the build folder (release build with benchmarks); the
 // whole set takes minutes, a filter runs a part of it:
 //   benchmarks/Recognition/WholeScoreAccuracyBenchmark
 //   benchmarks/Recognition/WholeScoreAccuracyBenchmark --benchmark_filter=verovio/scanned/
-//   benchmarks/Recognition/WholeScoreAccuracyBenchmark --benchmark_filter=lilypond/clean/bach_bwv1.6$
+//   benchmarks/Recognition/WholeScoreAccuracyBenchmark --benchmark_filter=lilypond/clean/bach_bwv1.6/
 // With OV_ACCURACY_DIFF naming a folder, each score leaves there
 // "<engraver>-<kind>-<score>.mid", the recognised performance, and
 // "<engraver>-<kind>-<score>.txt": its figures, then an "extra" line for
@@ -74,12 +76,16 @@ struct SScorePages {
     QString name;
     QStringList pages;
     QString truth;
+
+    // "<engraver>-<kind>-<name>": how messages and kept files name it.
+    QString Label() const { return QString::fromStdString(engraver + '-' + kind + '-') + name; }
 };
 
 // The sums of the scores run of one engraver and kind.
 struct SOverall {
     int scores = 0;
     int pages = 0;
+    int failedPages = 0;
     int truth = 0;
     int found = 0;
     int matched = 0;
@@ -129,10 +135,11 @@ SReadPlace PlaceOf(const CMidiNote& note)
 }
 
 // The pages recognised into one score, its performance written to the
-// path; the places of its notes. False when no page was recognised or the
-// performance could not be written (the score then found no note).
+// path; the places of its notes and the pages that failed, each named on
+// standard error. False when no page was recognised or the performance
+// could not be written (the score then found no note).
 bool RecognisePages(const SScorePages& score, const QString& performance, ReadPlaces& places, double& seconds,
-                    QString& error)
+                    int& failed, QString& error)
 {
     CPageFilesRecognition recognition;
     for (const QString& page : score.pages) {
@@ -144,7 +151,11 @@ bool RecognisePages(const SScorePages& score, const QString& performance, ReadPl
     recognised.SetDocument(&document);
     QElapsedTimer timer;
     timer.start();
-    const bool read = recognition.Recognise(recognised, SRecognitionOptions(), 1, {});
+    const QString name = score.Label();
+    const bool read = recognition.Recognise(recognised, SRecognitionOptions(), 1, [&failed, &name](const QString& text) {
+        std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), text.toLocal8Bit().constData());
+        ++failed;
+    });
     seconds = timer.nsecsElapsed() / 1e9;
     if (!read) {
         error = QStringLiteral("no page was recognised");
@@ -200,15 +211,17 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     const QString diffFolder = qEnvironmentVariable("OV_ACCURACY_DIFF");
     const bool keep = !diffFolder.isEmpty() && QDir().mkpath(diffFolder);
     QTemporaryDir scratch;
-    const QString name = QString::fromStdString(score.engraver + '-' + score.kind + '-') + score.name;
+    const QString name = score.Label();
     const QString performance = QDir(keep ? diffFolder : scratch.path()).filePath(name + QStringLiteral(".mid"));
     test::SPlayedNotes found;
     ReadPlaces places;
     double seconds = 0.0;
+    int failed = 0;
     for (auto _ : state) {
         places.clear();
         found = test::SPlayedNotes();
-        if (!RecognisePages(score, performance, places, seconds, error)
+        failed = 0;
+        if (!RecognisePages(score, performance, places, seconds, failed, error)
             || !test::ReadPlayedNotes(performance, found, error)) {
             std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), error.toLocal8Bit().constData());
             found = test::SPlayedNotes();
@@ -225,6 +238,7 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
         KeepDiff(diffFolder, name, truth, found, strict, shifted, places);
     const int pages = static_cast<int>(score.pages.size());
     state.counters["pages"] = pages;
+    state.counters["failed_pages"] = failed;
     state.counters["truth"] = strict.truth;
     state.counters["found"] = strict.found;
     state.counters["matched"] = strict.matched;
@@ -237,6 +251,7 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     SOverall& overall = Overall()[score.engraver + '/' + score.kind];
     ++overall.scores;
     overall.pages += pages;
+    overall.failedPages += failed;
     overall.truth += strict.truth;
     overall.found += strict.found;
     overall.matched += strict.matched;
@@ -255,6 +270,7 @@ void BM_WholeScoreAccuracyOverall(benchmark::State& state, const std::string& ke
     }
     state.counters["scores"] = overall.scores;
     state.counters["pages"] = overall.pages;
+    state.counters["failed_pages"] = overall.failedPages;
     state.counters["truth"] = overall.truth;
     state.counters["found"] = overall.found;
     state.counters["matched"] = overall.matched;
