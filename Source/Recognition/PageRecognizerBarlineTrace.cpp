@@ -231,7 +231,12 @@ void CPageRecognizer::TraceBarline(int j, int first, int end, int referenceRow, 
             const int answer = CheckBarlineNeighbourhood(staff, rect);
             if (answer == -1 || answer == 0)
                 continue;
-            kind |= answer;
+            // -2 accepts a barline with one moderately inked side; as a
+            // bit pattern it would set every kind bit above the first and
+            // turn a thin line thick, so only a positive answer joins the
+            // kind.
+            if (answer > 0)
+                kind |= answer;
         }
         if (x - 2 * u < L && kind != 0)
             kind = kBarlineSystemStart;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -78,6 +79,53 @@ TEST(SystemBarlineTraceTest, APianoSystemWithABraceIsTracedThroughItsGap)
                     << i;
             }
         }
+    }
+}
+
+TEST(SystemBarlineTraceTest, ABarlineWithAModeratelyInkedSideStaysThin)
+{
+    // Three staves under one brace. The barlines join the upper two
+    // through their gap and stand alone on the third, which the
+    // neighbourhood test checks: the middle line of the third staff has six
+    // rows of ink along its left side between its top two lines, a
+    // moderately inked side that the test accepts.
+    SStaffPageLayout layout;
+    layout.staves = test::EvenStaves(layout, 3, 800, 300, 20, 2);
+    const auto bottomOf = [](const test::SDrawnStaff& staff) { return staff.top + 4 * staff.spacing + staff.thickness; };
+    for (const auto& [x, width] : {std::pair{800, 3}, std::pair{1500, 3}, std::pair{2220, 12}}) {
+        for (const auto& [top, bottom] : {std::pair{layout.staves[0].top, bottomOf(layout.staves[1])},
+                                          std::pair{layout.staves[2].top, bottomOf(layout.staves[2])}}) {
+            SDrawnSymbol symbol;
+            symbol.kind = EDrawnSymbol::Barline;
+            symbol.x = x;
+            symbol.y = top;
+            symbol.y2 = bottom;
+            symbol.size = width;
+            layout.symbols.push_back(symbol);
+        }
+    }
+    SDrawnSymbol brace;
+    brace.kind = EDrawnSymbol::Brace;
+    brace.x = layout.staves[0].left - 40;
+    brace.y = layout.staves[0].top;
+    brace.y2 = bottomOf(layout.staves[2]);
+    brace.size = 30;
+    brace.size2 = 12;
+    layout.symbols.push_back(brace);
+    layout.blocks.push_back(QRect(1492, layout.staves[2].top + 6, 8, 6));
+    RecordPtr page = test::DrawStaffPage(layout);
+    CPageRecognizer recognizer;
+    ASSERT_TRUE(recognizer.SetPage(page.get()));
+    ASSERT_EQ(recognizer.PrepareStaffFinding(), 1);
+    ASSERT_EQ(recognizer.GetBarlines(), 1);
+    ASSERT_EQ(recognizer.m_pStaveTable->count, 3);
+    const int kinds[] = {kBarlineThin, kBarlineThin, kBarlineThick};
+    for (int t = 0; t < 3; ++t) {
+        SCOPED_TRACE(t);
+        const TBarlineList& list = recognizer.m_pBarlinesOnPage->lists[std::size_t(t)];
+        ASSERT_EQ(list.Count(), 4);
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(list.entries[std::size_t(i)].kind, kinds[i - 1]) << i;
     }
 }
 
