@@ -226,7 +226,8 @@ TEST_F(StaffPropDlgTest, ATwoLinePercussionStaffHandsTwoLinesToTheMap)
     make.typeChoice = SStaffPropertiesRequest::kChoicePercussion;
     make.typeLines = 2;
     test::FakeProgress progress(-1);
-    Context().ApplyStaffPropertiesTask(progress, *Lower(), Context().GetStaffRow(), Context().GetSystemLine(), make);
+    Context().ApplyStaffPropertiesTask(progress, *Lower(), Context().GetStaffRow(), Context().GetSystemLine(), make,
+                                       false);
     ASSERT_TRUE(Lower()->IsPercussion());
     ASSERT_TRUE(Context().Refresh());
     std::string type;

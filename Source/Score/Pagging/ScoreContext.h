@@ -424,10 +424,12 @@ public:
     void EditPercussionMap();
     // The task's body: each percussion staff, in its own step "Staff
     // properties", takes the model's lines when its own differ and the map
-    // ("Change Drum Set"); the part is laid out and measured again. It
-    // changes the score only: the caller refreshes the view after the task,
-    // on the GUI thread.
-    void ApplyPercussionMapTask(IProgress& progress, CStaff& model, const CDrumMap& map);
+    // ("Change Drum Set"); the part is laid out and measured again, hidden
+    // symbols measured when showHidden (the palette's mode, which the
+    // caller reads on the GUI thread before the task starts). It changes
+    // the score only: the caller refreshes the view after the task, on the
+    // GUI thread.
+    void ApplyPercussionMapTask(IProgress& progress, CStaff& model, const CDrumMap& map, bool showHidden);
     // Whether "Insert above" / "Insert below" (a staff) can show a staff:
     // the part has fewer than two normal staves, or the normal staff
     // before (after, for a row of normal index 0 only) the current one is
@@ -504,10 +506,12 @@ public:
     void StaffProperties(const CStaffPositionRecord& record, bool guitarTabPreset);
     // The body of the staff-properties task, on the task's worker: the
     // dialog's values over the range it chose, around the target staff, its
-    // row and line (ScoreContextStructure.cpp). It changes the score only:
-    // the caller refreshes the view after the task, on the GUI thread.
+    // row and line (ScoreContextStructure.cpp); hidden symbols are measured
+    // when showHidden (the palette's mode, read by the caller on the GUI
+    // thread). It changes the score only: the caller refreshes the view
+    // after the task, on the GUI thread.
     void ApplyStaffPropertiesTask(IProgress& progress, CStaff& staff, CENFStaff* row, CENFSystem* line,
-                                  const SStaffPropertiesRequest& request);
+                                  const SStaffPropertiesRequest& request, bool showHidden);
 
     // ---- ruler handles (ScoreContextRulers.cpp) ----
     // Handle ids: the kind in the high byte, a row index in the low one.

@@ -103,15 +103,17 @@ void ScoreContext::EditPercussionMap()
     }
     if (!GetDialogs().PercussionMap(m_pView->GetContextWindow(), request))
         return;
+    // The task may run on a worker, which must not read the palette.
+    const bool showHidden = AreHiddenSymbolsShown();
     document->RunProgressTask(LoadResString(kPartsProcessingMessage), [&](IProgress& progress) {
-        ApplyPercussionMapTask(progress, *model, request.map);
+        ApplyPercussionMapTask(progress, *model, request.map, showHidden);
         return true;
     });
     Invalidate();
     RefreshIfStale();
 }
 
-void ScoreContext::ApplyPercussionMapTask(IProgress& progress, CStaff& model, const CDrumMap& map)
+void ScoreContext::ApplyPercussionMapTask(IProgress& progress, CStaff& model, const CDrumMap& map, bool showHidden)
 {
     CSystemManager* grid = m_pPart != nullptr ? m_pPart->GetSystemManager() : nullptr;
     if (grid == nullptr || m_pRecorder == nullptr)
@@ -136,7 +138,7 @@ void ScoreContext::ApplyPercussionMapTask(IProgress& progress, CStaff& model, co
         m_pRecorder->End();
         staff->UpdateTimingAll();
         m_pPart->Relayout();
-        m_pPart->RemeasurePages(AreHiddenSymbolsShown());
+        m_pPart->RemeasurePages(showHidden);
         m_pRecorder->End();
         progress.Step(1);
     }

@@ -108,8 +108,10 @@ void ScoreContext::StaffProperties(const CStaffPositionRecord& record, bool guit
     IScoreDocument* document = m_pScore->GetDocument();
     if (result != IDOK || document == nullptr)
         return;
+    // The task may run on a worker, which must not read the palette.
+    const bool showHidden = AreHiddenSymbolsShown();
     document->RunProgressTask(LoadResString(kStaffProcessingMessage), [&](IProgress& progress) {
-        ApplyStaffPropertiesTask(progress, *staff, row, line, request);
+        ApplyStaffPropertiesTask(progress, *staff, row, line, request, showHidden);
         return true;
     });
     Invalidate();

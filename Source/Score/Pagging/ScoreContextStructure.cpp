@@ -144,7 +144,7 @@ void ScoreContext::InsertSystemBefore()
 }
 
 void ScoreContext::ApplyStaffPropertiesTask(IProgress& progress, CStaff& staff, CENFStaff* row, CENFSystem* line,
-                                            const SStaffPropertiesRequest& request)
+                                            const SStaffPropertiesRequest& request, bool showHidden)
 {
     CSystemManager* grid = m_pPart != nullptr ? m_pPart->GetSystemManager() : nullptr;
     if (m_pRecorder == nullptr || grid == nullptr)
@@ -224,7 +224,7 @@ void ScoreContext::ApplyStaffPropertiesTask(IProgress& progress, CStaff& staff, 
     if (request.applyMeasuresPerLine)
         m_pPart->SetSystemsPerLine(recorder, first, last, request.measuresPerLine);
     m_pPart->Relayout();
-    m_pPart->RemeasurePages(AreHiddenSymbolsShown());
+    m_pPart->RemeasurePages(showHidden);
     recorder.End();
     progress.Step(1);
     progress.PopRange();

@@ -3,8 +3,13 @@
 
 #include "Score/Pagging/ScoreContextEditFixture.h"
 
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MultiOperation.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/PropertyDialogRequests.h"
 #include "Score/Parts/DrumMap.h"
 #include "Score/Staves/Staff.h"
@@ -251,7 +256,7 @@ TEST_F(ScoreContextStructureTest, StaffPropertiesHideAndShowOverTheRangeTheyAppl
         request.visibility = c.visibility;
         test::FakeProgress progress(-1);
         Context().ApplyStaffPropertiesTask(progress, *lower, Context().GetStaffRow(), Context().GetSystemLine(),
-                                           request);
+                                           request, false);
         EXPECT_EQ(static_cast<int>(progress.ranges.size()), progress.pops);
         std::string shown;
         for (int column = 0; column < kPageMeasures; ++column)
@@ -278,7 +283,8 @@ TEST_F(ScoreContextStructureTest, StaffPropertiesMakeAPercussionStaffOfTheChosen
     request.typeChoice = SStaffPropertiesRequest::kChoicePercussion;
     request.typeLines = 2;
     test::FakeProgress progress(-1);
-    Context().ApplyStaffPropertiesTask(progress, *lower, Context().GetStaffRow(), Context().GetSystemLine(), request);
+    Context().ApplyStaffPropertiesTask(progress, *lower, Context().GetStaffRow(), Context().GetSystemLine(), request,
+                                       false);
     EXPECT_TRUE(lower->IsPercussion());
     const CMeasure* measure = lower->GetMeasure(0);
     EXPECT_EQ(measure->GetParam(CMeasure::kLineCount), 3) << "two lines stand as three";
@@ -327,6 +333,53 @@ TEST_F(ScoreContextStructureTest, ThePercussionMapGoesToEveryPercussionStaff)
     ASSERT_EQ(history.GetUndoCount(), 1);
     EXPECT_EQ(history.GetCurrent()->GetNameId(), 44151u);
     ASSERT_EQ(document.messages.size(), 1u);
+}
+
+// The staff tasks may run on a worker, which must not read the palette:
+// they measure hidden symbols as their caller read the palette before they
+// started, here with the palette saying otherwise meanwhile.
+TEST_F(ScoreContextStructureTest, TheStaffTasksMeasureHiddenSymbolsAsTheirCallerSays)
+{
+    CStaff* lower = part->GetSystemManager()->GetStaff(1);
+    COperationRecorder direct(&document, nullptr, &document.idCounter);
+    lower->ConvertToPercussion(direct, nullptr);
+    part->Relayout();
+    ASSERT_TRUE(Context().Refresh());
+    CClefChunk* clef = lower->GetMeasure(0)->GetStartClef();
+    ASSERT_NE(clef, nullptr);
+    clef->SetHiddenState(true);
+    const auto boxes = [this] { return part->GetPage(0)->GetSystem(0)->GetRow(1)->GetChunkBoxes().size(); };
+    part->RemeasurePages(false);
+    const std::size_t withoutHidden = boxes();
+    part->RemeasurePages(true);
+    const std::size_t withHidden = boxes();
+    ASSERT_GT(withHidden, withoutHidden);
+
+    const struct {
+        const char* task;
+        bool percussionMap;
+        bool showHidden;
+        std::size_t boxes;
+    } cases[] = {
+        { "percussion map, hidden shown", true, true, withHidden },
+        { "percussion map, hidden left out", true, false, withoutHidden },
+        { "staff properties, hidden shown", false, true, withHidden },
+        { "staff properties, hidden left out", false, false, withoutHidden },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.task);
+        GetPaletteManager().SetModeFlags(kModeHiddenSymbols, c.showHidden ? 0 : kModeHiddenSymbols);
+        ASSERT_TRUE(Context().Refresh());
+        test::FakeProgress progress(-1);
+        if (c.percussionMap) {
+            Context().ApplyPercussionMapTask(progress, *lower, lower->GetDrumMap(), c.showHidden);
+        } else {
+            SStaffPropertiesRequest request;
+            Context().ApplyStaffPropertiesTask(progress, *lower, Context().GetStaffRow(), Context().GetSystemLine(),
+                                               request, c.showHidden);
+        }
+        EXPECT_EQ(boxes(), c.boxes);
+    }
 }
 
 TEST_F(ScoreContextStructureTest, APartFromTheNewScoreDialogIsOneStepAndBecomesCurrent)
