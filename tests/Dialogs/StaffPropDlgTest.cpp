@@ -258,6 +258,7 @@ TEST_F(StaffPropDlgTest, OpenLineStaffSpacingAppliesNothing)
 
 TEST_F(StaffPropDlgTest, TheGuitarTabCommandMakesASixStringTablatureInOneStep)
 {
+    const std::vector<BYTE> saved = test::SavedScoreBytes(score);
     bool applyType = false;
     int row = -1;
     OpenLower({ [&](QWidget* modal) {
@@ -277,6 +278,7 @@ TEST_F(StaffPropDlgTest, TheGuitarTabCommandMakesASixStringTablatureInOneStep)
     part->Relayout();
     EXPECT_FALSE(Lower()->IsTablature());
     EXPECT_EQ(Lower()->GetMeasure(0)->GetParam(CMeasure::kLineCount), 5);
+    EXPECT_EQ(test::SavedScoreBytes(score), saved) << "one step back to the saved bytes";
 }
 
 TEST_F(StaffPropDlgTest, AMapChangedOnAPercussionStaffIsOneStepBackToTheSavedBytes)

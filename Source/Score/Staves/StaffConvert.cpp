@@ -7,11 +7,13 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/StaffOperations.h"
 #include "Score/Progress.h"
 
 #include <memory>
+#include <vector>
 
 namespace ov {
 
@@ -50,6 +52,20 @@ private:
     IProgress* m_pProgress;
 };
 
+// Undo brings the clefs, signatures and events a conversion deletes back
+// after the chunks that keep their position (a pedal mark, a clef a step
+// inserted), so each measure's chunk order is recorded first: its undo,
+// applied last, gives the list its order back.
+void RecordChunkOrders(COperationRecorder& recorder, const std::vector<CMeasure*>& measures)
+{
+    if (!recorder.HasUndoHistory())
+        return;
+    for (CMeasure* measure : measures) {
+        if (measure != nullptr)
+            recorder.Perform(std::make_unique<COpMeasureChunkOrder>(*measure));
+    }
+}
+
 } // namespace
 
 void CStaff::ConvertToNormal(COperationRecorder& recorder, IProgress* progress)
@@ -57,6 +73,7 @@ void CStaff::ConvertToNormal(COperationRecorder& recorder, IProgress* progress)
     CMeasure* first = GetMeasure(0);
     const bool fewStrings = IsTablature() && first != nullptr && first->GetParam(CMeasure::kLineCount) < 6;
     recorder.Begin(kStaffConvertStep);
+    RecordChunkOrders(recorder, m_measures);
     CStaffConvertProgress steps(progress, GetMeasureCount());
     for (CMeasure* measure : m_measures) {
         if (measure == nullptr)
@@ -95,6 +112,7 @@ void CStaff::ConvertToPercussion(COperationRecorder& recorder, IProgress* progre
     if (IsPercussion())
         return;
     recorder.Begin(kStaffConvertStep);
+    RecordChunkOrders(recorder, m_measures);
     if (IsTablature())
         ConvertToNormal(recorder, progress);
     CStaffConvertProgress steps(progress, GetMeasureCount());
@@ -124,6 +142,7 @@ bool CStaff::ConvertToTablature(COperationRecorder& recorder, int strings, const
     if (strings < 2 || strings > CMeasure::kMaxLineCount)
         return false;
     recorder.Begin(kStaffConvertStep);
+    RecordChunkOrders(recorder, m_measures);
     if (IsPercussion() || (reconvert && IsTablature()))
         ConvertToNormal(recorder, progress);
     CStaffConvertProgress steps(progress, GetMeasureCount());
