@@ -1,5 +1,6 @@
 #include "Dialogs/InstrumentTemplatesDialog.h"
 
+#include "Dialogs/DialogsLogging.h"
 #include "Dialogs/OVQtInstrumentTemplatesDialog.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/GDI/DC.h"
@@ -14,6 +15,7 @@
 #include "ui_InstrumentTemplatesDialog.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -47,6 +49,29 @@ constexpr int kAddedAbbreviationChars = 3;
 QWidget* ListViewport(QListWidget* list)
 {
     return list != nullptr ? list->viewport() : nullptr;
+}
+
+// A template file that is there but does not read is the user's own work:
+// it moves to a free name beside it ("instemp.def.unreadable", then ".2"
+// and on), so that the defaults can take its place without losing it.
+// Whether the path is free now.
+bool MoveUnreadableFileAside(const CString& path)
+{
+    const QString file = path.ToQString();
+    if (!QFile::exists(file))
+        return true;
+    const QString kept = file + QStringLiteral(".unreadable");
+    for (int number = 1; number < 1000; ++number) {
+        const QString name = number == 1 ? kept : kept + QLatin1Char('.') + QString::number(number);
+        if (QFile::exists(name))
+            continue;
+        if (!QFile::rename(file, name))
+            break;
+        qCWarning(lcDialogs) << "The instrument template file" << file << "does not read; it is kept as" << name;
+        return true;
+    }
+    qCWarning(lcDialogs) << "The instrument template file" << file << "does not read and could not be kept aside";
+    return false;
 }
 
 // The x of the widget's left edge in the other widget's coordinates.
@@ -211,7 +236,8 @@ void CInstrumentTemplatesDialog::OnDefault()
     const CString path = TemplateFilePath();
     if (!m_templates.ReadFile(path)) {
         m_templates.ResetToDefaults();
-        m_templates.WriteFile(path);
+        if (MoveUnreadableFileAside(path))
+            m_templates.WriteFile(path);
     }
     FillList(m_list.GetCurSel(), m_list.GetTopIndex());
     if (Ui::CInstrumentTemplatesDlg* pForm = Form())

@@ -2,8 +2,9 @@
 // editors a click opens (none for a drum row's transposition, the drum
 // names for its instrument), Enter storing an edit before a second Enter
 // closes the dialog, Escape dropping only the edit, a swatch's colour
-// dropped by Default, Add up to 256 rows, the template file written only
-// when asked, and names cut at a character boundary.
+// dropped by Default, a template file that does not read kept beside the
+// defaults Default writes, Add up to 256 rows, the template file written
+// only when asked, and names cut at a character boundary.
 
 #include "Dialogs/InstrumentTemplatesDialog.h"
 
@@ -12,7 +13,9 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "UI/tools/FolderPaths.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
@@ -205,6 +208,58 @@ TEST_F(InstrumentTemplatesDialogTest, ASwatchColourIsKeptByOkAndDroppedByDefault
         EXPECT_EQ(chosen, 0x00332211u);
         EXPECT_EQ(dialog.m_templates.GetTemplate(1).color, pressDefault ? 0u : 0x00332211u);
         EXPECT_EQ(QFile::exists(TemplateFile()), pressDefault) << "Default writes the missing file";
+    }
+}
+
+TEST_F(InstrumentTemplatesDialogTest, DefaultKeepsAFileThatDoesNotReadBesideTheDefaults)
+{
+    // Row 0 reads, the second row is numbered 5: the file fails part way.
+    const QByteArray damaged = "2, 0, 7,\n"
+                               "        0, \"Oboe\\0.....................\", \"Ob\\0.........\", 68,   0, 0, 43520, \"\\000\", \"\\000\", 0,\n"
+                               "        5, \"Harp\\0.....................\", \"Hrp\\0........\", 46,   0, 0, 100, \"\\000\", \"\\000\", 0,\n";
+    const QString kept = TemplateFile() + QStringLiteral(".unreadable");
+    const struct {
+        const char* what;
+        bool keptBefore;
+        QString keptAs;
+    } cases[] = {
+        { "the first file kept", false, kept },
+        { "a file kept before stays too", true, kept + QStringLiteral(".2") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
+                && file.write(bytes) == bytes.size();
+        };
+        ASSERT_TRUE(write(TemplateFile(), damaged));
+        if (c.keptBefore)
+            ASSERT_TRUE(write(kept, "kept before"));
+        CInstrumentTemplatesDialog dialog;
+        dialog.m_templates.ResetToDefaults();
+        ModalDriver driver({ [](QWidget* modal) {
+            Child<QPushButton>(modal, "btnDefault")->click();
+            ProgramDialogsFixture::Ok(modal);
+        } });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(driver.Finished());
+        CInstrumentTemplateList defaults;
+        ASSERT_TRUE(defaults.ResetToDefaults());
+        EXPECT_TRUE(dialog.m_templates.IsSameAs(defaults));
+        CInstrumentTemplateList written;
+        ASSERT_TRUE(written.ReadFile(CString(TemplateFile())));
+        EXPECT_TRUE(written.IsSameAs(defaults)) << "the defaults take the file's place";
+        QFile user(c.keptAs);
+        ASSERT_TRUE(user.open(QIODevice::ReadOnly)) << "the user's file is kept";
+        EXPECT_EQ(user.readAll(), damaged);
+        if (c.keptBefore) {
+            QFile before(kept);
+            ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+            EXPECT_EQ(before.readAll(), QByteArray("kept before"));
+        }
+        QFile::remove(kept);
+        QFile::remove(kept + QStringLiteral(".2"));
     }
 }
 

@@ -84,12 +84,12 @@ public:
     // count are appended and rows beyond the text's count dropped; the
     // drum flags of existing rows stay. False when the header counts no
     // row, a row is numbered out of order or missing, or more than 256
-    // rows would be needed: the rows stored so far stay, the name sets do
-    // not change.
+    // rows would be needed: the table stays as it was.
     bool Parse(const QByteArray& text);
     // The table in the text form.
     QByteArray FormatText() const;
-    // Parse of the file's text; false when it cannot be read or parsed.
+    // Parse of the file's text; false when it cannot be read or parsed
+    // (the table stays as it was).
     bool ReadFile(const CString& path);
     // The text form written through a temporary file, so a failed write
     // keeps the old file; false when the write failed.
@@ -117,6 +117,9 @@ public:
     void WriteEnf(CENFWriter& writer) const;
 
 private:
+    // Parse's reading, which leaves the rows it stored before a fault.
+    bool ParseOver(const QByteArray& text);
+
     std::int16_t m_count = 0;
     std::int16_t m_instrumentNameSet = 0;
     std::int16_t m_drumNameSet = 0;

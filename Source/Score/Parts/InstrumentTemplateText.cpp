@@ -170,6 +170,17 @@ bool CInstrumentTemplateList::ResetToDefaults()
 
 bool CInstrumentTemplateList::Parse(const QByteArray& text)
 {
+    // Parsed into a copy: a text that fails part way leaves every row as it
+    // was, not the rows before the fault overwritten.
+    CInstrumentTemplateList parsed(*this);
+    if (!parsed.ParseOver(text))
+        return false;
+    *this = parsed;
+    return true;
+}
+
+bool CInstrumentTemplateList::ParseOver(const QByteArray& text)
+{
     CTemplateLines lines(text);
     QByteArray header;
     if (!lines.Next(header))

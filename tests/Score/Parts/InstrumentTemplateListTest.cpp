@@ -172,24 +172,24 @@ TEST(InstrumentTemplateListTest, TextsThatFailAndTextsThatShorten)
         const char* name;
         QByteArray text;
         bool parsed;
-        int count;
     };
     const Case cases[] = {
-        { "a second row numbered 5", "2, 0, 7,\n" + row0 + row5, false, 1 },
-        { "no row counted", "0, 0, 7,\n" + row0, false, 0 },
-        { "a negative count", "-1, 0, 7,\n" + row0, false, 0 },
-        { "a missing row", "2, 0, 7,\n" + row0, false, 1 },
-        { "nothing", QByteArray(), false, 0 },
-        { "one row", "1, 0, 7,\n" + row0, true, 1 },
+        { "a second row numbered 5", "2, 0, 7,\n" + row0 + row5, false },
+        { "no row counted", "0, 0, 7,\n" + row0, false },
+        { "a negative count", "-1, 0, 7,\n" + row0, false },
+        { "a missing row", "2, 0, 7,\n" + row0, false },
+        { "nothing", QByteArray(), false },
+        { "one row", "1, 0, 7,\n" + row0, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CInstrumentTemplateList list;
+        list.AppendTemplate(Row("Tuba", "Tb", 58, 0, false));
+        list.AppendTemplate(Row("Harp", "Hrp", 46, 0, false));
         EXPECT_EQ(list.Parse(c.text), c.parsed);
-        ASSERT_EQ(list.GetCount(), c.count);
-        if (c.count > 0) {
-            EXPECT_STREQ(list.GetTemplate(0).name, "Oboe");
-        }
+        ASSERT_EQ(list.GetCount(), c.parsed ? 1 : 2);
+        EXPECT_STREQ(list.GetTemplate(0).name, c.parsed ? "Oboe" : "Tuba")
+            << "a text that fails leaves every row as it was";
         EXPECT_EQ(list.GetDrumNameSet(), c.parsed ? 7 : 0) << "sets change only on success";
     }
 
