@@ -1,7 +1,8 @@
 // Every corpus file imports and holds what an independent count of the
 // file (corpus/count_corpus.py, table corpus/corpus_table.txt) says:
 // staves, measure columns, note heads and the sum of the heads' written
-// MIDI keys (heads under a percussion clef left out).
+// MIDI keys (heads under a percussion clef left out); the pages of files
+// of many pages hold every system line that fits.
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "Resources/NotationFont.h"
@@ -9,7 +10,10 @@
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
+#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScorePageImage.h"
+#include "Score/Parts/Part.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTextStream>
@@ -139,6 +143,33 @@ TEST_F(MusicXmlCorpusTest, AChoralePageIsDrawnWithInkedStaves)
     }
     // Five staves of five lines on the first system at least.
     EXPECT_GE(lines, 25);
+}
+
+// Each page of an imported file holds every system line that fits: the
+// room a page leaves is too small for the line that opens the page after
+// it. The files' own page breaks, made for their own page and staff
+// sizes, left pages of one line. The files of many pages, each with page
+// breaks of its own.
+TEST_F(MusicXmlCorpusTest, EveryPageHoldsEverySystemThatFits)
+{
+    for (const char* name : { "bach_bwv1.6.xml", "bach_bwv149.7.xml", "joplin_maple_leaf_rag.xml",
+                              "monteverdi_madrigal.3.1.xml", "haydn_opus1no1_movement1.xml" }) {
+        SCOPED_TRACE(name);
+        Reset();
+        ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(QDir(OV_MUSICXML_CORPUS).filePath(name)), &m_error))
+            << m_error.ToStdString();
+        const CPart* part = Score().GetPart(0);
+        ASSERT_NE(part, nullptr);
+        for (int index = 0; index + 1 < part->GetPageCount(); ++index) {
+            const CENFPage* page = part->GetPage(index);
+            CENFSystem* next = part->GetPage(index + 1)->GetSystem(0);
+            ASSERT_NE(next, nullptr) << "page " << index + 1;
+            const int room =
+                page->GetUsableHeight() - page->GetTitleBand() - page->GetComposerBand() - page->GetUsedHeight();
+            EXPECT_LT(room, next->GetHeight()) << "page " << index << " of " << part->GetPageCount() << " holds "
+                                               << page->GetSystemCount() << " lines";
+        }
+    }
 }
 
 } // namespace

@@ -129,7 +129,7 @@ TEST_F(MusicXmlImporterMeasuresTest, BarlinesFollowTheirStyleAndRepeats)
     }
 }
 
-TEST_F(MusicXmlImporterMeasuresTest, PrintMarksSetTheLineBreaks)
+TEST_F(MusicXmlImporterMeasuresTest, PrintMarksKeepOnlyTheLinesThatStayWhole)
 {
     struct Case {
         const char* print;
@@ -137,7 +137,8 @@ TEST_F(MusicXmlImporterMeasuresTest, PrintMarksSetTheLineBreaks)
     };
     const Case cases[] = {
         { "<print new-system=\"yes\"/>", CBarlineChunk::kBreakFree },
-        { "<print new-page=\"yes\"/>", CBarlineChunk::kBreakPage },
+        { "<print new-page=\"yes\"/>", CBarlineChunk::kBreakFree },
+        { "<print new-page=\"yes\" new-system=\"no\"/>", CBarlineChunk::kBreakFree },
         { "<print new-system=\"no\"/>", CBarlineChunk::kBreakKeepLine },
         { "<print new-page=\"no\" new-system=\"no\"/>", CBarlineChunk::kBreakKeepLine },
         { "<print/>", CBarlineChunk::kBreakFree },
