@@ -20,6 +20,7 @@
 #include <bitset>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace ov {
 
@@ -67,6 +68,14 @@ CMidiTransport& TransportOf(CMidi& model)
 void SendDeviceVolume(DWORD device, int percent)
 {
     SendEngineCode(kEngineDeviceVolume << 24 | (device & 0x7F) << 16 | (static_cast<DWORD>(percent) & 0xFFFF));
+}
+
+// The port records the enabled mask can name: the Mapper and ports 0 to
+// 30. A later port's bit would alias a lower one, so the master volume
+// passes such ports by.
+int MaskedPortCount(const std::vector<CMidiPortInfo>& ports)
+{
+    return std::min(static_cast<int>(ports.size()), CMidiPortInfo::kMaskSlots);
 }
 
 // A port that takes a volume of its own (a synthesiser that supports one)
@@ -265,7 +274,7 @@ int CMidiConsole::GetVolumeDevice(bool onlyOne) const
     if (onlyOne && std::bitset<32>(mask).count() > 1)
         return -1;
     for (const CMidiPortInfo& port : setup.GetPorts()) {
-        if (port.IsEnabled(mask))
+        if (port.HasMaskBit() && port.IsEnabled(mask))
             return port.GetSlot();
     }
     return -1;
@@ -291,7 +300,7 @@ int CMidiConsole::SetMasterVolume(int percent)
     };
     if (device < 0) {
         const DWORD mask = setup.GetEnabledMask();
-        for (int index = 0; index < static_cast<int>(ports.size()) && (mask >> index) != 0; ++index) {
+        for (int index = 0; index < MaskedPortCount(ports); ++index) {
             if ((mask >> index & 1) != 0)
                 setDevice(index, kEveryDevice);
         }
@@ -319,7 +328,7 @@ bool CMidiConsole::UpdateVolume()
     };
     if (device < 0) {
         const DWORD mask = setup.GetEnabledMask();
-        for (int index = 0; index < static_cast<int>(ports.size()) && (mask >> index) != 0; ++index) {
+        for (int index = 0; index < MaskedPortCount(ports); ++index) {
             if ((mask >> index & 1) != 0)
                 takeDevice(index);
         }

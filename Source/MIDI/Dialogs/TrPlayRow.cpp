@@ -234,8 +234,10 @@ int CTrPlayRow::Create(const CRect& rect, UINT baseId, CTrPlDlg* container, CMid
         case kPort: {
             const QSignalBlocker blocker(m_pForm->cbPort);
             m_port.ResetContent();
+            // Only the ports the enabled mask can name are offered: a later
+            // port's bit would alias a lower one.
             for (const CMidiPortInfo& port : setup.GetPorts()) {
-                if (port.GetId() == CMidiPortInfo::kMapperId)
+                if (port.GetId() == CMidiPortInfo::kMapperId || !port.HasMaskBit())
                     continue;
                 CString text;
                 text.Format("%c", 'A' + port.GetId());

@@ -51,7 +51,10 @@ public:
     bool IsEnabled(DWORD mask) const { return IsEnabledIn(m_id, mask); }
     // A mask holds the Mapper and devices 0 to 30; the bit of a later
     // device wraps round.
+    static constexpr int kMaskSlots = 32;
     static DWORD GetMaskOf(int id) { return 1u << ((id + 1) & 31); }
+    // Whether a mask has a bit of this port's own (its slot is below 32).
+    bool HasMaskBit() const { return GetSlot() < kMaskSlots; }
     static bool IsEnabledIn(int id, DWORD mask) { return (mask & GetMaskOf(id)) != 0; }
 
     // Device volumes 0-0xFFFF.

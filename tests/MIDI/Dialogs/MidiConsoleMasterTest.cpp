@@ -217,6 +217,30 @@ TEST_F(MidiConsoleMasterTest, NoEnabledDeviceOrABitWithoutAPort)
     }
 }
 
+TEST_F(MidiConsoleMasterTest, FortyPortsTakeTheVolumeOnlyWhereTheMaskNamesThem)
+{
+    // The enabled mask names the Mapper and ports 0 to 30; record 33 (port
+    // 32) shares record 1's bit and record 39 the bit of record 7.
+    Devices(40, 0x80000002);
+    std::vector<CMidiPortInfo>& ports = CMidiPortSetup::GetInstance().GetPorts();
+    ASSERT_EQ(ports.size(), 41u);
+    for (std::size_t index = 32; index < ports.size(); ++index)
+        ports[index].SetVolumes(0x1000, 0x1000);
+    CMidiConsole* console = Open();
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(console->GetVolumeDevice(false), 1);
+    EXPECT_EQ(console->GetVolumeDevice(true), -1);
+
+    EXPECT_EQ(console->SetMasterVolume(25), 1);
+    EXPECT_EQ(m_sent, (std::vector<DWORD>{ DeviceVolumeCode(kEveryDevice, 25), DeviceVolumeCode(kEveryDevice, 25) }));
+    const DWORD volume = 25 * 0xFFFF / 100;
+    for (std::size_t index : { 1u, 31u })
+        EXPECT_EQ(ports[index].GetLeftVolume(), volume) << index;
+    for (std::size_t index = 32; index < ports.size(); ++index)
+        EXPECT_EQ(ports[index].GetLeftVolume(), 0x1000u) << "a port past the mask keeps its volume: " << index;
+    EXPECT_EQ(Text(*console, "labelVolValue"), "25%");
+}
+
 TEST_F(MidiConsoleMasterTest, TransposeAllSelectsTheModelsValueAndSendsTheChoice)
 {
     m_pModel->SetMasterTransposition(3);

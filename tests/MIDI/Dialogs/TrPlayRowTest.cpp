@@ -242,6 +242,24 @@ TEST_F(TrPlayRowTest, MovingTheDrumChannelToAPortWithoutDrumsShowsProgramNames)
     EXPECT_NE(names->itemText(35), drum) << "program names now";
 }
 
+TEST_F(TrPlayRowTest, OfFortyPortsThePortListOffersThoseTheEnabledMaskCanName)
+{
+    // The mask names the Mapper and ports 0 to 30; port 31 would share the
+    // Mapper's bit and port 32 that of "A".
+    std::vector<CMidiPortInfo> ports;
+    ports.emplace_back(CMidiPortInfo::kMapperId);
+    for (int id = 0; id < 40; ++id)
+        ports.emplace_back(id);
+    ASSERT_TRUE(CMidiPortSetup::GetInstance().ApplySetup(ports, 0x6));
+    Use(*m_world.m.part, 1, Instrument(0));
+    Build();
+    auto* port = Column<QComboBox>(0, CTrPlayRow::kPort);
+    ASSERT_EQ(port->count(), 31);
+    EXPECT_EQ(port->itemText(0).toStdString(), "A");
+    EXPECT_EQ(port->itemText(30).toStdString(), std::string(1, static_cast<char>('A' + 30)));
+    EXPECT_EQ(port->currentText().toStdString(), "A");
+}
+
 TEST_F(TrPlayRowTest, TheVoiceColourNeedsThePartColourMode)
 {
     Use(*m_world.m.part, 1, Instrument(0));
