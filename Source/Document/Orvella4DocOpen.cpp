@@ -42,6 +42,14 @@ EFileKind FileKindOf(const CString& path)
     return EFileKind::Unknown;
 }
 
+// Whether the file opens quietly (for the jukebox or for rendering): the
+// user sees nothing of it, so it asks nothing and leaves the editor mode and
+// the remembered files alone.
+bool IsQuietOpen()
+{
+    return (AfxGetApp()->m_dwAppFlags & kAppFlagOpenForRendering) != 0;
+}
+
 void SetAppString(UINT id, const CString& text)
 {
     if (IPropertiesOwner* settings = GetAppPropertiesOwner())
@@ -95,14 +103,16 @@ BOOL COrvella4Doc::OpenEnf(LPCSTR path)
             ShowErrorMessage(kFileCorruptedMessage);
         return FALSE;
     }
-    SetAppString(kSettingLastScoreFile, CString(path));
-    if ((AfxGetApp()->m_dwAppFlags & kAppFlagOpenForRendering) == 0 && m_pScore->HasPageImages()
-        && !m_pScore->AllPageImagesLoaded())
+    const bool quiet = IsQuietOpen();
+    if (!quiet)
+        SetAppString(kSettingLastScoreFile, CString(path));
+    if (!quiet && m_pScore->HasPageImages() && !m_pScore->AllPageImagesLoaded())
         AskForMissingImages();
     AttachMidiModel();
     m_pScore->UpdateAllTiming();
     SetScoreDocumentMode();
-    SetAppString(kSettingLastScoreFolder, GetFolderPart(CString(path), TRUE));
+    if (!quiet)
+        SetAppString(kSettingLastScoreFolder, GetFolderPart(CString(path), TRUE));
     return TRUE;
 }
 
@@ -125,6 +135,8 @@ BOOL COrvella4Doc::OpenMusicXml(LPCSTR path)
 
 void COrvella4Doc::SetScoreDocumentMode()
 {
+    if (IsQuietOpen())
+        return;
     if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp()))
         app->SetEditorModeForDocument(kEditorDocumentScore, false);
 }

@@ -11,7 +11,10 @@
 #include "Document/Orvella4Doc.h"
 #include "Document/Orvella4DocSeams.h"
 #include "MIDI/Playback/MidiPlayback.h"
+#include "ApplicationProperties.h"
+#include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
+#include "UI/Frames/MainFrame.h"
 #include "UI/Progress/ProgressInterface.h"
 
 #include "MIDI/Playback/StartedJukebox.h"
@@ -412,6 +415,25 @@ TEST_F(JukeboxTest, FilesOpenQuietlyAndTheStateBeforeIsPutBack)
     }
     g_bProgressRunInline = false;
     test::StartedApp().m_dwAppFlags = 0;
+}
+
+TEST_F(JukeboxTest, AQuietOpenLeavesTheEditorModeAndTheRememberedScoreAlone)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    ASSERT_NE(frame, nullptr);
+    frame->SetEditorMode(kEditorModePageImage, true);
+    test::StartedApp().SetString(kSettingLastScoreFile, "/scores/last.enf");
+    test::StartedApp().SetString(kSettingLastScoreFolder, "/scores/");
+    SetPlaylist({ "score.enf", "song.mid" });
+    m_jukebox->AddListener(&m_listener);
+    Settle();
+    ASSERT_EQ(Playing(), "score.enf");
+    ASSERT_NE(m_jukebox->GetPreloadedDocument(), nullptr);
+    EXPECT_EQ(frame->GetEditorMode(), kEditorModePageImage);
+    EXPECT_EQ(test::StartedApp().GetString(kSettingLastScoreFile), CString("/scores/last.enf"));
+    EXPECT_EQ(test::StartedApp().GetString(kSettingLastScoreFolder), CString("/scores/"));
+    m_jukebox->RemoveListener(&m_listener);
+    Settle();
 }
 
 TEST_F(JukeboxTest, DeletingTheJukeboxWhilePlayingClosesItsDocumentsAndItsPostedCalls)
