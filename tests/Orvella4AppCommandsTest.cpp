@@ -303,15 +303,17 @@ TEST_F(Orvella4AppCommandsTest, TheOnlineUserGuideOfferIsNotImplementedYet)
     EXPECT_EQ(text, "Not implemented yet. ");
 }
 
-TEST_F(Orvella4AppCommandsTest, TheMidiSetUpScriptCannotRunHereAndEachOfItsStepsSaysSo)
+TEST_F(Orvella4AppCommandsTest, TheMidiSetUpScriptCannotRunHereAndSaysSoOnce)
 {
-    QString made;
     QString run;
-    QString gone;
-    RunAnswering({AnswerBox(QMessageBox::Ok, &made), AnswerBox(QMessageBox::Ok, &run), AnswerBox(QMessageBox::Ok, &gone)},
-                 [] { StartedApp().OnMidiSetup(); });
-    for (const QString& text : {made, run, gone})
-        EXPECT_EQ(text, "Not implemented yet. ");
+    QString second;
+    // A second box would take the second step, and a third would stall
+    // the driver.
+    ModalDriver driver({AnswerBox(QMessageBox::Ok, &run), AnswerBox(QMessageBox::Ok, &second)});
+    StartedApp().OnMidiSetup();
+    EXPECT_EQ(run, "Not implemented yet. ");
+    EXPECT_TRUE(second.isEmpty()) << "a second box: " << second.toStdString();
+    EXPECT_FALSE(driver.Stalled());
 }
 
 TEST_F(Orvella4AppCommandsTest, TheFactoryResetIsMarkedOnlyWhenConfirmed)

@@ -3,8 +3,9 @@
 // CPlatformScript: a script text handed to the platform's script runner (the
 // application's MIDI set-up command opens the system's set-up this way).
 // This platform has no script runner: constructing the object, running it
-// and destroying it each print the not-implemented warning and tell the user
-// with the "Not implemented yet. " box, and running fails. GUI thread only.
+// and destroying it each print the not-implemented warning; running tells
+// the user once with the "Not implemented yet. " box and fails. GUI thread
+// only.
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"

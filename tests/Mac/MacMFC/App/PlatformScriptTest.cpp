@@ -38,7 +38,7 @@ private:
     QTimer m_poll;
 };
 
-TEST(PlatformScriptTest, EveryStepWarnsAndTellsTheUserAndRunningFails)
+TEST(PlatformScriptTest, EveryStepWarnsAndRunningTellsTheUserOnceAndFails)
 {
     struct Case {
         const char* mode;
@@ -50,13 +50,13 @@ TEST(PlatformScriptTest, EveryStepWarnsAndTellsTheUserAndRunningFails)
         testing::internal::CaptureStderr();
         {
             CPlatformScript script("tell application \"Setup\" to activate");
-            EXPECT_EQ(closer.boxes, 1) << c.mode;
+            EXPECT_EQ(closer.boxes, 0) << c.mode;
             EXPECT_STREQ(script.GetText(), "tell application \"Setup\" to activate");
             EXPECT_EQ(script.Run(), FALSE) << c.mode;
-            EXPECT_EQ(closer.boxes, 2) << c.mode;
+            EXPECT_EQ(closer.boxes, 1) << c.mode;
         }
         const std::string output = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(closer.boxes, 3) << "the box shows whatever the warnings setting: " << c.mode;
+        EXPECT_EQ(closer.boxes, 1) << "one box for the one failed request, whatever the warnings setting: " << c.mode;
         int warnings = 0;
         for (std::size_t at = output.find("NOT_IMPLEMENTED_WARN: CPlatformScript"); at != std::string::npos;
              at = output.find("NOT_IMPLEMENTED_WARN: CPlatformScript", at + 1))
