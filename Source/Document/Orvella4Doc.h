@@ -19,6 +19,7 @@
 // and Orvella4DocServices.cpp (the steps later subsystems provide).
 
 #include "Document/AutosaveState.h"
+#include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionStatistics.h"
 #include "MIDI/MidiDocument.h"
 #include "MIDI/MidiRecordTargets.h"
@@ -337,7 +338,8 @@ private:
     std::unique_ptr<CRecogList> CollectPages();
     // The job on the multithreaded progress dialog's coordinator thread:
     // a new score bound to the document (the context), recognised by the
-    // pipeline's job; 1 when it was built.
+    // pipeline's job with the options read before it started; 1 when it
+    // was built.
     static int RecognitionJob(CMultithreadProgressDlg* pDialog, void* pContext);
 
     // ---- the MIDI model and MIDI documents (Orvella4DocServices.cpp, the
@@ -381,6 +383,9 @@ private:
     std::unique_ptr<CScore> m_pScore;
     // The page list while a recognition into the document runs.
     std::unique_ptr<CRecogList> m_pRecogList;
+    // The recognition options of that run, read on the GUI thread before
+    // its job starts.
+    SRecognitionOptions m_recognitionOptions;
     SRecognitionStatistics m_recognitionStatistics;
     std::unique_ptr<CMidiSyncObject> m_pMidi;
     std::unique_ptr<CMidiInstrumentList> m_pInstruments;

@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
+#include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionPipeline.h"
 #include "Score/Score.h"
 #include "UI/Progress/MultithreadProgressDlg.h"
@@ -51,6 +52,9 @@ BOOL COrvella4Doc::RecognizeIntoDocument()
     }
 
     BeginWaitCursor();
+    // The job runs on the dialog's coordinator thread, which must not read
+    // the settings store.
+    m_recognitionOptions = ReadRecognitionOptions();
     int result = 0;
     {
         CMultithreadProgressDlg dialog(QThread::idealThreadCount(), m_pRecogList->Count() - 1, &RecognitionJob, this);
@@ -140,8 +144,8 @@ int COrvella4Doc::RecognitionJob(CMultithreadProgressDlg* pDialog, void* pContex
     document.m_pScore = std::make_unique<CScore>();
     document.m_pScore->SetDocument(&document);
     SRecognitionStatistics statistics;
-    const bool built =
-        GetRecognitionPipeline().RunJob(*document.m_pScore, *document.m_pRecogList, *pDialog, statistics);
+    const bool built = GetRecognitionPipeline().RunJob(*document.m_pScore, *document.m_pRecogList,
+                                                       document.m_recognitionOptions, *pDialog, statistics);
     if (built)
         document.m_recognitionStatistics = statistics;
     return built ? 1 : 0;

@@ -28,10 +28,10 @@ public:
     }
     void SetPendingFile(const CString& path) override { m_pendingFile = path; }
     CString GetPendingFile() const override { return m_pendingFile; }
-    bool RunJob(CScore& score, CRecogList& list, CMultithreadProgressDlg& dialog,
+    bool RunJob(CScore& score, CRecogList& list, const SRecognitionOptions& options, CMultithreadProgressDlg& dialog,
                 SRecognitionStatistics& statistics) override
     {
-        CRecognitionJob job(&score, &list, 0, ReadRecognitionOptions());
+        CRecognitionJob job(&score, &list, 0, options);
         job.SetQuestion(WorkerQuestion());
         if (job.Run(&dialog) == 0)
             return false;

@@ -19,6 +19,7 @@ class CMultithreadProgressDlg;
 class CRecogList;
 class CScore;
 class CWnd;
+struct SRecognitionOptions;
 struct SRecognitionStatistics;
 
 class IRecognitionPipeline {
@@ -34,12 +35,13 @@ public:
     virtual void SetPendingFile(const CString& path) = 0;
     virtual CString GetPendingFile() const = 0;
     // Recognises the prepared pages into the score (new and bound to its
-    // document) with the dialog's workers, asking the user about failed
+    // document) with the options (read on the GUI thread before the job
+    // started) and the dialog's workers, asking the user about failed
     // pages; the summed page statistics go to the record when it
     // succeeded. Whether the score was built. Runs on the dialog's
     // coordinator thread.
-    virtual bool RunJob(CScore& score, CRecogList& list, CMultithreadProgressDlg& dialog,
-                        SRecognitionStatistics& statistics) = 0;
+    virtual bool RunJob(CScore& score, CRecogList& list, const SRecognitionOptions& options,
+                        CMultithreadProgressDlg& dialog, SRecognitionStatistics& statistics) = 0;
 };
 
 // The run value that the workers of a recognition job share; every

@@ -287,6 +287,27 @@ TEST_F(RecognizeIntoDocumentTest, FiveEntriesArePreparedInPlaceAndSixUnderAProgr
     }
 }
 
+TEST_F(RecognizeIntoDocumentTest, TheJobIsGivenTheOptionsTheSettingsHeldWhenItStarted)
+{
+    const QString pages = PathOf("scan.tif");
+    WriteTiff(pages, 1, 300);
+    test::FakeRecognitionPipeline pipeline;
+    pipeline.pages.emplace_back(pages, 1);
+    StartedApp().SetBool(kSettingRecognizeText, false);
+    StartedApp().SetBool(kSettingRecognizePedals, true);
+    StartedApp().SetInt(kSettingPartLinking, 1);
+    {
+        ModalWatch watch(pipeline);
+        StartedApp().OnRecognition();
+    }
+    EXPECT_FALSE(pipeline.jobOptions.recognizeText);
+    EXPECT_TRUE(pipeline.jobOptions.recognizePedals);
+    EXPECT_EQ(pipeline.jobOptions.partLinking, 1);
+    StartedApp().SetBool(kSettingRecognizeText, true);
+    StartedApp().SetBool(kSettingRecognizePedals, false);
+    StartedApp().SetInt(kSettingPartLinking, 0);
+}
+
 TEST_F(RecognizeIntoDocumentTest, OnlyPagesOf200To1200DotsPerInchCountForTheLargestSize)
 {
     struct Case {

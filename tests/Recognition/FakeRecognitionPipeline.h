@@ -2,12 +2,13 @@
 
 // A recognition pipeline for the tests, installed while it lives: its
 // dialog appends a header entry and the pages it was given (or cancels when
-// it has none), and its job builds the score of a new document and counts
-// the page entries as recognised pages.
+// it has none), and its job keeps the options it was given, builds the
+// score of a new document and counts the page entries as recognised pages.
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
+#include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionPipeline.h"
 #include "Recognition/RecognitionStatistics.h"
 #include "Dialogs/NewScoreParams.h"
@@ -42,9 +43,10 @@ public:
     }
     void SetPendingFile(const CString& path) override { m_pendingFile = path; }
     CString GetPendingFile() const override { return m_pendingFile; }
-    bool RunJob(CScore& score, CRecogList& list, CMultithreadProgressDlg&,
+    bool RunJob(CScore& score, CRecogList& list, const SRecognitionOptions& options, CMultithreadProgressDlg&,
                 SRecognitionStatistics& statistics) override
     {
+        jobOptions = options;
         int pageCount = 0;
         for (CRecogItem* item = list.GetFirst(); item != nullptr; item = list.GetNext())
             pageCount += item->IsHeader() ? 0 : 1;
@@ -74,6 +76,8 @@ public:
     bool recordPageImages = false;
     int dialogs = 0;
     CString dialogPendingFile;
+    // The options the last job was given.
+    SRecognitionOptions jobOptions;
     // Counted by the test's watch of modal widgets.
     std::atomic<int> modalsSeen{0};
 
