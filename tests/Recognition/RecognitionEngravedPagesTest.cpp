@@ -10,6 +10,8 @@
 #include "Recognition/PageFileSupport.h"
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Measures/Measure.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
@@ -77,6 +79,32 @@ TEST(RecognitionEndToEndTest, APickupStaysShortInTheScoreItsPerformanceAndItsMus
     ASSERT_GE(readGrid->GetSystemCount(), 2);
     EXPECT_FALSE(readGrid->GetSystem(0)->UsesLock()) << "the export writes the pickup short";
     EXPECT_EQ(readGrid->GetSystem(0)->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+}
+
+TEST(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
+{
+    // A chorale of five staves opening with a quarter-note pickup; the
+    // bracket of the four voices ends in a curl just below the bass
+    // staff's start, where an eighth rest was read: the bass's pickup grew
+    // to three eighths and every later note came an eighth late.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-bwv1.6-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 2);
+    const CSystem* pickup = grid->GetSystem(0);
+    ASSERT_EQ(pickup->GetMeasureCount(), 5);
+    for (int row = 0; row < pickup->GetMeasureCount(); ++row) {
+        const CMeasure* measure = pickup->GetMeasure(row);
+        ASSERT_NE(measure, nullptr);
+        for (const CScoreObject* object : measure->GetChunks())
+            EXPECT_EQ(dynamic_cast<const CRestChunk*>(object), nullptr) << "a rest in the pickup of staff " << row + 1;
+    }
+    EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
 }
 
 } // namespace

@@ -57,6 +57,12 @@ const TLocMgrRestItem& CLocMgrRest::GetRest(int n) const
 
 void CLocMgrRest::AddRest(int staff, const CRect& rect, int value, int classCode)
 {
+    // No rest stands left of its staff's start: what a search finds there
+    // is the curl of the system's bracket or brace reaching the staff.
+    const CLocStave* stave = GetPage() != nullptr && staff >= 0 && staff < CLocPage::kMaxStaves ? GetPage()->PeekStave(staff) : nullptr;
+    if (stave != nullptr && stave->m_params.m_pStaff != nullptr
+        && (static_cast<long long>(rect.left) + rect.right) / 2 < stave->m_params.m_pStaff->left)
+        return;
     const int s = StaffSpace(staff);
     const int half = (s + 1) / 2;
     const CBox box = RectToBox(rect);
