@@ -41,6 +41,33 @@ bool HasAsciiLetterOrDigit(const CString& text)
     return false;
 }
 
+// The greatest horizontal gap within a phrase: twice the line's tallest
+// item.
+int PhraseGap(const TOcrLine& line)
+{
+    int tallest = 0;
+    for (const TOcrSymbol& item : line)
+        tallest = std::max(tallest, item.rect.Height());
+    return 2 * tallest;
+}
+
+// Whether the items of the line not used yet follow each other within the
+// phrase gap: what is left of the line is one phrase, not words spread
+// under the notes as lyrics are.
+bool LeftIsOnePhrase(const TOcrLine& line)
+{
+    const int gap = PhraseGap(line);
+    const TOcrSymbol* previous = nullptr;
+    for (const TOcrSymbol& item : line) {
+        if (item.bInserted)
+            continue;
+        if (previous != nullptr && item.rect.left - previous->rect.right > gap)
+            return false;
+        previous = &item;
+    }
+    return true;
+}
+
 CRect UnionOf(const CRect& box, const CRect& rect)
 {
     if (box.IsRectNull())
@@ -125,10 +152,8 @@ void COcrInterpreter::InterpretLine(TOcrLine& line, CLocPage* page)
     if (MatchKeywordPhrases(line, anchorY, page))
         return;
 
-    int tallest = 0;
-    for (const TOcrSymbol& item : line)
-        tallest = std::max(tallest, item.rect.Height());
-    const int gap = 2 * tallest;
+    const int gap = PhraseGap(line);
+    const bool onePhrase = LeftIsOnePhrase(line);
     builder->SetCursorToStaffBelow(0, anchorY);
     SPhrase phrase;
     // Left over: a keyword, else text with a letter and two characters
@@ -138,7 +163,7 @@ void COcrInterpreter::InterpretLine(TOcrLine& line, CLocPage* page)
         trimmed.TrimLeft(' ');
         trimmed.TrimRight(' ');
         const std::string text(static_cast<const char*>(trimmed));
-        if (!ApplyKeyword(trimmed, phrase.box, page) && HasAsciiLetter(text)) {
+        if (!ApplyKeyword(trimmed, phrase.box, page, onePhrase) && HasAsciiLetter(text)) {
             const auto alphanumerics = std::count_if(text.begin(), text.end(), IsAsciiLetterOrDigit);
             if (last ? alphanumerics >= 2 : text.size() >= 2)
                 builder->AddText(0, phrase.box, trimmed, 2 * lineHeight, italic);
@@ -183,7 +208,7 @@ bool COcrInterpreter::MatchKeywordPhrases(TOcrLine& line, int anchorY, CLocPage*
                 phrase += line[i].Recognized;
                 box = UnionOf(box, line[i].rect);
             }
-            if (!ApplyKeyword(CString(phrase.c_str()), box, page))
+            if (!ApplyKeyword(CString(phrase.c_str()), box, page, LeftIsOnePhrase(line)))
                 continue;
             for (std::size_t i = start; i < end; ++i)
                 line[i].bInserted = true;
@@ -193,12 +218,12 @@ bool COcrInterpreter::MatchKeywordPhrases(TOcrLine& line, int anchorY, CLocPage*
     return used == line.size();
 }
 
-bool COcrInterpreter::ApplyKeyword(const CString& phrase, const CRect& box, CLocPage* page)
+bool COcrInterpreter::ApplyKeyword(const CString& phrase, const CRect& box, CLocPage* page, bool apart)
 {
     std::uint32_t kind = 0;
     std::int32_t parameter = 0;
     CString text;
-    if (!FindOcrKeyword(phrase, &kind, &parameter, &text))
+    if (!FindOcrKeyword(phrase, &kind, &parameter, &text) || (kind == MakeKind("repe") && !apart))
         return false;
     CScoreBuilder* builder = Builder();
     if (builder == nullptr)

@@ -33,8 +33,12 @@ public:
     // every item of the line was used.
     bool MatchKeywordPhrases(TOcrLine& line, int anchorY, CLocPage* page);
     // Makes the keyword's object for the phrase; true for any match, also
-    // when the page already holds such a mark and nothing is made.
-    bool ApplyKeyword(const CString& phrase, const CRect& box, CLocPage* page);
+    // when the page already holds such a mark and nothing is made. A jump
+    // is made only from a phrase that stands apart (what is left of its
+    // line is one phrase, not words spread under the notes as lyrics are):
+    // a syllable that reads as "dc", "Fine" or "Coda" would otherwise send
+    // the whole performance back.
+    bool ApplyKeyword(const CString& phrase, const CRect& box, CLocPage* page, bool apart = true);
 
 private:
     CScoreBuilder* Builder() const;

@@ -236,6 +236,33 @@ TEST_F(OcrInterpreterLines, AWordOverALocatedMarkIsUsedButMakesNothing)
                                         "AddDynamics 0 [100 100 140 130] 7", "PopStaveCursor"}));
 }
 
+TEST_F(OcrInterpreterLines, AJumpWordAmongTheLyricsIsText)
+{
+    // The last syllable of "Er-de" read as "dc" in a line of lyrics made a
+    // D.C. that sent the performance back to the start; among other words
+    // of its line a jump word is text, standing apart it is the jump.
+    AddLineInfo(90, 30);
+    Add("Himm'l", 100);
+    Add("und", 300);
+    Add("dc", 500);
+    Interpret();
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddText 0 [100 100 140 130] \"Himm'l\" 60 false",
+                                                          "AddText 0 [300 100 340 130] \"und\" 60 false",
+                                                          "AddText 0 [500 100 540 130] \"dc\" 60 false"}));
+
+    m_engine.GetLineResults().clear();
+    Restart();
+    Add("p", 100);
+    Add("D.C.", 300);
+    Add("al", 345);
+    Add("Fine", 390);
+    Interpret();
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddDynamics 0 [100 100 140 130] 5",
+                                                          "AddJump 0 [300 100 340 130] 11",
+                                                          "AddJump 0 [390 100 430 130] 5",
+                                                          "AddText 0 [345 100 385 130] \"al\" 60 false"}));
+}
+
 TEST_F(OcrInterpreterLines, TempoWordsAndText)
 {
     AddLineInfo(90, 30);
