@@ -19,6 +19,7 @@
 // (notations and directions).
 
 #include "IO/MusicXML_Import/MusicXmlNotations.h"
+#include "IO/MusicXML_Import/MusicXmlNoteValue.h"
 #include "IO/MusicXML_Import/MusicXmlPartInfo.h"
 #include "IO/MusicXML_Import/MusicXmlPositionStep.h"
 #include "Mac/MacMFC/Collections/String.h"
@@ -28,6 +29,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -171,12 +173,15 @@ private:
     // lastStem is the current chord's stem (note or tablature stem) of the
     // measure, or none.
     bool ReadNote(const COVXmlElement& note, int p, int m, qint64& d, CDurationChunk*& lastStem);
-    // After a rest whose value came from its duration, rests of what that
-    // value leaves of the duration, in the same voice slot.
     // Whether a rest of this many divisions fills a measure of the time in
     // force that a whole rest stands for.
     bool FillsMeasureRest(qint64 duration) const;
-    void FillRestRemainder(CMeasure& measure, qint64 d, qint64 duration, int code, int dots, int slot);
+    // Rests of the values one after the other from running position d in
+    // the voice slot (the first free one where it is taken), each in the
+    // tuplet its value asks for; the values are written under the
+    // time-modification.
+    void InsertRests(CMeasure& measure, qint64 d, int slot, const std::vector<TXmlNoteValue>& values,
+                     const TXmlTimeModification& modification);
     CBeamChunkData* ReadBeam(const COVXmlElement& beam, int voiceKey, CStaff& staff, int& hook);
     // The head of a note in the stem (a tablature note adds none); none
     // when the stem refuses it.
@@ -186,13 +191,15 @@ private:
     // pitchKey tells the written pitch (step, octave and alteration) of the
     // note element: a stop ties to the earliest start of the same pitch.
     void TieNote(CNoteChunk& note, bool tieStop, bool tieStart, int pitchKey);
-    // The tuplets a note starts, continues or stops; voiceKey groups notes
-    // whose time-modification comes without tuplet elements.
-    void ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position,
-                    const TXmlTimeModification& modification, int voiceKey);
-    // A tuplet of the ratio around the event position, its bracket above
-    // the notes or below them; none when refused.
-    CTupletChunkData* MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal, bool below);
+    // The tuplets a note in the voice slot starts, continues or stops;
+    // voiceKey groups notes whose time-modification comes without tuplet
+    // elements. A further note of a chord (chordNote) only closes tuplets.
+    void ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position, int slot,
+                    const TXmlTimeModification& modification, int voiceKey, bool chordNote);
+    // A tuplet of the ratio in the voice slot around the event position,
+    // its bracket above the notes or below them; none when refused or
+    // without a slot.
+    CTupletChunkData* MakeTuplet(CMeasure& measure, int position, int slot, qint64 actual, qint64 normal, bool below);
     void ExtendTuplet(CTupletChunkData& tuplet, int position);
     // A bracket below the notes clears the lowest of its notes.
     void FitTupletsBelow();
@@ -271,6 +278,9 @@ private:
         int pitchKey = 0;
     };
     std::vector<TPendingTie> m_pendingTies;
+    // Ties the measure being read ends, from start to stop, made once its
+    // voices are in order.
+    std::vector<std::pair<CNoteChunk*, CNoteChunk*>> m_measureTies;
     TLastMetronome m_lastMetronome;
     int m_graceCounter = 0;
     std::vector<TXmlPartInfo> m_parts;

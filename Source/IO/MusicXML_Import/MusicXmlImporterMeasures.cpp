@@ -15,6 +15,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -199,6 +200,13 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
         PlaceRestsBesideVoices(*own, *m_pRecorder);
         own->NormalizeVoices(*m_pRecorder, false, true);
     }
+    // The ties the measure ends are made once its voices are in order: a
+    // chord tied onwards keeps the slot of the chord it is tied to, and
+    // before the order is settled that slot may still be taken by an
+    // earlier note of another voice, which would make the chord late.
+    for (const auto& tie : m_measureTies)
+        tie.first->CreateTieTo(*m_pRecorder, *tie.second, false);
+    m_measureTies.clear();
     return true;
 }
 
@@ -405,14 +413,13 @@ bool CMusicXmlImporter::ReadForward(const COVXmlElement& forward, int p, int m, 
             staffIndex = XmlLeadingInteger(child->GetText()) - 1;
     }
     if (voice >= 0) {
-        int code = 0;
-        int dots = 0;
-        DurationToType(duration, m_divisions, code, dots);
+        // Rests that fill the duration exactly; none for a forward of 0.
         CMeasure* measure = staffIndex >= 0 && staffIndex <= kMaxStavesPerPart
                                 ? GetEntryMeasure(p, static_cast<int>(staffIndex), m)
                                 : nullptr;
         if (measure != nullptr)
-            InsertRest(*measure, m_step.Event(d), static_cast<int>(voice % CStaff::kVoiceCount), code, dots);
+            InsertRests(*measure, d, static_cast<int>(voice % CStaff::kVoiceCount),
+                        RestValues(duration, m_divisions), TXmlTimeModification());
     }
     d = std::min<qint64>(d + duration, kXmlNumberLimit);
     return true;

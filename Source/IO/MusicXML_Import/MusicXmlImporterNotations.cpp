@@ -3,6 +3,7 @@
 
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
+#include "IO/MusicXML_Import/MusicXmlNoteValue.h"
 #include "IO/MusicXML_Import/MusicXmlValues.h"
 #include "IO/MusicXML_Import/MusicXmlImportLogging.h"
 #include "IO/Xml/OVXmlNodes.h"
@@ -48,6 +49,21 @@ int TupletPartNumber(const COVXmlElement* part)
     return value >= 1 && value <= TXmlNotations::kMaxTupletNumber ? static_cast<int>(value) : 0;
 }
 
+// The value a tuplet-actual or tuplet-normal element counts in: its
+// tuplet-type's code (0 when absent) and tuplet-dot count.
+void TupletPartValue(const COVXmlElement* part, int& code, int& dots)
+{
+    code = 0;
+    dots = 0;
+    for (const COVXmlElement* child = part != nullptr ? part->GetFirstChild() : nullptr; child != nullptr;
+         child = child->GetNextSibling()) {
+        if (XmlNameIs(*child, "tuplet-type"))
+            code = NoteTypeCode(child->GetText());
+        else if (XmlNameIs(*child, "tuplet-dot"))
+            ++dots;
+    }
+}
+
 TXmlNotations::TTuplet ReadTupletElement(const COVXmlElement& tuplet)
 {
     TXmlNotations::TTuplet entry;
@@ -55,8 +71,24 @@ TXmlNotations::TTuplet ReadTupletElement(const COVXmlElement& tuplet)
     const CString type = XmlAttribute(tuplet, "type");
     entry.start = type.Compare("start") == 0;
     entry.stop = type.Compare("stop") == 0;
-    entry.actual = TupletPartNumber(XmlFindChild(tuplet, "tuplet-actual"));
-    entry.normal = TupletPartNumber(XmlFindChild(tuplet, "tuplet-normal"));
+    const COVXmlElement* actualPart = XmlFindChild(tuplet, "tuplet-actual");
+    const COVXmlElement* normalPart = XmlFindChild(tuplet, "tuplet-normal");
+    qint64 actual = TupletPartNumber(actualPart);
+    qint64 normal = TupletPartNumber(normalPart);
+    if (actual != 0 && normal != 0) {
+        // Five sixteenths in the time of two eighths play as 5 : 4.
+        int actualCode = 0;
+        int actualDots = 0;
+        int normalCode = 0;
+        int normalDots = 0;
+        TupletPartValue(actualPart, actualCode, actualDots);
+        TupletPartValue(normalPart, normalCode, normalDots);
+        TupletRatioInOneValue(actual, normal, actualCode, actualDots, normalCode, normalDots);
+        if (actual > TXmlNotations::kMaxTupletNumber || normal > TXmlNotations::kMaxTupletNumber)
+            actual = normal = 0;
+    }
+    entry.actual = static_cast<int>(actual);
+    entry.normal = static_cast<int>(normal);
     entry.below = XmlAttribute(tuplet, "placement").Compare("below") == 0;
     return entry;
 }

@@ -3,6 +3,8 @@
 
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
+#include "IO/MusicXML_Import/MusicXmlMeasureReach.h"
+#include "IO/MusicXML_Import/MusicXmlNoteValue.h"
 #include "IO/MusicXML_Import/MusicXmlValues.h"
 #include "IO/Xml/OVXmlNodes.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -61,22 +63,21 @@ int AccidentalForAlteration(int alter)
 
 } // namespace
 
-void CMusicXmlImporter::FillRestRemainder(CMeasure& measure, qint64 d, qint64 duration, int code, int dots, int slot)
+void CMusicXmlImporter::InsertRests(CMeasure& measure, qint64 d, int slot, const std::vector<TXmlNoteValue>& values,
+                                    const TXmlTimeModification& modification)
 {
-    // A rest without a type (a measure rest in a measure of irregular
-    // length) that no one value writes is followed by rests of what is
-    // left, so that the measure keeps its length.
-    constexpr int kMostRests = 8;
-    qint64 consumed = 0;
-    for (int rests = 0; rests < kMostRests; ++rests) {
-        const double quarters = std::ldexp(1.0, 4 - code) * (2.0 - std::ldexp(1.0, -dots));
-        consumed += std::max<qint64>(1, std::llround(quarters * static_cast<double>(m_divisions)));
-        const qint64 left = duration - consumed;
-        if (left <= 0)
+    // Each rest after the first stands where the ones before it end.
+    double consumed = 0;
+    for (const TXmlNoteValue& value : values) {
+        const qint64 at = std::min<qint64>(d + static_cast<qint64>(consumed), kXmlNumberLimit);
+        CRestChunk* rest = InsertRest(measure, m_step.Event(at), slot, value.code, value.dots);
+        if (rest == nullptr)
             return;
-        DurationToType(left, m_divisions, code, dots);
-        if (InsertRest(measure, m_step.Event(d + consumed), slot, code, dots) == nullptr)
-            return;
+        if (value.actual != 1 || value.normal != 1)
+            MakeTuplet(measure, rest->GetPosition(), rest->GetVoice(), value.actual, value.normal, false);
+        consumed += static_cast<double>(NoteValueUnits(value.code, value.dots)) * value.normal * modification.normal
+                    * static_cast<double>(m_divisions)
+                    / (256.0 * static_cast<double>(value.actual) * static_cast<double>(modification.actual));
     }
 }
 
@@ -238,12 +239,27 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
     // 1. The written value from the duration when no type is given. A rest
     // the file leaves without a type or marks as a measure rest, filling its
     // measure, is the score's measure rest: a whole rest, which counts as one
-    // measure of any signature up to a whole note.
+    // measure of any signature up to a whole note. A duration no value
+    // writes exactly is a run of rests, or a value in a tuplet of its own.
     bool typeFromDuration = typeCode == 0;
+    TXmlNoteValue written;
+    std::vector<TXmlNoteValue> restValues;
     if (rest && (typeFromDuration || measureRest) && !chord && !grace && d == 0 && FillsMeasureRest(duration)) {
         typeCode = kWholeCode;
         dots = 0;
         typeFromDuration = false;
+    } else if (typeFromDuration && !chord && !grace) {
+        if (!rest) {
+            written = ExactNoteValue(duration, m_divisions, modification.actual, modification.normal);
+        } else {
+            restValues = RestValues(duration, m_divisions, modification.actual, modification.normal);
+            if (restValues.empty())
+                DurationToType(duration, m_divisions, written.code, written.dots);
+            else
+                written = restValues.front();
+        }
+        typeCode = written.code;
+        dots = written.dots;
     } else if (typeFromDuration) {
         DurationToType(duration, m_divisions, typeCode, dots);
     }
@@ -269,7 +285,8 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         event = lastStem->GetVerticalEvent();
     } else if (grace) {
         ++m_graceCounter;
-        event = CVerticalEventChunk::Insert(*m_pRecorder, *measure, m_step.Scaled(d, m_graceCounter));
+        event = CVerticalEventChunk::Insert(*m_pRecorder, *measure,
+                                            m_step.Grace(d, m_graceCounter, MusicXmlGracesAfter(note)));
         if (event != nullptr)
             event->SetGraceRecorded(*m_pRecorder, graceKind);
     } else {
@@ -298,10 +315,13 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
     if (rest) {
         // 6. A rest.
         if (slot >= 0) {
-            if (CRestChunk* made = CRestChunk::Insert(*m_pRecorder, *event, slot, typeCode))
+            if (restValues.size() > 1) {
+                InsertRests(*eventMeasure, d, slot, restValues, modification);
+            } else if (CRestChunk* made = CRestChunk::Insert(*m_pRecorder, *event, slot, typeCode)) {
                 made->SetDots(*m_pRecorder, dots, false);
-            if (typeFromDuration && !chord && !grace)
-                FillRestRemainder(*eventMeasure, d, duration, typeCode, dots, slot);
+                if (written.actual != 1 || written.normal != 1)
+                    MakeTuplet(*eventMeasure, eventPosition, made->GetVoice(), written.actual, written.normal, false);
+            }
         }
     } else {
         // 7. A new stem unless the note joins the current chord.
@@ -338,6 +358,8 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
             }
             if (stem != nullptr) {
                 stem->SetDots(*m_pRecorder, dots, false);
+                if (written.actual != 1 || written.normal != 1)
+                    MakeTuplet(*eventMeasure, eventPosition, stem->GetVoice(), written.actual, written.normal, false);
                 if (hook != kNoHook)
                     stem->SetParam(*m_pRecorder, CStemChunk::kParamHalfBeamDirection, hook == kHookForward ? 1 : 0);
                 if (beam != nullptr && beam->Associate(*m_pRecorder, *stem))
@@ -365,7 +387,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         modification.duration = chord || grace ? 0 : duration;
         const int key = static_cast<int>(std::clamp<qint64>(voice, -kMaxVoiceKey, kMaxVoiceKey))
                         + (grace ? kGraceVoiceKey : 0);
-        ReadTuplet(notations, *eventMeasure, eventPosition, modification, key);
+        ReadTuplet(notations, *eventMeasure, eventPosition, slot, modification, key, chordOnStem);
     }
     InsertNoteDynamics(notations, *eventMeasure, std::max(0, eventPosition - 1));
     if (!chord && !grace)
@@ -500,16 +522,18 @@ void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart, i
             m_pendingTies.erase(std::remove_if(m_pendingTies.begin(), m_pendingTies.end(),
                                                [from](const TPendingTie& pending) { return pending.note == from; }),
                                 m_pendingTies.end());
-            from->CreateTieTo(*m_pRecorder, note, false);
+            m_measureTies.emplace_back(from, &note);
         }
     }
     if (tieStart)
         m_pendingTies.push_back({ &note, pitchKey });
 }
 
-CTupletChunkData* CMusicXmlImporter::MakeTuplet(CMeasure& measure, int position, qint64 actual, qint64 normal,
-                                                bool below)
+CTupletChunkData* CMusicXmlImporter::MakeTuplet(CMeasure& measure, int position, int slot, qint64 actual,
+                                                qint64 normal, bool below)
 {
+    if (slot < 0 || slot >= CStaff::kVoiceCount)
+        return nullptr;
     // Own staff, nine steps under the bottom line: a height that puts the
     // bracket below until its notes are in and it clears them.
     constexpr int kBelowHeight = 0x87FF700;
@@ -518,6 +542,8 @@ CTupletChunkData* CMusicXmlImporter::MakeTuplet(CMeasure& measure, int position,
     CTupletChunkData* tuplet = CTupletChunkData::Create(m_pRecorder, measure, std::max(position - 1, 0), measure,
                                                         std::min(position + 1, kMeasureUnits));
     if (tuplet != nullptr) {
+        // Only the notes of its voice play in its ratio.
+        tuplet->SetVoice(*m_pRecorder, slot);
         tuplet->RecordRatio(*m_pRecorder, first, second, CTupletChunkData::DefaultText(first, second));
         if (below) {
             for (const int end : { 0, 1 })
@@ -596,9 +622,23 @@ void CMusicXmlImporter::InnerTupletRatio(const TXmlTimeModification& modificatio
     }
 }
 
-void CMusicXmlImporter::ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position,
-                                   const TXmlTimeModification& modification, int voiceKey)
+void CMusicXmlImporter::ReadTuplet(const TXmlNotations& notations, CMeasure& measure, int position, int slot,
+                                   const TXmlTimeModification& modification, int voiceKey, bool chordNote)
 {
+    if (chordNote) {
+        // The chord's stem took its tuplets with its first note: a further
+        // note of it may reach or close an open one, but starts none, also
+        // where it repeats a start or stop the first note gave.
+        for (const TXmlNotations::TTuplet& element : notations.tuplets) {
+            const auto open = m_tuplets.find(element.number);
+            if (open == m_tuplets.end())
+                continue;
+            ExtendTuplet(*open->second.tuplet, position);
+            if (element.stop)
+                m_tuplets.erase(open);
+        }
+        return;
+    }
     const bool modified = modification.actual != 1 || modification.normal != 1;
     if (!modified) {
         m_implicitTuplets.erase(voiceKey);
@@ -615,7 +655,7 @@ void CMusicXmlImporter::ReadTuplet(const TXmlNotations& notations, CMeasure& mea
                 qint64 normal = element.normal;
                 if (actual == 0 || normal == 0)
                     InnerTupletRatio(modification, actual, normal);
-                if (CTupletChunkData* tuplet = MakeTuplet(measure, position, actual, normal, element.below))
+                if (CTupletChunkData* tuplet = MakeTuplet(measure, position, slot, actual, normal, element.below))
                     m_tuplets[element.number] = { tuplet, tuplet->GetFirstNumber(), tuplet->GetSecondNumber() };
             }
             if (element.stop)
@@ -637,7 +677,7 @@ void CMusicXmlImporter::ReadTuplet(const TXmlNotations& notations, CMeasure& mea
         group = m_implicitTuplets.end();
     }
     if (group == m_implicitTuplets.end()) {
-        CTupletChunkData* tuplet = MakeTuplet(measure, position, modification.actual, modification.normal, false);
+        CTupletChunkData* tuplet = MakeTuplet(measure, position, slot, modification.actual, modification.normal, false);
         if (tuplet == nullptr)
             return;
         const int code = std::clamp(modification.normalCode, 1, kShortestCode);

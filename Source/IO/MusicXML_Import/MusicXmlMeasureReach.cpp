@@ -37,6 +37,22 @@ qint64 MusicXmlBackFrom(qint64 d, const COVXmlElement& backup)
     return d;
 }
 
+int MusicXmlGracesAfter(const COVXmlElement& note)
+{
+    int graces = 0;
+    for (const COVXmlElement* next = note.GetNextSibling(); next != nullptr; next = next->GetNextSibling()) {
+        if (XmlNameIs(*next, "backup") || XmlNameIs(*next, "forward"))
+            break;
+        if (!XmlNameIs(*next, "note"))
+            continue;
+        if (XmlFindChild(*next, "grace") == nullptr)
+            break;
+        if (XmlFindChild(*next, "chord") == nullptr)
+            ++graces;
+    }
+    return graces;
+}
+
 qint64 MusicXmlMeasureReach(const COVXmlElement& measure)
 {
     qint64 d = 0;

@@ -18,4 +18,9 @@ qint64 MusicXmlMeasureReach(const COVXmlElement& measure);
 // children moves back on its own, never before the measure's start.
 qint64 MusicXmlBackFrom(qint64 d, const COVXmlElement& backup);
 
+// How many grace notes of their own (chord notes of a grace chord not
+// counted) follow the note element before the next note that takes time,
+// a backup or a forward.
+int MusicXmlGracesAfter(const COVXmlElement& note);
+
 } // namespace ov
