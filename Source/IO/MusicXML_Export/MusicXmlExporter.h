@@ -143,6 +143,10 @@ private:
     void WriteStemNotes(const CStemChunk& stem, int staffIndex, int staffCount, bool firstVoice);
     void WriteTabNotes(const CTabulatureStemChunk& stem, int staffIndex, bool firstVoice);
     void WriteRestNote(const CRestChunk& rest, int staffIndex, bool firstVoice);
+    // How long the chunk plays in the measure being written, in divisions:
+    // its value, but a breve, whole or half rest at most one measure of
+    // the time signature, as the score's timing plays it.
+    int PlayedLength(const CDurationChunk& chunk) const;
     // The one whole rest of a measure, written as a measure rest as long as
     // the walk's measure.
     void WriteMeasureRest(const CVerticalEventChunk& event);

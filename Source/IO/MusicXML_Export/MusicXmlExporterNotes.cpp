@@ -13,10 +13,12 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/TabulatureNoteChunk.h"
 #include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/System.h"
 
 #include <algorithm>
 
@@ -27,6 +29,8 @@ namespace {
 constexpr char kStepLetters[] = "CDEFGAB";
 // Whole notes and breves have no stem line.
 constexpr int kLastCodeWithoutStem = 2;
+// Breve, whole and half rests play at most one measure.
+constexpr int kLongestLimitedRestCode = 3;
 // Beam levels a note element may carry.
 constexpr int kMaxBeamLevels = 6;
 // The dynamics types of a stem's accent-dynamics byte.
@@ -85,7 +89,7 @@ void CMusicXmlExporter::WriteVerticalEvent(const CVerticalEventChunk& event)
             WriteRestNote(*rest, staffIndex, firstVoice);
         if (grace)
             continue;
-        const int length = duration->GetLengthInUnits(m_divisions);
+        const int length = PlayedLength(*duration);
         voicePosition = start + length;
         ++written;
         if (written == occupied)
@@ -239,6 +243,20 @@ void CMusicXmlExporter::WriteRestNote(const CRestChunk& rest, int staffIndex, bo
     m_pWriter->EndElement();
 }
 
+int CMusicXmlExporter::PlayedLength(const CDurationChunk& chunk) const
+{
+    const int length = chunk.GetLengthInUnits(m_divisions);
+    const bool longRest = dynamic_cast<const CRestChunk*>(&chunk) != nullptr && chunk.GetDurationCode() >= 1
+                          && chunk.GetDurationCode() <= kLongestLimitedRestCode;
+    const CSystem* system = m_walk.measure != nullptr ? m_walk.measure->GetSystem() : nullptr;
+    const auto* time = system != nullptr ? dynamic_cast<const CTimeSignatureChunk*>(system->GetTimeSignature()) : nullptr;
+    if (!longRest || time == nullptr)
+        return length;
+    const long long measure =
+        static_cast<long long>(m_divisions) * time->GetMeasureTicks() / CDurationChunk::kQuarterTicks;
+    return static_cast<int>(std::min<long long>(length, measure));
+}
+
 void CMusicXmlExporter::WriteMeasureRest(const CVerticalEventChunk& event)
 {
     const auto* rest = dynamic_cast<const CRestChunk*>(event.GetNextVoice(nullptr));
@@ -265,7 +283,7 @@ void CMusicXmlExporter::WriteNoteBody(const CDurationChunk& chunk, bool tieStop,
                                       int staffNumber, bool grace, const CString& instrumentId)
 {
     if (!grace)
-        m_pWriter->WriteTextElement("duration", chunk.GetLengthInUnits(m_divisions));
+        m_pWriter->WriteTextElement("duration", PlayedLength(chunk));
     const char* const tieTypes[] = { "stop", "start" };
     const bool ties[] = { tieStop, tieStart };
     for (int which = 0; which < 2; ++which) {

@@ -138,7 +138,11 @@ void CNoteChunk::RefreshPitchCaches()
     const int clefKind = GetClefKindInForce();
     const bool percussion = clefKind == CClefChunk::kPercussion || clefKind == CClefChunk::kTablature;
     m_step = percussion ? m_step : GetPitchStep(m_position);
-    int alteration = percussion ? 0 : GetAlterationInForce(m_step, false);
+    // A head with an accidental of its own sounds it, as its MIDI pitch
+    // does, also where another head of the column puts a different one on
+    // the same step (a natural in one voice against a flat in another).
+    const int own = SoundingAccidental(m_accidental);
+    int alteration = percussion ? 0 : own != 0 ? AlterationOf(own) : GetAlterationInForce(m_step, false);
     // A continuation head without its own natural sounds the alteration
     // of the head it is tied from. That head's alteration is worked out
     // here, not read from its cache, which holds whatever it had when it
