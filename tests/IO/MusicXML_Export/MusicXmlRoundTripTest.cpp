@@ -1,6 +1,6 @@
-// Import, export, import again: every corpus file comes back with the same
-// notes staff by staff (written pitch, onset and length), and the file the
-// export wrote loads.
+// Import, export, import again: every file of both corpus folders comes back
+// with the same notes staff by staff (written pitch, onset and length), and
+// the file the export wrote loads.
 
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
 
@@ -102,11 +102,23 @@ std::vector<std::vector<THead>> Heads(CScore& score)
     return staves;
 }
 
-class MusicXmlRoundTripTest : public ::testing::TestWithParam<const char*> {};
+// A corpus file: its folder and name.
+struct TCorpusFile
+{
+    const char* folder;
+    const char* name;
+};
+
+std::ostream& operator<<(std::ostream& out, const TCorpusFile& file)
+{
+    return out << file.name;
+}
+
+class MusicXmlRoundTripTest : public ::testing::TestWithParam<TCorpusFile> {};
 
 TEST_P(MusicXmlRoundTripTest, NotesComeBackAsTheyWere)
 {
-    const CString source(QDir(OV_MUSICXML_CORPUS).filePath(GetParam()));
+    const CString source(QDir(GetParam().folder).filePath(GetParam().name));
     CScore first;
     CHeadlessScoreDocument firstDocument;
     CString error;
@@ -133,32 +145,51 @@ TEST_P(MusicXmlRoundTripTest, NotesComeBackAsTheyWere)
     }
 }
 
-const char* const kCorpusFiles[] = {
-    "bach_bwv1.6.xml",
-    "bach_bwv121.6.xml",
-    "bach_bwv149.7.xml",
-    "bach_bwv174.5.xml",
-    "bach_bwv227.1.xml",
-    "bach_bwv245.14.xml",
-    "bach_bwv25.6.xml",
-    "bach_bwv46.6.xml",
-    "bach_bwv72.6.xml",
-    "bach_bwv94.8.xml",
-    "beethoven_opus18no1_movement3.xml",
-    "demos_drum_sample.xml",
-    "demos_multiple-verses.xml",
-    "demos_nested_tuplet_finale_test.xml",
-    "demos_two-voices.xml",
-    "demos_voices_with_chords.xml",
-    "haydn_opus1no1_movement1.xml",
-    "joplin_maple_leaf_rag.xml",
-    "leadSheet_fosterBrownHair.xml",
-    "monteverdi_madrigal.3.1.xml",
+const TCorpusFile kCorpusFiles[] = {
+    { OV_MUSICXML_CORPUS, "bach_bwv1.6.xml" },
+    { OV_MUSICXML_CORPUS, "bach_bwv121.6.xml" },
+    { OV_MUSICXML_CORPUS, "bach_bwv149.7.xml" },
+    { OV_MUSICXML_CORPUS, "bach_bwv174.5.xml" },
+    { OV_MUSICXML_CORPUS, "bach_bwv227.1.xml" },
+    { OV_MUSICXML_CORPUS, "bach_bwv245.14.xml" },
+    { OV_MUSICXML_CORPUS, "bach_bwv25.6.xml" },
+    { OV_MUSICXML_CORPUS, "bach_bwv46.6.xml" },
+    { OV_MUSICXML_CORPUS, "bach_bwv72.6.xml" },
+    { OV_MUSICXML_CORPUS, "bach_bwv94.8.xml" },
+    { OV_MUSICXML_CORPUS, "beethoven_opus18no1_movement3.xml" },
+    { OV_MUSICXML_CORPUS, "demos_drum_sample.xml" },
+    { OV_MUSICXML_CORPUS, "demos_multiple-verses.xml" },
+    { OV_MUSICXML_CORPUS, "demos_nested_tuplet_finale_test.xml" },
+    { OV_MUSICXML_CORPUS, "demos_two-voices.xml" },
+    { OV_MUSICXML_CORPUS, "demos_voices_with_chords.xml" },
+    { OV_MUSICXML_CORPUS, "haydn_opus1no1_movement1.xml" },
+    { OV_MUSICXML_CORPUS, "joplin_maple_leaf_rag.xml" },
+    { OV_MUSICXML_CORPUS, "leadSheet_fosterBrownHair.xml" },
+    { OV_MUSICXML_CORPUS, "monteverdi_madrigal.3.1.xml" },
+    { OV_MUSICXML_CORPUS_2, "beach_prayer_of_a_tired_child.xml" },
+    { OV_MUSICXML_CORPUS_2, "beethoven_opus18no1_movement4.xml" },
+    { OV_MUSICXML_CORPUS_2, "ciconia_quod_jactatur.xml" },
+    { OV_MUSICXML_CORPUS_2, "corelli_opus3no1_1grave.xml" },
+    { OV_MUSICXML_CORPUS_2, "demos_layoutTestMore.xml" },
+    { OV_MUSICXML_CORPUS_2, "demos_nested_tuplet_finale_test2.xml" },
+    { OV_MUSICXML_CORPUS_2, "haydn_opus1no1_movement3.xml" },
+    { OV_MUSICXML_CORPUS_2, "haydn_opus74no1_movement2.xml" },
+    { OV_MUSICXML_CORPUS_2, "lusitano_allor_che_ignuda.xml" },
+    { OV_MUSICXML_CORPUS_2, "mozart_k155_movement1.xml" },
+    { OV_MUSICXML_CORPUS_2, "mozart_k458_movement2.xml" },
+    { OV_MUSICXML_CORPUS_2, "mozart_k545_movement1_exposition.xml" },
+    { OV_MUSICXML_CORPUS_2, "schoenberg_opus19_movement2.xml" },
+    { OV_MUSICXML_CORPUS_2, "schubert_Lindenbaum.xml" },
+    { OV_MUSICXML_CORPUS_2, "schumann_clara_polonaise_op1n1.xml" },
+    { OV_MUSICXML_CORPUS_2, "schumann_robert_dichterliebe_no2.xml" },
+    { OV_MUSICXML_CORPUS_2, "verdi_laDonnaEMobile.xml" },
+    { OV_MUSICXML_CORPUS_2, "weber_concertino_clarinet.xml" },
+    { OV_MUSICXML_CORPUS_2, "webern_webern_dormi_jesu_op_16_no_2.xml" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlRoundTripTest, ::testing::ValuesIn(kCorpusFiles),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<TCorpusFile>& info) {
+                             std::string name = info.param.name;
                              name.erase(name.size() - 4);
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c)))

@@ -1,11 +1,14 @@
-// Every note of every corpus file is imported on its staff, at its written
-// pitch, onset and length, as an independent reading of the same file
-// (MusicXmlReferenceReading.h) finds it; so are the notes of small
-// hand-written files that each hold one case: a pickup, a triplet without
-// tuplet elements, two voices with backup, repeats with endings. The file
-// the export writes reads the same, with its repeat barlines where they
-// were, and the MIDI model built from the imported score sounds every note
-// at its time. Prints per file how many notes match.
+// Every note of every file of both corpus folders is imported on its staff,
+// at its written pitch, onset and length, as an independent reading of the
+// same file (MusicXmlReferenceReading.h) finds it, which leaves out what the
+// import leaves out and is listed here by name with the reason; so are the
+// notes of small hand-written files that each hold one case: a pickup, a
+// triplet without tuplet elements, two voices with backup, repeats with
+// endings, and measures where corpus files first went wrong. The file the
+// export writes reads the same, with its repeat barlines where they were,
+// and imports again to the same notes; the MIDI model built from the
+// imported score has every note at its notated time and length and sounds
+// it at its time. Prints per file how many notes match.
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
@@ -23,6 +26,7 @@
 #include <QtCore/QFileInfo>
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 
@@ -73,19 +77,23 @@ std::string MissingText(const TNoteMatch& match)
     return text;
 }
 
-std::string CorpusPath(const QString& file)
-{
-    return QDir(QStringLiteral(OV_MUSICXML_CORPUS)).filePath(file).toStdString();
-}
-
+// Every file of both corpus folders, by path.
 QStringList CorpusFiles()
 {
-    return QDir(QStringLiteral(OV_MUSICXML_CORPUS)).entryList({ QStringLiteral("*.xml") });
+    QStringList paths;
+    for (const char* folder : { OV_MUSICXML_CORPUS, OV_MUSICXML_CORPUS_2 }) {
+        const QDir dir(QString::fromUtf8(folder));
+        for (const QString& file : dir.entryList({ QStringLiteral("*.xml") }))
+            paths << dir.filePath(file);
+    }
+    return paths;
 }
 
 // The notes of the MIDI model, in the reading's terms: the track behind
-// the fixed one is the staff row; onsets and lengths in quarter notes.
-std::vector<TReferenceNote> MidiNotes(const CMidi& model)
+// the fixed one is the staff row; onsets and lengths in quarter notes, as
+// played or as notated (the second time and duration, before grace notes
+// and articulations shape the performance).
+std::vector<TReferenceNote> MidiNotes(const CMidi& model, bool notated)
 {
     std::vector<TReferenceNote> notes;
     const double division = model.GetDivision();
@@ -96,8 +104,8 @@ std::vector<TReferenceNote> MidiNotes(const CMidi& model)
         TReferenceNote entry;
         entry.row = track - 1;
         entry.pitch = note->GetPitch();
-        entry.onset = note->GetAbsoluteTime() / division;
-        entry.length = note->GetDuration() / division;
+        entry.onset = (notated ? note->GetSecondAbsoluteTime() : note->GetAbsoluteTime()) / division;
+        entry.length = (notated ? note->GetSecondDuration() : note->GetDuration()) / division;
         notes.push_back(entry);
     });
     return notes;
@@ -116,15 +124,33 @@ std::string Note(const char* step, int duration, const char* type, const std::st
            + std::to_string(duration) + "</duration>" + extra + "<type>" + type + "</type></note>";
 }
 
+// What the import leaves out on purpose, which the independent reading
+// leaves out the same way: the notes stay as they are written.
+const std::map<QString, const char*> kLeftOut = {
+    { "ornaments", "a trill, turn or mordent is its written note; the ornament is not played out as notes" },
+    { "fermata", "a fermata is not read; its note keeps its written length" },
+    { "segno", "a segno is not read; no jump is taken" },
+    { "coda", "a coda is not read; no jump is taken" },
+    { "ending", "endings are not read; the measures under them stand in the order written" },
+    { "words", "words other than tempo words are not imported" },
+    { "chord note duration",
+      "a chord shares one stem: a further note of a chord lasts as long as the chord, not as its own duration says" },
+};
+
 TEST_F(MusicXmlNoteByNoteTest, EveryCorpusNoteIsImportedAtItsTime)
 {
     const QStringList files = CorpusFiles();
-    ASSERT_EQ(files.size(), 20);
+    ASSERT_EQ(files.size(), 39);
     for (const QString& file : files) {
-        SCOPED_TRACE(file.toStdString());
-        const TNoteMatch match = ImportAndMatch(QString::fromStdString(CorpusPath(file)));
+        SCOPED_TRACE(QFileInfo(file).fileName().toStdString());
+        const TNoteMatch match = ImportAndMatch(file);
         EXPECT_EQ(match.matched, match.expected) << MissingText(match);
         EXPECT_EQ(match.found, match.expected);
+        for (const auto& left : ReadReferenceScore(file).leftOut) {
+            const auto reason = kLeftOut.find(left.first);
+            ASSERT_NE(reason, kLeftOut.end()) << left.first.toStdString() << " is left out without a reason";
+            std::printf("    left out %4d x %s: %s\n", left.second, left.first.toUtf8().constData(), reason->second);
+        }
     }
 }
 
@@ -197,6 +223,162 @@ TEST_F(MusicXmlNoteByNoteTest, TimeModificationWithoutTupletElementsMakesTuplets
     EXPECT_EQ(chunks[5]->GetTupletCount(), 0);
 }
 
+// A note of a voice with its duration and what follows the duration.
+std::string VoiceNote(const char* step, int duration, int voice, const std::string& extra)
+{
+    return std::string("<note><pitch><step>") + step + "</step><octave>5</octave></pitch><duration>"
+           + std::to_string(duration) + "</duration><voice>" + std::to_string(voice) + "</voice>" + extra + "</note>";
+}
+
+std::string Modified(int actual, int normal)
+{
+    return "<time-modification><actual-notes>" + std::to_string(actual) + "</actual-notes><normal-notes>"
+           + std::to_string(normal) + "</normal-notes></time-modification>";
+}
+
+std::string Tuplets(const std::string& elements)
+{
+    return "<notations>" + elements + "</notations>";
+}
+
+std::string Tuplet(const char* type, int number, const std::string& inside = "")
+{
+    return std::string("<tuplet type=\"") + type + "\" number=\"" + std::to_string(number) + "\">" + inside
+           + "</tuplet>";
+}
+
+// Measures of a few notes each, taken from corpus files where their
+// notes first went wrong, on import or after an export: every note stays
+// at its time in the score, in the file the export writes and in the score
+// that file imports into.
+TEST_F(MusicXmlNoteByNoteTest, HandWrittenMeasuresKeepEveryNoteAtItsTime)
+{
+    const std::string sixteenth = "<type>16th</type>" + Modified(15, 8);
+    const std::string triplet = "<type>eighth</type>" + Modified(3, 2);
+    struct Case {
+        const char* name;
+        std::vector<std::string> measures;
+        int notes;
+    };
+    const Case cases[] = {
+        // Five sixteenths in the time of two eighths inside a triplet
+        // (the second nested-tuplet demonstration): the inner tuplet plays
+        // 5 : 4, not 5 : 2.
+        { "tuplet counted in two values",
+          { Attributes(60, 4, 4) + VoiceNote("C", 20, 1, triplet + Tuplets(Tuplet("start", 1)))
+            + VoiceNote("B", 8, 1,
+                        sixteenth
+                            + Tuplets(Tuplet("start", 2,
+                                             "<tuplet-actual><tuplet-number>5</tuplet-number><tuplet-type>16th"
+                                             "</tuplet-type></tuplet-actual><tuplet-normal><tuplet-number>2"
+                                             "</tuplet-number><tuplet-type>eighth</tuplet-type></tuplet-normal>")))
+            + VoiceNote("A", 8, 1, sixteenth) + VoiceNote("B", 8, 1, sixteenth) + VoiceNote("C", 8, 1, sixteenth)
+            + VoiceNote("D", 8, 1, sixteenth + Tuplets(Tuplet("stop", 1) + Tuplet("stop", 2)))
+            + VoiceNote("E", 60, 1, "<type>quarter</type>") + VoiceNote("F", 120, 1, "<type>half</type>") },
+          8 },
+        // A trill played out in a hidden second voice (the first Haydn
+        // quartet's minuet, measure 3): its first note has no type and a
+        // length no value writes, and forwards of 0 and 1 end the voice.
+        { "a duration no value writes",
+          { Attributes(24, 4, 4) + VoiceNote("B", 48, 1, "<type>half</type>")
+                + VoiceNote("B", 24, 1, "<type>quarter</type>") + VoiceNote("A", 24, 1, "<type>quarter</type>")
+                + "<backup><duration>96</duration></backup><forward><duration>72</duration><voice>2</voice></forward>"
+                + VoiceNote("A", 5, 2, "") + VoiceNote("B", 3, 2, "<type>32nd</type>")
+                + VoiceNote("A", 3, 2, "<type>32nd</type>") + VoiceNote("B", 3, 2, "<type>32nd</type>")
+                + VoiceNote("A", 3, 2, "<type>32nd</type>") + VoiceNote("B", 3, 2, "<type>32nd</type>")
+                + VoiceNote("A", 3, 2, "<type>32nd</type>")
+                + "<forward><duration>0</duration><voice>2</voice></forward>"
+                  "<forward><duration>1</duration><voice>2</voice></forward>",
+            VoiceNote("G", 96, 1, "<type>whole</type>") },
+          11 },
+        // A chord note repeating the tuplet start and stop of its chord's
+        // first note (the Lindenbaum's piano): no second tuplet.
+        { "a chord repeating its tuplet",
+          { Attributes(6, 2, 4) + VoiceNote("E", 2, 1, triplet + Tuplets(Tuplet("start", 1)))
+            + "<note><chord/><pitch><step>G</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice>"
+            + triplet + Tuplets(Tuplet("start", 1)) + "</note>" + VoiceNote("F", 2, 1, triplet)
+            + VoiceNote("E", 2, 1, triplet + Tuplets(Tuplet("stop", 1)))
+            + "<note><chord/><pitch><step>G</step><octave>5</octave></pitch><duration>2</duration><voice>1</voice>"
+            + triplet + Tuplets(Tuplet("stop", 1)) + "</note>" + VoiceNote("D", 6, 1, "<type>quarter</type>") },
+          6 },
+        // A whole rest filling the lower voice of a 3/4 measure (Verdi's
+        // aria, measure 26): it plays the measure, and the export writes
+        // it as long as the measure, not as four quarters.
+        { "a whole rest in a measure of three quarters",
+          { Attributes(12, 3, 4) + VoiceNote("C", 12, 1, "<type>quarter</type>")
+                + VoiceNote("D", 12, 1, "<type>quarter</type>") + VoiceNote("E", 12, 1, "<type>quarter</type>")
+                + "<backup><duration>36</duration></backup><note><rest/><duration>36</duration><voice>2</voice></note>",
+            VoiceNote("F", 36, 1, "<type>half</type><dot/>") },
+          4 },
+        // An eighth tied into the other voice, whose half rest still sounds
+        // when the eighth starts (a Schoenberg piece as the export writes
+        // it): the eighth stays in its voice and at its time.
+        { "a tie into a voice still resting",
+          { Attributes(2, 4, 4) + "<note><rest/><duration>2</duration><voice>1</voice><type>quarter</type></note>"
+            + "<note><rest/><duration>1</duration><voice>1</voice><type>eighth</type></note>"
+            + VoiceNote("G", 1, 1, "<tie type=\"start\"/><type>eighth</type>")
+            + VoiceNote("E", 4, 1, "<type>half</type>") + "<backup><duration>8</duration></backup>"
+            + "<note><rest/><duration>4</duration><voice>2</voice><type>half</type></note>"
+            + VoiceNote("G", 4, 2, "<tie type=\"stop\"/><type>half</type>") },
+          3 },
+        // A natural in one voice against the key's flat in the other, on
+        // one step at one time (the Clara Schumann polonaise, measure 27):
+        // the export writes each with its own alteration.
+        { "a natural against a flat in another voice",
+          { "<attributes><divisions>2</divisions><key><fifths>-4</fifths></key><time><beats>2</beats>"
+            "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+            + VoiceNote("D", 2, 1, "<type>quarter</type><accidental>natural</accidental>")
+            + VoiceNote("D", 2, 1, "<type>quarter</type>") + "<backup><duration>4</duration></backup>"
+            + "<note><pitch><step>D</step><alter>-1</alter><octave>5</octave></pitch><duration>1</duration>"
+              "<voice>2</voice><type>eighth</type></note>"
+            + VoiceNote("F", 1, 2, "<type>eighth</type>")
+            + "<note><pitch><step>D</step><alter>-1</alter><octave>5</octave></pitch><duration>1</duration>"
+              "<voice>2</voice><type>eighth</type></note>"
+            + VoiceNote("F", 1, 2, "<type>eighth</type>") },
+          6 },
+        // Measures of more divisions than positions (the Weber concertino
+        // as the export writes it, 34320 a quarter): two grace notes before
+        // a quarter, and a triplet from a measure's start.
+        { "measures of 102960 divisions",
+          { Attributes(34320, 3, 4) + VoiceNote("F", 68640, 1, "<type>half</type>")
+                + "<note><grace/><pitch><step>E</step><octave>5</octave></pitch><voice>1</voice><type>16th</type>"
+                  "</note><note><grace/><pitch><step>F</step><octave>5</octave></pitch><voice>1</voice>"
+                  "<type>16th</type></note>"
+                + VoiceNote("G", 34320, 1, "<type>quarter</type>"),
+            VoiceNote("C", 11440, 1, triplet + Tuplets(Tuplet("start", 1))) + VoiceNote("D", 11440, 1, triplet)
+                + VoiceNote("E", 11440, 1, triplet + Tuplets(Tuplet("stop", 1)))
+                + VoiceNote("A", 68640, 1, "<type>half</type>") },
+          8 },
+        // A triplet in the upper voice while the lower one holds quarters:
+        // the lower voice's quarter under the triplet's first note keeps
+        // its length.
+        { "a triplet in one of two voices",
+          { Attributes(6, 2, 4) + VoiceNote("C", 2, 1, triplet + Tuplets(Tuplet("start", 1)))
+            + VoiceNote("D", 2, 1, triplet) + VoiceNote("E", 2, 1, triplet + Tuplets(Tuplet("stop", 1)))
+            + VoiceNote("F", 6, 1, "<type>quarter</type>") + "<backup><duration>12</duration></backup>"
+            + VoiceNote("A", 6, 2, "<type>quarter</type>") + VoiceNote("B", 6, 2, "<type>quarter</type>") },
+          6 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const TNoteMatch match = ImportAndMatch(each.measures);
+        EXPECT_EQ(match.expected, each.notes);
+        EXPECT_EQ(match.matched, each.notes) << MissingText(match);
+        EXPECT_EQ(match.found, each.notes);
+
+        const TReferenceScore original = ReadReferenceScore(Write(OnePartScore(each.measures)).ToQString());
+        const QString exported = m_folder.filePath(QStringLiteral("exported.xml"));
+        PrepareMusicXmlExport(Score());
+        FakeProgress progress(-1);
+        CMusicXmlExporter exporter{ CString(exported), &Score() };
+        ASSERT_TRUE(exporter.Export(progress, 0));
+        const TNoteMatch inFile = MatchNotes(original.notes, ReadReferenceScore(exported).notes);
+        EXPECT_EQ(inFile.matched, each.notes) << "in the written file" << MissingText(inFile);
+        const TNoteMatch again = ImportAndMatch(exported);
+        EXPECT_EQ(again.matched, each.notes) << "imported again" << MissingText(again);
+    }
+}
+
 TEST_F(MusicXmlNoteByNoteTest, TwoVoicesWithBackupKeepTheirTimes)
 {
     const std::string upper = Note("E", 4, "half", "<voice>1</voice>") + Note("F", 4, "half", "<voice>1</voice>");
@@ -228,9 +410,8 @@ TEST_F(MusicXmlNoteByNoteTest, RepeatsWithEndingsAreReadAsTheirBarlines)
 
 TEST_F(MusicXmlNoteByNoteTest, ExportedFilesReadTheSame)
 {
-    for (const QString& file : CorpusFiles()) {
-        SCOPED_TRACE(file.toStdString());
-        const QString source = QString::fromStdString(CorpusPath(file));
+    for (const QString& source : CorpusFiles()) {
+        SCOPED_TRACE(QFileInfo(source).fileName().toStdString());
         const TReferenceScore original = ReadReferenceScore(source);
         Reset();
         ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
@@ -260,35 +441,42 @@ TEST_F(MusicXmlNoteByNoteTest, ExportedFilesReadTheSame)
 
 TEST_F(MusicXmlNoteByNoteTest, TheMidiModelPlaysEveryNoteAtItsTime)
 {
-    for (const QString& file : CorpusFiles()) {
-        SCOPED_TRACE(file.toStdString());
-        const QString source = QString::fromStdString(CorpusPath(file));
+    for (const QString& source : CorpusFiles()) {
+        SCOPED_TRACE(QFileInfo(source).fileName().toStdString());
         const TReferenceScore reference = ReadReferenceScore(source);
         Reset();
         ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
         FakeMidiDocument midiDocument;
         CMidi model(&midiDocument);
         Score().LinkMidi(model, true);
-        // Left out: grace notes, and the notes they lead, which an
-        // appoggiatura delays by its own length as it takes its time from
-        // them.
+        // Grace notes take their time from the notes they lead, so they are
+        // left out; every other note has a MIDI note at its notated time and
+        // of its notated length, also where two voices sound one key at
+        // once (each voice's note is a note of its own).
         std::set<std::pair<int, double>> graceTimes;
+        std::vector<TReferenceNote> main;
         for (const TReferenceNote& note : reference.notes) {
             if (note.grace)
                 graceTimes.insert({ note.row, note.onset });
+            else
+                main.push_back(note);
         }
+        const TNoteMatch notated = MatchNotes(main, MidiNotes(model, true), true, 1.0 / 64);
+        EXPECT_EQ(notated.matched, notated.expected) << "as notated" << MissingText(notated);
+        // As played, an appoggiatura delays the note it leads by its own
+        // length, and played lengths follow the articulations (a staccato
+        // sounds shorter, a slurred note joins the next): only the onsets
+        // of the notes no grace note leads are compared. The ticks of the
+        // model's division hold ninths of a quarter only to a tick.
         std::vector<TReferenceNote> played;
-        for (const TReferenceNote& note : reference.notes) {
+        for (const TReferenceNote& note : main) {
             if (graceTimes.count({ note.row, note.onset }) == 0)
                 played.push_back(note);
         }
-        // Played lengths follow the articulations (a staccato sounds
-        // shorter, a slurred note joins the next), so only onsets are
-        // compared; the ticks of the model's division hold ninths of a
-        // quarter only to a tick.
-        const TNoteMatch match = MatchNotes(played, MidiNotes(model), false, 1.0 / 64);
-        std::printf("%-40s %5d of %5d notes sound at their time\n", file.toUtf8().constData(), match.matched,
-                    match.expected);
+        const TNoteMatch match = MatchNotes(played, MidiNotes(model, false), false, 1.0 / 64);
+        std::printf("%-40s %5d of %5d notes sound at their time, %5d of %5d as notated\n",
+                    QFileInfo(source).fileName().toUtf8().constData(), match.matched, match.expected, notated.matched,
+                    notated.expected);
         EXPECT_EQ(match.matched, match.expected) << MissingText(match);
     }
 }

@@ -7,9 +7,18 @@
 // Time follows the file alone: divisions, backup and forward, chords, grace
 // notes (no time of their own), and each measure as long as the furthest
 // point any part reaches in it, so that a pickup stays short.
+//
+// What the import leaves out, the reading leaves out the same way, and
+// counts by name where the file has it: ornaments (the written note is
+// read, not the trill or turn played out), fermatas, segno, coda, endings
+// (the notes are read as written, no jump is taken and no repeat played),
+// words other than tempo words, and the own duration of a chord's further
+// notes (a chord shares one stem, so each of its notes lasts as long as
+// its first).
 
 #include <QtCore/QFile>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QXmlStreamReader>
 
 #include <algorithm>
@@ -40,6 +49,8 @@ struct TReferenceScore {
     // The repeat barlines of the first part: measure ordinal and
     // direction ("forward" or "backward").
     std::vector<std::pair<int, QString>> repeats;
+    // What the reading left out, by name, and how often the file has it.
+    std::map<QString, int> leftOut;
     int rows = 0;
     bool ok = false;
 };
@@ -70,7 +81,24 @@ struct TNoteFields {
     QString step;
     double alter = 0;
     int octave = 4;
+    // The notations left out that the note carries, by name.
+    std::vector<QString> leftOut;
 };
+
+// Names of the elements left out wherever they stand.
+inline bool IsLeftOutElement(const QStringRef& name)
+{
+    return name == QLatin1String("ornaments") || name == QLatin1String("fermata") || name == QLatin1String("segno")
+           || name == QLatin1String("coda") || name == QLatin1String("ending");
+}
+
+// The tempo words the import reads; other words are left out.
+inline bool IsTempoWord(const QString& text)
+{
+    static const QStringList kWords = { "Lento",   "Largo",      "Adagio", "Andante",     "Allegro",
+                                        "Allegretto", "Presto", "Prestissimo", "a tempo" };
+    return kWords.contains(text);
+}
 
 inline TNoteFields ReadNoteFields(QXmlStreamReader& xml)
 {
@@ -86,6 +114,8 @@ inline TNoteFields ReadNoteFields(QXmlStreamReader& xml)
             continue;
         ++depth;
         const QStringRef name = xml.name();
+        if (IsLeftOutElement(name))
+            fields.leftOut.push_back(name.toString());
         if (name == QLatin1String("rest")) {
             fields.rest = true;
         } else if (name == QLatin1String("chord")) {
@@ -166,6 +196,7 @@ inline TReferenceScore ReadReferenceScore(const QString& path)
     double divisions = 1;
     double time = 0;
     double lastOnset = 0;
+    double lastLength = 0;
     double furthest = 0;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -179,6 +210,8 @@ inline TReferenceScore ReadReferenceScore(const QString& path)
         if (!xml.isStartElement())
             continue;
         const QStringRef name = xml.name();
+        if (IsLeftOutElement(name))
+            ++score.leftOut[name.toString()];
         if (name == QLatin1String("score-part")) {
             partIds.push_back(xml.attributes().value(QLatin1String("id")).toString());
         } else if (name == QLatin1String("part")) {
@@ -209,12 +242,23 @@ inline TReferenceScore ReadReferenceScore(const QString& path)
         } else if (name == QLatin1String("forward")) {
             time += ChildNumber(xml, "duration", 0) / divisions;
             furthest = std::max(furthest, time);
+        } else if (name == QLatin1String("words")) {
+            if (!IsTempoWord(xml.readElementText()))
+                ++score.leftOut[QStringLiteral("words")];
         } else if (name == QLatin1String("note") && part >= 0) {
             const TNoteFields fields = ReadNoteFields(xml);
-            const double length = fields.grace ? 0 : fields.duration / divisions;
+            for (const QString& left : fields.leftOut)
+                ++score.leftOut[left];
+            double length = fields.grace ? 0 : fields.duration / divisions;
+            if (fields.chord && !fields.grace && length != lastLength) {
+                ++score.leftOut[QStringLiteral("chord note duration")];
+                length = lastLength;
+            }
             const double onset = fields.chord ? lastOnset : time;
-            if (!fields.chord)
+            if (!fields.chord) {
                 lastOnset = time;
+                lastLength = length;
+            }
             if (!fields.chord && !fields.grace)
                 time += length;
             furthest = std::max(furthest, time);
