@@ -46,7 +46,8 @@ public:
         if (XML_Parse(m_parser.get(), data, size, final ? 1 : 0) != XML_STATUS_ERROR)
             return true;
         if (m_tooManyNodes) {
-            m_document.m_errorText.Format("line %lu: the document has more than %lld elements and attributes",
+            m_document.m_errorText.Format(
+                "line %lu: the document has more than %lld elements and attributes, the most one file may hold",
                                           static_cast<unsigned long>(XML_GetCurrentLineNumber(m_parser.get())),
                                           static_cast<long long>(m_document.m_maxNodes));
             return false;

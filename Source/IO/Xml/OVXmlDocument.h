@@ -21,7 +21,8 @@ public:
     static constexpr qint64 kMaxInputBytes = qint64(100) * 1024 * 1024;
     // Each node costs some hundreds of bytes, far more than its text: a
     // document of more elements and attributes together is refused while
-    // it is parsed (the largest scores hold well under half of this).
+    // it is parsed, with a reason that names this cap (a score of 2 MB
+    // holds under a tenth of it).
     static constexpr qint64 kMaxNodes = 1000000;
 
     // A document refusing more than maxNodes elements and attributes.

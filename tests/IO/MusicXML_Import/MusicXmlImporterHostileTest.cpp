@@ -4,7 +4,10 @@
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
+#include "IO/Xml/OVXmlDocument.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+
+#include <QtCore/QDir>
 
 #include <string>
 
@@ -67,6 +70,18 @@ TEST_F(MusicXmlImporterHostileTest, RefusesAFileOverOneHundredMebibytes)
     EXPECT_FALSE(ImportMusicXml(Score(), Document(), path, &error));
     EXPECT_NE(error.Find("100 MiB"), -1) << error.ToStdString();
     EXPECT_EQ(Score().GetPartCount(), 0);
+}
+
+// The largest corpus files (2 MB each) hold well under a tenth of the
+// elements and attributes the XML tree takes.
+TEST_F(MusicXmlImporterHostileTest, TheLargestScoresAreFarInsideTheNodeCap)
+{
+    for (const char* name : { "beethoven_opus18no1_movement4.xml", "weber_concertino_clarinet.xml" }) {
+        SCOPED_TRACE(name);
+        COVXmlDocument document(COVXmlDocument::kMaxNodes / 10);
+        EXPECT_TRUE(document.LoadFile(CString(QDir(OV_MUSICXML_CORPUS_2).filePath(name))))
+            << document.GetErrorText().ToStdString();
+    }
 }
 
 TEST_F(MusicXmlImporterHostileTest, SkipsOrBoundsValuesOutOfRange)

@@ -211,8 +211,9 @@ TEST_F(OVXmlDocumentTest, RefusesMoreNodesThanItsCap)
         COVXmlDocument fromFile(cap);
         EXPECT_EQ(fromFile.LoadFile(Write("nodes.xml", row.xml)), row.loads) << row.name;
         if (!row.loads) {
-            EXPECT_TRUE(QByteArray(fromMemory.GetErrorText()).contains("more than " + QByteArray::number(cap)
-                                                                       + " elements and attributes"))
+            EXPECT_TRUE(QByteArray(fromMemory.GetErrorText())
+                            .contains("more than " + QByteArray::number(cap)
+                                      + " elements and attributes, the most one file may hold"))
                 << row.name << ": " << fromMemory.GetErrorText();
             EXPECT_EQ(fromFile.GetErrorText(), fromMemory.GetErrorText()) << row.name;
         }
