@@ -4,8 +4,8 @@
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
+#include "IO/MusicXmlImportTiming.h"
 #include "Score/HeadlessScoreDocument.h"
-#include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
 
@@ -78,15 +78,9 @@ void BM_MusicXmlImportPiano100Pages(benchmark::State& state)
         state.SkipWithError("the piano part was not exported");
         return;
     }
-    for (auto _ : state) {
-        CScore score;
-        CHeadlessScoreDocument document;
-        if (!ImportMusicXml(score, document, CString(path))) {
-            state.SkipWithError("the file did not import");
-            break;
-        }
-        benchmark::DoNotOptimize(score.GetPartCount());
-    }
+    // Seconds per page, as MusicXmlImportBenchmark reports them for the
+    // corpus's largest files.
+    bench::TimeMusicXmlImport(state, CString(path));
 }
 BENCHMARK(BM_MusicXmlImportPiano100Pages)->Unit(benchmark::kMillisecond);
 
