@@ -25,10 +25,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace ov::test {
 namespace {
@@ -75,6 +77,42 @@ std::string MissingText(const TNoteMatch& match)
     for (const TReferenceNote& note : match.missing)
         text += "\n  missing: " + Describe(note).toStdString();
     return text;
+}
+
+// The tuplets of the score's first part, and those of them lying inside
+// another one (all their notes are some of its notes).
+std::pair<int, int> ScoreTuplets(const CScore& score)
+{
+    std::set<const CTupletChunkData*> tuplets;
+    const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+    for (int row = 0; row < grid->GetStaffCount(); ++row) {
+        for (int column = 0; column < grid->GetSystemCount(); ++column) {
+            const CMeasure* measure = grid->GetStaff(row)->GetMeasure(column);
+            for (CChunk* chunk = measure != nullptr ? measure->FindChunkByKind(0) : nullptr; chunk != nullptr;
+                 chunk = measure->FindNextChunk(chunk, 0)) {
+                const auto* event = dynamic_cast<const CVerticalEventChunk*>(chunk);
+                for (int voice = 0; event != nullptr && voice < CStaff::kVoiceCount; ++voice) {
+                    const auto* duration = dynamic_cast<const CDurationChunk*>(event->GetVoiceChunk(voice));
+                    for (int i = 0; duration != nullptr && i < duration->GetTupletCount(); ++i) {
+                        if (const CTupletChunkData* tuplet = duration->GetTuplet(i))
+                            tuplets.insert(tuplet);
+                    }
+                }
+            }
+        }
+    }
+    int nested = 0;
+    for (const CTupletChunkData* inner : tuplets) {
+        const std::vector<CDurationChunk*>& members = inner->GetMembers();
+        nested += std::any_of(tuplets.begin(), tuplets.end(), [&](const CTupletChunkData* outer) {
+            const std::vector<CDurationChunk*>& all = outer->GetMembers();
+            return outer != inner && all.size() > members.size()
+                   && std::all_of(members.begin(), members.end(), [&all](const CDurationChunk* member) {
+                          return std::find(all.begin(), all.end(), member) != all.end();
+                      });
+        }) ? 1 : 0;
+    }
+    return { static_cast<int>(tuplets.size()), nested };
 }
 
 // Every file of both corpus folders, by path.
@@ -374,6 +412,7 @@ TEST_F(MusicXmlNoteByNoteTest, HandWrittenMeasuresKeepEveryNoteAtItsTime)
         ASSERT_TRUE(exporter.Export(progress, 0));
         const TNoteMatch inFile = MatchNotes(original.notes, ReadReferenceScore(exported).notes);
         EXPECT_EQ(inFile.matched, each.notes) << "in the written file" << MissingText(inFile);
+        EXPECT_EQ(inFile.found, each.notes) << "in the written file";
         const TNoteMatch again = ImportAndMatch(exported);
         EXPECT_EQ(again.matched, each.notes) << "imported again" << MissingText(again);
     }
@@ -415,6 +454,7 @@ TEST_F(MusicXmlNoteByNoteTest, ExportedFilesReadTheSame)
         const TReferenceScore original = ReadReferenceScore(source);
         Reset();
         ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
+        const std::pair<int, int> tuplets = ScoreTuplets(Score());
         const QString exported = m_folder.filePath(QStringLiteral("exported.xml"));
         PrepareMusicXmlExport(Score());
         FakeProgress progress(-1);
@@ -422,20 +462,25 @@ TEST_F(MusicXmlNoteByNoteTest, ExportedFilesReadTheSame)
         ASSERT_TRUE(exporter.Export(progress, 0));
 
         // The written file, read independently, holds the same notes and
-        // repeat barlines.
+        // repeat barlines, and a tuplet element for every tuplet of the
+        // score, nested where the score nests them.
         const TReferenceScore written = ReadReferenceScore(exported);
         ASSERT_TRUE(written.ok);
         const TNoteMatch inFile = MatchNotes(original.notes, written.notes);
         EXPECT_EQ(inFile.matched, inFile.expected) << "in the written file" << MissingText(inFile);
+        EXPECT_EQ(inFile.found, inFile.expected) << "notes the written file adds";
         EXPECT_EQ(written.repeats, original.repeats);
+        EXPECT_EQ(written.tupletStarts, tuplets.first);
+        EXPECT_EQ(written.nestedTupletStarts, tuplets.second);
         ASSERT_EQ(written.measureLengths.size(), original.measureLengths.size());
         for (std::size_t m = 0; m < original.measureLengths.size(); ++m)
             EXPECT_NEAR(written.measureLengths[m], original.measureLengths[m], 1.0 / 256) << "measure " << m + 1;
 
-        // Imported again, it gives the same notes.
+        // Imported again, it gives the same notes and tuplets.
         const TNoteMatch again = ImportAndMatch(exported);
         EXPECT_EQ(again.matched, again.expected) << "imported again" << MissingText(again);
         EXPECT_EQ(again.found, original.notes.size());
+        EXPECT_EQ(ScoreTuplets(Score()), tuplets);
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,10 @@ struct TReferenceScore {
     std::vector<std::pair<int, QString>> repeats;
     // What the reading left out, by name, and how often the file has it.
     std::map<QString, int> leftOut;
+    // Tuplet elements that start a tuplet, and those of them that start
+    // while another tuplet of their measure and voice is open (nested).
+    int tupletStarts = 0;
+    int nestedTupletStarts = 0;
     int rows = 0;
     bool ok = false;
 };
@@ -83,6 +88,9 @@ struct TNoteFields {
     int octave = 4;
     // The notations left out that the note carries, by name.
     std::vector<QString> leftOut;
+    // The note's tuplet elements: type and number; and its voice.
+    std::vector<std::pair<QString, int>> tuplets;
+    QString voice;
 };
 
 // Names of the elements left out wherever they stand.
@@ -126,6 +134,9 @@ inline TNoteFields ReadNoteFields(QXmlStreamReader& xml)
             fields.pitched = true;
         } else if (name == QLatin1String("unpitched")) {
             fields.unpitched = true;
+        } else if (name == QLatin1String("tuplet")) {
+            fields.tuplets.push_back({ xml.attributes().value(QLatin1String("type")).toString(),
+                                       xml.attributes().value(QLatin1String("number")).toInt() });
         } else if (name == QLatin1String("tie")) {
             const QStringRef type = xml.attributes().value(QLatin1String("type"));
             fields.tieStart = fields.tieStart || type == QLatin1String("start");
@@ -144,6 +155,9 @@ inline TNoteFields ReadNoteFields(QXmlStreamReader& xml)
             --depth;
         } else if (name == QLatin1String("staff")) {
             fields.staff = std::max(1, xml.readElementText().trimmed().toInt());
+            --depth;
+        } else if (name == QLatin1String("voice")) {
+            fields.voice = xml.readElementText().trimmed();
             --depth;
         }
     }
@@ -198,6 +212,7 @@ inline TReferenceScore ReadReferenceScore(const QString& path)
     double lastOnset = 0;
     double lastLength = 0;
     double furthest = 0;
+    std::map<QString, std::set<int>> openTuplets;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement() && xml.name() == QLatin1String("measure")) {
@@ -224,6 +239,7 @@ inline TReferenceScore ReadReferenceScore(const QString& path)
             part = static_cast<int>(found - partIds.begin());
             measure = 0;
         } else if (name == QLatin1String("measure")) {
+            openTuplets.clear();
             time = 0;
             lastOnset = 0;
             furthest = 0;
@@ -249,6 +265,16 @@ inline TReferenceScore ReadReferenceScore(const QString& path)
             const TNoteFields fields = ReadNoteFields(xml);
             for (const QString& left : fields.leftOut)
                 ++score.leftOut[left];
+            std::set<int>& open = openTuplets[fields.voice];
+            for (const auto& tuplet : fields.tuplets) {
+                if (tuplet.first == QLatin1String("start")) {
+                    ++score.tupletStarts;
+                    score.nestedTupletStarts += open.empty() ? 0 : 1;
+                    open.insert(tuplet.second);
+                } else if (tuplet.first == QLatin1String("stop")) {
+                    open.erase(tuplet.second);
+                }
+            }
             double length = fields.grace ? 0 : fields.duration / divisions;
             if (fields.chord && !fields.grace && length != lastLength) {
                 ++score.leftOut[QStringLiteral("chord note duration")];
