@@ -1,11 +1,14 @@
 // The player's buffer entries read back: two parts through a repeat and a
-// D.C., overlapping notes of one pitch, a tie over a repeat's end, what is
-// left unsent, a fill cut inside an event, a loop over the whole piece, and
-// the taken entries that light notes up (a stale one after a reset
-// dropped).
+// D.C., overlapping notes of one pitch (also two voices of an imported score
+// on one key), a tie over a repeat's end, what is left unsent, a fill cut
+// inside an event, a loop over the whole piece, and the taken entries that
+// light notes up (a stale one after a reset dropped).
 
 #include "MIDI/Playback/MidiPlayer.h"
 
+#include "IO/MusicXML_Import/MusicXmlImport.h"
+#include "IO/MusicXML_Import/MusicXmlTestSupport.h"
+#include "MIDI/MidiModelWalk.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
@@ -13,9 +16,13 @@
 #include "MIDI/Playback/PlaybackScoreSupport.h"
 #include "MIDI/Playback/PlaybackTestSupport.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +117,89 @@ TEST_F(MidiPlayerTest, OverlappingNotesOfOnePitchSendOnlyTheLaterNoteOff)
     const std::vector<Timed> got = Messages(FirstFill(TransportOf(score)));
     EXPECT_EQ(got, (std::vector<Timed>{ { 0, NoteOn(60) }, { 50, NoteOn(60) }, { 60, NoteOn(61) },
                                         { 70, NoteOff(61) }, { 150, NoteOff(60) } }));
+}
+
+// Two voices of a MusicXML file sound one key at once: the import keeps a
+// note in each voice and the model a MIDI note for each, on the instrument
+// of its voice. The player strikes the key once per voice. Where the
+// voices' instruments have a channel each (as the automatic allocation
+// gives them while channels suffice) each note ends at its own time; where
+// they share a channel, the shorter note's note-off is not sent, so that it
+// does not cut the longer note short.
+TEST_F(MidiPlayerTest, TwoVoicesOfAnImportedScoreOnOneKeySoundEachNoteToItsEnd)
+{
+    // 4/4: voice 1 holds C5 for a half note; voice 2 plays C5 and D5 as
+    // quarters under it.
+    const auto note = [](const char* step, int duration, int voice, const char* type) {
+        return std::string("<note><pitch><step>") + step + "</step><octave>5</octave></pitch><duration>"
+               + std::to_string(duration) + "</duration><voice>" + std::to_string(voice) + "</voice><type>" + type
+               + "</type></note>";
+    };
+    const auto halfRest = [](int voice) {
+        return "<note><rest/><duration>2</duration><voice>" + std::to_string(voice)
+               + "</voice><type>half</type></note>";
+    };
+    const QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("unison.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test::OnePartScore({ "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4"
+                                    "</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+                                    + note("C", 2, 1, "half") + halfRest(1) + "<backup><duration>4</duration></backup>"
+                                    + note("C", 1, 2, "quarter") + note("D", 1, 2, "quarter") + halfRest(2) }));
+    file.close();
+
+    struct Case {
+        const char* name;
+        BYTE secondChannel;
+    };
+    for (const Case& each : { Case{ "a channel each", 1 }, Case{ "one shared channel", 0 } }) {
+        SCOPED_TRACE(each.name);
+        CScore score;
+        CHeadlessScoreDocument scoreDocument;
+        ASSERT_TRUE(ImportMusicXml(score, scoreDocument, CString(file.fileName())));
+        CMidi model(&document);
+        score.LinkMidi(model, true);
+        model.EnsureTempoEvent();
+        model.GetTempoEvent()->SetTempo(kMillisecondTempo);
+
+        // The MIDI notes of the key: one per voice, both at 0, the upper
+        // voice's the longer one.
+        std::vector<const CMidiNote*> unison;
+        test::ForEachModelEvent(model, [&unison](int, const CMidiTrackEvent& event) {
+            const auto* midiNote = dynamic_cast<const CMidiNote*>(&event);
+            if (midiNote != nullptr && midiNote->GetPitch() == 72)
+                unison.push_back(midiNote);
+        });
+        ASSERT_EQ(unison.size(), 2U);
+        std::sort(unison.begin(), unison.end(),
+                  [](const CMidiNote* a, const CMidiNote* b) { return a->GetVoice() < b->GetVoice(); });
+        const CMidiNote& upper = *unison[0];
+        const CMidiNote& lower = *unison[1];
+        EXPECT_EQ(upper.GetAbsoluteTime(), 0);
+        EXPECT_EQ(lower.GetAbsoluteTime(), 0);
+        ASSERT_NE(upper.GetInstrument(), lower.GetInstrument());
+        ASSERT_GT(upper.GetDuration(), lower.GetDuration());
+        for (const CMidiNote* voiceNote : unison) {
+            CMidiInstrument* instrument = voiceNote->GetInstrument();
+            instrument->SetLocked(true);
+            instrument->SetDevice(1);
+            instrument->SetChannel(voiceNote == &upper ? 0 : each.secondChannel);
+        }
+
+        std::vector<Timed> key;
+        for (const Timed& message : Messages(FirstFill(Playback().GetTransportOf(model)))) {
+            if ((message.second >> 8 & 0x7F) == 72)
+                key.push_back({ message.first, message.second & 0xFFFF });
+        }
+        std::vector<Timed> expected = { { 0, NoteOn(72) & 0xFFFF },
+                                        { 0, (NoteOn(72) & 0xFFFF) + each.secondChannel },
+                                        { upper.GetDuration(), NoteOff(72) & 0xFFFF } };
+        if (each.secondChannel != 0)
+            expected.push_back({ lower.GetDuration(), (NoteOff(72) & 0xFFFF) + each.secondChannel });
+        std::sort(key.begin(), key.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(key, expected);
+    }
 }
 
 TEST_F(MidiPlayerTest, ATieOverARepeatsEndIsEndedAtTheJumpAndStruckAgainAfterIt)
