@@ -9,6 +9,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "Recognition/PageFileSupport.h"
 #include "Resources/NotationFont.h"
+#include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Measures/Measure.h"
@@ -105,6 +106,39 @@ TEST(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
             EXPECT_EQ(dynamic_cast<const CRestChunk*>(object), nullptr) << "a rest in the pickup of staff " << row + 1;
     }
     EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+}
+
+TEST(RecognitionEndToEndTest, AnOctaveMarkUnderATrebleClefWithLyricsBesideItIsRead)
+{
+    // Two voices in treble clefs with the 8 below, a bass under them, on
+    // two systems; the tenor's lyrics of the second system begin right of
+    // its clef, level with the 8, which was then taken for a word and the
+    // voice read an octave high.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-lusitano-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    int clefs = 0;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        for (int row = 0; row < 2; ++row) {
+            const CMeasure* measure = grid->GetSystem(column)->GetMeasure(row);
+            if (measure == nullptr)
+                continue;
+            for (const CScoreObject* object : measure->GetChunks()) {
+                if (const auto* clef = dynamic_cast<const CClefChunk*>(object)) {
+                    ++clefs;
+                    EXPECT_EQ(clef->GetClefKind(), CClefChunk::kTrebleOctaveDown)
+                        << "staff " << row + 1 << ", column " << column + 1;
+                }
+            }
+        }
+    }
+    // A line's clef that restates the clef in force is no clef change.
+    EXPECT_GE(clefs, 2) << "the two upper voices' first clefs";
 }
 
 } // namespace

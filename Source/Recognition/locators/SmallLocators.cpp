@@ -121,11 +121,6 @@ CRect OctaveMarkBelow(const CLocPage& page, const TLocMgrData& clef)
             return {};
     }
     const int height = row - top;
-    // The mark stands alone under the clef: ink going on right of the clef
-    // in its rows is a word. Left of the clef the system's bracket may pass.
-    const CBox right{clef.rect.right, top, (5 * s) / 2, height};
-    if (page.IsRectInPage(right) && InkRows(*rle, right).ink > 0)
-        return {};
     // A digit is narrower than a space; strokes across the whole clef (a
     // system separator's slashes) are none.
     int left = -1;
@@ -137,6 +132,14 @@ CRect OctaveMarkBelow(const CLocPage& page, const TLocMgrData& clef)
         }
     }
     if (left < 0 || rightmost - left + 1 > s)
+        return {};
+    // The mark stands alone: a third of a space of paper follows it in its
+    // rows, wider than the gap before a verse number's full stop or a
+    // word's next letter. Left of the clef the system's bracket may pass;
+    // right of it a line of lyrics may begin, with a hyphen carried over
+    // from the line before.
+    const CBox right{rightmost + 1, top, std::max(1, s / 3), height};
+    if (page.IsRectInPage(right) && InkRows(*rle, right).ink > 0)
         return {};
     // Ink going on left of the columns is the curl of the system's bracket.
     const CBox before{columns.x - s / 2, top, s / 2, height};
