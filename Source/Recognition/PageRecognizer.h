@@ -147,6 +147,9 @@ public:
     // Turns the candidate into the staff record at the table's current
     // index; 1 (count and current index advanced) when accepted, else 0.
     int StoreStaff(TStaveTable& table, const TStaffCandidate& candidate) const;
+    // Whether the lines of a staff record are ink along their length, as
+    // printed staff lines are, and not rows through a line of text.
+    bool LinesRunAsInk(const TStaveRecord& staff) const;
     // The y of a candidate line at column x.
     static int LineYAt(int x, const TCandidateLine& line);
     // The stored candidates of the last staff search plus one.

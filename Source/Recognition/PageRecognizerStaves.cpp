@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace ov {
 
@@ -495,10 +496,58 @@ int CPageRecognizer::StoreStaff(TStaveTable& table, const TStaffCandidate& candi
     }
     if (solid > 0 && solid >= (samples - 1) - 3)
         return 0;
+    if (!LinesRunAsInk(staff))
+        return 0;
     table.staves[table.current] = staff;
     ++table.current;
     table.count = table.current;
     return 1;
+}
+
+bool CPageRecognizer::LinesRunAsInk(const TStaveRecord& staff) const
+{
+    const int samples = std::min(staff.ValidSampleCount(), kMaxStaveSamples);
+    if (samples < 2)
+        return true;
+    const int lines = std::min(staff.samples[0].lineCount, kMaxStaffLines);
+    const int left = staff.samples[0].x;
+    const int columns = staff.samples[samples - 1].x - left + 1;
+    if (lines < 2 || columns <= 0)
+        return true;
+    // Each column counts the lines with ink in a band of half a space about
+    // them. Columns where no line has ink (a gap in the staff, a margin
+    // between a staff and its coda) say nothing; where any has, a printed
+    // staff has ink on nearly every line, apart from a scan's breaks, while
+    // the rows through a line of text have ink only where the letters'
+    // strokes cross them.
+    std::vector<std::uint8_t> inked(static_cast<std::size_t>(columns), 0);
+    std::vector<std::int16_t> band(static_cast<std::size_t>(columns), 0);
+    const int half = std::max(1, staff.spacing / 4);
+    for (int l = 0; l < lines; ++l) {
+        for (int k = 0; k + 1 < samples; ++k) {
+            const TStaveSample& from = staff.samples[k];
+            const TStaveSample& to = staff.samples[k + 1];
+            const int last = std::min(k + 2 < samples ? to.x - 1 : to.x, left + columns - 1);
+            if (last < from.x || from.x < left)
+                continue;
+            const TLineBand segment{from.x, from.lineY[l] - half, last, to.lineY[l] - half, 2 * half + 1};
+            if (m_rlePage.CountBlackAlongLine(segment, band.data()) < 0)
+                return true;
+            for (int x = from.x; x <= last; ++x) {
+                if (band[std::size_t(x - from.x)] > 0)
+                    ++inked[std::size_t(x - left)];
+            }
+        }
+    }
+    std::int64_t seen = 0;
+    std::int64_t hits = 0;
+    for (const std::uint8_t count : inked) {
+        if (count > 0) {
+            ++seen;
+            hits += count;
+        }
+    }
+    return 4 * hits >= 3 * seen * lines;
 }
 
 } // namespace ov

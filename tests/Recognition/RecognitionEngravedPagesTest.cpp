@@ -7,6 +7,7 @@
 #include "MIDI/HeadlessMidiDocument.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiSystem.h"
+#include "Recognition/NoteAccuracy.h"
 #include "Recognition/PageFileSupport.h"
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace ov {
 namespace {
@@ -139,6 +142,29 @@ TEST(RecognitionEndToEndTest, AnOctaveMarkUnderATrebleClefWithLyricsBesideItIsRe
     }
     // A line's clef that restates the clef in force is no clef change.
     EXPECT_GE(clefs, 2) << "the two upper voices' first clefs";
+}
+
+TEST(RecognitionEndToEndTest, ABoldTitleCentredOverThePageIsNotReadAsAStaff)
+{
+    // The title's serif rows, a small staff space apart, fill the middle of
+    // the page where the staff search looks: found as a short staff, its
+    // letters became a first measure of notes and every printed note came
+    // one measure late.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-ciconia-1.tif") }, score));
+    const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+    ASSERT_GE(notes.size(), 70U);
+    const auto first = std::min_element(notes.begin(), notes.end(), [](const test::SPageNote& a, const test::SPageNote& b) {
+        return a.onset < b.onset;
+    });
+    // The printed first note, a dotted quarter, opens the part's first
+    // measure.
+    EXPECT_EQ(first->onset, 0);
+    EXPECT_EQ(first->length, 3 * CDurationChunk::kQuarterTicks / 2);
 }
 
 } // namespace

@@ -165,6 +165,42 @@ TEST(StaffCandidateTest, SixLinesLoseTheShorterOuterOne)
     }
 }
 
+TEST(StaffCandidateTest, ABoldTitleAboveTheMusicFormsNoStaff)
+{
+    // A bold title line over the page's middle: its serif rows fill over
+    // half of the strip where the staff search looks, and the rows through
+    // its letters, about a small staff space apart, passed for a short
+    // staff whose letters were read as a first measure of notes.
+    struct Case {
+        const char* family;
+        int pixelSize;
+        int x;
+    };
+    const Case cases[] = {
+        {"C059", 52, 630},
+        {"C059", 56, 560},
+        {"DejaVu Serif", 54, 700},
+        {"Liberation Serif", 56, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << " " << c.pixelSize << " px at " << c.x);
+        SStaffPageLayout layout;
+        layout.staves = test::EvenStaves(layout, 2, 500, 300, 15, 3);
+        test::SDrawnSymbol title;
+        title.kind = test::EDrawnSymbol::Text;
+        title.text = QStringLiteral("Ciconia canon, \" Quod jactatur\" -- melody only");
+        title.size = c.pixelSize;
+        title.bold = true;
+        title.family = QString::fromLatin1(c.family);
+        title.x = c.x;
+        title.y = 400;
+        layout.symbols.push_back(title);
+        SFoundStaves found(layout);
+        ASSERT_EQ(found.result, 1);
+        ExpectStavesLikeDrawn(layout, found.Table(), 1.0);
+    }
+}
+
 TEST(StaffCandidateTest, ThirtySevenStavesKeepThirtySix)
 {
     SStaffPageLayout layout;

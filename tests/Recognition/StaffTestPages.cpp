@@ -94,7 +94,7 @@ void DrawSymbol(QPainter& painter, const SDrawnSymbol& symbol)
         break;
     }
     case EDrawnSymbol::Text: {
-        QFont font(QStringLiteral("DejaVu Sans"));
+        QFont font(symbol.family.isEmpty() ? QStringLiteral("DejaVu Sans") : symbol.family);
         font.setPixelSize(std::max(1, symbol.size));
         font.setBold(symbol.bold);
         painter.setFont(font);

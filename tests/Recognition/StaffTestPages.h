@@ -54,8 +54,8 @@ enum class EDrawnSymbol {
     // A ledger-like line (a volta or bracket line) whose ends turn down by
     // `size2` rows (up when negative) at x and at x2.
     HookedLine,
-    // `text` in DejaVu Sans (bold with `bold`) of pixel size `size`, its
-    // baseline's start at (x, y).
+    // `text` in DejaVu Sans, or the font `family` when one is named (bold
+    // with `bold`), of pixel size `size`, its baseline's start at (x, y).
     Text,
     // A brace over rows y .. y2, `size` wide: its point at column x in the
     // middle, its ends at x + size, each half thickest (`size2` columns) a
@@ -79,6 +79,7 @@ struct SDrawnSymbol {
     int size2 = 0;
     QString text;
     bool bold = false;
+    QString family;
 };
 
 struct SStaffPageLayout {
