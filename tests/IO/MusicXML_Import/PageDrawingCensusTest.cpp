@@ -1,17 +1,20 @@
 // Every page of every corpus file is drawn through the page drawing into a
 // context that records what the notation objects hand it, and the record is
-// held against the score: a head for every head, on its stem's line; a stem
-// for every chord of a half note or shorter; ledger lines under each head
-// beyond the staff, on the head's side of the stem; dots and accidentals
-// where the model has them; barlines drawn once for each line, from its last
-// row; a brace over the staves of each part of several staves and no group
-// joining separate parts. Prints per file how many measures a line holds.
+// held against the score: a head for every head; one stem for every chord
+// of a half note or shorter, through each of its heads; ledger lines
+// through each head beyond the staff, on the head's side of the stem, and
+// none past the outermost head; dots and accidentals where the model has
+// them; a barline at the end of every measure of a line, drawn once from the
+// line's last row and inked through every staff of the line; a brace over
+// the staves of each part of several staves and no group joining separate
+// parts. Prints per file how many measures a line holds.
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Pagging/ENFColumnRecord.h"
 #include "Score/Pagging/ENFPage.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
@@ -25,7 +28,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
-#include <tuple>
 
 namespace ov::test {
 namespace {
@@ -39,31 +41,39 @@ public:
         bool leftOfStem;
         int value;
     };
+    struct SStem {
+        int page, row, x, lowest, highest;
+    };
     struct SLedger {
         int page, row, x, lowestLeft, highestLeft, lowestRight, highestRight, bottomLine, topLine;
+    };
+    struct SBarline {
+        int page, firstRow, lastRow, layoutX, deviceX;
     };
 
     void DrawNoteHeadAt(int x, int value, int step, bool right, int headShape) override
     {
-        heads.push_back({ GetCurrentPage(), GetCurrentStaff(), x, step & 0xFFFF, right, value });
+        heads.push_back({ GetCurrentPage(), GetCurrentStaff(), GetOriginX() + x, step & 0xFFFF, right, value });
         CScoreDrawContext::DrawNoteHeadAt(x, value, step, right, headShape);
     }
     void DrawSmallNoteHeadAt(int x, int step, bool right) override
     {
-        heads.push_back({ GetCurrentPage(), GetCurrentStaff(), x, step & 0xFFFF, right, 0 });
+        heads.push_back({ GetCurrentPage(), GetCurrentStaff(), GetOriginX() + x, step & 0xFFFF, right, 0 });
         CScoreDrawContext::DrawSmallNoteHeadAt(x, step, right);
     }
     void DrawStem(int x, int value, int lowestStep, int highestStep, int tipOffset, int grace, int tremolo) override
     {
         if (value >= 3 && tipOffset != 0)
-            stems.insert({ GetCurrentPage(), GetCurrentStaff(), x });
+            stems.push_back({ GetCurrentPage(), GetCurrentStaff(), GetOriginX() + x, lowestStep & 0xFFFF,
+                              highestStep & 0xFFFF });
         CScoreDrawContext::DrawStem(x, value, lowestStep, highestStep, tipOffset, grace, tremolo);
     }
     void DrawLedgerLines(int x, int lowestLeft, int highestLeft, int lowestRight, int highestRight, int headKind,
                          int bottomLine, int topLine) override
     {
-        ledgers.push_back({ GetCurrentPage(), GetCurrentStaff(), x, lowestLeft & 0xFFFF, highestLeft & 0xFFFF,
-                            lowestRight & 0xFFFF, highestRight & 0xFFFF, bottomLine & 0xFFFF, topLine & 0xFFFF });
+        ledgers.push_back({ GetCurrentPage(), GetCurrentStaff(), GetOriginX() + x, lowestLeft & 0xFFFF,
+                            highestLeft & 0xFFFF, lowestRight & 0xFFFF, highestRight & 0xFFFF, bottomLine & 0xFFFF,
+                            topLine & 0xFFFF });
         CScoreDrawContext::DrawLedgerLines(x, lowestLeft, highestLeft, lowestRight, highestRight, headKind,
                                            bottomLine, topLine);
     }
@@ -85,14 +95,14 @@ public:
     void DrawBarline(int kind, bool lineStart, bool lineEnd) override
     {
         // A barline is drawn once, for its line's last row, and its stroke
-        // runs from there through every row of the line
-        // (ScoreDrawContextStavesTest checks the stroke).
+        // runs from there through every row of the line.
         const Page* page = GetPage(GetCurrentPage());
         const int row = GetCurrentStaff();
         const bool lastRow = page != nullptr && row >= 0 && row < static_cast<int>(page->rows.size())
                              && (page->rows[static_cast<std::size_t>(row)].flags & kRowLastInLine) != 0;
         misplacedBarlines += lastRow ? 0 : 1;
-        ++barlines;
+        if (!lineStart)
+            barlines.push_back({ GetCurrentPage(), FirstRowOfCurrentLine(), row, GetOriginX(), ToDeviceX(0) });
         CScoreDrawContext::DrawBarline(kind, lineStart, lineEnd);
     }
     void DrawBracketForStaves(const CENFStaff* firstRow, const CENFStaff* lastRow) override
@@ -107,14 +117,81 @@ public:
     }
 
     std::vector<SHead> heads;
-    std::set<std::tuple<int, int, int>> stems;
+    std::vector<SStem> stems;
     std::vector<SLedger> ledgers;
+    std::vector<SBarline> barlines;
     std::vector<std::pair<int, int>> groups;
     int dotted = 0;
     int accidentals = 0;
-    int barlines = 0;
     int misplacedBarlines = 0;
 };
+
+// Whether some pixel column within the window left and right of x is
+// inked from top to bottom (a barline's stroke stands left of the origin
+// for a final or closing repeat barline).
+bool InkedDownwards(const QImage& image, int x, int left, int right, int top, int bottom)
+{
+    for (int column = std::max(0, x - left); column <= std::min(image.width() - 1, x + right); ++column) {
+        bool inked = true;
+        for (int y = std::max(0, top); y <= std::min(image.height() - 1, bottom) && inked; ++y)
+            inked = qGray(image.pixel(column, y)) < 128;
+        if (inked)
+            return true;
+    }
+    return false;
+}
+
+// The barlines of the page that miss a staff of their line: the rows of
+// the line drawn at the barline (ossia rows only in their ranges) each
+// carry the stroke from the top line to the bottom line.
+int CountBarlinesMissingAStaff(const CensusDrawContext& dc, int pageIndex, const QImage& image)
+{
+    const CScoreDrawContext::Page* page = dc.GetPage(pageIndex);
+    int missing = 0;
+    for (const CensusDrawContext::SBarline& barline : dc.barlines) {
+        if (barline.page != pageIndex || page == nullptr)
+            continue;
+        bool whole = true;
+        for (int index = barline.firstRow; index <= barline.lastRow && whole; ++index) {
+            const CScoreDrawContext::StaffRow& row = page->rows[static_cast<std::size_t>(index)];
+            if (row.ossia)
+                continue;
+            const int bottom = row.topY + ((row.topStep & 0xFFFF) - (row.bottomStep & 0xFFFF)) / 2 * row.spacing;
+            whole = InkedDownwards(image, barline.deviceX, row.spacing, row.spacing / 2, row.topY, bottom);
+        }
+        missing += whole ? 0 : 1;
+    }
+    return missing;
+}
+
+// The measure ends of the page's lines with no barline drawn there: each
+// column's barline stands at its right edge less the column's right inset.
+int CountMeasureEndsWithoutBarline(CensusDrawContext& dc, const CENFPage& page)
+{
+    int missing = 0;
+    for (int lineIndex = 0; lineIndex < page.GetSystemCount(); ++lineIndex) {
+        const CENFSystem* line = page.GetSystem(lineIndex);
+        dc.SetStaffRow(line->GetLastRow());
+        const CScoreDrawContext::StaffRow* row = dc.GetSelectedRow();
+        if (row == nullptr)
+            continue;
+        const std::vector<CMeasure*>& measures = line->GetLastRow()->GetMeasures();
+        const std::vector<CENFColumnRecord>& records = line->GetColumnRecords();
+        int x = row->x;
+        for (std::size_t column = 0; column < measures.size() && column < records.size(); ++column) {
+            if (measures[column] == nullptr)
+                continue;
+            x += measures[column]->GetWidth();
+            const int end = x - records[column].rightInset;
+            const bool drawn = std::any_of(dc.barlines.begin(), dc.barlines.end(), [&](const auto& barline) {
+                return barline.page == dc.GetCurrentPage() && barline.lastRow == dc.GetCurrentStaff()
+                       && barline.layoutX == end;
+            });
+            missing += drawn ? 0 : 1;
+        }
+    }
+    return missing;
+}
 
 // The flags the import gives the first and last staff of a part of
 // several staves (a brace joins them).
@@ -162,6 +239,9 @@ TModelCensus CountModel(const CScore& score)
     return census;
 }
 
+// Fine enough for a thin barline to ink a pixel column of its own.
+constexpr int kCensusDpi = 100;
+
 class PageDrawingCensusTest : public MusicXmlImportFixture {};
 
 TEST_F(PageDrawingCensusTest, EveryPageDrawsWhatTheScoreHolds)
@@ -174,12 +254,20 @@ TEST_F(PageDrawingCensusTest, EveryPageDrawsWhatTheScoreHolds)
         ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(corpus.filePath(file)), &m_error))
             << m_error.ToStdString();
         CensusDrawContext dc(&Score().GetTextStyles());
-        PrepareScorePrinting(Score(), dc, 50);
+        PrepareScorePrinting(Score(), dc, kCensusDpi);
+        int barlinesMissingAStaff = 0;
+        int measureEndsWithoutBarline = 0;
         for (CENFPage* page : Score().GetPages()) {
-            const CRect rect = dc.GetPageRectDevice(dc.FindPageIndex(page));
+            const int pageIndex = dc.FindPageIndex(page);
+            const CRect rect = dc.GetPageRectDevice(pageIndex);
             QImage image(std::max(1, rect.Width()), std::max(1, rect.Height()), QImage::Format_ARGB32_Premultiplied);
-            CDC device(nullptr, new QPainter(&image));
-            PrintScorePage(dc, device, *page);
+            image.fill(Qt::white);
+            {
+                CDC device(nullptr, new QPainter(&image));
+                PrintScorePage(dc, device, *page);
+            }
+            barlinesMissingAStaff += CountBarlinesMissingAStaff(dc, pageIndex, image);
+            measureEndsWithoutBarline += CountMeasureEndsWithoutBarline(dc, *page);
         }
         const TModelCensus model = CountModel(Score());
         int lines = 0;
@@ -194,33 +282,57 @@ TEST_F(PageDrawingCensusTest, EveryPageDrawsWhatTheScoreHolds)
                     Score().GetPages().size(), lines, lines > 0 ? static_cast<double>(columns) / lines : 0.0);
 
         EXPECT_EQ(static_cast<int>(dc.heads.size()), model.heads);
-        EXPECT_EQ(static_cast<int>(dc.stems.size()) > 0, model.stemmed > 0);
+        EXPECT_EQ(static_cast<int>(dc.stems.size()), model.stemmed) << "stems drawn against chords with a stem";
         EXPECT_EQ(dc.accidentals, model.accidentals);
         EXPECT_EQ(dc.dotted, model.dotted);
-        EXPECT_GT(dc.barlines, 0);
         EXPECT_EQ(dc.misplacedBarlines, 0) << "barlines drawn for a row that does not end its line";
+        EXPECT_EQ(measureEndsWithoutBarline, 0) << "measure ends without a barline";
+        EXPECT_EQ(barlinesMissingAStaff, 0) << "barlines not inked through every staff of their line";
 
         int headsOffStem = 0;
-        int ledgerMisses = 0;
+        int headsWithoutLedger = 0;
         for (const CensusDrawContext::SHead& head : dc.heads) {
-            if (head.value >= 3 && dc.stems.count({ head.page, head.row, head.x }) == 0)
-                ++headsOffStem;
+            const bool onStem = std::any_of(dc.stems.begin(), dc.stems.end(), [&](const auto& stem) {
+                return stem.page == head.page && stem.row == head.row && stem.x == head.x
+                       && stem.lowest <= head.step && head.step <= stem.highest;
+            });
+            headsOffStem += head.value >= 3 && !onStem ? 1 : 0;
             // A head beyond the staff sits on ledger lines drawn on its
             // side of the stem.
-            bool covered = true;
-            for (const CensusDrawContext::SLedger& ledger : dc.ledgers) {
+            const CScoreDrawContext::StaffRow& row = dc.GetPage(head.page)->rows[static_cast<std::size_t>(head.row)];
+            const int bottomLine = row.bottomStep & 0xFFFF;
+            const int topLine = row.topStep & 0xFFFF;
+            if (head.step > bottomLine - 2 && head.step < topLine + 2)
+                continue;
+            const bool covered = std::any_of(dc.ledgers.begin(), dc.ledgers.end(), [&](const auto& ledger) {
                 if (ledger.page != head.page || ledger.row != head.row || ledger.x != head.x)
-                    continue;
-                if (head.step <= ledger.bottomLine - 2)
-                    covered = head.leftOfStem ? ledger.lowestLeft <= head.step : ledger.lowestRight <= head.step;
-                else if (head.step >= ledger.topLine + 2)
-                    covered = head.leftOfStem ? ledger.highestLeft >= head.step : ledger.highestRight >= head.step;
-                break;
-            }
-            ledgerMisses += covered ? 0 : 1;
+                    return false;
+                if (head.step <= bottomLine - 2)
+                    return (head.leftOfStem ? ledger.lowestLeft : ledger.lowestRight) <= head.step;
+                return (head.leftOfStem ? ledger.highestLeft : ledger.highestRight) >= head.step;
+            });
+            headsWithoutLedger += covered ? 0 : 1;
         }
-        EXPECT_EQ(headsOffStem, 0) << "heads drawn away from a stem line";
-        EXPECT_EQ(ledgerMisses, 0) << "heads beyond the staff whose ledger lines lie on the other side";
+        EXPECT_EQ(headsOffStem, 0) << "heads drawn away from their stem";
+        EXPECT_EQ(headsWithoutLedger, 0) << "heads beyond the staff without a ledger line through them";
+
+        // No ledger line reaches past the outermost head at its stem.
+        int ledgersPastTheirHeads = 0;
+        for (const CensusDrawContext::SLedger& ledger : dc.ledgers) {
+            int lowest = ledger.bottomLine;
+            int highest = ledger.topLine;
+            for (const CensusDrawContext::SHead& head : dc.heads) {
+                if (head.page == ledger.page && head.row == ledger.row && head.x == ledger.x) {
+                    lowest = std::min(lowest, head.step);
+                    highest = std::max(highest, head.step);
+                }
+            }
+            const int drawnLowest = std::min(ledger.lowestLeft, ledger.lowestRight);
+            const int drawnHighest = std::max(ledger.highestLeft, ledger.highestRight);
+            ledgersPastTheirHeads += drawnLowest <= ledger.bottomLine - 2 && drawnLowest < lowest ? 1 : 0;
+            ledgersPastTheirHeads += drawnHighest >= ledger.topLine + 2 && drawnHighest > highest ? 1 : 0;
+        }
+        EXPECT_EQ(ledgersPastTheirHeads, 0) << "ledger lines past the outermost head of their stem";
 
         // The staves of one part of several staves are joined on every line.
         const CSystemManager* grid = Score().GetPart(0)->GetSystemManager();

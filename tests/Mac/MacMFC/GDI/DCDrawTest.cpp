@@ -141,6 +141,44 @@ TEST(DrawTest, RectangleFillsWithTheBrushAndOutlinesWithThePen)
         EXPECT_EQ(canvas.Pixel(edge.x(), edge.y()), qRgb(0, 0, 0)) << edge.x() << "," << edge.y();
 }
 
+// A rectangle one pixel wide or high is all outline: a barline's stroke and
+// a staff line are drawn so, and each must ink every pixel of its column or
+// row (the first pixel was lost, leaving a white dot where a barline meets
+// the top staff line).
+TEST(DrawTest, ARectangleOnePixelWideOrHighInksEachOfItsPixels)
+{
+    struct Case {
+        QRect rect;
+    };
+    const Case cases[] = { { QRect(4, 3, 1, 9) }, { QRect(3, 6, 11, 1) }, { QRect(7, 7, 1, 1) },
+                           { QRect(2, 20, 1, 2) }, { QRect(10, 20, 2, 1) } };
+    for (const Case& c : cases) {
+        for (const int penStyle : { PS_SOLID, PS_NULL }) {
+            SCOPED_TRACE(testing::Message() << c.rect.x() << "," << c.rect.y() << " " << c.rect.width() << "x"
+                                            << c.rect.height() << " pen style " << penStyle);
+            Canvas canvas(30, 30);
+            canvas.Paint([&](CDC& dc) {
+                CPen pen(penStyle, 0, kBlack);
+                CBrush brush(kBlack);
+                dc.SelectPen(&pen);
+                dc.SelectBrush(&brush);
+                dc.Rectangle(c.rect.left(), c.rect.top(), c.rect.right() + 1, c.rect.bottom() + 1);
+            });
+            if (penStyle == PS_NULL) {
+                // Without a pen only the inside is filled, and a rectangle
+                // this thin has none.
+                EXPECT_EQ(canvas.InkBox(), QRect());
+                continue;
+            }
+            EXPECT_EQ(canvas.InkBox(), c.rect);
+            for (int y = c.rect.top(); y <= c.rect.bottom(); ++y) {
+                for (int x = c.rect.left(); x <= c.rect.right(); ++x)
+                    EXPECT_TRUE(canvas.IsInk(x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(DrawTest, RectangleWithoutSelectionIsAThinBlackOutline)
 {
     Canvas canvas(20, 20);
