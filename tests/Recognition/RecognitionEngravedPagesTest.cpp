@@ -167,5 +167,27 @@ TEST(RecognitionEndToEndTest, ABoldTitleCentredOverThePageIsNotReadAsAStaff)
     EXPECT_EQ(first->length, 3 * CDurationChunk::kQuarterTicks / 2);
 }
 
+TEST(RecognitionEndToEndTest, ATimeSignatureBeforeTheFirstNoteLendsItNoSharp)
+{
+    // The 2/4 stands a little over two spaces left of the first note's
+    // head; the lower digit's upright and crossbar were read as the note's
+    // sharp, and the printed C (sounding C4 under the octave-lower treble
+    // clef) sounded C sharp.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    for (const char* name : {"verovio-ciconia-1.tif", "lilypond-ciconia-1.tif"}) {
+        SCOPED_TRACE(name);
+        CHeadlessScoreDocument document;
+        CScore score;
+        score.SetDocument(&document);
+        ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage(name) }, score));
+        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+        ASSERT_FALSE(notes.empty());
+        const auto first = std::min_element(notes.begin(), notes.end(),
+                                            [](const test::SPageNote& a, const test::SPageNote& b) { return a.onset < b.onset; });
+        EXPECT_EQ(first->pitch, 60);
+    }
+}
+
 } // namespace
 } // namespace ov

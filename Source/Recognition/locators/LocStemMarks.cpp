@@ -8,6 +8,7 @@
 #include "Recognition/LocPageMask.h"
 #include "Recognition/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
+#include "Recognition/RecognitionGeometry.h"
 #include "Recognition/StaveTable.h"
 #include "Recognition/locators/AccidentalsBeforeNotes.h"
 #include "Recognition/locators/LocMgrKeySign.h"
@@ -133,6 +134,13 @@ int CLocStem::FindAccidentals(const CLocStaveParams& params, int value)
             continue;
         const TRect16& box = boxes[std::size_t(k)];
         const CRect rect(box.left, box.top, box.right, box.bottom);
+        // The search reaches left over whatever stands before the note: a
+        // time signature's digit (the 4's upright and crossbar) may fit a
+        // sharp's or a natural's profile. An accidental mostly inside a
+        // found time signature is the signature's ink.
+        CRect timeSign = rect;
+        if (page->FindTimeSignAt(timeSign) && RectOverlapPerMilleOfSmaller(timeSign, rect) >= 500)
+            continue;
         asked[std::size_t(k)]->SetAccidental(codes[std::size_t(k)], rect, value);
         bounds.left = std::min(bounds.left, rect.left);
         bounds.top = std::min(bounds.top, rect.top);
