@@ -332,22 +332,33 @@ protected:
 
 TEST_F(LocStaveStemlessHeadsTest, HeadsOnTheLinesAndSpacesAreCandidatesAndThoseAtAStemGo)
 {
-    DrawPage();
-    Stave().FindStemlessHeads();
-    const std::vector<int> found = CandidateCentres();
-    ASSERT_EQ(found.size(), 3u) << "the lone stem is no candidate";
-    const std::vector<int> heads{200, 400, 600};
-    for (std::size_t i = 0; i < heads.size(); ++i)
-        EXPECT_NEAR(found[i], heads[i], 10) << i;
+    // Through the staff store's own steps and through the page's passes
+    // over every staff, which the late passes run.
+    for (const bool pagePasses : {false, true}) {
+        SCOPED_TRACE(pagePasses ? "the page's passes" : "the staff's steps");
+        DrawPage();
+        if (pagePasses)
+            m_store->FindAllStemlessHeads();
+        else
+            Stave().FindStemlessHeads();
+        const std::vector<int> found = CandidateCentres();
+        ASSERT_EQ(found.size(), 3u) << "the lone stem is no candidate";
+        const std::vector<int> heads{200, 400, 600};
+        for (std::size_t i = 0; i < heads.size(); ++i)
+            EXPECT_NEAR(found[i], heads[i], 10) << i;
 
-    CLocStem stem(m_store.get());
-    stem.stemRect = CRect(612, test::StepY(Staff(), -3), 614, test::StepY(Staff(), 7));
-    Stave().InsertStem(0, stem);
-    Stave().DropStemlessHeadsAtStems();
-    const std::vector<int> kept = CandidateCentres();
-    ASSERT_EQ(kept.size(), 2u);
-    EXPECT_NEAR(kept[0], 200, 10);
-    EXPECT_NEAR(kept[1], 400, 10);
+        CLocStem stem(m_store.get());
+        stem.stemRect = CRect(612, test::StepY(Staff(), -3), 614, test::StepY(Staff(), 7));
+        Stave().InsertStem(0, stem);
+        if (pagePasses)
+            m_store->DropAllStemlessHeadsAtStems();
+        else
+            Stave().DropStemlessHeadsAtStems();
+        const std::vector<int> kept = CandidateCentres();
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_NEAR(kept[0], 200, 10);
+        EXPECT_NEAR(kept[1], 400, 10);
+    }
 }
 
 TEST_F(LocStaveStemlessHeadsTest, TheCandidatesGiveTheHeadsTheObjectsMissedEachOnce)
