@@ -189,5 +189,49 @@ TEST(RecognitionEndToEndTest, ATimeSignatureBeforeTheFirstNoteLendsItNoSharp)
     }
 }
 
+TEST(RecognitionEndToEndTest, AnAltoClefAfterTheSystemsBarlineIsReadAndItsWingsAreNoNotes)
+{
+    // A string quartet's first page: the viola's staff (the third) opens
+    // with an alto C clef half a space behind the system's barline, its
+    // wings' bowls standing mostly in the staff's outer spaces. Missed, the
+    // staff had no clef and the wings became a whole-note chord (C5 and D5)
+    // that filled the pickup column.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op1no1-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 3);
+    const CSystem* first = grid->GetSystem(0);
+    ASSERT_EQ(first->GetMeasureCount(), 4);
+    const CMeasure* viola = first->GetMeasure(2);
+    ASSERT_NE(viola, nullptr);
+    ASSERT_NE(viola->GetStartClef(), nullptr);
+    EXPECT_EQ(viola->GetStartClef()->GetClefKind(), CClefChunk::kAlto);
+    EXPECT_EQ(first->GetMeasure(0)->GetStartClef()->GetClefKind(), CClefChunk::kTreble);
+    EXPECT_EQ(first->GetMeasure(3)->GetStartClef()->GetClefKind(), CClefChunk::kBass);
+    // Every line of the page opens with it: read as a bass clef on the
+    // second line, the viola sounded a seventh low there.
+    for (int c = 1; c < grid->GetSystemCount(); ++c) {
+        const CMeasure* measure = grid->GetSystem(c)->GetMeasure(2);
+        ASSERT_NE(measure, nullptr);
+        ASSERT_NE(measure->GetStartClef(), nullptr);
+        EXPECT_EQ(measure->GetStartClef()->GetClefKind(), CClefChunk::kAlto) << "measure column " << c;
+    }
+    // The viola's pickup is one eighth; its first measures hold no whole
+    // note.
+    EXPECT_EQ(viola->GetFilledDuration(), CDurationChunk::kQuarterTicks / 2);
+    std::int64_t end = 0;
+    for (int c = 0; c < 3; ++c)
+        end += grid->GetSystem(c)->GetMeasure(0)->GetDuration();
+    for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
+        if (note.staff == 2 && note.onset < end)
+            EXPECT_LT(note.length, 4 * CDurationChunk::kQuarterTicks) << "at " << note.onset << ", pitch " << note.pitch;
+    }
+}
+
 } // namespace
 } // namespace ov

@@ -2,6 +2,7 @@
 
 #include "Recognition/RecognitionGeometry.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ov {
@@ -38,7 +39,7 @@ int CClefKind(const TRect16& glyph, int staffTop, int staffBottom)
 }
 
 void ScanClefRuns(const std::int16_t* p, int width, int thr, int height, int remembered,
-                  const std::function<void(int first, int last)>& rate)
+                  const std::function<void(int first, int last)>& rate, int lineThickness)
 {
     struct SRun {
         int start = -1;
@@ -49,6 +50,9 @@ void ScanClefRuns(const std::int16_t* p, int width, int thr, int height, int rem
     const auto rateIfFits = [&](int first, int last) {
         if (last - first >= height / 4 && last - first <= height)
             rate(first, last);
+        const int glyphEnd = lineThickness > 0 ? GlyphRightEnd(p, width, last, lineThickness) : last;
+        if (glyphEnd > last && glyphEnd - first >= height / 4 && glyphEnd - first <= height)
+            rate(first, glyphEnd);
     };
     int end = 0;
     for (;;) {
@@ -89,6 +93,18 @@ void ScanClefRuns(const std::int16_t* p, int width, int thr, int height, int rem
         if (end + 1 >= width)
             return;
     }
+}
+
+int GlyphRightEnd(const std::int16_t* profile, int width, int last, int lineThickness)
+{
+    if (last + 1 >= width)
+        return last;
+    const int glyph = *std::min_element(profile + last + 1, profile + width) + 2 * std::max(1, lineThickness);
+    // The faintest column after `last` is not above `glyph`: the walk stops
+    // there at the latest.
+    while (profile[last + 1] > glyph)
+        ++last;
+    return last;
 }
 
 void CClefChangeSelection::Offer(const TRect16& rect, double score, int kind)

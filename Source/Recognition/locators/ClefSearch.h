@@ -50,9 +50,19 @@ int CClefKind(const TRect16& glyph, int staffTop, int staffBottom);
 // The candidates of a column profile of `width` columns above `thr` in a
 // window `height` high: each run, then the run merged with up to
 // `remembered` earlier runs; `rate` gets (first, last) column of each
-// candidate whose width (last - first) lies in [height / 4, height].
+// candidate whose width (last - first) lies in [height / 4, height]. With
+// the staff's `lineThickness` (above 0) each candidate is offered once
+// more reaching to its glyph's right end (GlyphRightEnd), within the same
+// width limits, whether or not it fitted them itself.
 void ScanClefRuns(const std::int16_t* profile, int width, int thr, int height, int remembered,
-                  const std::function<void(int first, int last)>& rate);
+                  const std::function<void(int first, int last)>& rate, int lineThickness = 0);
+
+// The last column of a glyph whose candidate ends at column `last` of a
+// column profile `width` wide: the columns after it that hold more ink than
+// the staff's lines alone (the fewest black pixels of any column after
+// `last`) by over two lines' thickness still belong to the glyph; `last`
+// itself when the next column holds no more.
+int GlyphRightEnd(const std::int16_t* profile, int width, int last, int lineThickness);
 
 // The held best of a clef-change search: candidates above 0.86 compete by
 // overlapping columns; `emitter` gets every winner.

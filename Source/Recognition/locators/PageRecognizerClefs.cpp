@@ -139,23 +139,35 @@ void CPageRecognizer::MatchCClefs(const SClefWindow& w, const TClefWork& work, T
     if (ClefProfile(band, work.profile, minimum) == 0)
         return;
     const int thr = (5 * H + 8) / 16;
+    // Other engravers' C clefs have wings whose bowls stand mostly in the
+    // staff's outer spaces: in the middle band their columns stay under
+    // the threshold, and a candidate ends at the bars or the wings' joint,
+    // too narrow for its height. Each candidate is rated once more reaching
+    // to the glyph's right end.
+    const TStaveRecord* staff = m_pStaveTable != nullptr ? m_pStaveTable->Current() : nullptr;
+    const int lineThickness = staff != nullptr && staff->FirstSample().lineCount > 0
+        ? std::max(1, staff->lineInk / staff->FirstSample().lineCount)
+        : 1;
     CClefChangeSelection selection([&](const TRect16& rect, int kind) { EmitClefChange(w, work, rect, kind); });
-    ScanClefRuns(work.profile.data, width, thr, H, 3, [&](int first, int last) {
-        TRect16 candidate = ClefCandidateRect(w, first, last);
-        const int staffTop = candidate.top;
-        const int staffBottom = candidate.bottom;
-        const double score = RateCClef(candidate, work.scratch);
-        const int kind = CClefKind(candidate, staffTop, staffBottom);
-        if (w.mode == 1) {
-            if (score > *outScore) {
-                *outScore = score;
-                *outRect = candidate;
-                *outKind = kind;
+    ScanClefRuns(
+        work.profile.data, width, thr, H, 3,
+        [&](int first, int last) {
+            TRect16 candidate = ClefCandidateRect(w, first, last);
+            const int staffTop = candidate.top;
+            const int staffBottom = candidate.bottom;
+            const double score = RateCClef(candidate, work.scratch);
+            const int kind = CClefKind(candidate, staffTop, staffBottom);
+            if (w.mode == 1) {
+                if (score > *outScore) {
+                    *outScore = score;
+                    *outRect = candidate;
+                    *outKind = kind;
+                }
+                return;
             }
-            return;
-        }
-        selection.Offer(candidate, score, kind);
-    });
+            selection.Offer(candidate, score, kind);
+        },
+        lineThickness);
     if (w.mode == 0)
         selection.Finish();
 }
