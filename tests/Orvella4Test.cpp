@@ -86,9 +86,12 @@ protected:
         test::SwitchOffStartupOffers(App());
         g_appArgc = 1;
         // Every start-up adds the document templates: each case starts with
-        // none.
+        // none. The program's start calls InitApplication first, which ends
+        // the static templates' time: a case run before any other would
+        // otherwise build templates that no manager deletes.
         delete App().m_pDocManager;
         App().m_pDocManager = nullptr;
+        ASSERT_TRUE(App().InitApplication());
     }
     // Ends as the started-program cases do, so that a later case of another
     // suite in the same process starts from no documents and no templates.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 
@@ -62,8 +63,12 @@ TEST(OVQtFileDialogTest, TheSaveDialogReportsTheChosenFilter)
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText("page.png");
         static_cast<QDialog*>(dialog)->accept();
     }});
+    // A folder of its own: a page.png that stood in a shared folder would
+    // make the dialog ask whether to replace it.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
     int chosen = 0;
-    const QString path = OVQtFileDialog::GetSaveFileName(0x5C00, 0x1000, "/tmp", &chosen);
+    const QString path = OVQtFileDialog::GetSaveFileName(0x5C00, 0x1000, folder.path(), &chosen);
     EXPECT_EQ(title, QStringLiteral("Save as"));
     EXPECT_EQ(filters.size(), 4);
     EXPECT_EQ(startFilter, QStringLiteral("Tiff CCITT G4 (*.tif *.tiff)"));
