@@ -12,11 +12,15 @@
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Systems/NoteRecord.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 #include "Settings/DefaultApplicationValues.h"
@@ -228,9 +232,50 @@ TEST(RecognitionEndToEndTest, AnAltoClefAfterTheSystemsBarlineIsReadAndItsWingsA
     for (int c = 0; c < 3; ++c)
         end += grid->GetSystem(c)->GetMeasure(0)->GetDuration();
     for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
-        if (note.staff == 2 && note.onset < end)
+        if (note.staff == 2 && note.onset < end) {
             EXPECT_LT(note.length, 4 * CDurationChunk::kQuarterTicks) << "at " << note.onset << ", pitch " << note.pitch;
+        }
     }
+}
+
+TEST(RecognitionEndToEndTest, ASyllableOfLyricsUnderAStaffIsNoTrill)
+{
+    // Three voices with their lyrics hung just under each staff, the next
+    // staff some spaces lower; syllables standing alone ("So", "b'e")
+    // passed the trill sign's tests and were taken for trills over the
+    // staff below, each note of theirs played as eight trill notes.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-lusitano-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    int stems = 0;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            const CMeasure* measure = system->GetMeasure(row);
+            if (measure == nullptr)
+                continue;
+            for (const CScoreObject* object : measure->GetChunks()) {
+                const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+                if (event == nullptr)
+                    continue;
+                const CNoteRecord record(*event);
+                for (const CNoteRecord::SPitchGroup& group : record.GetGroups()) {
+                    for (const CNoteBaseChunk* head : group.heads) {
+                        if (const auto* stem = dynamic_cast<const CStemChunk*>(head->GetStemChunk())) {
+                            ++stems;
+                            EXPECT_EQ(stem->GetTrillCount(), 0) << "staff " << row + 1 << ", column " << column + 1;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(stems, 100);
 }
 
 } // namespace

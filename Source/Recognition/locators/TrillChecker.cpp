@@ -147,6 +147,13 @@ void CTrillChecker::Check(tarvix::SymbolData& result, const CBox& object)
         reference = m_pPage->FindNearestStave(BoxToRect(object));
     if (reference == nullptr)
         return;
+    // The staff above the object: the last whose bottom line lies above it.
+    const CLocStave* above = nullptr;
+    for (int n = 0; n < staves; ++n) {
+        const CLocStave* stave = m_pPage->PeekStave(n);
+        if (stave != nullptr && stave->m_params.m_pStaff != nullptr && LinesAt(*stave, centre).BottomLine() < object.y)
+            above = stave;
+    }
     const CLocStaveParams& params = reference->m_params;
     const int s = params.Spacing();
     CComponentExtractor* map = m_pPage->GetObjectMap();
@@ -219,6 +226,15 @@ void CTrillChecker::Check(tarvix::SymbolData& result, const CBox& object)
     // far lower than the sign.
     if (HasLetterBeside(sign, s))
         return;
+    // A trill sign stands over the note it marks, on the staff below it;
+    // what hangs nearer the bottom line of the staff above than the top
+    // line of the staff below is that staff's lyrics or a word under it.
+    if (above != nullptr && above != reference) {
+        const int below = LinesAt(*reference, centre).TopLine() - (sign.y + sign.height - 1);
+        const int under = sign.y - LinesAt(*above, centre).BottomLine();
+        if (under < below)
+            return;
+    }
 
     // The network, on a square twice the sign's larger side.
     tarvix::Tarvix* networks = m_pPage->m_pNetworks;
