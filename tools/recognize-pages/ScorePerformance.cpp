@@ -16,6 +16,7 @@ bool WriteScorePerformance(CHeadlessScoreDocument& document, CScore& score, cons
     score.LinkMidi(performance, true);
     CMidiFileWriter writer(performance);
     writer.SetNoteObserver(written);
+    writer.SetUnisonsOnce(true);
     if (writer.Write(CMidiFileWriter::kModePerformance, CString(path.toUtf8().constData())))
         return true;
     error = writer.GetErrorText().ToQString();

@@ -3,8 +3,11 @@
 // The performance of a score as the program plays it, written as a
 // Standard MIDI File: the score's MIDI mirror built as a document builds it
 // when it opens the score, written in played times with repeats and jumps
-// played out. Used by the recognize-pages tool and the whole-score accuracy
-// benchmark. GUI thread.
+// played out. A unison of two voices of one staff (a head both share) is
+// written once, lasting to the later end, as the program's player sounds
+// it: its key held by the second note-on, released by the later note-off.
+// Used by the recognize-pages tool and the whole-score accuracy benchmark.
+// GUI thread.
 
 #include "MIDI/Files/MidiFileWriter.h"
 

@@ -25,6 +25,8 @@
 #include "Mac/MacMFC/Collections/String.h"
 
 #include <functional>
+#include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -53,6 +55,13 @@ public:
 
     void SetNoteObserver(TNoteObserver observer) { m_noteObserver = std::move(observer); }
 
+    // With it set, a note-on of the key and channel that a note of the same
+    // part already sounds from the same tick is not written, and the key
+    // sounds until the later of the two ends: two voices of one staff that
+    // share a head (a unison) are played once, as a player plays them. Off
+    // by default: every note of the model is written.
+    void SetUnisonsOnce(bool once) { m_unisonsOnce = once; }
+
     // Writes the model in the mode and saves it to the path, replacing an
     // existing file. False when any step or the save failed: the reason is
     // then in the error text and an existing file is left as it was.
@@ -75,6 +84,10 @@ private:
     struct TChunkWalk {
         int record = 0;
         std::vector<PendingNotes> pending;
+        // The time each pending chain's note-on was written at.
+        std::map<const CMidiNote*, LONG> started;
+        // The chain ends of unison notes that another note sounds for.
+        std::set<const CMidiTrackEvent*> silentEnds;
         const CMidiTrackEvent* endOfTrack = nullptr;
         LONG endOfTrackTime = 0;
     };
@@ -100,6 +113,10 @@ private:
     // Whether the note continues a tie that sounds on from the system
     // played just before.
     bool ContinuesTie(const CMidiNote& note, const CMidiTrackIterator* head) const;
+    // Whether a pending note of the list sounds the note's key from the
+    // time; the one of the two whose chain lasts longer then stays pending
+    // and the other's end is silenced.
+    bool JoinsUnison(TChunkWalk& walk, PendingNotes& pending, CMidiNote& note, LONG time) const;
     // Every pending note of the list ends at the time.
     bool EndPending(int index, PendingNotes& pending, LONG time);
     // The notes still pending end, then the chunk's one end-of-track event
@@ -116,6 +133,7 @@ private:
     int m_total = 0;
     CString m_errorText;
     TNoteObserver m_noteObserver;
+    bool m_unisonsOnce = false;
 };
 
 } // namespace ov

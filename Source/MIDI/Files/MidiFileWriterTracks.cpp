@@ -5,6 +5,7 @@
 
 #include "MIDI/Events/MidiDurationEndEvent.h"
 #include "MIDI/Events/MidiNote.h"
+#include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
@@ -91,8 +92,10 @@ bool CMidiFileWriter::WriteStep(
     PendingNotes& pending = walk.pending[slot];
     // A marker: the order jumps, and the notes sounding into the jump end
     // where it lands.
-    if (position.IsMarker())
+    if (position.IsMarker()) {
+        walk.silentEnds.clear();
         return EndPending(walk.record, pending, time);
+    }
     CMidiTrackEvent* event = position.event;
     if (event == nullptr || !event->CanEdit(m_mode == kModeNotation))
         return true;
@@ -105,11 +108,16 @@ bool CMidiFileWriter::WriteStep(
         if (auto* note = dynamic_cast<CMidiNote*>(event)) {
             if (ContinuesTie(*note, head))
                 return true;
+            if (m_unisonsOnce && JoinsUnison(walk, pending, *note, time))
+                return true;
             pending.push_back(note->GetFirstTiePiece());
+            walk.started[note->GetFirstTiePiece()] = time;
             if (m_noteObserver)
                 m_noteObserver(*note, time);
         }
     } else if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event)) {
+        if (walk.silentEnds.erase(event) > 0)
+            return true;
         if (const auto* owner = dynamic_cast<const CMidiNote*>(end->GetOwner())) {
             const CMidiNote* first = owner->GetFirstTiePiece();
             pending.erase(std::remove(pending.begin(), pending.end(), first), pending.end());
@@ -128,6 +136,30 @@ bool CMidiFileWriter::ContinuesTie(const CMidiNote& note, const CMidiTrackIterat
         return true;
     return head != nullptr && measure != nullptr && measure->GetSystem() != nullptr
         && head->GetPreviousPlayedSystem() == measure->GetSystem();
+}
+
+bool CMidiFileWriter::JoinsUnison(TChunkWalk& walk, PendingNotes& pending, CMidiNote& note, LONG time) const
+{
+    const auto key = [](const CMidiNote& n) {
+        const CMidiInstrument* instrument = n.GetInstrument();
+        const int pitch = n.GetPitch() + (instrument != nullptr ? instrument->GetTransposition() : 0);
+        return std::make_pair(n.GetStatus(1) & 0x0F, std::clamp(pitch, 0, 127));
+    };
+    CMidiNote* first = note.GetFirstTiePiece();
+    for (CMidiNote*& sounding : pending) {
+        const auto started = walk.started.find(sounding);
+        if (started == walk.started.end() || started->second != time || key(*sounding) != key(note))
+            continue;
+        if (first->GetTiedDuration(m_mode) > sounding->GetTiedDuration(m_mode)) {
+            walk.silentEnds.insert(sounding->GetChainEndEvent());
+            sounding = first;
+            walk.started[first] = time;
+        } else {
+            walk.silentEnds.insert(first->GetChainEndEvent());
+        }
+        return true;
+    }
+    return false;
 }
 
 bool CMidiFileWriter::EndPending(int index, PendingNotes& pending, LONG time)

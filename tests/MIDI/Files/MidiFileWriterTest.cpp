@@ -1,7 +1,7 @@
 // The MIDI file writer: the chunks and their order, the bytes of events,
 // the end-of-track events, repeats unfolded with their ties, the notation
-// mode, failures that leave the old file, and the note-ons an observer
-// hears.
+// mode, failures that leave the old file, the note-ons an observer hears,
+// and unisons written once when asked.
 
 #include "MIDI/Files/MidiFileWriter.h"
 
@@ -276,6 +276,39 @@ TEST_F(MidiFileWriterTest, TheNoteObserverHearsEachNoteOnAtTheTimeWritten)
     const std::vector<std::pair<const CMidiNote*, LONG>> expected = {
         { first, 0 }, { tied, L + L / 2 }, { first, 2 * L }, { tied, 3 * L + L / 2 } };
     EXPECT_EQ(heard, expected);
+}
+
+TEST_F(MidiFileWriterTest, AUnisonOfTwoVoicesIsWrittenOnceWhenAsked)
+{
+    // Two voices of one track share a head at tick 0 (an eighth over a
+    // quarter) and another at 20 (a quarter over an eighth); a third note
+    // of the key starts later, a fourth at 0 sounds another key. Asked for
+    // unisons once, each shared key is written once and ends with the
+    // longer note; by default every note is written.
+    MidiOnlyModel m({ { 4, 4 } });
+    m.model.SetFileFormat(1);
+    AddNote(*m.Measure(0, 1), m.model, 0, 5, 60);
+    AddNote(*m.Measure(0, 1), m.model, 0, 10, 60);
+    AddNote(*m.Measure(0, 1), m.model, 0, 10, 64);
+    AddNote(*m.Measure(0, 1), m.model, 20, 10, 62);
+    AddNote(*m.Measure(0, 1), m.model, 20, 5, 62);
+    AddNote(*m.Measure(0, 1), m.model, 40, 5, 60);
+
+    const ParsedFile all = WriteAndParse(m.model);
+    ASSERT_EQ(all.error, "");
+    ASSERT_EQ(all.chunks.size(), 2u);
+    EXPECT_EQ(Notes(all.chunks[1]), "+60@0 +60@0 +64@0 -60@5 -64@10 -60@10 +62@20 +62@20 -62@25 -62@30 +60@40 -60@45");
+
+    CMidiFileWriter writer(m.model);
+    writer.SetUnisonsOnce(true);
+    const QString path = directory.filePath("unisons.mid");
+    ASSERT_TRUE(writer.Write(CMidiFileWriter::kModePerformance, CString(path)));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const ParsedFile once = FileParser(file.readAll()).Parse();
+    ASSERT_EQ(once.chunks.size(), 2u);
+    EXPECT_EQ(Notes(once.chunks[1]), "+60@0 +64@0 -64@10 -60@10 +62@20 -62@30 +60@40 -60@45");
+    EXPECT_EQ(CountEndsOfTrack(once.chunks[1]), 1);
 }
 
 } // namespace
