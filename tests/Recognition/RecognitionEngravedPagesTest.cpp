@@ -148,6 +148,47 @@ TEST(RecognitionEndToEndTest, AnOctaveMarkUnderATrebleClefWithLyricsBesideItIsRe
     EXPECT_GE(clefs, 2) << "the two upper voices' first clefs";
 }
 
+TEST(RecognitionEndToEndTest, AnOctaveMarkCentredUnderTheClefOfASystemsFirstStaffIsRead)
+{
+    // The next page of the same piece, three systems: the 8 under the top
+    // staff's clef, centred under it, begins left of the clef's middle
+    // columns, where the curl of the system's bracket passes on the first
+    // staff; its own ink there was taken for the curl and the top voice of
+    // the first and last systems read an octave high.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-lusitano-2.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 12);
+    int clefs = 0;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        for (int row = 0; row < 2; ++row) {
+            const CMeasure* measure = grid->GetSystem(column)->GetMeasure(row);
+            if (measure == nullptr)
+                continue;
+            for (const CScoreObject* object : measure->GetChunks()) {
+                if (const auto* clef = dynamic_cast<const CClefChunk*>(object)) {
+                    ++clefs;
+                    EXPECT_EQ(clef->GetClefKind(), CClefChunk::kTrebleOctaveDown)
+                        << "staff " << row + 1 << ", column " << column + 1;
+                }
+            }
+        }
+    }
+    EXPECT_GE(clefs, 2) << "the two upper voices' first clefs";
+    // The top voice lies between C4 and C5 (sounding), none of its notes an
+    // octave higher.
+    for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
+        if (note.staff == 0) {
+            EXPECT_LE(note.pitch, 72) << "at " << note.onset;
+        }
+    }
+}
+
 TEST(RecognitionEndToEndTest, ABoldTitleCentredOverThePageIsNotReadAsAStaff)
 {
     // The title's serif rows, a small staff space apart, fill the middle of

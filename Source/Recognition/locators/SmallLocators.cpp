@@ -133,6 +133,15 @@ CRect OctaveMarkBelow(const CLocPage& page, const TLocMgrData& clef)
     }
     if (left < 0 || rightmost - left + 1 > s)
         return {};
+    // A mark centred under the clef may begin left of the columns: its ink
+    // is followed left to the paper before it. Ink going on left of the
+    // columns past a digit's width is the curl of the system's bracket.
+    if (left == columns.x) {
+        while (left > 0 && rightmost - left + 1 <= s && InkRows(*rle, CBox{left - 1, top, 1, height}).ink > 0)
+            --left;
+        if (rightmost - left + 1 > s)
+            return {};
+    }
     // The mark stands alone: a third of a space of paper follows it in its
     // rows, wider than the gap before a verse number's full stop or a
     // word's next letter. Left of the clef the system's bracket may pass;
@@ -140,10 +149,6 @@ CRect OctaveMarkBelow(const CLocPage& page, const TLocMgrData& clef)
     // from the line before.
     const CBox right{rightmost + 1, top, std::max(1, s / 3), height};
     if (page.IsRectInPage(right) && InkRows(*rle, right).ink > 0)
-        return {};
-    // Ink going on left of the columns is the curl of the system's bracket.
-    const CBox before{columns.x - s / 2, top, s / 2, height};
-    if (left == columns.x && page.IsRectInPage(before) && InkRows(*rle, before).ink > 0)
         return {};
     const CBox under{left, top, rightmost - left + 1, height};
     return CRect(under.x, under.y, under.x + under.width, under.y + under.height);
