@@ -68,13 +68,9 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     if (pen.GetStyle() != PS_NULL && (rect.Width() == 1 || rect.Height() == 1)) {
         // One pixel wide or high, the outline is the whole figure: Qt strokes
         // such a flat rectangle without its first pixel (and a single pixel
-        // not at all), so it is drawn as the line it is.
-        const QPointF from(rect.left + 0.5, rect.top + 0.5);
-        const QPointF to(rect.right - 0.5, rect.bottom - 0.5);
-        if (from == to)
-            painter.fillRect(QRect(rect.left, rect.top, 1, 1), painter.pen().color());
-        else
-            painter.drawLine(from, to);
+        // not at all), so its pixels are filled in the pen's colour, each
+        // whole, as a line of the antialiased painter would not be.
+        painter.fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()), painter.pen().color());
     } else if (pen.GetStyle() != PS_NULL) {
         const QBrush brush = painter.brush();
         painter.setBrush(Qt::NoBrush);
