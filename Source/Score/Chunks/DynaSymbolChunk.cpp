@@ -158,15 +158,16 @@ const std::vector<CMeasure*>& CDynaSymbolChunk::GetGovernedMeasures(int list) co
 
 void CDynaSymbolChunk::AddGovernedMeasure(CMeasure& measure, int list)
 {
-    m_measures[list == kEndList ? 1 : 0].push_back(&measure);
-    SortGovernedMeasures();
+    // A staff relinks its dynamics measure by measure from the left on
+    // every inserted dynamic: a sort for each added measure made importing
+    // a part with many dynamics cost n^2 log n in its measures.
+    InsertMeasureBySystem(m_measures[list == kEndList ? 1 : 0], measure);
 }
 
 void CDynaSymbolChunk::RemoveGovernedMeasure(CMeasure& measure, int list)
 {
     std::vector<CMeasure*>& measures = m_measures[list == kEndList ? 1 : 0];
     measures.erase(std::remove(measures.begin(), measures.end(), &measure), measures.end());
-    SortGovernedMeasures();
 }
 
 void CDynaSymbolChunk::AddGovernedEvent(CVerticalEventChunk& event)
@@ -262,12 +263,6 @@ void CDynaSymbolChunk::WriteBody(CENFWriter& writer, bool includedOnly)
     CSimpleMeasureChunk::WriteBody(writer, includedOnly);
     WriteEnfU16(writer, m_velocity);
     writer.WriteString(m_name, kEncodingUtf8);
-}
-
-void CDynaSymbolChunk::SortGovernedMeasures()
-{
-    for (std::vector<CMeasure*>& measures : m_measures)
-        SortMeasuresBySystem(measures);
 }
 
 } // namespace ov

@@ -114,8 +114,6 @@ public:
     void WriteBody(CENFWriter& writer, bool includedOnly) override;
 
 private:
-    void SortGovernedMeasures();
-
     int m_velocity = 0;
     CString m_name;
     std::array<std::vector<CMeasure*>, 2> m_measures;

@@ -361,6 +361,14 @@ void SortMeasuresBySystem(std::vector<CMeasure*>& measures)
     std::stable_sort(measures.begin(), measures.end(), ComesBefore);
 }
 
+void InsertMeasureBySystem(std::vector<CMeasure*>& measures, CMeasure& measure)
+{
+    if (measures.empty() || !ComesBefore(&measure, measures.back()))
+        measures.push_back(&measure);
+    else
+        measures.insert(std::upper_bound(measures.begin(), measures.end(), &measure, ComesBefore), &measure);
+}
+
 void AddMeasureBySystem(std::vector<CMeasure*>& measures, CMeasure& measure)
 {
     // A signature in force over a whole part gains its measures one by one

@@ -167,5 +167,9 @@ void SortMeasuresBySystem(std::vector<CMeasure*>& measures);
 // SortMeasuresBySystem would; a list already in order takes the measure
 // at its place without a sort.
 void AddMeasureBySystem(std::vector<CMeasure*>& measures, CMeasure& measure);
+// Puts the measure into a list kept in column order, after the measures of
+// its column already there; a measure of the last column so far goes last
+// at once, as a staff links its measures one by one from the left.
+void InsertMeasureBySystem(std::vector<CMeasure*>& measures, CMeasure& measure);
 
 } // namespace ov
