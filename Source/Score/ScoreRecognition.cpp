@@ -41,6 +41,10 @@ void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress)
         if (part->GetSystemManager()->KeepRecognisedShortMeasures(recorder) && part == m_parts.front())
             part->GetSystemManager()->NumberPickupFromZero();
     }
+    // A measure still too short or too long lost or gained something on the
+    // page; the log names it rather than padding it in silence.
+    for (const CPart* part : m_parts)
+        part->GetSystemManager()->ReportOffLengthColumns(part->GetName());
     Relayout(nullptr);
     for (CPart* part : m_parts)
         part->FinishPages(recorder);

@@ -414,6 +414,12 @@ public:
     // their signature, a short one flagged by the timing check. Needs the
     // part's timing current; true when the first column is a pickup.
     bool KeepRecognisedShortMeasures(COperationRecorder& recorder);
+    // The columns that still keep to their time signature while their
+    // longest voice ends short of it or runs past it, in order: the page
+    // lost or added something there (a rest, a dot, a note). Each is logged
+    // with its bar number and lengths under the part's name, so that the
+    // user finds the measure instead of hearing it padded or stretched.
+    std::vector<int> ReportOffLengthColumns(const CString& partName) const;
 
     // --- Tablature (SystemManagerTablature.cpp) ---
     // Every tablature staff right below a staff that is neither tablature

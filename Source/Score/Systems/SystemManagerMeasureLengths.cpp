@@ -10,6 +10,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/ScoreLogging.h"
 #include "Score/Systems/System.h"
 
 #include <cstdlib>
@@ -38,6 +39,12 @@ int ShortLength(const CSystem& column)
     const int whole = SignatureTicks(column);
     const int filled = column.GetFilledDuration();
     return whole > 0 && filled > 0 && filled <= whole - kMeasureLengthTolerance ? filled : 0;
+}
+
+// Ticks as quarter notes, for the user.
+double Quarters(int ticks)
+{
+    return ticks / 43008.0;
 }
 
 bool AddUpToOneMeasure(int first, int second, int whole)
@@ -88,6 +95,29 @@ bool CSystemManager::KeepRecognisedShortMeasures(COperationRecorder& recorder)
         column->UpdateTiming();
     }
     return pickup > 0;
+}
+
+std::vector<int> CSystemManager::ReportOffLengthColumns(const CString& partName) const
+{
+    std::vector<int> columns;
+    for (int index = 0; index < GetSystemCount(); ++index) {
+        const CSystem& column = *GetSystem(index);
+        const int whole = SignatureTicks(column);
+        const int filled = column.GetFilledDuration();
+        if (whole <= 0 || filled <= 0 || !column.UsesLock() || std::abs(filled - whole) < kMeasureLengthTolerance)
+            continue;
+        columns.push_back(index);
+        // A right barline carries the number of the bar that follows it.
+        const CBarlineChunk* right = column.GetRightBarline();
+        const int bar = right != nullptr ? right->GetMeasureNumber() - 1 : index + 1;
+        qCWarning(lcScore).noquote() << QStringLiteral("Recognised bar %1 of \"%2\" holds %3 quarter notes where its "
+                                                       "time signature gives %4; it plays as the signature gives")
+                                            .arg(bar)
+                                            .arg(partName.ToQString())
+                                            .arg(Quarters(filled))
+                                            .arg(Quarters(whole));
+    }
+    return columns;
 }
 
 } // namespace ov

@@ -1,7 +1,8 @@
 // The lengths of a recognised part's columns against their time signature:
 // a short first column is a pickup and plays short, and so do a column
 // completing it at the end or before a repeat and a measure split in two;
-// other short columns keep to the signature.
+// other short columns keep to the signature and are reported, as are
+// columns that run past it.
 
 #include "Score/Systems/SystemManager.h"
 
@@ -13,6 +14,8 @@
 #include "Score/Systems/System.h"
 
 #include <gtest/gtest.h>
+
+#include <QtCore/QString>
 
 #include <string>
 #include <vector>
@@ -108,6 +111,47 @@ TEST(SystemManagerMeasureLengthsTest, APickupPlaysAsLongAsItsNotesAndTheNextMeas
     EXPECT_EQ(next->GetStartTick() - pickup->GetStartTick(), quarter);
     EXPECT_EQ(score.MidiSystem(2)->GetMeasureLength(), 3 * quarter);
     EXPECT_FALSE(score.At(0, 0)->HasTimingMismatch()) << "a pickup is no timing fault";
+}
+
+std::vector<std::string>* g_records = nullptr;
+
+void KeepScoreRecord(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (g_records != nullptr && context.category != nullptr && std::string(context.category) == "ov.score")
+        g_records->push_back(text.toStdString());
+}
+
+TEST(SystemManagerMeasureLengthsTest, ColumnsStillOffTheirSignatureAreReportedWithTheirBars)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> quarters;
+        std::vector<int> reported;
+    };
+    const Case cases[] = {
+        { "a pickup and the last measure completing it are no fault", { { 1, 4, 4, 3 } }, {} },
+        { "a short measure in the middle", { { 4, 2, 4 } }, { 1 } },
+        { "a measure running past the signature", { { 4, 5, 4 } }, { 1 } },
+        { "the longest staff decides", { { 4, 3, 4 }, { 4, 4, 4 } }, {} },
+        { "a split measure is no fault, a later short one is", { { 4, 3, 1, 4, 2, 4 } }, { 4 } },
+    };
+    for (const Case& test : cases) {
+        MeasureLengthsGrid score(test.quarters, 4, 4);
+        score.grid->KeepRecognisedShortMeasures(score.direct);
+        EXPECT_EQ(score.grid->ReportOffLengthColumns(CString("Soprano")), test.reported) << test.what;
+    }
+
+    MeasureLengthsGrid score({ { 4, 4, 3, 4 } }, 4, 4);
+    score.grid->KeepRecognisedShortMeasures(score.direct);
+    std::vector<std::string> records;
+    g_records = &records;
+    const QtMessageHandler previous = qInstallMessageHandler(KeepScoreRecord);
+    score.grid->ReportOffLengthColumns(CString("Soprano"));
+    qInstallMessageHandler(previous);
+    g_records = nullptr;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], "Recognised bar 3 of \"Soprano\" holds 3 quarter notes where its time signature gives 4; "
+                          "it plays as the signature gives");
 }
 
 } // namespace
