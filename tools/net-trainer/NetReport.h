@@ -3,10 +3,11 @@
 // The files a trained network leaves beside its blob: the blob itself
 // (<name>.bin, little-endian float32 values), the report (<name>.txt:
 // accuracy per class on the clean and degraded held-out sets, the confusion
-// table, the shares above the callers' margins, recipe, seeds and training
-// time) and the golden file (<name>.golden: held-out inputs with the
+// table, the shares above the callers' margins, recipe, seeds, the sample
+// generator's version and training time) and the golden file (<name>.golden: held-out inputs with the
 // trainer's outputs, which the tests hold the program's network to).
 
+#include "net-samples/GeneratorVersion.h"
 #include "net-trainer/NetTrainer.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ struct SampleRecipe;
 
 namespace ov::trainer {
 
+// The report's line of the generator version its samples were made by.
+inline constexpr char kGeneratorLinePrefix[] = "samples made by generator version ";
+
 // Inputs a golden file holds.
 constexpr int kGoldenInputs = 16;
 
@@ -38,6 +42,7 @@ struct ReportFacts {
     std::uint32_t trainSeed = 0;
     std::uint32_t heldOutSeed = 0;
     std::uint32_t trainerSeed = 0;
+    int generatorVersion = samples::kGeneratorVersion; // of the generator that made the samples
     int trainSamples = 0;
     int epochs = 0;
     QString initFrom; // SHA-1 of the blob training started from; empty for seeded values

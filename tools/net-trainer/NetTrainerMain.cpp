@@ -38,6 +38,14 @@
 // that folder as line-NNN.png and lines.txt lists, line by line, what was
 // drawn, what was read and each ink object's two best answers.
 //
+//   net-trainer --status --net NAME --report FILE [--seed S] [--recipes FILE]
+//
+// tells whether the report (of a committed network, or of a blob a recipe
+// goes on from) was made from the recipe as it stands, by trainer seed S and
+// today's sample generator (ReportStatus.h): it prints "up to date" and
+// ends with status 0, or "out of date: " and what changed (a missing report
+// is out of date too) and ends with status 3.
+//
 //   net-trainer --glyph-classifiers ...
 //
 // fits the three-class glyph classifiers instead (GlyphClassifierTraining.h).
@@ -47,6 +55,7 @@
 #include "net-trainer/GlyphClassifierTraining.h"
 #include "net-trainer/NetReport.h"
 #include "net-trainer/NetTrainer.h"
+#include "net-trainer/ReportStatus.h"
 #include "net-trainer/SampleAnswers.h"
 #include "net-trainer/TextReading.h"
 
@@ -249,6 +258,28 @@ int EvaluateBlob(const ov::samples::SampleRecipe& recipe, const QString& blobPat
     return 0;
 }
 
+// Prints whether the report was made from the recipe as it stands.
+int ReportStatus(const ov::samples::SampleRecipe& recipe, const QString& reportPath, const QString& seedText)
+{
+    bool ok = false;
+    const std::uint32_t seed = seedText.toUInt(&ok);
+    if (!ok)
+        return TrainerFail("bad seed");
+    QStringList changes;
+    QFile file(reportPath);
+    if (file.open(QIODevice::ReadOnly))
+        changes = ov::trainer::ReportChanges(recipe, ov::trainer::ParseReportRecord(QString::fromUtf8(file.readAll())), seed,
+                                             ov::samples::kGeneratorVersion);
+    else
+        changes << QStringLiteral("no report");
+    if (changes.isEmpty()) {
+        std::printf("up to date\n");
+        return 0;
+    }
+    std::printf("out of date: %s\n", changes.join("; ").toLocal8Bit().constData());
+    return 3;
+}
+
 // What a run is made of, for its checkpoint: the recipe row and its further
 // lines, the bytes of the files the options name (sample sets, a blob to
 // start from) and the rate asked for.
@@ -302,15 +333,20 @@ int main(int argc, char** argv)
     const QCommandLineOption initOption("init", "Starts from this blob's values.", "blob");
     const QCommandLineOption rateOption("rate", "The first epoch's rate (default: the recipe's).", "rate");
     const QCommandLineOption readingDetailOption("reading-detail", "With --read-text: writes each line read into this folder.", "dir");
+    const QCommandLineOption statusOption("status", "Tells whether the report of --report was made from the recipe as it stands.");
+    const QCommandLineOption reportOption("report", "With --status: the report.", "file");
     const QCommandLineOption sampleAnswersOption("sample-answers", "With --evaluate: writes the answer to each held-out sample into this file.", "file");
-    parser.addOptions({ readTextOption, readingDetailOption, sampleAnswersOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
+    parser.addOptions({ statusOption, reportOption, readTextOption, readingDetailOption, sampleAnswersOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
                         keepUnmetOption, validationOption, validationSeedOption, evaluateOption, initOption, rateOption });
     parser.process(application);
     const bool rereading = parser.isSet(readTextOption);
     const bool evaluating = parser.isSet(evaluateOption);
+    const bool telling = parser.isSet(statusOption);
+    if (telling && !parser.isSet(reportOption))
+        return TrainerFail("--report is required");
     for (const QCommandLineOption* option : { &netOption, &trainOption, &heldOutOption, &outOption })
         if (!parser.isSet(*option) && !(rereading && (option == &trainOption || option == &heldOutOption))
-            && !(evaluating && (option == &trainOption || option == &outOption)))
+            && !(evaluating && (option == &trainOption || option == &outOption)) && !(telling && option != &netOption))
             return TrainerFail("--" + option->names().front() + " is required");
 
     std::vector<ov::samples::SampleRecipe> recipes;
@@ -320,6 +356,8 @@ int main(int argc, char** argv)
     const ov::samples::SampleRecipe* recipe = ov::samples::FindRecipe(recipes, parser.value(netOption));
     if (recipe == nullptr)
         return TrainerFail("no recipe for network " + parser.value(netOption));
+    if (telling)
+        return ReportStatus(*recipe, parser.value(reportOption), parser.value(seedOption));
     if (rereading)
         return ReadsText(*recipe) ? RereadText(*recipe, QDir(parser.value(outOption)), parser.value(readingDetailOption)) : TrainerFail(recipe->net + " reads no text");
     if (evaluating)

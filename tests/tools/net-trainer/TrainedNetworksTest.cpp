@@ -1,8 +1,10 @@
 // The committed networks on a page the program draws: a short score written
 // here as MusicXML is drawn at 300 dpi, its truth comes from the sample
 // generator's library, and the engine with the committed blobs answers at
-// each caller's rectangle. A network without a committed blob is left out
-// (its blob is not made yet); every check needs the symbol on the page.
+// each caller's rectangle, about the symbols the caller asks about (the
+// framing rule of the network's recipe, which must be its caller's). A
+// network without a committed blob fails; every check needs the symbol on
+// the page.
 
 #include "Recognition/networks/NetworkBlobs.h"
 #include "Recognition/networks/Tarvix.h"
@@ -17,6 +19,7 @@
 #include "net-samples/TrainingPage.h"
 #include "net-trainer/TextReading.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -144,6 +147,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(RegisterNotationFont());
+        QString error;
+        ASSERT_TRUE(ReadRecipes(DefaultRecipePath(), m_recipes, &error)) << error.toStdString();
+    }
+
+    // Whether the network's blob is committed; a failure naming it when not.
+    bool Committed(const std::string& network)
+    {
+        if (m_blobOf(network).values != nullptr)
+            return true;
+        ADD_FAILURE() << network << ": no committed blob (Source/Recognition/networks/blobs/" << network
+                      << ".bin); train it with scripts/train-networks";
+        return false;
     }
 
     void Draw(const char* musicXml)
@@ -179,10 +194,31 @@ protected:
                 const std::function<tarvix::SymbolData(tarvix::Tarvix&, const tarvix::Rect&)>& recognize, int expected,
                 const std::function<bool(const TrainingSymbol&)>& wanted, float confidence)
     {
-        if (tarvix::GetNetworkBlob(network).values == nullptr)
+        if (!Committed(network))
             return;
+        EXPECT_GT(Ask(network, framingWord, truthCode, recognize, expected, wanted, confidence), 0)
+            << network << ": no symbol of code " << truthCode << " on the page that its caller asks about";
+    }
+
+    // Asks the network about every symbol of the truth code that its caller
+    // would ask about (the recipe's framing label is not kNoLabel), framed
+    // as the caller frames it, expecting `expected`; answers how many it
+    // asked.
+    int Ask(const char* network, const char* framingWord, int truthCode,
+            const std::function<tarvix::SymbolData(tarvix::Tarvix&, const tarvix::Rect&)>& recognize, int expected,
+            const std::function<bool(const TrainingSymbol&)>& wanted, float confidence)
+    {
+        const SampleRecipe* recipe = FindRecipe(m_recipes, network);
+        if (recipe == nullptr) {
+            ADD_FAILURE() << network << ": no recipe";
+            return 0;
+        }
+        EXPECT_EQ(recipe->framing.toStdString(), framingWord) << network << " is trained on another cut-out than its caller's";
         EFraming framing = EFraming::Tight;
-        ASSERT_TRUE(ParseFraming(framingWord, framing));
+        if (!ParseFraming(framingWord, framing)) {
+            ADD_FAILURE() << framingWord << " is no framing rule";
+            return 0;
+        }
         int asked = 0;
         for (const TrainingSymbol& symbol : m_page->Symbols()) {
             if (symbol.code != truthCode || symbol.staff < 0 || (wanted && !wanted(symbol)))
@@ -190,9 +226,11 @@ protected:
             const TrainingStaff& staff = m_page->Staves()[static_cast<std::size_t>(symbol.staff)];
             const int s = static_cast<int>(std::lround(staff.spacing));
             const int h = static_cast<int>(std::lround(staff.lineYs.back() - staff.lineYs.front()));
+            if (FramingLabel(framing, symbol, s, staff.LineY(0, symbol.box.center().x()), recipe->codes) == kNoLabel)
+                continue; // the caller would not ask
             const QRect rect = FramingRect(framing, symbol.box, symbol.related, s, h, symbol);
             if (rect.isEmpty())
-                continue; // the caller would not ask
+                continue;
             const tarvix::SymbolData answer = recognize(m_engine, tarvix::Rect { rect.x(), rect.y(), rect.width(), rect.height() });
             EXPECT_EQ(answer.code, expected) << network << " on code " << truthCode << " at " << symbol.box.x() << ","
                                              << symbol.box.y();
@@ -200,7 +238,15 @@ protected:
                                                      << symbol.box.y();
             ++asked;
         }
-        EXPECT_GT(asked, 0) << network << ": no symbol of code " << truthCode << " on the page";
+        return asked;
+    }
+
+    // Every network of the recipe table has its blob committed.
+    void ExpectEveryBlob()
+    {
+        ASSERT_FALSE(m_recipes.empty());
+        for (const SampleRecipe& recipe : m_recipes)
+            Committed(recipe.blob.toStdString());
     }
 
     // Draws glyph `id` of the notation font below the first staff at
@@ -286,9 +332,27 @@ protected:
     }
 
     static constexpr int kDpi = 300;
+    std::vector<SampleRecipe> m_recipes;
+    // The blobs the checks find committed.
+    std::function<tarvix::NetworkBlob(const std::string&)> m_blobOf = tarvix::GetNetworkBlob;
     std::unique_ptr<CTrainingPage> m_page;
     tarvix::Tarvix m_engine;
 };
+
+TEST_F(TrainedNetworksTest, EveryNetworkHasItsBlob)
+{
+    ExpectEveryBlob();
+}
+
+// With one blob taken away, the checks of the blobs and the network's own
+// checks fail, naming it.
+TEST_F(TrainedNetworksTest, AMissingBlobFails)
+{
+    ASSERT_NO_FATAL_FAILURE(Draw(kStemsAndHeads));
+    m_blobOf = [](const std::string& name) { return name == "flagNet" ? tarvix::NetworkBlob() : tarvix::GetNetworkBlob(name); };
+    EXPECT_NONFATAL_FAILURE(ExpectEveryBlob(), "flagNet: no committed blob");
+    EXPECT_NONFATAL_FAILURE(Expect("flagNet", "flag", 202, &tarvix::Tarvix::RecognizeFlag, 202), "flagNet: no committed blob");
+}
 
 TEST_F(TrainedNetworksTest, StemsHeadsFlagsAndTiesAnswerAtTheCallersRectangles)
 {
@@ -303,9 +367,35 @@ TEST_F(TrainedNetworksTest, StemsHeadsFlagsAndTiesAnswerAtTheCallersRectangles)
     Expect("flagNet", "flag", 202, &tarvix::Tarvix::RecognizeFlag, 202);
     Expect("flagNet", "flag", 203, &tarvix::Tarvix::RecognizeFlag, 203);
     Expect("wholeNotesNet", "whole", 97, &tarvix::Tarvix::RecognizeWholeNote, 97);
-    Expect("wholeNotesOnLinesNet", "whole", 97, &tarvix::Tarvix::RecognizeWholeNoteOnLine, 97);
+    // The whole note stands on the staff's second line.
+    Expect("wholeNotesOnLinesNet", "whole-line", 97, &tarvix::Tarvix::RecognizeWholeNoteOnLine, 97);
     // The tie under the heads of stems up opens upward.
     Expect("shortTieNet", "short-tie", 207, &tarvix::Tarvix::RecognizeShortTie, 207);
+}
+
+// The finder of further heads along a stem asks the network of its head's
+// place, on a line or in a space, about the square on the head.
+TEST_F(TrainedNetworksTest, HeadsOnStemsAnswerOnLinesAndInSpaces)
+{
+    ASSERT_NO_FATAL_FAILURE(Draw(kStemsAndHeads));
+    const struct {
+        const char* network;
+        const char* framing;
+        tarvix::SymbolData (tarvix::Tarvix::*recognize)(const tarvix::Rect&);
+    } callers[] = {
+        {"stemNotesLinesNet", "stem-note-line", &tarvix::Tarvix::RecognizeStemNoteOnLine},
+        {"stemNotesSpacesNet", "stem-note-space", &tarvix::Tarvix::RecognizeStemNoteOnSpace},
+    };
+    for (const auto& caller : callers) {
+        if (!Committed(caller.network))
+            continue;
+        const Recognize recognize = caller.recognize;
+        const auto ask = [recognize](tarvix::Tarvix& engine, const tarvix::Rect& rect) { return (engine.*recognize)(rect); };
+        int asked = 0;
+        for (const int head : {169, 170})
+            asked += Ask(caller.network, caller.framing, head, ask, 169, nullptr, 0.0f);
+        EXPECT_GT(asked, 0) << caller.network << ": no head on the page that its caller asks about";
+    }
 }
 
 TEST_F(TrainedNetworksTest, RestsAndDotsAnswerAtTheirChecksSquares)
@@ -355,7 +445,8 @@ TEST_F(TrainedNetworksTest, SignsNumbersFingeringsAndDotsAnswerAtTheirChecksSqua
     ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationMeasureRepeat, 193, 2.0));
     ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationCommonTime, 125, 2.0));
     ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationCutTime, 126, 3.0));
-    ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationFClef, kInkClef, 3.3));
+    // The sign checks see a clef as any other mark on the staff.
+    ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationFClef, kInkMark, 3.3));
     ASSERT_NO_FATAL_FAILURE(DrawNotationSign(kNotationSharp, kInkMark, 2.6));
     for (int digit = 1; digit <= 5; ++digit)
         ASSERT_NO_FATAL_FAILURE(DrawNotationMark(kNotationFingeringZero + digit, 17 + digit, 8 * digit, 1.3));
@@ -367,7 +458,7 @@ TEST_F(TrainedNetworksTest, SignsNumbersFingeringsAndDotsAnswerAtTheirChecksSqua
     Expect("SimileMarkNet", "simile", kInkMark, &tarvix::Tarvix::RecognizeSimileMark, 171);
     Expect("semicircleTimeSignNet", "semicircle", 125, &tarvix::Tarvix::RecognizeSemicircleTimeSign, 125);
     Expect("semicircleTimeSignNet", "semicircle", 126, &tarvix::Tarvix::RecognizeSemicircleTimeSign, 126);
-    Expect("semicircleTimeSignNet", "semicircle", kInkClef, &tarvix::Tarvix::RecognizeSemicircleTimeSign, 171);
+    Expect("semicircleTimeSignNet", "semicircle", kInkMark, &tarvix::Tarvix::RecognizeSemicircleTimeSign, 171);
     for (int code = 18; code <= 22; ++code)
         Expect("SingleDigitsNet", "fingering", code, &tarvix::Tarvix::RecognizeSingleDigit, code);
     Expect("dotNet", "dot", 15, &tarvix::Tarvix::RecognizeDot, 15);
@@ -389,12 +480,8 @@ TEST_F(TrainedNetworksTest, AccidentalsAnswerAtTheGluesBoxes)
 // rectangle without ink gives nothing.
 TEST_F(TrainedNetworksTest, ATextLineIsReadIntoItsCharacters)
 {
-    if (tarvix::GetNetworkBlob("all").values == nullptr)
-        GTEST_SKIP() << "the character network is not committed";
-    std::vector<SampleRecipe> recipes;
-    QString error;
-    ASSERT_TRUE(ReadRecipes(DefaultRecipePath(), recipes, &error)) << error.toStdString();
-    const SampleRecipe* recipe = FindRecipe(recipes, "AllNet");
+    ASSERT_TRUE(Committed("all"));
+    const SampleRecipe* recipe = FindRecipe(m_recipes, "AllNet");
     ASSERT_NE(recipe, nullptr);
     const std::vector<GlyphFont> fonts = FindGroupFonts(EFontGroup::Text);
     const auto sans = std::find_if(fonts.begin(), fonts.end(), [](const GlyphFont& font) {
