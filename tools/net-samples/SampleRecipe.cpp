@@ -83,7 +83,16 @@ bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& 
     if (lookAlike) {
         for (const QString& group : rest.split('|', Qt::SkipEmptyParts)) {
             std::vector<int> codes;
-            for (const QString& item : group.split(' ', Qt::SkipEmptyParts)) {
+            QStringList items = group.split(' ', Qt::SkipEmptyParts);
+            int below = 0;
+            if (items.size() >= 2 && items[items.size() - 2] == "below") {
+                bool ok = false;
+                below = items.back().toInt(&ok);
+                if (!ok || below < 1)
+                    return Fail(error, number, "\"below " + items.back() + "\" is no height");
+                items = items.mid(0, items.size() - 2);
+            }
+            for (const QString& item : items) {
                 bool ok = false;
                 const int code = item.toInt(&ok);
                 if (!ok || std::find(recipe->codes.begin(), recipe->codes.end(), code) == recipe->codes.end())
@@ -92,7 +101,15 @@ bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& 
             }
             if (codes.size() < 2)
                 return Fail(error, number, "a look-alike group needs two classes");
-            recipe->lookAlikes.push_back(codes);
+            if (below == 0) {
+                recipe->lookAlikes.push_back(codes);
+                continue;
+            }
+            for (const SmallLookAlike& other : recipe->smallLookAlikes)
+                for (int code : codes)
+                    if (std::find(other.codes.begin(), other.codes.end(), code) != other.codes.end())
+                        return Fail(error, number, QString("class %1 is in two look-alike groups of small samples").arg(code));
+            recipe->smallLookAlikes.push_back({codes, below});
         }
     } else {
         for (const QString& item : rest.split(',', Qt::SkipEmptyParts)) {

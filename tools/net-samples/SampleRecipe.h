@@ -16,6 +16,9 @@
 //   look-alike NAME: 68 36 | 17 48 80 | ...
 // groups of classes that the network cannot tell apart once a glyph is
 // fitted to 29 x 29: an answer in the true class's group counts as right;
+// a group ending in "below N" ("13 15 below 8") holds only for a sample
+// whose rectangle (the object's box, for text objects) is less than N
+// pixels high, and a class is in at most one such group;
 //   goals NAME: clean 0.97, degraded 0.93, best-four 0.99, sure 0.90
 // the network's goals on the held-out set (default clean 0.98 and degraded
 // 0.95 per class, the others not asked): the least accuracy of every class,
@@ -74,6 +77,12 @@ struct RecipeGoals {
     QString startFrom; // SHA-1 of the trained blob training goes on from; empty for seeded values
 };
 
+// A look-alike group that holds for samples lower than a height alone.
+struct SmallLookAlike {
+    std::vector<int> codes;
+    int belowHeight = 0;
+};
+
 struct SampleRecipe {
     QString net; // class name, e.g. "NetDigits"
     QString blob; // the network's name string, e.g. "digitRecognitionNet"
@@ -89,6 +98,7 @@ struct SampleRecipe {
     QString heldOutDesign; // empty for none
     QString row; // the table row as written, for reports and change checks
     std::vector<std::vector<int>> lookAlikes; // groups of class codes
+    std::vector<SmallLookAlike> smallLookAlikes; // groups of small samples alone
     RecipeGoals goals;
     QStringList extraLines; // the look-alike and goals lines as written
 };

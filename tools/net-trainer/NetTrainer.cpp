@@ -264,19 +264,56 @@ CNetTrainer::CNetTrainer(std::string name, std::vector<int> codes, TrainerOption
         for (int j = 0; j < outputs; ++j)
             if (j != i && m_group[static_cast<std::size_t>(i)] == m_group[static_cast<std::size_t>(j)])
                 m_alikes[static_cast<std::size_t>(i)].push_back(j);
+    m_smallGroup.assign(static_cast<std::size_t>(outputs), -1);
+    m_smallBelow.assign(static_cast<std::size_t>(outputs), 0);
+    for (std::size_t group = 0; group < m_options.smallLookAlikes.size(); ++group)
+        for (int code : m_options.smallLookAlikes[group].codes)
+            if (OutputOf(code) >= 0) {
+                m_smallGroup[static_cast<std::size_t>(OutputOf(code))] = static_cast<int>(group);
+                m_smallBelow[static_cast<std::size_t>(OutputOf(code))] = m_options.smallLookAlikes[group].belowHeight;
+            }
+    m_smallAlikes = m_alikes;
+    for (int i = 0; i < outputs; ++i)
+        for (int j = 0; j < outputs; ++j) {
+            std::vector<int>& alikes = m_smallAlikes[static_cast<std::size_t>(i)];
+            if (j != i && m_smallGroup[static_cast<std::size_t>(i)] >= 0
+                && m_smallGroup[static_cast<std::size_t>(i)] == m_smallGroup[static_cast<std::size_t>(j)]
+                && std::find(alikes.begin(), alikes.end(), j) == alikes.end())
+                alikes.push_back(j);
+        }
 }
 
-const std::vector<int>& CNetTrainer::AlikesOf(int output) const
+QStringList HeldOutShortfalls(const std::vector<int>& codes, const samples::CSampleSet& train, const samples::CSampleSet& heldOut, int least)
+{
+    std::map<int, std::pair<int, int>> counts;
+    for (const samples::NetSample& sample : heldOut.samples)
+        ++(sample.degraded ? counts[sample.code].second : counts[sample.code].first);
+    const std::map<int, int> trained = train.CountsPerClass();
+    QStringList few;
+    for (int code : codes) {
+        const std::pair<int, int> count = counts[code];
+        if (count.first + count.second == 0 && trained.count(code) == 0)
+            continue;
+        if (count.first < least || count.second < least)
+            few << QString("%1: %2 clean, %3 degraded").arg(code).arg(count.first).arg(count.second);
+    }
+    return few;
+}
+
+const std::vector<int>& CNetTrainer::AlikesOf(int output, int height) const
 {
     static const std::vector<int> kNone;
     if (m_options.lookAlikeTarget <= 0.0f || output < 0)
         return kNone;
-    return m_alikes[static_cast<std::size_t>(output)];
+    const auto index = static_cast<std::size_t>(output);
+    return m_smallGroup[index] >= 0 && height < m_smallBelow[index] ? m_smallAlikes[index] : m_alikes[index];
 }
 
-bool CNetTrainer::RightAnswer(int truth, int answer) const
+bool CNetTrainer::RightAnswer(int truth, int answer, int height) const
 {
-    return m_group[static_cast<std::size_t>(truth)] == m_group[static_cast<std::size_t>(answer)];
+    const auto t = static_cast<std::size_t>(truth);
+    const auto a = static_cast<std::size_t>(answer);
+    return m_group[t] == m_group[a] || (m_smallGroup[t] >= 0 && m_smallGroup[t] == m_smallGroup[a] && height < m_smallBelow[t]);
 }
 
 bool CNetTrainer::GoalsMet(const NetEvaluation& evaluation) const
@@ -459,7 +496,7 @@ double CNetTrainer::TrainEpoch(const samples::CSampleSet& set, int epoch)
                 const samples::NetSample& sample = set.samples[order[i]];
                 const int target = OutputOf(sample.code);
                 losses[static_cast<std::size_t>(worker)] += Backpropagate(net, sample.input.data(), target, gradient, m_options.trueWeight,
-                                                                              m_options.otherMargin, m_options.crossEntropy, AlikesOf(target),
+                                                                              m_options.otherMargin, m_options.crossEntropy, AlikesOf(target, sample.rect.height()),
                                                                               2.0f * m_options.lookAlikeTarget - 1.0f);
             }
         };
@@ -531,7 +568,7 @@ NetEvaluation CNetTrainer::Evaluate(const samples::CSampleSet& set)
                 evaluation.noClassLow += (out[static_cast<std::size_t>(best)] + 1.0f) / 2.0f < 0.67f ? 1 : 0;
                 continue;
             }
-            const bool right = RightAnswer(truth, best);
+            const bool right = RightAnswer(truth, best, sample.rect.height());
             if (evaluation.actedOn) {
                 const bool sure = (out[static_cast<std::size_t>(best)] + 1.0f) / 2.0f >= 0.5f;
                 if (acted[static_cast<std::size_t>(truth)]) {

@@ -16,10 +16,12 @@
 // epoch a checkpoint can be written, from which a stopped run resumes.
 // The thread that owns the trainer (it starts its workers per batch).
 
+#include "net-samples/SampleRecipe.h"
 #include "net-trainer/TrainingNet.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -33,6 +35,19 @@ class CSampleSet;
 }
 
 namespace ov::trainer {
+
+// The least held-out samples of every class, clean and degraded each, on
+// which a network's goals are judged: with fewer, one miss moves a class by
+// more than a point, and a network right 99 % of the time on every class
+// fails somewhere by chance.
+constexpr int kLeastHeldOutPerClass = 600;
+
+// The classes of the network's codes that either set holds (a class drawn
+// by no source is neither trained nor judged) with fewer held-out samples
+// than `least`, clean or degraded, each as "169: 79 clean, 80 degraded";
+// empty when none.
+QStringList HeldOutShortfalls(const std::vector<int>& codes, const samples::CSampleSet& train, const samples::CSampleSet& heldOut,
+                              int least = kLeastHeldOutPerClass);
 
 struct TrainerOptions {
     std::uint32_t seed = 1;
@@ -56,6 +71,9 @@ struct TrainerOptions {
     // Groups of class codes the network cannot tell apart: an answer in the
     // true class's group counts as right.
     std::vector<std::vector<int>> lookAlikes;
+    // Groups that hold for samples lower than their height alone (the
+    // height of the sample's rectangle, the object's box for text objects).
+    std::vector<samples::SmallLookAlike> smallLookAlikes;
     // The weight of the true output's error against each other output's: a
     // network of many outputs that starts with every error alike first
     // learns to answer -1 everywhere and leaves that only slowly.
@@ -222,13 +240,15 @@ private:
     // The loss of the outputs and the deltas at the output sums.
     static float OutputDeltas(const std::vector<float>& outputs, int target, float trueWeight, float otherMargin, bool crossEntropy,
                               const std::vector<int>& alikes, float alikeTarget, std::vector<float>& deltas);
-    // The other outputs of the output's look-alike group when the options
-    // train them towards a target; empty otherwise.
-    const std::vector<int>& AlikesOf(int output) const;
+    // The other outputs of the output's look-alike group for a sample of
+    // that height when the options train them towards a target; empty
+    // otherwise.
+    const std::vector<int>& AlikesOf(int output, int height) const;
     // The output index of a class code; -1 for none.
     int OutputOf(int code) const;
-    // Whether the output answers the true output's class or a look-alike.
-    bool RightAnswer(int truth, int answer) const;
+    // Whether the output answers the true output's class or a look-alike,
+    // for a sample of that height.
+    bool RightAnswer(int truth, int answer, int height) const;
     bool GoalsMet(const NetEvaluation& evaluation) const;
     void Apply(const NetValues& gradients, float rate, int batch);
 
@@ -247,6 +267,11 @@ private:
     std::vector<int> m_group;
     // Per output, the other outputs of its group.
     std::vector<std::vector<int>> m_alikes;
+    // Per output, its group of small samples (-1 for none), the height
+    // samples must stay below for it, and the other outputs of both groups.
+    std::vector<int> m_smallGroup;
+    std::vector<int> m_smallBelow;
+    std::vector<std::vector<int>> m_smallAlikes;
 };
 
 // Classifies the 29 x 29 bytes with the network's forward pass.

@@ -11,7 +11,9 @@
 // status 0 when the goals were met and the files written, 2 when training
 // ended without meeting them (nothing written; with --keep-unmet the files
 // are written all the same and the report says which goals were missed),
-// 1 with a message on standard error for any other failure. The epoch
+// 1 with a message on standard error for any other failure (a held-out set
+// with fewer than 600 samples of a class of the sets, clean or degraded,
+// among them: goals are judged on no fewer). The epoch
 // whose values are kept, and the early end, are chosen on the validation
 // set (a held-out set of other samples; the held-out set itself without
 // one), so that the held-out figures of the report stay unbiased. --init
@@ -204,6 +206,7 @@ void SetRecipeOptions(const ov::samples::SampleRecipe& recipe, ov::trainer::Trai
     options.goalBestFour = recipe.goals.bestFour;
     options.goalSure = recipe.goals.sure;
     options.lookAlikes = recipe.lookAlikes;
+    options.smallLookAlikes = recipe.smallLookAlikes;
     options.learningRate = static_cast<float>(recipe.goals.rate);
     options.trueWeight = static_cast<float>(recipe.goals.trueWeight);
     options.otherMargin = static_cast<float>(recipe.goals.otherMargin);
@@ -369,6 +372,11 @@ int main(int argc, char** argv)
         return TrainerFail(error);
     if (train.net != recipe->net || heldOut.net != recipe->net || (parser.isSet(validationOption) && validation.net != recipe->net))
         return TrainerFail("the sample sets are not of network " + recipe->net);
+    const QStringList few = ov::trainer::HeldOutShortfalls(recipe->codes, train, heldOut);
+    if (!few.isEmpty())
+        return TrainerFail(QString("the goals are judged on at least %1 held-out samples of every class, clean and degraded; "
+                                   "raise the recipe's held-out count (%2)")
+                               .arg(ov::trainer::kLeastHeldOutPerClass).arg(few.join("; ")));
     bool okValidationSeed = false;
     const std::uint32_t validationSeed = parser.value(validationSeedOption).toUInt(&okValidationSeed);
     if (!okValidationSeed)

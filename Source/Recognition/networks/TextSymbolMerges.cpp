@@ -7,57 +7,73 @@
 #include "Recognition/networks/TextSymbols.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ov::tarvix {
 
 namespace {
 
-// A merged box M of A (left) and B accepted by its code.
+// The rules that accept a merged box by its code, where the code alone
+// does not: M read as `merged` (or a look-alike) with the group's
+// probability above `above`, A as one of `left`, B as one of `right`; A
+// and B may also be all but refused (below 0.01) where `unsure` says so.
+struct CodeRule {
+    int merged;
+    float above;
+    std::vector<int> left;
+    std::vector<int> right;
+    bool unsure = false;
+};
+
+const std::vector<CodeRule>& CodeRules()
+{
+    static const std::vector<CodeRule> rules = {
+        {69, 0.79f, {9}, {94}},              // d of ( and }
+        {70, 0.25f, {36, 9}, {31, 34}},      // e of C or ( and > or A
+        {73, 0.63f, {94, 77, 42}, {77, 85}}, // h
+        {78, 0.92f, {79}, {18, 77}},         // m of n and 1 or l
+        {79, 0.68f, {77, 42, 83}, {77, 18}, true}, // n
+        {85, 0.48f, {93}, {15}},             // t of | and .
+        {86, 0.21f, {77, 42}, {77}},         // u
+        {90, 0.59f, {61}, {13}},             // y of \ and ,
+        {88, 0.93f, {16, 46}, {83}},         // w of / or M and r
+        {37, 0.91f, {77, 42, 18}, {10}},     // D
+        {48, 0.87f, {9, 45}, {10}},          // O of ( or L and )
+        {3, 0.91f, {13}, {13}},              // double quote of two commas
+    };
+    return rules;
+}
+
+// A merged box M of A (left) and B accepted by its code. Where a rule names
+// a class, its look-alikes are accepted too, the group's probability being
+// that of its best member: the network is trained to answer them alike
+// (an o broken into two parentheses is joined when answered o, O or 0).
 bool MergeRuleHolds(const ComplexSymbolData& m, const ComplexSymbolData& a, const ComplexSymbolData& b)
 {
-    const int mc = Code(m);
     const int ac = Code(a);
     const int bc = Code(b);
-    const float pm = Probability(m);
     const float pa = Probability(a);
     const float pb = Probability(b);
+    const bool asA = IsLookAlike(Code(m), ac, m.height);
+    const bool asB = IsLookAlike(Code(m), bc, m.height);
+    const float pmA = GroupProbability(m, ac);
+    const float pmB = GroupProbability(m, bc);
     // The general rule: never m or w, which two letters side by side imitate.
-    if (IsAlphanumericCode(mc) && mc != 78 && mc != 88 &&
-        ((mc == ac && pm >= pa && pb < 0.99f) || (mc == bc && pm >= pb && pa < 0.99f) ||
-         (pm >= pa && pm >= pb && pa < 0.67f && pb < 0.67f)))
+    if (IsAlphanumericCode(Code(m)) && !ReadsAs(m, {78, 88}) &&
+        ((asA && pmA >= pa && pb < 0.99f) || (asB && pmB >= pb && pa < 0.99f) ||
+         (Probability(m) >= pa && Probability(m) >= pb && pa < 0.67f && pb < 0.67f)))
         return true;
-    if (bc == 15 && mc == ac && pm > pa)
+    if (ReadsAs(b, {15}) && asA && pmA > pa)
         return true;
-    if (ac == 15 && mc == bc && pm > pb)
+    if (ReadsAs(a, {15}) && asB && pmB > pb)
         return true;
-    switch (mc) {
-    case 69: // d
-        return pm > 0.79f && ac == 9 && bc == 94;
-    case 70: // e
-        return pm > 0.25f && CodeIn(ac, {36, 9}) && CodeIn(bc, {31, 34});
-    case 73: // h
-        return pm > 0.63f && CodeIn(ac, {94, 77, 42}) && CodeIn(bc, {77, 85});
-    case 78: // m
-        return pm > 0.92f && ac == 79 && CodeIn(bc, {18, 77});
-    case 79: // n
-        return pm > 0.68f && (CodeIn(ac, {77, 42, 83}) || pa < 0.01f) && (CodeIn(bc, {77, 18}) || pb < 0.01f);
-    case 85: // t
-        return pm > 0.48f && ac == 93 && bc == 15;
-    case 86: // u
-        return pm > 0.21f && CodeIn(ac, {77, 42}) && bc == 77;
-    case 90: // y
-        return pm > 0.59f && ac == 61 && bc == 13;
-    case 88: // w
-        return pm > 0.93f && CodeIn(ac, {16, 46}) && bc == 83;
-    case 37: // D
-        return pm > 0.91f && CodeIn(ac, {77, 42, 18}) && bc == 10;
-    case 48: // O
-        return pm > 0.87f && CodeIn(ac, {9, 45}) && bc == 10;
-    case 3: // double quote
-        return pm > 0.91f && ac == 13 && bc == 13;
-    default:
-        return false;
+    for (const CodeRule& rule : CodeRules()) {
+        if (!ReadsAs(m, {rule.merged}))
+            continue;
+        return GroupProbability(m, rule.merged) > rule.above && (ReadsAs(a, rule.left) || (rule.unsure && pa < 0.01f)) &&
+               (ReadsAs(b, rule.right) || (rule.unsure && pb < 0.01f));
     }
+    return false;
 }
 
 // Whether f lies just above or just below s, less than s's height away.

@@ -325,6 +325,14 @@ TEST(TextSymbolRecognizerTest, MergesFollowTheirRules)
          "e"},
         {"a letter and its broken full stop", {{10, 100, 8, 10}, 66, 0.97f}, {{20, 105, 3, 6}, 15, 0.9f}, 66,
          0.98f, "a"},
+        {"an o broken into two parentheses, answered 0", {{10, 100, 4, 10}, 9, 0.99f}, {{15, 100, 4, 10}, 10, 0.99f},
+         17, 0.95f, "0"},
+        {"an o broken into two parentheses, answered o", {{10, 100, 4, 10}, 9, 0.99f}, {{15, 100, 4, 10}, 10, 0.99f},
+         80, 0.95f, "o"},
+        {"the O rule needs its group's probability", {{10, 100, 4, 10}, 9, 0.99f}, {{15, 100, 4, 10}, 10, 0.99f}, 17,
+         0.8f, "()"},
+        {"a small comma is a full stop to the merges", {{10, 100, 8, 10}, 66, 0.97f}, {{20, 105, 3, 6}, 13, 0.995f},
+         66, 0.98f, "a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,7 +70,7 @@ TEST(SampleSetTest, MalformedRecipeRowsAreRefusedWithTheirLine)
 
 TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
 {
-    const QString table = QString(kDigitRecipes) + "look-alike NetDigits: 17 18 | 19 20 21\n"
+    const QString table = QString(kDigitRecipes) + "look-alike NetDigits: 17 18 | 19 20 21 | 17 22 below 8\n"
                           "goals digitRecognitionNet: clean 0.97, degraded 0.93, best-four 0.99, sure 0.9, acted-on 18 20-22, acted-sure 0.95, "
                           "false-alarm 0.02, false-alarm-degraded 0.04, lines-clean 0.95, lines-degraded 0.9\n"
                           "training NetDigits: rate 0.02, true-weight 4, other-margin 0.1, loss cross-entropy, look-alike-target 0.97, "
@@ -81,6 +81,9 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     const SampleRecipe* digits = FindRecipe(recipes, "NetDigits");
     ASSERT_NE(digits, nullptr);
     EXPECT_EQ(digits->lookAlikes, (std::vector<std::vector<int>> { { 17, 18 }, { 19, 20, 21 } }));
+    ASSERT_EQ(digits->smallLookAlikes.size(), 1u);
+    EXPECT_EQ(digits->smallLookAlikes[0].codes, (std::vector<int> { 17, 22 }));
+    EXPECT_EQ(digits->smallLookAlikes[0].belowHeight, 8);
     EXPECT_DOUBLE_EQ(digits->goals.clean, 0.97);
     EXPECT_DOUBLE_EQ(digits->goals.degraded, 0.93);
     EXPECT_DOUBLE_EQ(digits->goals.bestFour, 0.99);
@@ -121,6 +124,10 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
         { "look-alike Nobody: 17 18\n", "no recipe row" },
         { "look-alike NetDigits: 17 99\n", "no class" },
         { "look-alike NetDigits: 17\n", "two classes" },
+        { "look-alike NetDigits: 17 below 8\n", "two classes" },
+        { "look-alike NetDigits: 17 18 below 0\n", "no height" },
+        { "look-alike NetDigits: 17 18 below x\n", "no height" },
+        { "look-alike NetDigits: 17 18 below 8 | 18 19 below 6\n", "two look-alike groups of small samples" },
         { "goals NetDigits: clean 1.5\n", "bad value" },
         { "goals NetDigits: speed 0.5\n", "unknown" },
         { "goals NetDigits clean 0.5\n", "no network name" },

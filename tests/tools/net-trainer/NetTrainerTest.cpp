@@ -361,6 +361,53 @@ TEST(NetTrainerTest, LookAlikesCountAsRightAndSamplesOfNoClassAreCountedApart)
     }
 }
 
+// A group of small samples alone: a twin answered as the bar is right when
+// its rectangle is lower than the group's height, wrong when not.
+TEST(NetTrainerTest, ASmallSamplesGroupHoldsBelowItsHeightAlone)
+{
+    constexpr int kTwin = 192;
+    samples::CSampleSet set;
+    for (const int height : { 5, 7, 8, 12 }) {
+        samples::NetSample twin;
+        twin.input.fill(255);
+        twin.code = kTwin;
+        twin.rect = QRect(0, 0, 4, height);
+        set.samples.push_back(twin);
+    }
+    TrainerOptions options;
+    options.seed = 3;
+    options.smallLookAlikes = { { { kBar, kTwin }, 8 } };
+    CNetTrainer trainer("bars", { kBar, kTwin, kNothing }, options);
+    std::fill(LayerWeights(trainer.Net(), 3).begin(), LayerWeights(trainer.Net(), 3).end(), 0.0f);
+    LayerBiases(trainer.Net(), 3) = { 5.0f, 4.0f, 3.0f };
+    const NetEvaluation evaluation = trainer.Evaluate(set);
+    EXPECT_EQ(evaluation.cleanTotal, (std::vector<int> { 0, 4, 0 }));
+    EXPECT_EQ(evaluation.cleanRight, (std::vector<int> { 0, 2, 0 }));
+}
+
+// Goals are judged on at least 600 held-out samples of each class the sets
+// hold, clean and degraded each.
+TEST(NetTrainerTest, HeldOutSetsOfTooFewSamplesOfAClassAreNamed)
+{
+    const auto samplesOf = [](int code, int clean, int degraded) {
+        std::vector<samples::NetSample> made(static_cast<std::size_t>(clean + degraded));
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i].code = static_cast<std::int16_t>(code);
+            made[i].degraded = static_cast<int>(i) >= clean;
+        }
+        return made;
+    };
+    samples::CSampleSet train, heldOut;
+    for (const auto& part : { samplesOf(kBar, 600, 600), samplesOf(kNothing, 600, 599), samplesOf(samples::kNoClassCode, 3, 3) })
+        heldOut.samples.insert(heldOut.samples.end(), part.begin(), part.end());
+    // 192 is in neither set: drawn by no source, it is not judged.
+    EXPECT_EQ(HeldOutShortfalls({ kBar, kNothing, 192 }, train, heldOut), QStringList { "171: 600 clean, 599 degraded" });
+    train.samples = samplesOf(192, 1, 0);
+    EXPECT_EQ(HeldOutShortfalls({ kBar, kNothing, 192 }, train, heldOut),
+              (QStringList { "171: 600 clean, 599 degraded", "192: 0 clean, 0 degraded" }));
+    EXPECT_TRUE(HeldOutShortfalls({ kBar, kNothing }, train, heldOut, 599).isEmpty());
+}
+
 TEST(NetTrainerTest, ClassesActedOnAreJudgedAloneAndOthersAnsweredAsThemAreFalseAlarms)
 {
     // A network that answers the bar for every input, sure or not; the bar
