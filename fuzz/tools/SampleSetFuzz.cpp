@@ -1,11 +1,13 @@
 // Reads arbitrary bytes as the training tools' files: a sample set
-// (CSampleSet::FromBytes), a recipe table, a golden file and a trainer's
-// checkpoint. A set that reads must write back the same bytes.
+// (CSampleSet::FromBytes), a recipe table, a golden file, a report (set
+// against the recipes read) and a trainer's checkpoint. A set that reads
+// must write back the same bytes.
 
 #include "net-samples/SampleRecipe.h"
 #include "net-samples/SampleSet.h"
 #include "net-trainer/NetReport.h"
 #include "net-trainer/NetTrainer.h"
+#include "net-trainer/ReportStatus.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = QString::fromUtf8(bytes);
     std::vector<ov::samples::SampleRecipe> recipes;
     ov::samples::ParseRecipes(text, recipes);
+    const ov::trainer::ReportRecord report = ov::trainer::ParseReportRecord(text);
+    for (const ov::samples::SampleRecipe& recipe : recipes)
+        ov::trainer::ReportChanges(recipe, report, 1, 1);
     QString name;
     std::vector<ov::trainer::GoldenCase> cases;
     ov::trainer::ParseGolden(text, name, cases);
