@@ -448,15 +448,12 @@ void CMusicXmlImporter::ReadPrint(const COVXmlElement& print, int m)
     CBarlineChunk* barline = system != nullptr ? system->GetLeftBarline() : nullptr;
     if (barline == nullptr)
         return;
-    // The file's line and page breaks belong to its own page size and staff
-    // size. The lines and pages are filled afresh here, so a break leaves
-    // the column free: a page break kept from the file would end the page
-    // before it holds what fits. Only "no line break here" is kept.
     CString newPage;
     CString newSystem;
     int mark = CBarlineChunk::kBreakFree;
-    const bool pageBreak = print.GetAttribute("new-page", newPage) && newPage.Compare("no") != 0;
-    if (!pageBreak && print.GetAttribute("new-system", newSystem) && newSystem.Compare("no") == 0)
+    if (print.GetAttribute("new-page", newPage) && newPage.Compare("no") != 0)
+        mark = CBarlineChunk::kBreakPage;
+    else if (print.GetAttribute("new-system", newSystem) && newSystem.Compare("no") == 0)
         mark = CBarlineChunk::kBreakKeepLine;
     CBarlineChunk::SetParam(*barline, *m_pRecorder, kBarlineParamBreak, mark);
 }

@@ -2,7 +2,8 @@
 // file (corpus/count_corpus.py, table corpus/corpus_table.txt) says:
 // staves, measure columns, note heads and the sum of the heads' written
 // MIDI keys (heads under a percussion clef left out); the pages of files
-// of many pages hold every system line that fits.
+// of many pages hold every system line that fits before the files' own
+// page breaks.
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "Resources/NotationFont.h"
@@ -14,6 +15,7 @@
 #include "Score/Pagging/ENFSystem.h"
 #include "Score/Pagging/ScorePageImage.h"
 #include "Score/Parts/Part.h"
+#include "Score/Systems/System.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTextStream>
@@ -147,9 +149,8 @@ TEST_F(MusicXmlCorpusTest, AChoralePageIsDrawnWithInkedStaves)
 
 // Each page of an imported file holds every system line that fits: the
 // room a page leaves is too small for the line that opens the page after
-// it. The files' own page breaks, made for their own page and staff
-// sizes, left pages of one line. The files of many pages, each with page
-// breaks of its own.
+// it, unless that line opens at one of the file's page breaks, which the
+// score keeps. The files of many pages, each with page breaks of its own.
 TEST_F(MusicXmlCorpusTest, EveryPageHoldsEverySystemThatFits)
 {
     for (const char* name : { "bach_bwv1.6.xml", "bach_bwv149.7.xml", "joplin_maple_leaf_rag.xml",
@@ -160,15 +161,22 @@ TEST_F(MusicXmlCorpusTest, EveryPageHoldsEverySystemThatFits)
             << m_error.ToStdString();
         const CPart* part = Score().GetPart(0);
         ASSERT_NE(part, nullptr);
+        int pagesEndedByABreak = 0;
         for (int index = 0; index + 1 < part->GetPageCount(); ++index) {
             const CENFPage* page = part->GetPage(index);
             CENFSystem* next = part->GetPage(index + 1)->GetSystem(0);
             ASSERT_NE(next, nullptr) << "page " << index + 1;
+            EXPECT_GT(page->GetSystemCount(), 0) << "page " << index;
+            if (next->GetFirstColumn()->StartsNewPage()) {
+                ++pagesEndedByABreak;
+                continue;
+            }
             const int room =
                 page->GetUsableHeight() - page->GetTitleBand() - page->GetComposerBand() - page->GetUsedHeight();
             EXPECT_LT(room, next->GetHeight()) << "page " << index << " of " << part->GetPageCount() << " holds "
                                                << page->GetSystemCount() << " lines";
         }
+        EXPECT_GT(pagesEndedByABreak, 0) << "the file's page breaks are kept";
     }
 }
 

@@ -129,7 +129,7 @@ TEST_F(MusicXmlImporterMeasuresTest, BarlinesFollowTheirStyleAndRepeats)
     }
 }
 
-TEST_F(MusicXmlImporterMeasuresTest, PrintMarksKeepOnlyTheLinesThatStayWhole)
+TEST_F(MusicXmlImporterMeasuresTest, PrintMarksSetTheLineBreaks)
 {
     struct Case {
         const char* print;
@@ -137,8 +137,7 @@ TEST_F(MusicXmlImporterMeasuresTest, PrintMarksKeepOnlyTheLinesThatStayWhole)
     };
     const Case cases[] = {
         { "<print new-system=\"yes\"/>", CBarlineChunk::kBreakFree },
-        { "<print new-page=\"yes\"/>", CBarlineChunk::kBreakFree },
-        { "<print new-page=\"yes\" new-system=\"no\"/>", CBarlineChunk::kBreakFree },
+        { "<print new-page=\"yes\"/>", CBarlineChunk::kBreakPage },
         { "<print new-system=\"no\"/>", CBarlineChunk::kBreakKeepLine },
         { "<print new-page=\"no\" new-system=\"no\"/>", CBarlineChunk::kBreakKeepLine },
         { "<print/>", CBarlineChunk::kBreakFree },
