@@ -43,6 +43,26 @@ int SearchFromCentre(const std::int16_t* profile, int n, int level, int lowest)
     return -1;
 }
 
+// The ink a tie or slur crossing a line of [x, x + width), or ending on it
+// at the staff's end R, adds beside it over the staff lines' own ink k:
+// measured one column off each side (on the left alone at the staff's
+// end) over rows [top, bottom), at most two strokes' worth (2u) so that a
+// head leaning on the line still shows. Only a line running unbroken from
+// the top staff line to the bottom one (lineTop, lineBottom) earns it: the
+// upright strokes of a sharp or natural are shorter, and the strokes
+// crossing them are no tie.
+int CrossingInk(CPageRecognizer& recognizer, int x, int width, int top, int bottom, int lineTop, int lineBottom,
+                int k, int R)
+{
+    const int u = recognizer.m_unit;
+    if (recognizer.ColumnStatsInPage(x, lineTop, x + width, lineBottom).maximum < lineBottom - lineTop - u)
+        return 0;
+    const auto besideAt = [&](int column) { return recognizer.ColumnStatsInPage(column, top, column + 1, bottom).maximum; };
+    const int leftBeside = besideAt(x - 1 - u / 2);
+    const int rightBeside = std::abs(x + width - R) < 2 * u ? leftBeside : besideAt(x + width + u / 2);
+    return std::clamp(std::min(leftBeside, rightBeside) - k, 0, 2 * u);
+}
+
 struct SRunTest {
     int j = 0;
     int f = 0;
@@ -135,7 +155,14 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
                 ExtendRun(profile.data(), n, highLevel, first, end);
                 const int wh = end - first;
                 const int x0 = wide.left + first;
-                const int lowLevel = lone ? k + k / 4 : std::max(k + k / 4, around.mean);
+                // The low run measures the line's own edges: a tie crossing
+                // it or ending on it at the staff's end leaves a plateau of
+                // ink beside it that is no part of it.
+                const int halfUnit = (u + 1) / 2;
+                const int lowLevel = lone ? k + k / 4
+                                          : std::max(k + k / 4, around.mean)
+                                                + CrossingInk(recognizer, x0, wh, top - halfUnit, bot + halfUnit, top,
+                                                              bot, k, R);
                 ExtendRun(profile.data(), n, lowLevel, first, end);
                 const int wl = end - first;
                 const int z = (wl + wh) / 2;
@@ -246,19 +273,9 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
         if (std::max(nl, nr) > k + k / 2)
             return reject();
     } else {
-        // Ties and slurs crossing the line, or ending on it at the staff's
-        // end, add a few rows of ink beside it that are no head: the ink
-        // they leave just off the line on both sides (on the left alone at
-        // the staff's end) beyond the staff lines raises the limits, by at
-        // most two strokes' worth so that a head leaning on the line still
-        // fails. Only a line running unbroken from the top staff line to the
-        // bottom one earns it: the upright strokes of a sharp or natural are
-        // shorter, and the strokes crossing them are no tie.
-        const auto besideAt = [&](int column) { return recognizer.ColumnStatsInPage(column, sideTop, column + 1, sideBottom).maximum; };
-        const bool spansStaff = recognizer.ColumnStatsInPage(xl, top, xl + wl, bot).maximum >= bot - top - u;
-        const int leftBeside = besideAt(xl - 1 - u / 2);
-        const int rightBeside = std::abs(xl + wl - R) < 2 * u ? leftBeside : besideAt(xl + wl + u / 2);
-        const int crossing = spansStaff ? std::clamp(std::min(leftBeside, rightBeside) - k, 0, 2 * u) : 0;
+        // Ties and slurs crossing the line add a few rows of ink beside it
+        // that are no head: that ink raises the limits.
+        const int crossing = CrossingInk(recognizer, xl, wl, sideTop, sideBottom, top, bot, k, R);
         const int c6 = std::max((6 * k + 3) / 5, (4 * s + 3) / 5) + crossing;
         const int c7 = std::max(k, s) + crossing;
         const int close = u + halfUnit;

@@ -456,12 +456,14 @@ TEST(MeasureColumnsTest, TheBarlinesOfAGroupSearchedStaffByStaffAgree)
 }
 
 // The generated piano score's first page as the program prints it at 300
-// dpi: every system gets each of its measure columns once, registered on
-// the system's first staff by the barline that ends it; the last column
-// ends at the system's end, which is no barline of the locator's.
+// and 150 dpi: every system gets each of its measure columns once,
+// registered on the system's first staff by the barline that ends it; the
+// last column ends at the system's end, which is no barline of the
+// locator's. At 150 dpi the ties that end on a system's final barline lay
+// a plateau of ink beside it as high as the staff lines' and the tie's.
 TEST(MeasureColumnsTest, TheRenderedPianoPageGivesEveryMeasureColumnOncePerSystem)
 {
-    for (const int dpi : {300}) {
+    for (const int dpi : {300, 150}) {
         SCOPED_TRACE(dpi);
         const test::SRenderedLayout layout = test::RenderedScoreLayout(dpi);
         ASSERT_EQ(layout.columns.size(), 6U);
