@@ -16,7 +16,7 @@
 //
 // The implementation is split by concern: Orvella4Doc.cpp (life,
 // interfaces), Orvella4DocNew.cpp, Orvella4DocOpen.cpp, Orvella4DocSave.cpp
-// and Orvella4DocServices.cpp (the steps later subsystems provide).
+// and Orvella4DocServices.cpp (its MIDI model, MIDI files, conversions).
 
 #include "Document/AutosaveState.h"
 #include "Recognition/RecognitionOptions.h"
