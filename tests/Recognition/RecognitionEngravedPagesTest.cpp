@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -185,6 +186,37 @@ TEST(RecognitionEndToEndTest, AnOctaveMarkCentredUnderTheClefOfASystemsFirstStaf
     for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
         if (note.staff == 0) {
             EXPECT_LE(note.pitch, 72) << "at " << note.onset;
+        }
+    }
+}
+
+TEST(RecognitionEndToEndTest, ChurchRestsUnderTheirNumberAreAMultiMeasureRest)
+{
+    // Five staves of an organ score whose rests of several measures are
+    // printed as church rests under their number: a longa rest (four
+    // measures) and a whole rest for 5, a longa, a breve rest (two) and a
+    // whole rest for 7, a longa and a breve for 6, two longas for 8. Each
+    // was read as one measure (the longas of 8 as chords of notes), and the
+    // whole notes after them came far too early. The smaller lowest staff's
+    // clef is no octave clef: the last rows of its ball, just past where
+    // the 8 would stand, are no digit.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-layouttestmore-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    std::vector<int> rests;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        if (grid->GetSystem(column)->GetMultiRest() > 1)
+            rests.push_back(grid->GetSystem(column)->GetMultiRest());
+    }
+    EXPECT_EQ(rests, (std::vector<int>{5, 7, 6, 8, 8}));
+    for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
+        if (note.staff == 4 && note.length == 4 * CDurationChunk::kQuarterTicks) {
+            EXPECT_GE(note.pitch, 72) << "at " << note.onset;
         }
     }
 }

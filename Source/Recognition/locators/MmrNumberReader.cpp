@@ -49,9 +49,118 @@ bool CMmrNumberReader::Read(const CRect& area)
     m_section.x = (area.left + area.right) / 2;
     if (GetStaffGeometryLinesAt(m_section, *m_pStaff) == 0)
         return false;
-    if (!IsRestBar(area))
+    if (IsRestBar(area)) {
+        ReadDigits(area);
+        return true;
+    }
+    // Church rests stand for their measures only under the number of a
+    // multi-measure rest (alone, a breve rest fills a measure of 4/2); the
+    // rests themselves tell how many, where a text engine may take a bold
+    // digit for another.
+    int measures = 0;
+    if (!IsChurchRests(area, measures) || !HasNumberAbove())
         return false;
-    ReadDigits(area);
+    m_number = measures;
+    return true;
+}
+
+bool CMmrNumberReader::HasNumberAbove() const
+{
+    const int s = m_pStaff->spacing;
+    const int line = GetStaffLineY(m_section, 0) - LineThickness();
+    const CRect region(m_bar.left - s / 2, std::max(0, line - 3 * s), m_bar.right + s / 2, line);
+    const CRect ink = InkBox(region);
+    return !ink.IsRectEmpty() && 2 * ink.Height() >= s && ink.Height() <= 3 * s && line - ink.bottom <= 3 * s / 2
+        && ink.Width() <= 2 * s;
+}
+
+bool CMmrNumberReader::IsChurchRests(const CRect& area, int& measures)
+{
+    const int s = m_pStaff->spacing;
+    const int t = LineThickness();
+    if (s <= 0)
+        return false;
+    // The staff's own rows: the number stands just over its top line.
+    const int top = GetStaffLineY(m_section, 0) - t;
+    const int bottom = GetStaffLineY(m_section, 4) + t + 1;
+    // A thick run is taller than a staff line by a third of a space; a
+    // block is the columns whose one thick run keeps its rows, to a pixel.
+    struct SBlock {
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        int bottom = 0;
+    };
+    std::vector<SBlock> blocks;
+    bool open = false;
+    SBlock block;
+    measures = 0;
+    bool longRest = false;
+    // Ten times a length measured in spaces.
+    const auto tenths = [s](int length) { return (10 * length + s / 2) / s; };
+    const auto close = [&]() {
+        open = false;
+        const int width = tenths(block.right - block.left);
+        const int height = tenths(block.bottom - block.top - t);
+        if (width >= 3 && width <= 8 && height >= 8 && height <= 13) {
+            measures += 2;
+            longRest = true;
+        } else if (width >= 3 && width <= 8 && height >= 17 && height <= 23) {
+            measures += 4;
+            longRest = true;
+        } else if (width >= 9 && width <= 16 && height >= 3 && height <= 7) {
+            measures += 1;
+        } else {
+            return false;
+        }
+        blocks.push_back(block);
+        return true;
+    };
+    for (int x = area.left; x < area.right; ++x) {
+        int runs = 0;
+        int runTop = 0;
+        int runBottom = 0;
+        for (int y = top; y < bottom;) {
+            int first = y;
+            int end = 0;
+            const int kind = m_pPage->GetColumnRun(x, first, end);
+            if (end <= y)
+                break;
+            if (kind == kRleInkRun && end - first >= t + std::max(2, s / 3)) {
+                ++runs;
+                runTop = first;
+                runBottom = end;
+            }
+            y = end;
+        }
+        if (runs > 1)
+            return false;
+        if (open && (runs == 0 || std::abs(runTop - block.top) > 1 || std::abs(runBottom - block.bottom) > 1)) {
+            if (!close())
+                return false;
+        }
+        if (runs == 0)
+            continue;
+        // A rest stands free inside the area: ink at its edges is cut from
+        // a sign beyond it.
+        if (!open && x == area.left)
+            return false;
+        if (!open) {
+            block = SBlock{x, x + 1, runTop, runBottom};
+            open = true;
+        } else {
+            block.right = x + 1;
+        }
+    }
+    if (open)
+        return false;
+    if (!longRest || measures < 2)
+        return false;
+    m_bar = CRect(blocks.front().left, blocks.front().top, blocks.back().right, blocks.front().bottom);
+    for (const SBlock& b : blocks) {
+        m_bar.top = std::min<int>(m_bar.top, b.top);
+        m_bar.bottom = std::max<int>(m_bar.bottom, b.bottom);
+    }
     return true;
 }
 

@@ -2,9 +2,10 @@
 
 // CMmrNumberReader: whether a measure area of a five-line staff holds a
 // multi-measure rest (a thick bar on the middle line between two vertical
-// end strokes) and the number printed above it, read by a text engine of
-// the kind the recognition options choose. One per staff of the symbol
-// stage, on the page recogniser's worker.
+// end strokes, or the church rests of a few measures under their number)
+// and the number printed above it, read by a text engine of the kind the
+// recognition options choose. One per staff of the symbol stage, on the
+// page recogniser's worker.
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/StaveTable.h"
@@ -39,6 +40,15 @@ public:
     // set.
     bool Read(const CRect& area);
     bool IsRestBar(const CRect& area);
+    // Whether the area's only signs in the staff are church rests, at least
+    // one of them a breve or longa rest: solid blocks a space (breve, two
+    // measures) or two spaces (longa, four) tall and under a space wide,
+    // and whole rests (one) a space wide and half a space tall. The
+    // measures they add up to, and the bar box around them, are then set.
+    bool IsChurchRests(const CRect& area, int& measures);
+    // Whether ink of a number's size stands just over the staff above the
+    // bar box.
+    bool HasNumberAbove() const;
     // The first column from `from` up to `last` holding an end stroke from
     // line 1 to line 3 through the middle line's row; -1 for none.
     int FindEndStroke(int middleY, int from, int last, int line1Y, int line3Y) const;

@@ -121,6 +121,10 @@ CRect OctaveMarkBelow(const CLocPage& page, const TLocMgrData& clef)
             return {};
     }
     const int height = row - top;
+    // A digit is half a space tall at least: the last rows of a ball that
+    // reaches just past the mark's depth are none.
+    if (2 * height < s)
+        return {};
     // A digit is narrower than a space; strokes across the whole clef (a
     // system separator's slashes) are none.
     int left = -1;
