@@ -190,6 +190,23 @@ TEST_F(DynaSymbolChunkScoreTest, NotesPlayAtTheirVelocityScaledByTheSymbolInForc
     EXPECT_EQ(mf->GetGovernedEvents().size(), 2u);
 }
 
+// Each symbol keeps the measures it governs in column order while symbols
+// are inserted before it and deleted after it.
+TEST_F(DynaSymbolChunkScoreTest, TheGovernedMeasuresStayInColumnOrderAsSymbolsComeAndGo)
+{
+    CDynaSymbolChunk* late = AddSymbol(2, 9, 0x2000);
+    CDynaSymbolChunk* early = AddSymbol(0, 5, 0x2000);
+    ASSERT_NE(late, nullptr);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->GetGovernedMeasures(0), (std::vector<CMeasure*>{ grid.At(0, 1), grid.At(0, 2) }));
+    EXPECT_EQ(early->GetGovernedMeasures(1), (std::vector<CMeasure*>{ grid.At(0, 0), grid.At(0, 1) }));
+    EXPECT_TRUE(late->GetGovernedMeasures(0).empty());
+    EXPECT_EQ(late->GetGovernedMeasures(1), (std::vector<CMeasure*>{ grid.At(0, 2) }));
+    ASSERT_TRUE(late->Delete(direct));
+    EXPECT_EQ(early->GetGovernedMeasures(0), (std::vector<CMeasure*>{ grid.At(0, 1), grid.At(0, 2) }));
+    EXPECT_EQ(early->GetGovernedMeasures(1), (std::vector<CMeasure*>{ grid.At(0, 0), grid.At(0, 1), grid.At(0, 2) }));
+}
+
 TEST_F(DynaSymbolChunkScoreTest, ASymbolOfVelocityZeroLeavesTheNotesAsTheyWere)
 {
     CNoteChunk* note = AddNote(1, 100);
