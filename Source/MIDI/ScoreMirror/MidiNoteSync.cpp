@@ -84,11 +84,66 @@ void NoteSyncTies(const CNoteBaseChunk& head, CMidiNote& note)
     note.SetPrevPiece(nullptr);
 }
 
+// The longest voice of a column, in score units.
+int LongestVoice(const CVerticalEventChunk& event)
+{
+    int longest = 0;
+    for (int voice = 0; voice < CVerticalEventChunk::kVoiceCount; ++voice) {
+        if (const auto* chunk = dynamic_cast<const CDurationChunk*>(event.GetVoiceChunk(voice)))
+            longest = std::max(longest, chunk->GetDurationTicks(false));
+    }
+    return longest;
+}
+
+// Where a grace column sounds that the timing leaves without a time (-1),
+// in score units from the measure's start, instead of at the measure's
+// start over the notes before it: right after the grace columns before it
+// in its run when one of them has a time (a second grace column before one
+// note); in a run after the measure's last note (a trill's closing notes,
+// or notes leading over the barline), one after another so that the last
+// ends with the staff's own notes. -1 for a run before a note that none of
+// its columns times.
+int TimelessGraceStart(const CVerticalEventChunk& event)
+{
+    const CMeasure* measure = event.GetMeasure();
+    if (measure == nullptr || !event.IsGrace() || event.GetTimeOffset() >= 0)
+        return -1;
+    const CScoreObjectList& chunks = measure->GetChunks();
+    const auto at = std::find(chunks.begin(), chunks.end(), &event);
+    if (at == chunks.end())
+        return -1;
+    int lead = 0;
+    for (auto back = at; back != chunks.begin();) {
+        const CVerticalEventChunk* earlier = AsVerticalEvent(*--back);
+        if (earlier == nullptr)
+            continue;
+        if (!earlier->IsGrace())
+            break;
+        lead += LongestVoice(*earlier);
+        if (earlier->GetTimeOffset() >= 0)
+            return earlier->GetTimeOffset() + lead;
+    }
+    int rest = 0;
+    for (auto on = at; on != chunks.end(); ++on) {
+        const CVerticalEventChunk* later = AsVerticalEvent(*on);
+        if (later == nullptr)
+            continue;
+        if (!later->IsGrace())
+            return -1;
+        rest += LongestVoice(*later);
+    }
+    return std::max(0, measure->GetFilledDuration() - rest);
+}
+
 } // namespace
 
 LONG GetMidiSpan(const CDurationChunk& chunk, const CMidiMeasure& measure, LONG& start)
 {
     long long from = measure.UnitsToTicks(std::max(chunk.GetTimeOffset(), 0));
+    const CVerticalEventChunk* event = chunk.GetVerticalEvent();
+    const int graceStart = event != nullptr ? TimelessGraceStart(*event) : -1;
+    if (graceStart >= 0)
+        from = measure.UnitsToTicks(graceStart);
     long long ticks = measure.UnitsToTicks(std::max(chunk.GetDurationTicks(false), 0));
     NoteSyncCut(from, ticks, measure.GetLength());
     start = ClampToTicks(from);

@@ -7,8 +7,9 @@
 // endings, and measures where corpus files first went wrong. The file the
 // export writes reads the same, with its repeat barlines where they were,
 // and imports again to the same notes; the MIDI model built from the
-// imported score has every note at its notated time and length and sounds
-// it at its time. Prints per file how many notes match.
+// imported score has every note at its notated time and length, sounds it
+// at its time, sounds each grace note next to the note it leads and no
+// note twice. Prints per file how many notes match.
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
@@ -19,6 +20,8 @@
 #include "MIDI/MidiModelWalk.h"
 #include "MIDI/Events/MidiNote.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Spans/TupletChunkData.h"
 
@@ -26,7 +29,9 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -127,26 +132,41 @@ QStringList CorpusFiles()
     return paths;
 }
 
-// The notes of the MIDI model, in the reading's terms: the track behind
-// the fixed one is the staff row; onsets and lengths in quarter notes, as
-// played or as notated (the second time and duration, before grace notes
-// and articulations shape the performance).
+// The notes of the MIDI model that stand for note heads, in the reading's
+// terms: the track behind the fixed one is the staff row; onsets and
+// lengths in quarter notes, as played or as notated (the second time and
+// duration, before grace notes and articulations shape the performance).
+// The pieces a performance adds to a note (a slurred note held over the
+// barline) stand for no head and are left out.
 std::vector<TReferenceNote> MidiNotes(const CMidi& model, bool notated)
 {
     std::vector<TReferenceNote> notes;
     const double division = model.GetDivision();
     ForEachModelEvent(model, [&](int track, const CMidiTrackEvent& event) {
         const auto* note = dynamic_cast<const CMidiNote*>(&event);
-        if (note == nullptr || track < 1)
+        const auto* head = note != nullptr ? dynamic_cast<const CNoteBaseChunk*>(note->GetScoreObject()) : nullptr;
+        if (head == nullptr || track < 1)
             return;
+        const auto* stem = dynamic_cast<const CDurationChunk*>(head->GetStemChunk());
+        const CVerticalEventChunk* column = stem != nullptr ? stem->GetVerticalEvent() : nullptr;
         TReferenceNote entry;
         entry.row = track - 1;
+        entry.grace = column != nullptr && column->IsGrace();
         entry.pitch = note->GetPitch();
         entry.onset = (notated ? note->GetSecondAbsoluteTime() : note->GetAbsoluteTime()) / division;
         entry.length = (notated ? note->GetSecondDuration() : note->GetDuration()) / division;
         notes.push_back(entry);
     });
     return notes;
+}
+
+// The grace notes of a list, or the others.
+std::vector<TReferenceNote> OfKind(const std::vector<TReferenceNote>& notes, bool grace)
+{
+    std::vector<TReferenceNote> kind;
+    std::copy_if(notes.begin(), notes.end(), std::back_inserter(kind),
+                 [grace](const TReferenceNote& note) { return note.grace == grace; });
+    return kind;
 }
 
 std::string Attributes(int divisions, int beats, int beatType)
@@ -484,6 +504,42 @@ TEST_F(MusicXmlNoteByNoteTest, ExportedFilesReadTheSame)
     }
 }
 
+// Grace notes the timing leaves without a time of their own sound next to
+// their notes, not at the measure's start: the second of two grace notes
+// before a note in the measure (the Beethoven quartet finale, measure 30)
+// follows the first, and grace notes after a measure's last note (a
+// trill's close in the Weber concertino) end with that measure's notes.
+TEST_F(MusicXmlNoteByNoteTest, GraceNotesWithoutATimeOfTheirOwnSoundNextToTheirNotes)
+{
+    const std::string grace = "<grace/><pitch><step>%</step><octave>5</octave></pitch><voice>1</voice>"
+                              "<type>16th</type>";
+    const auto graceNote = [&grace](char step) {
+        std::string text = "<note>" + grace + "</note>";
+        text[text.find('%')] = step;
+        return text;
+    };
+    ImportAndMatch({ Attributes(2, 2, 4) + Note("D", 1, "eighth") + Note("E", 1, "eighth") + graceNote('D')
+                         + graceNote('E') + Note("F", 2, "quarter"),
+                     Note("E", 4, "half") + graceNote('D') + graceNote('E') });
+    FakeMidiDocument midiDocument;
+    CMidi model(&midiDocument);
+    Score().LinkMidi(model, true);
+    std::vector<std::pair<int, double>> graces;
+    for (const TReferenceNote& note : OfKind(MidiNotes(model, false), true))
+        graces.push_back({ note.pitch, note.onset });
+    std::sort(graces.begin(), graces.end(),
+              [](const std::pair<int, double>& a, const std::pair<int, double>& b) { return a.second < b.second; });
+    // A grace note without a slash sounds on the beat for its value (the
+    // first one delays its note by a sixteenth, the second sounds when the
+    // note does); the two after the half note end with it.
+    const std::vector<std::pair<int, double>> expected = { { 74, 1.0 }, { 76, 1.25 }, { 74, 3.5 }, { 76, 3.75 } };
+    ASSERT_EQ(graces.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(graces[i].first, expected[i].first) << "grace note " << i + 1;
+        EXPECT_NEAR(graces[i].second, expected[i].second, 1.0 / 64) << "grace note " << i + 1;
+    }
+}
+
 TEST_F(MusicXmlNoteByNoteTest, TheMidiModelPlaysEveryNoteAtItsTime)
 {
     for (const QString& source : CorpusFiles()) {
@@ -495,19 +551,48 @@ TEST_F(MusicXmlNoteByNoteTest, TheMidiModelPlaysEveryNoteAtItsTime)
         CMidi model(&midiDocument);
         Score().LinkMidi(model, true);
         // Grace notes take their time from the notes they lead, so they are
-        // left out; every other note has a MIDI note at its notated time and
-        // of its notated length, also where two voices sound one key at
-        // once (each voice's note is a note of its own).
+        // compared apart; every other note has a MIDI note at its notated
+        // time and of its notated length, also where two voices sound one
+        // key at once (each voice's note is a note of its own).
         std::set<std::pair<int, double>> graceTimes;
+        std::map<std::pair<int, double>, int> graceRuns;
         std::vector<TReferenceNote> main;
         for (const TReferenceNote& note : reference.notes) {
-            if (note.grace)
+            if (note.grace) {
                 graceTimes.insert({ note.row, note.onset });
-            else
+                ++graceRuns[{ note.row, note.onset }];
+            } else {
                 main.push_back(note);
+            }
         }
-        const TNoteMatch notated = MatchNotes(main, MidiNotes(model, true), true, 1.0 / 64);
+        const std::vector<TReferenceNote> notatedMidi = OfKind(MidiNotes(model, true), false);
+        const TNoteMatch notated = MatchNotes(main, notatedMidi, true, 1.0 / 64);
         EXPECT_EQ(notated.matched, notated.expected) << "as notated" << MissingText(notated);
+        EXPECT_EQ(notated.found, notated.expected) << "notes the performance adds";
+        // Each grace note sounds next to the note it leads (or, after a
+        // measure's last note, before the barline): no further from the
+        // reading's time than its run of grace notes lasts, at most 6/15 of
+        // a quarter each.
+        const std::vector<TReferenceNote> graces = OfKind(MidiNotes(model, false), true);
+        std::vector<bool> paired(graces.size(), false);
+        int gracesHeard = 0;
+        std::string astray;
+        for (const TReferenceNote& note : reference.notes) {
+            if (!note.grace)
+                continue;
+            const double reach = graceRuns[{ note.row, note.onset }] * 0.4 + 1.0 / 64;
+            bool heard = false;
+            for (std::size_t i = 0; i < graces.size() && !heard; ++i) {
+                heard = !paired[i] && graces[i].row == note.row && graces[i].pitch == note.pitch
+                        && std::fabs(graces[i].onset - note.onset) <= reach;
+                paired[i] = paired[i] || heard;
+            }
+            gracesHeard += heard ? 1 : 0;
+            if (!heard && astray.size() < 600)
+                astray += "\n  grace not heard near its time: " + Describe(note).toStdString();
+        }
+        EXPECT_EQ(gracesHeard, static_cast<int>(reference.notes.size() - main.size())) << astray;
+        EXPECT_EQ(graces.size(), reference.notes.size() - main.size()) << "grace notes the performance adds";
         // As played, an appoggiatura delays the note it leads by its own
         // length, and played lengths follow the articulations (a staccato
         // sounds shorter, a slurred note joins the next): only the onsets
@@ -518,7 +603,7 @@ TEST_F(MusicXmlNoteByNoteTest, TheMidiModelPlaysEveryNoteAtItsTime)
             if (graceTimes.count({ note.row, note.onset }) == 0)
                 played.push_back(note);
         }
-        const TNoteMatch match = MatchNotes(played, MidiNotes(model, false), false, 1.0 / 64);
+        const TNoteMatch match = MatchNotes(played, OfKind(MidiNotes(model, false), false), false, 1.0 / 64);
         std::printf("%-40s %5d of %5d notes sound at their time, %5d of %5d as notated\n",
                     QFileInfo(source).fileName().toUtf8().constData(), match.matched, match.expected, notated.matched,
                     notated.expected);
