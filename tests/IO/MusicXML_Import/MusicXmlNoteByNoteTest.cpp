@@ -4,12 +4,12 @@
 // import leaves out and is listed here by name with the reason; so are the
 // notes of small hand-written files that each hold one case: a pickup, a
 // triplet without tuplet elements, two voices with backup, repeats with
-// endings, and measures where corpus files first went wrong. The file the
-// export writes reads the same, with its repeat barlines where they were,
-// and imports again to the same notes; the MIDI model built from the
-// imported score has every note at its notated time and length, sounds it
-// at its time, sounds each grace note next to the note it leads and no
-// note twice. Prints per file how many notes match.
+// endings, and measures where corpus files first went wrong (a pickup
+// opening with forwards among them). The file the export writes reads the
+// same, with its repeat barlines where they were, and imports again to the
+// same notes; the MIDI model built from the imported score has every note
+// at its notated time and length, sounds it at its time, sounds each grace
+// note next to the note it leads and no note twice. Prints per file how many notes match.
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
@@ -193,6 +193,10 @@ const std::map<QString, const char*> kLeftOut = {
     { "words", "words other than tempo words are not imported" },
     { "chord note duration",
       "a chord shares one stem: a further note of a chord lasts as long as the chord, not as its own duration says" },
+    { "cue", "a cue note is read as a note of its voice: it is shown full size and sounds" },
+    { "hidden note",
+      "a note the file does not print is read as any other note: it is shown and sounds (a trill the file plays "
+      "out in a hidden voice sounds beside its written note)" },
 };
 
 TEST_F(MusicXmlNoteByNoteTest, EveryCorpusNoteIsImportedAtItsTime)
@@ -415,6 +419,27 @@ TEST_F(MusicXmlNoteByNoteTest, HandWrittenMeasuresKeepEveryNoteAtItsTime)
             + VoiceNote("D", 2, 1, triplet) + VoiceNote("E", 2, 1, triplet + Tuplets(Tuplet("stop", 1)))
             + VoiceNote("F", 6, 1, "<type>quarter</type>") + "<backup><duration>12</duration></backup>"
             + VoiceNote("A", 6, 2, "<type>quarter</type>") + VoiceNote("B", 6, 2, "<type>quarter</type>") },
+          6 },
+        // A pickup of three sixteenths on a piano's two staves, each staff
+        // opening with a forward of one sixteenth in its voice (the second
+        // Dichterliebe song): the pickup lasts three sixteenths, and the
+        // measure after it starts there, not 1.25 quarters later at the
+        // end of a full 2/4 measure.
+        { "a pickup opening with forwards on two staves",
+          { "<attributes><divisions>8</divisions><time><beats>2</beats><beat-type>4</beat-type></time>"
+            "<staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line></clef><clef number=\"2\">"
+            "<sign>F</sign><line>4</line></clef></attributes>"
+            "<forward><duration>2</duration><voice>1</voice><staff>1</staff></forward>"
+                + VoiceNote("A", 4, 1, "<type>eighth</type><staff>1</staff>")
+                + "<note><chord/><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration>"
+                  "<voice>1</voice><type>eighth</type><staff>1</staff></note>"
+                  "<backup><duration>6</duration></backup>"
+                  "<forward><duration>2</duration><voice>3</voice><staff>2</staff></forward>"
+                + VoiceNote("A", 4, 3, "<type>eighth</type><staff>2</staff>"),
+            VoiceNote("A", 4, 1, "<type>eighth</type><staff>1</staff>")
+                + VoiceNote("G", 12, 1, "<type>quarter</type><dot/><staff>1</staff>")
+                + "<backup><duration>16</duration></backup>"
+                + VoiceNote("F", 16, 3, "<type>half</type><staff>2</staff>") },
           6 },
     };
     for (const Case& each : cases) {

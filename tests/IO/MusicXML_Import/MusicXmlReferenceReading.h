@@ -14,7 +14,8 @@
 // (the notes are read as written, no jump is taken and no repeat played),
 // words other than tempo words, and the own duration of a chord's further
 // notes (a chord shares one stem, so each of its notes lasts as long as
-// its first).
+// its first). A cue note and a note the file does not print are read as
+// any other note, as the import reads them; they are counted by name too.
 
 #include <QtCore/QFile>
 #include <QtCore/QString>
@@ -79,7 +80,7 @@ inline int StepSemitone(const QString& step)
 
 // What a note element says, read down to its nested elements.
 struct TNoteFields {
-    bool rest = false, chord = false, grace = false, pitched = false, unpitched = false;
+    bool rest = false, chord = false, grace = false, pitched = false, unpitched = false, cue = false;
     bool tieStart = false, tieStop = false;
     double duration = 0;
     int staff = 1;
@@ -130,6 +131,8 @@ inline TNoteFields ReadNoteFields(QXmlStreamReader& xml)
             fields.chord = true;
         } else if (name == QLatin1String("grace")) {
             fields.grace = true;
+        } else if (name == QLatin1String("cue")) {
+            fields.cue = true;
         } else if (name == QLatin1String("pitch")) {
             fields.pitched = true;
         } else if (name == QLatin1String("unpitched")) {
@@ -262,6 +265,7 @@ inline TReferenceScore ReadReferenceScore(const QString& path)
             if (!IsTempoWord(xml.readElementText()))
                 ++score.leftOut[QStringLiteral("words")];
         } else if (name == QLatin1String("note") && part >= 0) {
+            const bool hidden = xml.attributes().value(QLatin1String("print-object")) == QLatin1String("no");
             const TNoteFields fields = ReadNoteFields(xml);
             for (const QString& left : fields.leftOut)
                 ++score.leftOut[left];
@@ -290,6 +294,10 @@ inline TReferenceScore ReadReferenceScore(const QString& path)
             furthest = std::max(furthest, time);
             if (fields.rest || (!fields.pitched && !fields.unpitched))
                 continue;
+            if (fields.cue)
+                ++score.leftOut[QStringLiteral("cue")];
+            if (hidden)
+                ++score.leftOut[QStringLiteral("hidden note")];
             TPartNote entry;
             entry.part = part;
             entry.staff = fields.staff;
