@@ -29,6 +29,7 @@
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -36,6 +37,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ov::test {
 namespace {
@@ -199,20 +201,36 @@ const std::map<QString, const char*> kLeftOut = {
       "out in a hidden voice sounds beside its written note)" },
 };
 
-TEST_F(MusicXmlNoteByNoteTest, EveryCorpusNoteIsImportedAtItsTime)
+// Each file of both corpus folders is a case of its own, so that CTest can
+// run the folders' files in parts beside the other suites.
+class MusicXmlNoteByNoteFileTest : public MusicXmlNoteByNoteTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    QString Source() const { return QString::fromStdString(GetParam()); }
+};
+
+std::vector<std::string> CorpusFilePaths()
 {
-    const QStringList files = CorpusFiles();
-    ASSERT_EQ(files.size(), 39);
-    for (const QString& file : files) {
-        SCOPED_TRACE(QFileInfo(file).fileName().toStdString());
-        const TNoteMatch match = ImportAndMatch(file);
-        EXPECT_EQ(match.matched, match.expected) << MissingText(match);
-        EXPECT_EQ(match.found, match.expected);
-        for (const auto& left : ReadReferenceScore(file).leftOut) {
-            const auto reason = kLeftOut.find(left.first);
-            ASSERT_NE(reason, kLeftOut.end()) << left.first.toStdString() << " is left out without a reason";
-            std::printf("    left out %4d x %s: %s\n", left.second, left.first.toUtf8().constData(), reason->second);
-        }
+    std::vector<std::string> paths;
+    for (const QString& path : CorpusFiles())
+        paths.push_back(path.toStdString());
+    return paths;
+}
+
+TEST_F(MusicXmlNoteByNoteTest, BothCorpusFoldersHoldEveryFile)
+{
+    EXPECT_EQ(CorpusFiles().size(), 39);
+}
+
+TEST_P(MusicXmlNoteByNoteFileTest, EveryNoteIsImportedAtItsTime)
+{
+    const QString file = Source();
+    const TNoteMatch match = ImportAndMatch(file);
+    EXPECT_EQ(match.matched, match.expected) << MissingText(match);
+    EXPECT_EQ(match.found, match.expected);
+    for (const auto& left : ReadReferenceScore(file).leftOut) {
+        const auto reason = kLeftOut.find(left.first);
+        ASSERT_NE(reason, kLeftOut.end()) << left.first.toStdString() << " is left out without a reason";
+        std::printf("    left out %4d x %s: %s\n", left.second, left.first.toUtf8().constData(), reason->second);
     }
 }
 
@@ -492,41 +510,39 @@ TEST_F(MusicXmlNoteByNoteTest, RepeatsWithEndingsAreReadAsTheirBarlines)
     EXPECT_EQ(Grid()->GetSystem(3)->GetRightBarline()->GetType(), CBarlineChunk::kFinal);
 }
 
-TEST_F(MusicXmlNoteByNoteTest, ExportedFilesReadTheSame)
+TEST_P(MusicXmlNoteByNoteFileTest, TheExportedFileReadsTheSame)
 {
-    for (const QString& source : CorpusFiles()) {
-        SCOPED_TRACE(QFileInfo(source).fileName().toStdString());
-        const TReferenceScore original = ReadReferenceScore(source);
-        Reset();
-        ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
-        const std::pair<int, int> tuplets = ScoreTuplets(Score());
-        const QString exported = m_folder.filePath(QStringLiteral("exported.xml"));
-        PrepareMusicXmlExport(Score());
-        FakeProgress progress(-1);
-        CMusicXmlExporter exporter{ CString(exported), &Score() };
-        ASSERT_TRUE(exporter.Export(progress, 0));
+    const QString source = Source();
+    const TReferenceScore original = ReadReferenceScore(source);
+    Reset();
+    ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
+    const std::pair<int, int> tuplets = ScoreTuplets(Score());
+    const QString exported = m_folder.filePath(QStringLiteral("exported.xml"));
+    PrepareMusicXmlExport(Score());
+    FakeProgress progress(-1);
+    CMusicXmlExporter exporter{ CString(exported), &Score() };
+    ASSERT_TRUE(exporter.Export(progress, 0));
 
-        // The written file, read independently, holds the same notes and
-        // repeat barlines, and a tuplet element for every tuplet of the
-        // score, nested where the score nests them.
-        const TReferenceScore written = ReadReferenceScore(exported);
-        ASSERT_TRUE(written.ok);
-        const TNoteMatch inFile = MatchNotes(original.notes, written.notes);
-        EXPECT_EQ(inFile.matched, inFile.expected) << "in the written file" << MissingText(inFile);
-        EXPECT_EQ(inFile.found, inFile.expected) << "notes the written file adds";
-        EXPECT_EQ(written.repeats, original.repeats);
-        EXPECT_EQ(written.tupletStarts, tuplets.first);
-        EXPECT_EQ(written.nestedTupletStarts, tuplets.second);
-        ASSERT_EQ(written.measureLengths.size(), original.measureLengths.size());
-        for (std::size_t m = 0; m < original.measureLengths.size(); ++m)
-            EXPECT_NEAR(written.measureLengths[m], original.measureLengths[m], 1.0 / 256) << "measure " << m + 1;
+    // The written file, read independently, holds the same notes and
+    // repeat barlines, and a tuplet element for every tuplet of the
+    // score, nested where the score nests them.
+    const TReferenceScore written = ReadReferenceScore(exported);
+    ASSERT_TRUE(written.ok);
+    const TNoteMatch inFile = MatchNotes(original.notes, written.notes);
+    EXPECT_EQ(inFile.matched, inFile.expected) << "in the written file" << MissingText(inFile);
+    EXPECT_EQ(inFile.found, inFile.expected) << "notes the written file adds";
+    EXPECT_EQ(written.repeats, original.repeats);
+    EXPECT_EQ(written.tupletStarts, tuplets.first);
+    EXPECT_EQ(written.nestedTupletStarts, tuplets.second);
+    ASSERT_EQ(written.measureLengths.size(), original.measureLengths.size());
+    for (std::size_t m = 0; m < original.measureLengths.size(); ++m)
+        EXPECT_NEAR(written.measureLengths[m], original.measureLengths[m], 1.0 / 256) << "measure " << m + 1;
 
-        // Imported again, it gives the same notes and tuplets.
-        const TNoteMatch again = ImportAndMatch(exported);
-        EXPECT_EQ(again.matched, again.expected) << "imported again" << MissingText(again);
-        EXPECT_EQ(again.found, original.notes.size());
-        EXPECT_EQ(ScoreTuplets(Score()), tuplets);
-    }
+    // Imported again, it gives the same notes and tuplets.
+    const TNoteMatch again = ImportAndMatch(exported);
+    EXPECT_EQ(again.matched, again.expected) << "imported again" << MissingText(again);
+    EXPECT_EQ(again.found, original.notes.size());
+    EXPECT_EQ(ScoreTuplets(Score()), tuplets);
 }
 
 // Grace notes the timing leaves without a time of their own sound next to
@@ -565,76 +581,84 @@ TEST_F(MusicXmlNoteByNoteTest, GraceNotesWithoutATimeOfTheirOwnSoundNextToTheirN
     }
 }
 
-TEST_F(MusicXmlNoteByNoteTest, TheMidiModelPlaysEveryNoteAtItsTime)
+TEST_P(MusicXmlNoteByNoteFileTest, TheMidiModelPlaysEveryNoteAtItsTime)
 {
-    for (const QString& source : CorpusFiles()) {
-        SCOPED_TRACE(QFileInfo(source).fileName().toStdString());
-        const TReferenceScore reference = ReadReferenceScore(source);
-        Reset();
-        ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
-        FakeMidiDocument midiDocument;
-        CMidi model(&midiDocument);
-        Score().LinkMidi(model, true);
-        // Grace notes take their time from the notes they lead, so they are
-        // compared apart; every other note has a MIDI note at its notated
-        // time and of its notated length, also where two voices sound one
-        // key at once (each voice's note is a note of its own).
-        std::set<std::pair<int, double>> graceTimes;
-        std::map<std::pair<int, double>, int> graceRuns;
-        std::vector<TReferenceNote> main;
-        for (const TReferenceNote& note : reference.notes) {
-            if (note.grace) {
-                graceTimes.insert({ note.row, note.onset });
-                ++graceRuns[{ note.row, note.onset }];
-            } else {
-                main.push_back(note);
-            }
+    const QString source = Source();
+    const TReferenceScore reference = ReadReferenceScore(source);
+    Reset();
+    ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
+    FakeMidiDocument midiDocument;
+    CMidi model(&midiDocument);
+    Score().LinkMidi(model, true);
+    // Grace notes take their time from the notes they lead, so they are
+    // compared apart; every other note has a MIDI note at its notated
+    // time and of its notated length, also where two voices sound one
+    // key at once (each voice's note is a note of its own).
+    std::set<std::pair<int, double>> graceTimes;
+    std::map<std::pair<int, double>, int> graceRuns;
+    std::vector<TReferenceNote> main;
+    for (const TReferenceNote& note : reference.notes) {
+        if (note.grace) {
+            graceTimes.insert({ note.row, note.onset });
+            ++graceRuns[{ note.row, note.onset }];
+        } else {
+            main.push_back(note);
         }
-        const std::vector<TReferenceNote> notatedMidi = OfKind(MidiNotes(model, true), false);
-        const TNoteMatch notated = MatchNotes(main, notatedMidi, true, 1.0 / 64);
-        EXPECT_EQ(notated.matched, notated.expected) << "as notated" << MissingText(notated);
-        EXPECT_EQ(notated.found, notated.expected) << "notes the performance adds";
-        // Each grace note sounds next to the note it leads (or, after a
-        // measure's last note, before the barline): no further from the
-        // reading's time than its run of grace notes lasts, at most 6/15 of
-        // a quarter each.
-        const std::vector<TReferenceNote> graces = OfKind(MidiNotes(model, false), true);
-        std::vector<bool> paired(graces.size(), false);
-        int gracesHeard = 0;
-        std::string astray;
-        for (const TReferenceNote& note : reference.notes) {
-            if (!note.grace)
-                continue;
-            const double reach = graceRuns[{ note.row, note.onset }] * 0.4 + 1.0 / 64;
-            bool heard = false;
-            for (std::size_t i = 0; i < graces.size() && !heard; ++i) {
-                heard = !paired[i] && graces[i].row == note.row && graces[i].pitch == note.pitch
-                        && std::fabs(graces[i].onset - note.onset) <= reach;
-                paired[i] = paired[i] || heard;
-            }
-            gracesHeard += heard ? 1 : 0;
-            if (!heard && astray.size() < 600)
-                astray += "\n  grace not heard near its time: " + Describe(note).toStdString();
-        }
-        EXPECT_EQ(gracesHeard, static_cast<int>(reference.notes.size() - main.size())) << astray;
-        EXPECT_EQ(graces.size(), reference.notes.size() - main.size()) << "grace notes the performance adds";
-        // As played, an appoggiatura delays the note it leads by its own
-        // length, and played lengths follow the articulations (a staccato
-        // sounds shorter, a slurred note joins the next): only the onsets
-        // of the notes no grace note leads are compared. The ticks of the
-        // model's division hold ninths of a quarter only to a tick.
-        std::vector<TReferenceNote> played;
-        for (const TReferenceNote& note : main) {
-            if (graceTimes.count({ note.row, note.onset }) == 0)
-                played.push_back(note);
-        }
-        const TNoteMatch match = MatchNotes(played, OfKind(MidiNotes(model, false), false), false, 1.0 / 64);
-        std::printf("%-40s %5d of %5d notes sound at their time, %5d of %5d as notated\n",
-                    QFileInfo(source).fileName().toUtf8().constData(), match.matched, match.expected, notated.matched,
-                    notated.expected);
-        EXPECT_EQ(match.matched, match.expected) << MissingText(match);
     }
+    const std::vector<TReferenceNote> notatedMidi = OfKind(MidiNotes(model, true), false);
+    const TNoteMatch notated = MatchNotes(main, notatedMidi, true, 1.0 / 64);
+    EXPECT_EQ(notated.matched, notated.expected) << "as notated" << MissingText(notated);
+    EXPECT_EQ(notated.found, notated.expected) << "notes the performance adds";
+    // Each grace note sounds next to the note it leads (or, after a
+    // measure's last note, before the barline): no further from the
+    // reading's time than its run of grace notes lasts, at most 6/15 of
+    // a quarter each.
+    const std::vector<TReferenceNote> graces = OfKind(MidiNotes(model, false), true);
+    std::vector<bool> paired(graces.size(), false);
+    int gracesHeard = 0;
+    std::string astray;
+    for (const TReferenceNote& note : reference.notes) {
+        if (!note.grace)
+            continue;
+        const double reach = graceRuns[{ note.row, note.onset }] * 0.4 + 1.0 / 64;
+        bool heard = false;
+        for (std::size_t i = 0; i < graces.size() && !heard; ++i) {
+            heard = !paired[i] && graces[i].row == note.row && graces[i].pitch == note.pitch
+                    && std::fabs(graces[i].onset - note.onset) <= reach;
+            paired[i] = paired[i] || heard;
+        }
+        gracesHeard += heard ? 1 : 0;
+        if (!heard && astray.size() < 600)
+            astray += "\n  grace not heard near its time: " + Describe(note).toStdString();
+    }
+    EXPECT_EQ(gracesHeard, static_cast<int>(reference.notes.size() - main.size())) << astray;
+    EXPECT_EQ(graces.size(), reference.notes.size() - main.size()) << "grace notes the performance adds";
+    // As played, an appoggiatura delays the note it leads by its own
+    // length, and played lengths follow the articulations (a staccato
+    // sounds shorter, a slurred note joins the next): only the onsets
+    // of the notes no grace note leads are compared. The ticks of the
+    // model's division hold ninths of a quarter only to a tick.
+    std::vector<TReferenceNote> played;
+    for (const TReferenceNote& note : main) {
+        if (graceTimes.count({ note.row, note.onset }) == 0)
+            played.push_back(note);
+    }
+    const TNoteMatch match = MatchNotes(played, OfKind(MidiNotes(model, false), false), false, 1.0 / 64);
+    std::printf("%-40s %5d of %5d notes sound at their time, %5d of %5d as notated\n",
+                QFileInfo(source).fileName().toUtf8().constData(), match.matched, match.expected, notated.matched,
+                notated.expected);
+    EXPECT_EQ(match.matched, match.expected) << MissingText(match);
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlNoteByNoteFileTest, ::testing::ValuesIn(CorpusFilePaths()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = QFileInfo(QString::fromStdString(info.param)).completeBaseName().toStdString();
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
 
 } // namespace
 } // namespace ov::test
