@@ -179,9 +179,10 @@ TEST(SmallLocatorsTest, ATrebleStartClefMasksASixthMoreAboveAndBelow)
     EXPECT_TRUE(paper(6, 89));
 }
 
-// A treble clef whose 8 below the staff, right of the clef's box, marks it
-// an octave lower; the mark is masked with it. Staff lines' top rows at
-// 240 + 20 k, two rows thick; the clef's box from 40 to 94.
+// A treble clef whose 8 below the staff, right of the clef's box or centred
+// under it, marks it an octave lower; the mark is masked with it. Staff
+// lines' top rows at 240 + 20 k, two rows thick; the clef's box from 40 to
+// 94.
 TEST(SmallLocatorsTest, ATrebleClefWithAnEightBelowSoundsAnOctaveLower)
 {
     struct SCase {
@@ -194,6 +195,15 @@ TEST(SmallLocatorsTest, ATrebleClefWithAnEightBelowSoundsAnOctaveLower)
         {"a plain treble clef", {}, CClefChunk::kTreble, CClefChunk::kTreble},
         {"an 8 under the clef's right", {QRect(88, 324, 16, 24)}, CClefChunk::kTreble, CClefChunk::kTrebleOctaveDown},
         {"a speck there", {QRect(88, 324, 3, 3)}, CClefChunk::kTreble, CClefChunk::kTreble},
+        // The clef's tail crosses the bottom line down to its ball; an 8
+        // centred under the clef touches the ball and reaches 2.7 spaces
+        // below the staff.
+        {"an 8 centred under the clef, touching its ball", {QRect(60, 318, 14, 56)}, CClefChunk::kTreble,
+         CClefChunk::kTrebleOctaveDown},
+        // A plain clef's ball that the scan's blur drew 1.9 spaces below
+        // the staff, a fifth of a space past the mark's depth.
+        {"a blurred ball just past the mark's depth", {QRect(60, 318, 14, 40)}, CClefChunk::kTreble,
+         CClefChunk::kTreble},
         {"an 8 under a bass clef", {QRect(88, 324, 16, 24)}, CClefChunk::kBass, CClefChunk::kBass},
         {"an 8 under a clef change", {QRect(88, 324, 16, 24)}, CClefChunk::kTreble | 0x80,
          CClefChunk::kTreble | 0x80},
