@@ -8,7 +8,8 @@
 //   renderer draws one at 300 dpi;
 // - degraded: printed and scanned, then turned by 0.5 to 1.5 degrees,
 //   blurred with a sigma of 0.8 to 1.2, made black and white again and
-//   0.5 % of the pixels flipped (seeded per file);
+//   0.5 % of the pixels flipped (seeded by the file's name, not its path,
+//   so that every checkout of the tree measures the same pages);
 // - turned: printed, scanned, turned by the same angle and salted, without
 //   the blur (what the turn costs).
 // A recognised note matches a note of the page when its staff in the
@@ -179,7 +180,8 @@ void BM_RecognitionAccuracy(benchmark::State& state, const QString& file, EPageK
     if (kind == EPageKind::Printed)
         test::MakeBlackAndWhite(page);
     else if (kind != EPageKind::Clean)
-        DegradeRendered(page, static_cast<std::uint32_t>(qHash(file)), kind == EPageKind::Degraded);
+        DegradeRendered(page, static_cast<std::uint32_t>(qHash(QFileInfo(file).fileName())),
+                        kind == EPageKind::Degraded);
     page.setDotsPerMeterX(kPelsPerMetre300);
     page.setDotsPerMeterY(kPelsPerMetre300);
     QTemporaryDir folder;
