@@ -10,6 +10,7 @@
 #include "Recognition/NoteAccuracy.h"
 #include "Recognition/PageFileSupport.h"
 #include "Resources/NotationFont.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
 #include "Score/Chunks/NoteBaseChunk.h"
@@ -349,6 +350,36 @@ TEST(RecognitionEndToEndTest, ASyllableOfLyricsUnderAStaffIsNoTrill)
         }
     }
     EXPECT_GE(stems, 100);
+}
+
+TEST(RecognitionEndToEndTest, AScansRepeatAndFinalBarlinesKeepTheirKindWhereAStemWasTakenForABarline)
+{
+    // A chorale's page as a flatbed scan leaves it: each of its three
+    // systems ends in a thin and a thick line (a repeat with its dots after
+    // the fourth measure, plain on the second system, final on the last).
+    // On the scan a line at each system's end also passed for a column of
+    // headless stems, whose barline overwrote the kind read there with a
+    // plain one: the repeat was never played and every note after it came
+    // four measures early.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-scanned-bwv25.6-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetSystemCount(), 13);
+    const auto typeAfter = [grid](int column) {
+        const CBarlineChunk* barline = grid->GetSystem(column)->GetRightBarline();
+        return barline != nullptr ? barline->GetType() : 0;
+    };
+    EXPECT_EQ(typeAfter(3), CBarlineChunk::kEndRepeat);
+    EXPECT_EQ(typeAfter(12), CBarlineChunk::kFinal);
+    for (int column = 0; column < 12; ++column) {
+        if (column != 3)
+            EXPECT_EQ(typeAfter(column), CBarlineChunk::kSingle) << "after measure column " << column;
+    }
 }
 
 } // namespace

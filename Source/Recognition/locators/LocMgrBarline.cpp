@@ -60,7 +60,12 @@ void CLocMgrBarline::ExportAll(CScoreBuilder& builder, int cursor)
         for (; next < m_groups.size() && m_groups[next].staff == first; ++next) {
             TBarlineGroup& group = m_groups[next];
             const int x = (2 * group.bounds.x + group.bounds.width - 1) / 2 - left;
-            if (CBarlineChunk* barline = builder.AddBarlines(cursor, x, -1))
+            // A group is a line of stems without heads, which tells nothing
+            // of the barline's kind: a repeat or final barline the barline
+            // lists read at that place (a scan's thick line may pass for a
+            // stem) keeps its kind.
+            CBarlineChunk* barline = builder.AddBarlines(cursor, x, -1);
+            if (barline != nullptr && barline->GetType() == CBarlineChunk::kSingle)
                 CBarlineChunk::SetParam(*barline, builder.GetRecorder(), 0, group.type);
         }
     }
