@@ -93,12 +93,16 @@ void CPageRecognizer::ClassifyBarlineWidths(int first, int end)
             clusters.push_back({width, 1});
         }
     }
-    // 2. Neighbouring clusters merged into the two largest.
+    // 2. Neighbouring clusters merged into the two largest. The two largest
+    //    themselves are one class when they are neighbours: a scan's
+    //    threshold scatters the thin lines' widths over a few pixels, and
+    //    the few thick lines of repeats and final barlines, set apart from
+    //    them, are the other class.
     const int g = std::clamp(u - (u + 2) / 4, 2, 3);
     for (bool merged = true; merged && clusters.size() > 1;) {
         const int largest = LargestCluster(clusters, -1);
         const int second = LargestCluster(clusters, largest);
-        merged = MergeClustersInto(clusters, largest, second, g) || MergeClustersInto(clusters, second, largest, g);
+        merged = MergeClustersInto(clusters, largest, -1, g) || MergeClustersInto(clusters, second, largest, g);
     }
     // 3. and 4. Each column's class on every staff.
     int columns = 0;

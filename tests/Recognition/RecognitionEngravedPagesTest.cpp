@@ -382,5 +382,31 @@ TEST(RecognitionEndToEndTest, AScansRepeatAndFinalBarlinesKeepTheirKindWhereASte
     }
 }
 
+TEST(RecognitionEndToEndTest, AScansThickBarlineAmongThinOnesOfScatteredWidthsIsThick)
+{
+    // A chorale's first page as a flatbed scan leaves it: its second system
+    // holds a repeat (a thin line, a thick one, the dots before them) after
+    // the third measure. The scan's threshold left the thin lines two to
+    // four pixels wide, two width clusters that were taken for the thin and
+    // the thick class, and the one thick line of the page, three times as
+    // wide, was read as thin: no repeat, and every note after it came six
+    // measures early.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-scanned-bwv174.5-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetSystemCount(), 15);
+    for (int column = 0; column < grid->GetSystemCount() - 1; ++column) {
+        const CBarlineChunk* barline = grid->GetSystem(column)->GetRightBarline();
+        ASSERT_NE(barline, nullptr);
+        EXPECT_EQ(barline->GetType(), column == 6 ? CBarlineChunk::kEndRepeat : CBarlineChunk::kSingle)
+            << "after measure column " << column;
+    }
+}
+
 } // namespace
 } // namespace ov
