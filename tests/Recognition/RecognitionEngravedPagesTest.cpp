@@ -408,5 +408,35 @@ TEST(RecognitionEndToEndTest, AScansThickBarlineAmongThinOnesOfScatteredWidthsIs
     }
 }
 
+TEST(RecognitionEndToEndTest, ATieBetweenTwoStemsDownIsNoEndingBracket)
+{
+    // A song's last page as a flatbed scan leaves it: under the piano's
+    // upper staff a tie joins two notes whose stems hang down from its
+    // ends, and the tie with the two stems passed for a first ending's
+    // bracket over the lower staff; a first ending before the final
+    // barline played the whole song twice.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-scanned-beach-7.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 2);
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        for (const CBarlineChunk* barline :
+             { grid->GetSystem(column)->GetLeftBarline(), grid->GetSystem(column)->GetRightBarline() }) {
+            if (barline == nullptr)
+                continue;
+            EXPECT_EQ(barline->GetEndingPasses(), 0u) << "measure column " << column;
+            EXPECT_FALSE(barline->IsEndingEnd()) << "measure column " << column;
+        }
+    }
+    const CBarlineChunk* last = grid->GetSystem(grid->GetSystemCount() - 1)->GetRightBarline();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetType(), CBarlineChunk::kFinal);
+}
+
 } // namespace
 } // namespace ov

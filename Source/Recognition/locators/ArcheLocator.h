@@ -154,6 +154,8 @@ public:
     // Whether the box overlaps a note-carrying stem and one of its end
     // boxes (open intervals).
     bool IsOnStemEnd(const CBox& box) const;
+    // Whether the box overlaps a note-carrying stem (open intervals).
+    bool IsNoteStemAt(const CBox& box) const;
 
     // --- Hairpins (ArcheLocatorHairpins.cpp) -------------------------------
     // From a run (left, y, right, y) taken as the top row of the wedge's

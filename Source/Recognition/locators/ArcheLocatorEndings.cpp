@@ -146,8 +146,12 @@ bool CArcheLocator::FindEnding(const CRect& run)
     int rightHook = 0;
     if (!MeasureEndingHook(r.top, r.right - 1, r.right - halfHead + 1, staff.B, rightHook))
         return false;
-    const bool hasLeft = leftHook >= 1.5 * staff.s;
-    const bool hasRight = rightHook >= 1.5 * staff.s;
+    // A note's stem hanging from the line's end is no hook: a tie or slur
+    // between two notes with stems down meets their stems at its ends.
+    const bool hasLeft = leftHook >= 1.5 * staff.s
+                         && !IsNoteStemAt(CBox{r.left, r.top, halfHead, leftHook});
+    const bool hasRight = rightHook >= 1.5 * staff.s
+                          && !IsNoteStemAt(CBox{r.right - halfHead, r.top, halfHead, rightHook});
     if (!hasLeft && !hasRight)
         return false;
     r.bottom = r.top + std::max(leftHook, rightHook);
@@ -276,6 +280,30 @@ void CArcheLocator::ReadEndingNumber(CEnding& ending)
         ending.numberBits = static_cast<std::uint8_t>(ending.numberBits | bit);
         previous = symbol.rect.right;
     }
+}
+
+bool CArcheLocator::IsNoteStemAt(const CBox& box) const
+{
+    if (m_pStore == nullptr)
+        return false;
+    CRect rect;
+    box.ToRect(rect);
+    int nearest = -1;
+    if (m_pStore->FindStaveNearRect(rect, &nearest) == nullptr)
+        return false;
+    for (const int n : {nearest, nearest - 1, nearest + 1}) {
+        if (n < 0 || n >= CLocPage::kMaxStaves)
+            continue;
+        const CLocStave* stave = m_pStore->PeekStave(n);
+        if (stave == nullptr)
+            continue;
+        for (int m = 0; m < stave->GetStemCount(); ++m) {
+            const CLocStem& stem = stave->GetStem(m);
+            if (stem.noteCount >= 1 && arche_endings::BoxesOverlap(box, RectToBox(stem.stemRect)))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool CArcheLocator::IsOnStemEnd(const CBox& box) const
