@@ -31,17 +31,18 @@ namespace {
 
 // The measures of the rendered test page's score.
 constexpr int kRenderedPianoMeasures = 30;
-// What the page reaches today: a triplet number crossed by a hairpin and
-// one whose last stem a measure number touches are not read, and a few
-// measure numbers are read as rests.
-constexpr double kRenderedPianoPageF1 = 0.97;
-// What the page printed at 1200 dpi and scanned at 300 reaches today
-// (0.98), as the page drawn at 300 dpi does.
-constexpr double kPrintedPianoPageF1 = 0.97;
-// What the page turned by a degree and salted reaches today (0.22): its
-// one-pixel stems, turned and straightened again, jog sideways and many are
-// lost, so beamed eighths become quarters and the onsets after them move.
-constexpr double kTurnedPianoPageF1 = 0.2;
+// A little under what the page reaches today (0.989): a triplet number
+// crossed by a hairpin and one whose last stem a measure number touches
+// are not read, and a few measure numbers are read as rests.
+constexpr double kRenderedPianoPageF1 = 0.98;
+// A little under what the page printed at 1200 dpi and scanned at 300
+// reaches today (0.984), close to the page drawn at 300 dpi.
+constexpr double kPrintedPianoPageF1 = 0.975;
+// A little under what the page turned by a degree and salted reaches today
+// (0.442): its one-pixel stems, turned and straightened again, jog sideways
+// and many are lost, so beamed eighths become quarters and the onsets after
+// them move.
+constexpr double kTurnedPianoPageF1 = 0.43;
 
 // The page file recognised into the score by the job's one worker, without
 // a text engine.
@@ -99,16 +100,17 @@ TEST(RecognitionEndToEndTest, AnOctaveMarkCentredUnderATrebleClefSoundsAnOctaveL
     const CDefaultApplicationValues settings;
     // One voice of 83 notes from G3 to F4 on three staves, each with a
     // treble clef and its 8 under it; read without the 8 they would sound
-    // from G4 up.
+    // from G4 up. Today the pages give 75 and 84 notes, all but one in
+    // range on each.
     for (const char* name : {"verovio-ciconia-1.tif", "lilypond-ciconia-1.tif"}) {
         SCOPED_TRACE(name);
         CScore score;
         ASSERT_NO_FATAL_FAILURE(RecognisePageFile(QString(OV_ENGRAVED_PAGES "/") + name, score));
         const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
-        ASSERT_GE(notes.size(), 70U);
+        ASSERT_GE(notes.size(), 72U);
         const auto inRange = std::count_if(notes.begin(), notes.end(),
                                            [](const test::SPageNote& note) { return note.pitch >= 55 && note.pitch <= 65; });
-        EXPECT_GE(10 * inRange, 9 * static_cast<long>(notes.size()));
+        EXPECT_GE(20 * inRange, 19 * static_cast<long>(notes.size()));
     }
 }
 
