@@ -70,8 +70,11 @@ bool CMmrNumberReader::HasNumberAbove() const
     const int line = GetStaffLineY(m_section, 0) - LineThickness();
     const CRect region(m_bar.left - s / 2, std::max(0, line - 3 * s), m_bar.right + s / 2, line);
     const CRect ink = InkBox(region);
+    // The number is centred over the rests; a measure number or a word
+    // beginning over the measure's start is not.
+    const int offset = std::abs((ink.left + ink.right) - (m_bar.left + m_bar.right)) / 2;
     return !ink.IsRectEmpty() && 2 * ink.Height() >= s && ink.Height() <= 3 * s && line - ink.bottom <= 3 * s / 2
-        && ink.Width() <= 2 * s;
+        && ink.Width() <= 2 * s && offset <= std::max<int>(s, m_bar.Width() / 2);
 }
 
 bool CMmrNumberReader::IsChurchRests(const CRect& area, int& measures)

@@ -46,8 +46,8 @@ public:
     // and whole rests (one) a space wide and half a space tall. The
     // measures they add up to, and the bar box around them, are then set.
     bool IsChurchRests(const CRect& area, int& measures);
-    // Whether ink of a number's size stands just over the staff above the
-    // bar box.
+    // Whether ink of a number's size stands just over the staff, centred
+    // over the bar box.
     bool HasNumberAbove() const;
     // The first column from `from` up to `last` holding an end stroke from
     // line 1 to line 3 through the middle line's row; -1 for none.
