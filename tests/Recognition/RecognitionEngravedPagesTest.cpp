@@ -377,8 +377,9 @@ TEST(RecognitionEndToEndTest, AScansRepeatAndFinalBarlinesKeepTheirKindWhereASte
     EXPECT_EQ(typeAfter(3), CBarlineChunk::kEndRepeat);
     EXPECT_EQ(typeAfter(12), CBarlineChunk::kFinal);
     for (int column = 0; column < 12; ++column) {
-        if (column != 3)
+        if (column != 3) {
             EXPECT_EQ(typeAfter(column), CBarlineChunk::kSingle) << "after measure column " << column;
+        }
     }
 }
 
