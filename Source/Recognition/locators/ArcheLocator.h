@@ -31,12 +31,14 @@
 #include "Recognition/ocr/OcrPage.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace ov {
 
 class CLocPage;
+class CLocStem;
 class CScoreBuilder;
 class CSlantBand;
 
@@ -156,6 +158,9 @@ public:
     bool IsOnStemEnd(const CBox& box) const;
     // Whether the box overlaps a note-carrying stem (open intervals).
     bool IsNoteStemAt(const CBox& box) const;
+    // Whether the box overlaps a note-carrying stem of its staff or the
+    // staves beside it for which `also` holds.
+    bool AnyNoteStemAt(const CBox& box, const std::function<bool(const CLocStem&)>& also) const;
 
     // --- Hairpins (ArcheLocatorHairpins.cpp) -------------------------------
     // From a run (left, y, right, y) taken as the top row of the wedge's

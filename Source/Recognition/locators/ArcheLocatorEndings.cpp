@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace ov {
@@ -282,7 +283,7 @@ void CArcheLocator::ReadEndingNumber(CEnding& ending)
     }
 }
 
-bool CArcheLocator::IsNoteStemAt(const CBox& box) const
+bool CArcheLocator::AnyNoteStemAt(const CBox& box, const std::function<bool(const CLocStem&)>& also) const
 {
     if (m_pStore == nullptr)
         return false;
@@ -299,38 +300,24 @@ bool CArcheLocator::IsNoteStemAt(const CBox& box) const
             continue;
         for (int m = 0; m < stave->GetStemCount(); ++m) {
             const CLocStem& stem = stave->GetStem(m);
-            if (stem.noteCount >= 1 && arche_endings::BoxesOverlap(box, RectToBox(stem.stemRect)))
+            if (stem.noteCount >= 1 && arche_endings::BoxesOverlap(box, RectToBox(stem.stemRect)) && also(stem))
                 return true;
         }
     }
     return false;
 }
 
+bool CArcheLocator::IsNoteStemAt(const CBox& box) const
+{
+    return AnyNoteStemAt(box, [](const CLocStem&) { return true; });
+}
+
 bool CArcheLocator::IsOnStemEnd(const CBox& box) const
 {
-    using namespace arche_endings;
-    if (m_pStore == nullptr)
-        return false;
-    CRect rect;
-    box.ToRect(rect);
-    int nearest = -1;
-    if (m_pStore->FindStaveNearRect(rect, &nearest) == nullptr)
-        return false;
-    for (const int n : {nearest, nearest - 1, nearest + 1}) {
-        if (n < 0 || n >= CLocPage::kMaxStaves)
-            continue;
-        const CLocStave* stave = m_pStore->PeekStave(n);
-        if (stave == nullptr)
-            continue;
-        for (int m = 0; m < stave->GetStemCount(); ++m) {
-            const CLocStem& stem = stave->GetStem(m);
-            if (stem.noteCount < 1 || !BoxesOverlap(box, RectToBox(stem.stemRect)))
-                continue;
-            if (BoxesOverlap(box, stem.GetBeamRows(0, 2)) || BoxesOverlap(box, stem.GetBeamRows(1, 2)))
-                return true;
-        }
-    }
-    return false;
+    return AnyNoteStemAt(box, [&box](const CLocStem& stem) {
+        return arche_endings::BoxesOverlap(box, stem.GetBeamRows(0, 2))
+            || arche_endings::BoxesOverlap(box, stem.GetBeamRows(1, 2));
+    });
 }
 
 } // namespace ov
