@@ -12,10 +12,10 @@
 // services down when the event loop is over. The mode flags are
 // CWinApp::m_dwAppFlags (bits: AppFlags.h). GUI thread only.
 
+#include "MIDI/DrumData.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Themes/Theme.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "MIDI/Dialogs/DrumData.h"
 
 #include <QtCore/QByteArray>
 

@@ -10,14 +10,14 @@
 // at every change, also when the dialog is then cancelled. The dialog
 // changes no score. GUI thread only.
 
-#include "Dialogs/NewScoreParams.h"
-#include "Dialogs/StaffSetup.h"
-#include "Dialogs/SystemTemplateList.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/SpinButtonCtrl.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/PageTemplate.h"
 #include "Score/Parts/PageTemplateList.h"
+#include "Score/Parts/StaffSetup.h"
+#include "Score/Parts/SystemTemplateList.h"
 
 #include <array>
 #include <vector>

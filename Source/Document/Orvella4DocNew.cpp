@@ -5,7 +5,6 @@
 #include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
-#include "Dialogs/NewScoreParams.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
@@ -18,6 +17,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/PaletteManager.h"
 #include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Score.h"
 #include "Score/StagedScoreDocument.h"
 

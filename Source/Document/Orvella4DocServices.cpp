@@ -6,8 +6,9 @@
 #include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
+#include "Document/Orvella4DocSeams.h"
 #include "MIDI/Conversion/MidiToScoreConverter.h"
-#include "MIDI/Dialogs/DrumData.h"
+#include "MIDI/DrumData.h"
 #include "MIDI/Files/MidiFileReader.h"
 #include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/Instruments/InstrumentOutput.h"
@@ -26,7 +27,6 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
-#include "Document/Orvella4DocSeams.h"
 #include "Orvella4.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "Resources/Properties/PropertiesOwner.h"

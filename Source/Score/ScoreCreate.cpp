@@ -3,14 +3,14 @@
 
 #include "Score/Score.h"
 
-#include "Dialogs/NewScoreParams.h"
-#include "Dialogs/SystemTemplateList.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Format/ENFReader.h"
-#include "Score/Operations/OperationRecorder.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/InstrumentTemplateDefaults.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/Part.h"
+#include "Score/Parts/SystemTemplateList.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

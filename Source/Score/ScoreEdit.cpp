@@ -2,12 +2,12 @@
 
 #include "Score/Score.h"
 
-#include "Dialogs/NewScoreParams.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartInsertDelete.h"
 #include "Score/Operations/ScoreOperations.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/Part.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

@@ -3,13 +3,13 @@
 // document's window; the document is closed again after each run. The file
 // is a new score of 2 staves built from the New score parameters.
 
-#include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Orvella4.h"
 #include "Score/Format/ENFWriter.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
 #include "UI/Frames/MainFrame.h"

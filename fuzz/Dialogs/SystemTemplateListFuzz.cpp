@@ -3,7 +3,7 @@
 // can copy, that the lookups stay inside the list, and that reading the same
 // text again gives the same list.
 
-#include "Dialogs/SystemTemplateList.h"
+#include "Score/Parts/SystemTemplateList.h"
 
 #include <QtCore/QByteArray>
 

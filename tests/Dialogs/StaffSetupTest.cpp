@@ -2,7 +2,7 @@
 // system template into the set-up record, with the variant's values, the
 // fields' widths and the entries past the template reset.
 
-#include "Dialogs/StaffSetup.h"
+#include "Score/Parts/StaffSetup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // (the count cut to twenty, the flag tokens, a text that ends inside a
 // type, a type of too many staves) and the layout a type gives per paper.
 
-#include "Dialogs/SystemTemplateList.h"
+#include "Score/Parts/SystemTemplateList.h"
 
 #include <gtest/gtest.h>
 

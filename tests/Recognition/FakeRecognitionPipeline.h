@@ -11,7 +11,7 @@
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionPipeline.h"
 #include "Recognition/RecognitionStatistics.h"
-#include "Dialogs/NewScoreParams.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -5,13 +5,13 @@
 
 #include "Score/Score.h"
 
-#include "Dialogs/NewScoreParams.h"
-#include "Dialogs/SystemTemplateList.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
+#include "Score/Parts/SystemTemplateList.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"

@@ -5,19 +5,19 @@
 // adjusts the new score: its frame, its splitter and its two panes. Every case ends with the documents closed and
 // a fresh document manager.
 
-#include "Orvella4.h"
 #include "Document/Orvella4Doc.h"
-#include "UI/ScoreView/Orvella4View.h"
+#include "Orvella4.h"
 #include "UI/EmfFrm.h"
 #include "UI/Frames/MainFrame.h"
+#include "UI/ScoreView/Orvella4View.h"
 
-#include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Frames/MdiKitServices.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "Score/Format/ENFWriter.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
 #include "StartupOffers.h"

@@ -5,7 +5,7 @@
 // after a change of the score builder or of the score file and commit what
 // it writes.
 
-#include "Dialogs/SystemTemplateList.h"
+#include "Score/Parts/SystemTemplateList.h"
 #include "template-scores/TemplateScores.h"
 
 #include <QtCore/QDir>

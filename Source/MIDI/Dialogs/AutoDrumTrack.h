@@ -13,7 +13,7 @@
 // It is also what the MIDI model fills the drum track's measures from.
 // GUI thread only.
 
-#include "MIDI/Dialogs/DrumData.h"
+#include "MIDI/DrumData.h"
 #include "MIDI/DrumPattern.h"
 
 #include <list>

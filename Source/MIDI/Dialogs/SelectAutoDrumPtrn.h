@@ -12,8 +12,8 @@
 // changes take effect at once, whatever the result. GUI thread only.
 
 #include "MIDI/Dialogs/AutoDrumTrack.h"
-#include "MIDI/Dialogs/DrumData.h"
 #include "MIDI/Dialogs/DrumPatternLibrary.h"
+#include "MIDI/DrumData.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 
 #include <functional>

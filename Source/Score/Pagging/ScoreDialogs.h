@@ -13,15 +13,15 @@
 // no form here and answers Cancel after the framework's "Not implemented
 // yet." box. GUI thread only.
 
-#include "Dialogs/NewScoreParams.h"
-#include "Dialogs/SystemTemplateList.h"
-#include "MIDI/Dialogs/DrumData.h"
+#include "MIDI/DrumData.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Score/DrumTrackSettings.h"
 #include "Score/Pagging/PropertyDialogRequests.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/PageTemplateList.h"
+#include "Score/Parts/SystemTemplateList.h"
 #include "Score/Parts/UnifyOptions.h"
 
 #include <optional>

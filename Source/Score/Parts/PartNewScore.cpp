@@ -3,12 +3,12 @@
 
 #include "Score/Parts/Part.h"
 
-#include "Dialogs/NewScoreParams.h"
-#include "Dialogs/StaffSetup.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/NewScoreParams.h"
+#include "Score/Parts/StaffSetup.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

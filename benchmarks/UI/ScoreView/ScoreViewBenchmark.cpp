@@ -4,14 +4,14 @@
 // area to the pages).
 
 #include "ApplicationProperties.h"
-#include "Dialogs/NewScoreParams.h"
+#include "Document/Orvella4Doc.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Orvella4.h"
-#include "Document/Orvella4Doc.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Pagging/ScoreContext.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
 #include "UI/ScoreView/Orvella4View.h"

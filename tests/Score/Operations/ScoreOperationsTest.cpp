@@ -3,10 +3,8 @@
 
 #include "Score/Operations/ScoreOperations.h"
 
-#include "Dialogs/NewScoreParams.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Measures/Measure.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteChunk.h"
@@ -15,10 +13,12 @@
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartInsertDelete.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"

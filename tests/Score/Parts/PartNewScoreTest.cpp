@@ -4,8 +4,6 @@
 
 #include "Score/Parts/Part.h"
 
-#include "Dialogs/NewScoreParams.h"
-#include "Dialogs/StaffSetup.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -16,6 +14,8 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Parts/InstrumentTemplateList.h"
+#include "Score/Parts/NewScoreParams.h"
+#include "Score/Parts/StaffSetup.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"

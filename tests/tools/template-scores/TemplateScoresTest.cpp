@@ -4,7 +4,6 @@
 
 #include "template-scores/TemplateScores.h"
 
-#include "Dialogs/SystemTemplateList.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -13,6 +12,7 @@
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
+#include "Score/Parts/SystemTemplateList.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"

@@ -1,4 +1,4 @@
-#include "MIDI/Dialogs/DrumData.h"
+#include "MIDI/DrumData.h"
 
 #include "UI/tools/FolderPaths.h"
 

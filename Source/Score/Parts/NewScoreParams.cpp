@@ -1,4 +1,4 @@
-#include "Dialogs/NewScoreParams.h"
+#include "Score/Parts/NewScoreParams.h"
 
 namespace ov {
 

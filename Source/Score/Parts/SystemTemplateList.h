@@ -12,8 +12,8 @@
 // below for Letter and for A4, the bracketing flags as "0x" and four hex
 // digits, the clef kind and the key.
 
-#include "Dialogs/StaffSetup.h"
 #include "Mac/MacMFC/Collections/String.h"
+#include "Score/Parts/StaffSetup.h"
 
 #include <QByteArray>
 #include <QString>

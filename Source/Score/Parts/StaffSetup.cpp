@@ -1,4 +1,4 @@
-#include "Dialogs/StaffSetup.h"
+#include "Score/Parts/StaffSetup.h"
 
 #include <algorithm>
 #include <cstddef>

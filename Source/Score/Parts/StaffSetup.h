@@ -5,9 +5,9 @@
 // a chosen template is copied into, which the score creation builds the
 // new score's staves from. GUI thread.
 
-#include "Dialogs/NewScoreParams.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
+#include "Score/Parts/NewScoreParams.h"
 
 #include <array>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Dialogs/SystemTemplateList.h"
+#include "Score/Parts/SystemTemplateList.h"
 
 #include <QFile>
 
