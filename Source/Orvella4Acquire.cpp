@@ -8,18 +8,18 @@
 
 #include "AcquireService.h"
 #include "ApplicationProperties.h"
-#include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/Document/ImageDoc.h"
-#include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/App/AfxFormat.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
-#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
+#include "Mac/MacMFC/Windows/CmdUI.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Recognition/RecognitionPipeline.h"
-#include "UI/tools/PathParts.h"
 
 #include <QtCore/QFileInfo>
 

@@ -4,6 +4,7 @@
 
 #include "Mac/MacMFC/App/AfxFormat.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Document/DocManager.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"
@@ -14,7 +15,6 @@
 #include "QtKit/TaskEvent.h"
 #include "UI/Frames/MainFrame.h"
 #include "UI/TaskDlg.h"
-#include "UI/tools/PathParts.h"
 
 #include <utility>
 

@@ -3,21 +3,21 @@
 #include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
-#include "Orvella4.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
+#include "Orvella4.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "UI/ImageAssociateNotFoundDlg.h"
 #include "UI/Frames/MainFrame.h"
-#include "UI/tools/PathParts.h"
+#include "UI/ImageAssociateNotFoundDlg.h"
 
 namespace ov {
 

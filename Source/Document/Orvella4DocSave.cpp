@@ -7,13 +7,13 @@
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Score.h"
 #include "UI/ScoreView/Orvella4View.h"
-#include "UI/tools/PathParts.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "UI/MultiExtDocTemplate.h"
 
-#include "UI/tools/PathParts.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 
 #include <QtCore/QStringList>
 

@@ -1,6 +1,6 @@
 #include "MIDI/NativeSounds/FluidSynthSettingsManager.h"
 
-#include "UI/tools/TextHelpers.h"
+#include "Mac/MacMFC/Collections/TextHelpers.h"
 
 #include <QtCore/QString>
 

@@ -1,8 +1,8 @@
 #include "MIDI/NativeSounds/FluidSynthSoundfontsManager.h"
 
+#include "Mac/MacMFC/Collections/PathParts.h"
+#include "Mac/MacMFC/Collections/TextHelpers.h"
 #include "UI/tools/FolderPaths.h"
-#include "UI/tools/PathParts.h"
-#include "UI/tools/TextHelpers.h"
 
 #include <QtWidgets/QListWidget>
 

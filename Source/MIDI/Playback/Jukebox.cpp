@@ -5,7 +5,7 @@
 #include "Document/Orvella4Doc.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/App/KitServices.h"
-#include "UI/tools/PathParts.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 
 #include <algorithm>
 #include <utility>

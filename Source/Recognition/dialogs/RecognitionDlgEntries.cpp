@@ -7,13 +7,13 @@
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Files/PdfToTiff.h"
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Recognition/RecogItem.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "UI/tools/PathParts.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSignalBlocker>

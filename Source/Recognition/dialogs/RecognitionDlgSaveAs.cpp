@@ -12,10 +12,10 @@
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Files/TiffPageFile.h"
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Recognition/RecogItem.h"
-#include "UI/tools/PathParts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStringList>

@@ -3,13 +3,13 @@
 #include "ApplicationProperties.h"
 #include "MIDI/Playback/Jukebox.h"
 #include "MIDI/Playback/MidiPlayback.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "UI/tools/FolderPaths.h"
-#include "UI/tools/PathParts.h"
 
 #include "ui_JukeboxDialog.h"
 

@@ -3,18 +3,18 @@
 
 #include "UI/ScoreView/Orvella4View.h"
 
+#include "Document/Orvella4Doc.h"
 #include "MIDI/NativeSounds/AudioFileWriter.h"
 #include "MIDI/NativeSounds/NativeSoundsDevice.h"
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/WinApi/WinApiTemp.h"
-#include "Document/Orvella4Doc.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Score.h"
 #include "UI/AudioExport.h"
 #include "UI/Progress/ProgressInterface.h"
-#include "UI/tools/PathParts.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryFile>

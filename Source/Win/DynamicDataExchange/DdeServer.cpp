@@ -1,10 +1,10 @@
 #include "Win/DynamicDataExchange/DdeServer.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/TaskEvent.h"
 #include "UI/tools/FolderPaths.h"
-#include "UI/tools/PathParts.h"
 #include "Win/DynamicDataExchange/DdeLogging.h"
 
 #include <QtCore/QByteArray>

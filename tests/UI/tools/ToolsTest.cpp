@@ -1,10 +1,10 @@
+#include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Collections/StringArray.h"
+#include "Mac/MacMFC/Collections/TextHelpers.h"
 #include "UI/tools/ClipboardText.h"
 #include "UI/tools/FolderPaths.h"
 #include "UI/tools/FontFamilyList.h"
 #include "UI/tools/LocalFile.h"
-#include "UI/tools/PathParts.h"
-#include "UI/tools/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "UI/tools/TextHelpers.h"
+#include "Mac/MacMFC/Collections/TextHelpers.h"
 
 #include <cstdlib>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "UI/tools/PathParts.h"
+#include "Mac/MacMFC/Collections/PathParts.h"
 
 namespace ov {
 
