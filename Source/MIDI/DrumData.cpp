@@ -1,6 +1,6 @@
 #include "MIDI/DrumData.h"
 
-#include "UI/tools/FolderPaths.h"
+#include "Score/ProgramFolders.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
@@ -110,11 +110,12 @@ CString CDrumData::GetFolder(int kind)
         if (!UserFolderOverride().IsEmpty())
             return UserFolderOverride();
         // Without a data location there is no user folder.
-        return GetUserDataFolder().IsEmpty() ? CString() : GetUserDataFolder(kStyleFolderName);
+        return GetProgramFolders().UserDataFolder().IsEmpty() ? CString()
+                                                             : GetProgramFolders().UserDataFolder(kStyleFolderName);
     case kProgramFolder: {
         if (!ProgramFolderOverride().IsEmpty())
             return ProgramFolderOverride();
-        const CString folder = GetModuleFolderPath(kStyleFolderName);
+        const CString folder = GetProgramFolders().BesideProgram(kStyleFolderName);
         // Only a real program path gives the folder beside the program.
         return folder.Find('/') >= 0 ? folder : CString();
     }

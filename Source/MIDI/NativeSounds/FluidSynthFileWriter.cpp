@@ -7,9 +7,9 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
+#include "Score/ProgramFolders.h"
 #include "Document/Orvella4Doc.h"
 #include "UI/Progress/ProgressInterface.h"
-#include "UI/tools/FolderPaths.h"
 
 #include <QtCore/QFile>
 
@@ -54,7 +54,7 @@ bool CFluidSynthFileWriter::StartPlayback(COrvella4Doc* document)
     CWinApp* application = AfxGetApp();
     if (application == nullptr || document == nullptr)
         return false;
-    const CString name = GetTempFilePath("mid");
+    const CString name = GetProgramFolders().NewTempFile("mid");
     if (name.IsEmpty())
         return false;
     const bool setFlag = (application->m_dwAppFlags & kAppFlagOpenForRendering) == 0;

@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Collections/TextHelpers.h"
-#include "UI/tools/FolderPaths.h"
+#include "Score/ProgramFolders.h"
 
 #include <QtWidgets/QListWidget>
 
@@ -18,7 +18,7 @@ const std::vector<std::string>& GetBuiltInSoundfonts()
 
 CString GetSoundfontPath(const CString& fileName)
 {
-    return GetResourcesFolder() + "/" + fileName;
+    return GetProgramFolders().ResourcesFolder() + "/" + fileName;
 }
 
 bool IsBuiltInSoundfont(const std::string& text)

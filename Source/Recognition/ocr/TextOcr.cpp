@@ -4,7 +4,7 @@
 #include "Recognition/ocr/OVOcr.h"
 #include "Recognition/ocr/OcrLogging.h"
 #include "Recognition/ocr/TesseractOcr.h"
-#include "UI/tools/FolderPaths.h"
+#include "Score/ProgramFolders.h"
 
 namespace ov {
 
@@ -24,7 +24,7 @@ CTextOcr::~CTextOcr() = default;
 
 CString CTextOcr::GetTesseractDataFolder()
 {
-    return GetResourcesFolder() + "/tesseract";
+    return GetProgramFolders().ResourcesFolder() + "/tesseract";
 }
 
 void CTextOcr::SetEngineMaker(EngineMaker maker)

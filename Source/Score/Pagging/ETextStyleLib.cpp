@@ -1,7 +1,7 @@
 #include "Score/Pagging/ETextStyleLib.h"
 
 #include "Score/Pagging/PaggingLogging.h"
-#include "UI/tools/FolderPaths.h"
+#include "Score/ProgramFolders.h"
 
 #include <QtCore/QDataStream>
 #include <QtCore/QDir>
@@ -70,7 +70,7 @@ void WriteRecord(QDataStream& stream, const tagETextStyle& style)
 // kept the library, beside the folder rather than inside it.
 CString GluedLibraryPath()
 {
-    return GetUserDataFolder() + kFileName;
+    return GetProgramFolders().UserDataFolder() + kFileName;
 }
 
 } // namespace
@@ -169,12 +169,12 @@ int CETextStyleLib::FindByName(const char* name) const
 
 CString CETextStyleLib::GetLibraryPath()
 {
-    return CString(QDir(GetUserDataFolder().ToQString()).filePath(QString::fromLatin1(kFileName)));
+    return CString(QDir(GetProgramFolders().UserDataFolder().ToQString()).filePath(QString::fromLatin1(kFileName)));
 }
 
 CString CETextStyleLib::GetModuleFolderPath()
 {
-    return GetApplicationFolderPath(kFileName);
+    return GetProgramFolders().ApplicationFolder(kFileName);
 }
 
 } // namespace ov
