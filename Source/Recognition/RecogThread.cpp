@@ -4,8 +4,7 @@
 #include "Recognition/RecognitionJob.h"
 #include "Recognition/RecognitionLogging.h"
 #include "Recognition/ScoreBuilder.h"
-#include "UI/Progress/MultithreadProgressDlg.h"
-#include "UI/Progress/ProgressInterface.h"
+#include "Score/Progress.h"
 
 #include <exception>
 #include <mutex>
@@ -65,8 +64,8 @@ bool CRecogThread::RecognizePages()
     CRecognitionJob& job = *m_state.job;
     std::unique_lock<std::recursive_mutex> lock(job.GetLock());
     job.ResetWorkerProgress(m_state.index);
-    CMultithreadProgressDlg* dialog = job.GetDialog();
-    IProgress* progress = dialog != nullptr ? dialog->GetWorker(m_state.index) : nullptr;
+    IParallelProgress* dialog = job.GetProgress();
+    IProgress* progress = dialog != nullptr ? dialog->WorkerProgress(m_state.index) : nullptr;
     bool retry = false;
     CScoreBuilder* builder = nullptr;
     for (;;) {

@@ -9,8 +9,7 @@
 #include "Recognition/RecognitionPipeline.h"
 #include "Recognition/RecognitionLogging.h"
 #include "Recognition/ocr/OVPix.h"
-#include "UI/Progress/MultithreadProgressDlg.h"
-#include "UI/Progress/ProgressInterface.h"
+#include "Score/Progress.h"
 
 #include <QThread>
 
@@ -192,7 +191,7 @@ bool CRecognitionJob::GetStatistics(SRecognitionStatistics& statistics) const
     return m_builders.GetStatistics(statistics);
 }
 
-int CRecognitionJob::Run(CMultithreadProgressDlg* dialog)
+int CRecognitionJob::Run(IParallelProgress* dialog)
 {
     if (m_pList == nullptr)
         return 0;
@@ -221,7 +220,7 @@ int CRecognitionJob::Run(CMultithreadProgressDlg* dialog)
         m_pDialog->RestartClock();
         m_pDialog->ResetWorker(0);
         m_pDialog->SetMessageId(kIdsPostprocessing);
-        progress = m_pDialog->GetWorker(0);
+        progress = m_pDialog->WorkerProgress(0);
     }
     m_builders.Finish(progress);
     return 1;

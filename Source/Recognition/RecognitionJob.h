@@ -17,8 +17,8 @@
 
 namespace ov {
 
-class CMultithreadProgressDlg;
 class CRecogList;
+class IParallelProgress;
 class CScore;
 class CString;
 struct CRecogPage;
@@ -57,7 +57,7 @@ public:
 
     // Recognises the list with the dialog's workers; 1 when the document's
     // score was built.
-    int Run(CMultithreadProgressDlg* dialog);
+    int Run(IParallelProgress* progress);
 
     // --- Called by the workers with the lock held ------------------------
     ENextPage NextPage(CRecogPage& record, CRecogWorkerState& state, bool newPart);
@@ -80,7 +80,7 @@ public:
     std::recursive_mutex& GetLock() { return m_lock; }
     CScoreBuilderList& GetBuilders() { return m_builders; }
     const SRecognitionOptions& GetOptions() const { return m_options; }
-    CMultithreadProgressDlg* GetDialog() const { return m_pDialog; }
+    IParallelProgress* GetProgress() const { return m_pDialog; }
 
     // The resolution fix of a page whose stated resolution is too low for
     // its size: the dots per inch the page takes, or `dpi` unchanged.
@@ -92,7 +92,7 @@ private:
     CRecogList* m_pList;
     CScoreBuilderList m_builders;
     SRecognitionOptions m_options;
-    CMultithreadProgressDlg* m_pDialog = nullptr;
+    IParallelProgress* m_pDialog = nullptr;
     std::recursive_mutex m_lock;
     TQuestion m_question;
     int m_workerCount = 0;

@@ -2,7 +2,6 @@
 
 #include "Recognition/RecognitionJob.h"
 #include "Recognition/RecognitionOptions.h"
-#include "Recognition/dialogs/RecognitionDlg.h"
 
 #include <utility>
 
@@ -22,18 +21,16 @@ class CDefaultRecognitionPipeline final : public IRecognitionPipeline {
 public:
     bool RunRecognitionDialog(CWnd* pParent, CRecogList& list) override
     {
-        CRecognitionDlg dialog(pParent);
-        dialog.SetOutputList(&list);
-        return dialog.DoModal() == IDOK;
+        return RunBeginRecognitionDialog(pParent, list);
     }
     void SetPendingFile(const CString& path) override { m_pendingFile = path; }
     CString GetPendingFile() const override { return m_pendingFile; }
-    bool RunJob(CScore& score, CRecogList& list, const SRecognitionOptions& options, CMultithreadProgressDlg& dialog,
+    bool RunJob(CScore& score, CRecogList& list, const SRecognitionOptions& options, IParallelProgress& progress,
                 SRecognitionStatistics& statistics) override
     {
         CRecognitionJob job(&score, &list, 0, options);
         job.SetQuestion(WorkerQuestion());
-        if (job.Run(&dialog) == 0)
+        if (job.Run(&progress) == 0)
             return false;
         job.GetStatistics(statistics);
         return true;

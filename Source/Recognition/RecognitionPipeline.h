@@ -5,8 +5,8 @@
 // list, the file that dialog offers as its first page (a scan saved for
 // recognition), and the job that recognises the pages into the document's
 // score. The program's pipeline is installed here: its dialog is Begin
-// Recognition (CRecognitionDlg), its run a recognition job
-// (CRecognitionJob).
+// Recognition (CRecognitionDlg, run through RunBeginRecognitionDialog), its
+// run a recognition job (CRecognitionJob).
 
 #include "Mac/MacMFC/Collections/String.h"
 
@@ -15,10 +15,10 @@
 
 namespace ov {
 
-class CMultithreadProgressDlg;
 class CRecogList;
 class CScore;
 class CWnd;
+class IParallelProgress;
 struct SRecognitionOptions;
 struct SRecognitionStatistics;
 
@@ -41,8 +41,12 @@ public:
     // succeeded. Whether the score was built. Runs on the dialog's
     // coordinator thread.
     virtual bool RunJob(CScore& score, CRecogList& list, const SRecognitionOptions& options,
-                        CMultithreadProgressDlg& dialog, SRecognitionStatistics& statistics) = 0;
+                        IParallelProgress& progress, SRecognitionStatistics& statistics) = 0;
 };
+
+// The program's Begin Recognition dialog over the parent, as the program's
+// pipeline runs it (its body is the dialog's, in Recognition/dialogs/).
+bool RunBeginRecognitionDialog(CWnd* pParent, CRecogList& list);
 
 // The run value that the workers of a recognition job share; every
 // recognition into a new document starts it at 0.

@@ -43,7 +43,7 @@ public:
     }
     void SetPendingFile(const CString& path) override { m_pendingFile = path; }
     CString GetPendingFile() const override { return m_pendingFile; }
-    bool RunJob(CScore& score, CRecogList& list, const SRecognitionOptions& options, CMultithreadProgressDlg&,
+    bool RunJob(CScore& score, CRecogList& list, const SRecognitionOptions& options, IParallelProgress&,
                 SRecognitionStatistics& statistics) override
     {
         jobOptions = options;

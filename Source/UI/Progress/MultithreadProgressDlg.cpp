@@ -95,6 +95,11 @@ void CMultithreadProgressDlg::UpdateShownPosition()
     SetShownPosition(std::max(GetShownPosition(), GetPosition()));
 }
 
+IProgress* CMultithreadProgressDlg::WorkerProgress(int index) const
+{
+    return GetWorker(index);
+}
+
 CProgressInterface* CMultithreadProgressDlg::GetWorker(int index) const
 {
     if (index < 0 || index >= GetWorkerCount())

@@ -13,6 +13,7 @@
 // object is written by its own worker. The worker objects live as long as
 // the dialog.
 
+#include "Score/Progress.h"
 #include "UI/Progress/MProgressThread.h"
 #include "UI/Progress/ProgressDlg.h"
 
@@ -24,7 +25,7 @@ namespace ov {
 
 class CProgressInterface;
 
-class CMultithreadProgressDlg : public CProgressDlg {
+class CMultithreadProgressDlg : public CProgressDlg, public IParallelProgress {
 public:
     // The job, run on the coordinator thread; its answer is the run's result.
     using JobFunction = int (*)(CMultithreadProgressDlg* pDialog, void* pContext);
@@ -40,13 +41,13 @@ public:
     int Run();
 
     // The dialog's own message line; the shown position stays.
-    void SetMessageId(int id);
+    void SetMessageId(int id) override;
     // The times count from now, and the bar starts at 0 again: a new phase.
-    void RestartClock();
+    void RestartClock() override;
     // Resets the i-th worker object (nothing for an index out of range).
-    void ResetWorker(int index);
+    void ResetWorker(int index) override;
     // Cancels every worker object in order, then the dialog.
-    void CancelAll();
+    void CancelAll() override;
     // Finished units / total + the sum of the workers' positions / total;
     // with no units to do, 0 until the job is done and 1 after.
     double GetPosition() const;
@@ -56,12 +57,14 @@ public:
     int GetWorkerCount() const { return static_cast<int>(m_workers.size()); }
     // The i-th worker object; null for an index out of range.
     CProgressInterface* GetWorker(int index) const;
+    IProgress* WorkerProgress(int index) const override;
+    bool IsCancelled() const override { return CProgressDlg::IsCancelled(); }
     int GetTotalUnits() const { return m_nTotalUnits.load(); }
-    void SetTotalUnits(int units) { m_nTotalUnits.store(units); }
+    void SetTotalUnits(int units) override { m_nTotalUnits.store(units); }
     int GetFinishedUnits() const { return m_nFinishedUnits.load(); }
-    void SetFinishedUnits(int units) { m_nFinishedUnits.store(units); }
+    void SetFinishedUnits(int units) override { m_nFinishedUnits.store(units); }
     // Counts one more finished unit; callable from any worker.
-    void AddFinishedUnit() { m_nFinishedUnits.fetch_add(1); }
+    void AddFinishedUnit() override { m_nFinishedUnits.fetch_add(1); }
     int GetResult() const { return m_nResult.load(); }
 
     // Free for the caller: set before Run, read by the job.
