@@ -23,6 +23,7 @@
 #include "Dialogs/StaffPropDlg.h"
 #include "Dialogs/StemPropDlg.h"
 #include "Dialogs/TempoDlg.h"
+#include "Dialogs/TextStylesDlg.h"
 #include "Dialogs/TimeSignaturePropertiesDlg.h"
 #include "Dialogs/TransposeDlg.h"
 #include "Dialogs/TransposeSettings.h"
@@ -671,6 +672,20 @@ public:
         if (dialog.DoModal() != IDOK)
             return false;
         count = dialog.m_nCount;
+        return true;
+    }
+
+    bool TextStyles(CWnd* parent, STextStylesRequest& request) override
+    {
+        CTextStylesDlg dialog(request.styles, request.example, parent);
+        dialog.m_nCurrentStyle = request.currentStyle;
+        dialog.m_bLocked = request.locked;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        request.currentStyle = dialog.m_nCurrentStyle;
+        request.deleted.clear();
+        for (int index = 0; index < dialog.m_deleted.GetSize(); ++index)
+            request.deleted.push_back(dialog.m_deleted.GetAt(index));
         return true;
     }
 

@@ -2,9 +2,6 @@
 
 #include "Score/Pagging/PaletteManager.h"
 
-#include "Dialogs/PalCustomRestDlg.h"
-#include "Dialogs/PalCustomRhytmicGroupDlg.h"
-#include "Dialogs/PalCustomTimeSignatureDlg.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "QtKit/Palettes/PaletteBar.h"
@@ -211,22 +208,20 @@ void CPaletteManager::SetCustomRhythmicGroup(WORD wDivisions, WORD wValue)
 
 void CPaletteManager::CopyCustomValues(int nDialog)
 {
+    if (nDialog < 0 || nDialog >= kCustomCount || !m_customWindows[nDialog])
+        return;
     if ((m_dwModeFlags & kModeRestoring) != 0 || (ToolState(kCustomTools[nDialog]) & kToolExclusive) == 0)
         return;
+    const auto [first, second] = m_customWindows[nDialog]->GetValues();
     switch (nDialog) {
     case kCustomRest:
-        if (m_pRestDlg)
-            m_wRestCount = static_cast<WORD>(m_pRestDlg->m_nCount);
+        m_wRestCount = static_cast<WORD>(first);
         break;
     case kCustomTimeSignature:
-        if (m_pTimeSignatureDlg)
-            SetCustomTimeSignature(static_cast<WORD>(m_pTimeSignatureDlg->m_nNumerator),
-                                   static_cast<WORD>(m_pTimeSignatureDlg->m_nDenominator));
+        SetCustomTimeSignature(static_cast<WORD>(first), static_cast<WORD>(second));
         break;
     case kCustomRhythmicGroup:
-        if (m_pRhythmicGroupDlg)
-            SetCustomRhythmicGroup(static_cast<WORD>(m_pRhythmicGroupDlg->m_nDivisions),
-                                   static_cast<WORD>(m_pRhythmicGroupDlg->m_nValue));
+        SetCustomRhythmicGroup(static_cast<WORD>(first), static_cast<WORD>(second));
         break;
     default:
         break;
@@ -236,20 +231,17 @@ void CPaletteManager::CopyCustomValues(int nDialog)
 void CPaletteManager::ShowCustomDialogs()
 {
     for (int nDialog = 0; nDialog < kCustomCount; ++nDialog) {
-        CPalCustomDlg* pDialog = GetCustomDialog(nDialog);
-        if (pDialog != nullptr && pDialog->GetSafeHwnd() != nullptr)
-            pDialog->ShowWindow((ToolState(kCustomTools[nDialog]) & kToolChecked) != 0 ? SW_SHOW : SW_HIDE);
+        IPaletteCustomWindow* pWindow = m_customWindows[nDialog].get();
+        if (pWindow != nullptr && pWindow->IsCreated())
+            pWindow->Show((ToolState(kCustomTools[nDialog]) & kToolChecked) != 0);
     }
 }
 
-CPalCustomDlg* CPaletteManager::GetCustomDialog(int nDialog) const
+CDialog* CPaletteManager::GetCustomDialog(int nDialog) const
 {
-    switch (nDialog) {
-    case kCustomRest: return m_pRestDlg.get();
-    case kCustomTimeSignature: return m_pTimeSignatureDlg.get();
-    case kCustomRhythmicGroup: return m_pRhythmicGroupDlg.get();
-    default: return nullptr;
-    }
+    if (nDialog < 0 || nDialog >= kCustomCount || !m_customWindows[nDialog])
+        return nullptr;
+    return m_customWindows[nDialog]->GetDialog();
 }
 
 CPaletteManager& GetPaletteManager()

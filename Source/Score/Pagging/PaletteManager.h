@@ -15,6 +15,7 @@
 
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/WinTypes.h"
+#include "Score/Pagging/PaletteCustomWindow.h"
 #include "Score/Pagging/PaletteTools.h"
 #include "Score/Pagging/ToolCombination.h"
 
@@ -27,10 +28,8 @@
 
 namespace ov {
 
-class CPalCustomDlg;
-class CPalCustomRestDlg;
-class CPalCustomRhytmicGroupDlg;
-class CPalCustomTimeSignatureDlg;
+class CDialog;
+class IPaletteCustomWindow;
 class CPaletteBar;
 class CWnd;
 class IPropertiesOwner;
@@ -158,7 +157,8 @@ public:
     // setting 8348 is on, then flips setting 8347 and refreshes the bar.
     void OnShowLastUsedSymbols();
     CPaletteBar* GetPaletteBar(int nBar) const;
-    CPalCustomDlg* GetCustomDialog(int nDialog) const;
+    // The custom-value window of the kind; none before the bars are made.
+    CDialog* GetCustomDialog(int nDialog) const;
 
 private:
     BYTE& ToolState(UINT nID) { return m_tools[nID - kFirstPaletteTool]; }
@@ -187,9 +187,7 @@ private:
     WORD m_wDivisions = 3;
     WORD m_wDivisionValue = 1;
     std::array<QPointer<CPaletteBar>, kBarCount> m_bars;
-    std::unique_ptr<CPalCustomRestDlg> m_pRestDlg;
-    std::unique_ptr<CPalCustomTimeSignatureDlg> m_pTimeSignatureDlg;
-    std::unique_ptr<CPalCustomRhytmicGroupDlg> m_pRhythmicGroupDlg;
+    std::array<std::unique_ptr<IPaletteCustomWindow>, kCustomCount> m_customWindows;
 };
 
 // The program's one insertion-tool state, made on first use.

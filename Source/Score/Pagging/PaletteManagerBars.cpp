@@ -3,9 +3,6 @@
 
 #include "Score/Pagging/PaletteManager.h"
 
-#include "Dialogs/PalCustomRestDlg.h"
-#include "Dialogs/PalCustomRhytmicGroupDlg.h"
-#include "Dialogs/PalCustomTimeSignatureDlg.h"
 #include "Mac/MacMFC/Frames/MainWindowServices.h"
 #include "Mac/MacMFC/App/StartupData.h"
 #include "Mac/MacMFC/Collections/ResString.h"
@@ -101,29 +98,23 @@ void CPaletteManager::CreatePaletteBars(CWnd* pMainFrame)
     for (CPaletteBar* pBar : {pRests, pRecent, pNotes})
         ConnectToolButtons(pBar);
 
-    m_pRestDlg = std::make_unique<CPalCustomRestDlg>(pMainFrame);
-    m_pTimeSignatureDlg = std::make_unique<CPalCustomTimeSignatureDlg>(pMainFrame);
-    m_pRhythmicGroupDlg = std::make_unique<CPalCustomRhytmicGroupDlg>(pMainFrame);
+    for (int nDialog = 0; nDialog < kCustomCount; ++nDialog)
+        m_customWindows[nDialog] = MakePaletteCustomWindow(nDialog, pMainFrame);
     if ((m_dwModeFlags & kModeRestoring) == 0) {
-        m_pTimeSignatureDlg->m_nNumerator = m_wNumerator;
-        m_pTimeSignatureDlg->m_nDenominator = m_wDenominator;
-        m_pRhythmicGroupDlg->m_nDivisions = m_wDivisions;
-        m_pRhythmicGroupDlg->m_nValue = m_wDivisionValue;
+        m_customWindows[kCustomTimeSignature]->SetValues(m_wNumerator, m_wDenominator);
+        m_customWindows[kCustomRhythmicGroup]->SetValues(m_wDivisions, m_wDivisionValue);
     }
-    const UINT templates[kCustomCount] = {CPalCustomRestDlg::IDD, CPalCustomTimeSignatureDlg::IDD,
-                                          CPalCustomRhytmicGroupDlg::IDD};
     for (int nDialog = 0; nDialog < kCustomCount; ++nDialog) {
-        CPalCustomDlg* pDialog = GetCustomDialog(nDialog);
-        pDialog->SetChangeHandler([this, nDialog] { CopyCustomValues(nDialog); });
-        pDialog->CreateFromId(templates[nDialog], pMainFrame);
+        IPaletteCustomWindow* pWindow = m_customWindows[nDialog].get();
+        pWindow->SetChangeHandler([this, nDialog] { CopyCustomValues(nDialog); });
+        pWindow->Create(pMainFrame);
     }
 }
 
 void CPaletteManager::DestroyPaletteBars()
 {
-    m_pRestDlg.reset();
-    m_pTimeSignatureDlg.reset();
-    m_pRhythmicGroupDlg.reset();
+    for (std::unique_ptr<IPaletteCustomWindow>& window : m_customWindows)
+        window.reset();
     for (QPointer<CPaletteBar>& bar : m_bars) {
         delete bar.data();
         bar = nullptr;

@@ -1,8 +1,8 @@
 #include "Score/Pagging/RunTextStylesDialog.h"
 
-#include "Dialogs/TextStylesDlg.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Score.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
@@ -17,24 +17,24 @@ constexpr UINT kExampleText = 45000;
 
 } // namespace
 
-int RunTextStylesDialog(CScore& score, COperationRecorder& recorder, int style, bool locked)
+int RunTextStylesDialog(CScore& score, COperationRecorder& recorder, int style, bool locked, IScoreDialogs& dialogs)
 {
     CETextStyleMgr styles(score.GetTextStyles());
-    CString example;
-    example.LoadString(kExampleText);
-    CTextStylesDlg dialog(&styles, example);
-    dialog.m_nCurrentStyle = style;
-    dialog.m_bLocked = locked;
-    if (dialog.DoModal() != IDOK)
+    STextStylesRequest request;
+    request.styles = &styles;
+    request.example.LoadString(kExampleText);
+    request.currentStyle = style;
+    request.locked = locked;
+    if (!dialogs.TextStyles(nullptr, request))
         return -1;
 
     recorder.Begin(kChangeTextStylesStep);
-    for (int index = 0; index < dialog.m_deleted.GetSize(); ++index)
-        score.RemapTextStyles(recorder, { { dialog.m_deleted.GetAt(index), 0 } });
+    for (int deleted : request.deleted)
+        score.RemapTextStyles(recorder, { { deleted, 0 } });
     score.SetTextStyles(recorder, styles);
-    score.SetSelectedTextStyle(recorder, dialog.m_nCurrentStyle);
+    score.SetSelectedTextStyle(recorder, request.currentStyle);
     recorder.End();
-    return dialog.m_nCurrentStyle;
+    return request.currentStyle;
 }
 
 } // namespace ov

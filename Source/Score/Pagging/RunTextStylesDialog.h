@@ -6,7 +6,10 @@
 // to style 0, the score's table is exchanged for the edited one, and the
 // selected texts take the current style. The score view runs it with style
 // 0, unlocked; the in-place text editor with the edited text's style,
-// locked. GUI thread only.
+// locked. The dialog runs through the dialogs seam, the program's unless
+// another is given. GUI thread only.
+
+#include "Score/Pagging/ScoreDialogs.h"
 
 namespace ov {
 
@@ -15,6 +18,7 @@ class CScore;
 
 // The current style's index in the score's table after OK, -1 after Cancel
 // (the score unchanged).
-int RunTextStylesDialog(CScore& score, COperationRecorder& recorder, int style, bool locked);
+int RunTextStylesDialog(CScore& score, COperationRecorder& recorder, int style, bool locked,
+                        IScoreDialogs& dialogs = GetScoreDialogs());
 
 } // namespace ov

@@ -75,7 +75,7 @@ void ScoreContext::RightButtonUp(CPoint devicePoint)
         // Parked, the editor is drawn without its caret and takes no keys
         // while the dialog runs.
         m_pParkedEditor = std::move(m_pTextEditor);
-        const int chosen = RunTextStylesDialog(*m_pScore, *m_pRecorder, style, IsLyricKind(m_textKind));
+        const int chosen = RunTextStylesDialog(*m_pScore, *m_pRecorder, style, IsLyricKind(m_textKind), *m_pDialogs);
         m_pTextEditor = std::move(m_pParkedEditor);
         if (chosen >= 0) {
             m_pTextEditor->GetText().SetStyle(chosen);

@@ -86,6 +86,11 @@ bool IScoreDialogs::MultiRest(CWnd* parent, int&)
     return RunByTemplate(kMultiRestTemplate, parent);
 }
 
+bool IScoreDialogs::TextStyles(CWnd* parent, STextStylesRequest&)
+{
+    return RunByTemplate(kTextStylesTemplate, parent);
+}
+
 int IScoreDialogs::StaffProperties(CWnd* parent, SStaffPropertiesRequest&)
 {
     return RunByTemplate(kStaffPropertiesTemplate, parent) ? IDOK : IDCANCEL;

@@ -29,6 +29,7 @@
 
 namespace ov {
 
+class CETextStyleMgr;
 class CInstrumentTemplateList;
 class CMeasure;
 class CMidi;
@@ -201,6 +202,18 @@ struct STransposeRequest {
     int strategy = 1; // 0 keep line-space, 1 link accidentals
 };
 
+// The Text Styles dialog's values. In: the style table to edit (a copy the
+// caller commits), the example text, the current style and whether only
+// that style may be edited. Out after OK: the current style and the table
+// indices of the deleted styles, in the order they were deleted.
+struct STextStylesRequest {
+    CETextStyleMgr* styles = nullptr;
+    CString example;
+    int currentStyle = 0;
+    bool locked = false;
+    std::vector<int> deleted;
+};
+
 // The MIDI Views dialog's values: in the preset kind (0 piano roll, 1
 // event list, 2 overview); out after OK the
 // chosen kind and track (for the overview the first track of the chosen
@@ -329,6 +342,7 @@ public:
     static constexpr UINT kTransposeTemplate = 156;
     static constexpr UINT kPartLinkingTemplate = 183;
     static constexpr UINT kSpacingTemplate = 312;
+    static constexpr UINT kTextStylesTemplate = 208;
     // Results beside IDOK and IDCANCEL: "Fit to page" of the format and
     // page-setup dialogs, Apply of the page setup, and the two ways the
     // drum-track dialog opens a new document for a pattern.
@@ -397,6 +411,8 @@ public:
     // and the spacing of a system line (template 312).
     virtual bool PartLinking(CWnd* parent, ScoreContext& context);
     virtual bool Spacing(CWnd* parent, ScoreContext& context);
+    // The Text Styles dialog (template 208) over the request's table.
+    virtual bool TextStyles(CWnd* parent, STextStylesRequest& request);
     // The Transpose dialog (template 156).
     virtual bool Transpose(CWnd* parent, STransposeRequest& request);
     // The transposition engine on the job, inside the caller's open
