@@ -5,8 +5,9 @@
 // recorder takes with it, and whether recording makes a new track. The
 // slots refer to views the document does not own: a view that goes away
 // leaves them (Forget). GUI thread only.
-
-#include "MIDI/Views/MidiPerTrackView.h"
+//
+// IMidiRecordTarget: a view that may be armed, recording into the one
+// track it shows (the MIDI views' CMidiPerTrackView).
 
 #include <vector>
 
@@ -14,16 +15,24 @@ namespace ov {
 
 class CMidiTrack;
 
+class IMidiRecordTarget {
+public:
+    virtual CMidiTrack* GetTrack() const = 0;
+
+protected:
+    ~IMidiRecordTarget() = default;
+};
+
 class CMidiRecordTargets {
 public:
-    CMidiPerTrackView* GetTarget() const { return m_pTarget; }
-    CMidiPerTrackView* GetSecondTarget() const { return m_pSecond; }
+    IMidiRecordTarget* GetTarget() const { return m_pTarget; }
+    IMidiRecordTarget* GetSecondTarget() const { return m_pSecond; }
     int GetRecordCount() const { return m_nCount; }
     bool IsArmed() const { return m_pTarget != nullptr; }
     bool IsNewTrackRecording() const { return m_bNewTrack; }
 
-    void SetTarget(CMidiPerTrackView* view) { m_pTarget = view; }
-    void SetSecondTarget(CMidiPerTrackView* view, int count)
+    void SetTarget(IMidiRecordTarget* view) { m_pTarget = view; }
+    void SetSecondTarget(IMidiRecordTarget* view, int count)
     {
         m_pSecond = view;
         m_nCount = count;
@@ -37,7 +46,7 @@ public:
         m_bNewTrack = false;
     }
     // Every slot that names the view is cleared.
-    void Forget(const CMidiPerTrackView* view)
+    void Forget(const IMidiRecordTarget* view)
     {
         if (m_pTarget == view)
             m_pTarget = nullptr;
@@ -48,7 +57,7 @@ public:
     std::vector<CMidiTrack*> GetTracks() const
     {
         std::vector<CMidiTrack*> tracks;
-        for (const CMidiPerTrackView* view : { m_pTarget, m_pSecond }) {
+        for (const IMidiRecordTarget* view : { m_pTarget, m_pSecond }) {
             if (view != nullptr && view->GetTrack() != nullptr)
                 tracks.push_back(view->GetTrack());
         }
@@ -56,8 +65,8 @@ public:
     }
 
 private:
-    CMidiPerTrackView* m_pTarget = nullptr;
-    CMidiPerTrackView* m_pSecond = nullptr;
+    IMidiRecordTarget* m_pTarget = nullptr;
+    IMidiRecordTarget* m_pSecond = nullptr;
     int m_nCount = 0;
     bool m_bNewTrack = false;
 };

@@ -1,7 +1,6 @@
 #include "MIDI/MidiRect.h"
 
 #include "MIDI/Events/MidiTrackEvent.h"
-#include "MIDI/Views/MidiMeasureRect.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/GDI/Pen.h"

@@ -21,7 +21,6 @@
 namespace ov {
 
 class CDC;
-class CMidiMeasureRect;
 class CMidiTrackEvent;
 
 class CMidiRect : public CRect {
@@ -47,8 +46,10 @@ public:
     // None once the event is gone.
     CMidiTrackEvent* GetEvent() const { return m_pEvent; }
     void SetEvent(CMidiTrackEvent* event) { m_pEvent = event; }
-    CMidiMeasureRect* GetOwner() const { return m_pOwner; }
-    void SetOwner(CMidiMeasureRect* owner) { m_pOwner = owner; }
+    // The box of the measure rectangle that owns the item (a view's
+    // CMidiMeasureRect); none while no measure rectangle holds it.
+    const CRect* GetOwner() const { return m_pOwner; }
+    void SetOwner(const CRect* owner) { m_pOwner = owner; }
 
     CMidiRect* GetPrevPiece() const { return m_pPrev; }
     CMidiRect* GetNextPiece() const { return m_pNext; }
@@ -78,7 +79,7 @@ protected:
 
 private:
     CMidiTrackEvent* m_pEvent;
-    CMidiMeasureRect* m_pOwner = nullptr;
+    const CRect* m_pOwner = nullptr;
     CMidiRect* m_pPrev = nullptr;
     CMidiRect* m_pNext = nullptr;
     int m_highlight = 0;

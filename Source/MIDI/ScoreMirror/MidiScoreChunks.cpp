@@ -6,12 +6,12 @@
 
 #include "MIDI/Model/Midi.h"
 
+#include "MIDI/Edits/MidiEventDialogEdits.h"
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/ScoreMirror/MidiEventSync.h"
-#include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
@@ -121,7 +121,7 @@ bool CMidi::EditChunkEvent(COperationRecorder& /*recorder*/, CChunk& chunk)
     CMidiTrackEvent* event = ChunkSyncEventOf(*this, chunk);
     if (event == nullptr)
         return false;
-    const int result = CMidiView::EditMidiEvent(*this, *event, AfxGetMainWnd(), nullptr, true);
+    const int result = RunMidiEventDialog(*this, *event, AfxGetMainWnd(), nullptr, true);
     return result == IDOK || result == IScoreDialogs::kDeleteEventResult;
 }
 

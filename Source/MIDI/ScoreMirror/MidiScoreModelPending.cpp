@@ -3,10 +3,10 @@
 
 #include "MIDI/Model/Midi.h"
 
+#include "MIDI/Edits/MidiEventDialogEdits.h"
 #include "MIDI/Events/MidiProgramChange.h"
 #include "MIDI/Events/MidiProgramChangeInsert.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ScoreDialogs.h"
@@ -26,7 +26,7 @@ bool CMidi::CreateProgramChange(COperationRecorder& recorder, CStaff& staff, int
     CMidiProgramChange* change = FindOrInsertProgramChange(recorder, *track, 0, tick, opened);
     if (change == nullptr)
         return false;
-    const int result = CMidiView::DialogsOf(this).MidiEvent(AfxGetMainWnd(), *change, &recorder, true);
+    const int result = GetMidiModelDialogs(this).MidiEvent(AfxGetMainWnd(), *change, &recorder, true);
     if (opened)
         recorder.End();
     return result == IDOK;

@@ -18,7 +18,7 @@ constexpr int kMarkedPenWidth = 2;
 
 CPoint CMidiPChRect::OwnerOrigin(double h, double v) const
 {
-    const CMidiMeasureRect* owner = GetOwner();
+    const CRect* owner = GetOwner();
     return owner != nullptr ? CPoint(MidiToPixels(owner->left, h), MidiToPixels(owner->top, v)) : CPoint(0, 0);
 }
 

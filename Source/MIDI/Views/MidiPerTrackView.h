@@ -6,6 +6,7 @@
 // events; pastes go all to that track. The implementing view keeps the
 // track. GUI thread only.
 
+#include "MIDI/MidiRecordTargets.h"
 #include "Mac/MacMFC/WinTypes.h"
 
 namespace ov {
@@ -14,11 +15,11 @@ class CMidiTrack;
 class CMidiView;
 class CWnd;
 
-class CMidiPerTrackView {
+class CMidiPerTrackView : public IMidiRecordTarget {
 public:
     virtual ~CMidiPerTrackView() = default;
 
-    virtual CMidiTrack* GetTrack() const = 0;
+    CMidiTrack* GetTrack() const override = 0;
     virtual void SetTrack(CMidiTrack* track) = 0;
     // The track's marked events to the clipboard; false when nothing was
     // copied.

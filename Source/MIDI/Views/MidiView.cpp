@@ -3,6 +3,7 @@
 
 #include "MIDI/Views/MidiView.h"
 
+#include "MIDI/Edits/MidiEventDialogEdits.h"
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/MidiDocument.h"
 #include "MIDI/Model/Midi.h"
@@ -69,9 +70,7 @@ void CMidiView::SetPartAndTrack(CMidiPart* part, CMidiTrack* track)
 
 IScoreDialogs& CMidiView::DialogsOf(const CMidi* model)
 {
-    IMidiDocument* document = model != nullptr ? model->GetDocument() : nullptr;
-    IScoreDialogs* own = document != nullptr ? document->GetDialogSeam() : nullptr;
-    return own != nullptr ? *own : GetScoreDialogs();
+    return GetMidiModelDialogs(model);
 }
 
 IScoreDialogs& CMidiView::GetDialogs() const
@@ -93,8 +92,7 @@ void CMidiView::UpdateAllDocumentViews() const
 
 void CMidiView::UpdateDocumentViews(CMidi& model)
 {
-    if (auto* document = dynamic_cast<CDocument*>(model.GetDocument()))
-        document->UpdateAllViews(nullptr, 0, nullptr);
+    UpdateMidiModelViews(model);
 }
 
 } // namespace ov

@@ -62,7 +62,7 @@ END_MESSAGE_MAP()
 
 int CMidiViewBase::ZoneOf(const CMidiRect& rect, CPoint point) const
 {
-    const CMidiMeasureRect* owner = rect.GetOwner();
+    const CRect* owner = rect.GetOwner();
     if (owner == nullptr)
         return 0;
     // The point relative to the measure rectangle, in pixels.

@@ -3,6 +3,7 @@
 
 #include "MIDI/Views/MidiView.h"
 
+#include "MIDI/Edits/MidiEventDialogEdits.h"
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"
@@ -30,38 +31,12 @@ int CMidiView::EditEvent(CMidiTrackEvent& event, COperationRecorder* recorder, b
 int CMidiView::EditMidiEvent(CMidi& model, CMidiTrackEvent& event, CWnd* parent, COperationRecorder* recorder,
                              bool allowInstrumentChoice)
 {
-    // A program change that follows its instrument takes the instrument's
-    // program: there is no instrument to choose.
-    const bool instrumentChoice = allowInstrumentChoice &&
-        event.GetStatus() == CMidiTrackEvent::kProgramChange && !event.FollowsInstrument();
-    COperationRecorder* dialogRecorder = recorder != nullptr ? recorder : model.GetRecorder();
-    const int result = DialogsOf(&model).MidiEvent(parent, event, dialogRecorder, instrumentChoice);
-    if (result == IDOK) {
-        if (recorder != nullptr)
-            recorder->End();
-        UpdateDocumentViews(model);
-    } else if (result == IDCANCEL) {
-        if (recorder != nullptr)
-            recorder->Cancel();
-    } else if (result == IScoreDialogs::kDeleteEventResult) {
-        DeleteMidiEvent(model, &event, recorder);
-    }
-    return result;
+    return RunMidiEventDialog(model, event, parent, recorder, allowInstrumentChoice);
 }
 
 void CMidiView::DeleteMidiEvent(CMidi& model, CMidiTrackEvent* event, COperationRecorder* recorder)
 {
-    if (recorder != nullptr)
-        recorder->Cancel();
-    else
-        recorder = model.GetRecorder();
-    if (recorder == nullptr)
-        return;
-    recorder->Begin(kDeleteEventName);
-    if (event != nullptr)
-        event->Delete(*recorder);
-    recorder->End();
-    UpdateDocumentViews(model);
+    DeleteMidiModelEvent(model, event, recorder);
 }
 
 void CMidiView::EditFileSettings(CMidiPart* part, CMidiTrack* track) const
