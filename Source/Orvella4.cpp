@@ -2,6 +2,7 @@
 
 #include "LanguageManager.h"
 #include "MIDI/Edits/MidiClipboard.h"
+#include "MIDI/Playback/MidiPortSetup.h"
 #include "Mac/MacMFC/App/MacPreferences.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/Document.h"
@@ -40,10 +41,12 @@ COrvella4App::COrvella4App(LPCSTR lpszAppName, int& argc, char** argv)
     m_pTheme->FillPalette(palette);
     QApplication::setPalette(palette);
     installEventFilter(m_pGlobalEventFilter.get());
+    CMidiPortSetup::SetScoreTimingUpdater([this] { UpdateAllScoreTiming(); });
 }
 
 COrvella4App::~COrvella4App()
 {
+    CMidiPortSetup::SetScoreTimingUpdater(nullptr);
     if (GetThemeOwner() == this)
         GetThemeOwner() = nullptr;
     if (GetAppPropertiesOwner() == this)

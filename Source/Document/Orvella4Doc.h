@@ -23,6 +23,8 @@
 #include "Recognition/RecognitionStatistics.h"
 #include "MIDI/MidiDocument.h"
 #include "MIDI/MidiRecordTargets.h"
+#include "MIDI/Playback/JukeboxDocument.h"
+#include "MIDI/NativeSounds/RenderedDocument.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/PartDocument.h"
 #include "QtKit/Console/MiniConsoleHost.h"
@@ -62,6 +64,8 @@ class COrvella4Doc : public CDocument,
                      public IOperationDocument,
                      public IMiniConsoleDocument,
                      public IMidiDocument,
+                     public IRenderedDocument,
+                     public IJukeboxDocument,
                      public IPartDocument {
     DECLARE_DYNCREATE(COrvella4Doc)
 
@@ -151,7 +155,7 @@ public:
 
     // Plays the MIDI model from where it stands (from the model's start
     // tick when one is set and it is not paused); nothing without one.
-    void Play();
+    void Play() override;
 
     bool OwnsScore() const;
     bool OwnsMidi() const;
@@ -200,10 +204,10 @@ public:
     // The command table (the active document is a COrvella4Doc), then the
     // main window's "," (Rewind) and Space (Play-Pause) shortcuts.
     static void RegisterDocCommands(ICommandActions& actions);
-    void OnPlay();
+    void OnPlay() override;
     void OnPause();
-    void OnPlayPause();
-    void OnStop();
+    void OnPlayPause() override;
+    void OnStop() override;
     void OnRewind();
     void OnPlayRange();
     void OnRecord();
@@ -274,6 +278,10 @@ public:
     void UpdateMidiViews(CView* sender, LPARAM hint, CObject* hintObject) override;
     IScoreDialogs* GetDialogSeam() override { return &GetDialogs(); }
     CMidiRecordTargets* GetRecordTargets() override { return &m_recordTargets; }
+
+    // ---- IRenderedDocument ----
+    // SaveAs as a MIDI file of format 0, quietly.
+    bool SaveMidiFile(const CString& path) override;
 
     // ---- IMiniConsoleDocument ----
     IMiniConsoleMidi* GetMiniConsoleMidi() override;

@@ -77,6 +77,11 @@ BOOL COrvella4Doc::OnSaveDocument(LPCSTR lpszPathName)
     return FALSE;
 }
 
+bool COrvella4Doc::SaveMidiFile(const CString& path)
+{
+    return SaveAs(path, kSaveMidiFormat0, true) != FALSE;
+}
+
 BOOL COrvella4Doc::SaveAs(LPCSTR path, int type, bool quiet)
 {
     CFlagScope ready(m_bReady, false);

@@ -25,6 +25,13 @@ public:
     virtual void SetPos(int /*step*/) {}
     // The text shown above the bar. A progress that shows nothing ignores it.
     virtual void SetMessage(const CString& /*text*/) {}
+    // The text above the bar: the string resource. A progress that shows
+    // nothing ignores it.
+    virtual void SetMessageId(int /*id*/) {}
+    // A task that stopped short (it failed) says so, as Cancel would, so
+    // that its caller does not take its result for done. A progress that
+    // nobody watches ignores it.
+    virtual void Cancel() {}
 
 protected:
     ~IProgress() = default;

@@ -1,17 +1,17 @@
 #include "MIDI/NativeSounds/AudioFileWriter.h"
 
-#include "Document/Orvella4Doc.h"
+#include "MIDI/NativeSounds/RenderedDocument.h"
 
 namespace ov {
 
-bool CAudioFileWriter::StartPlayback(COrvella4Doc* document)
+bool CAudioFileWriter::StartPlayback(IRenderedDocument* document)
 {
     if (document != nullptr)
         document->Play();
     return true;
 }
 
-bool CAudioFileWriter::StopPlayback(COrvella4Doc* document)
+bool CAudioFileWriter::StopPlayback(IRenderedDocument* document)
 {
     if (document != nullptr)
         document->Stop();

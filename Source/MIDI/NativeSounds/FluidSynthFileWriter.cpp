@@ -3,13 +3,13 @@
 #include "MIDI/NativeSounds/FluidSynthFilePlayer.h"
 #include "MIDI/NativeSounds/FluidSynthSettingsManager.h"
 #include "MIDI/NativeSounds/FluidSynthSoundfontsManager.h"
+#include "MIDI/NativeSounds/RenderedDocument.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Score/ProgramFolders.h"
-#include "Document/Orvella4Doc.h"
-#include "UI/Progress/ProgressInterface.h"
+#include "Score/Progress.h"
 
 #include <QtCore/QFile>
 
@@ -48,7 +48,7 @@ void CFluidSynthFileWriter::AdoptMidiFile(const CString& midiPath)
     m_midiPath = midiPath;
 }
 
-bool CFluidSynthFileWriter::StartPlayback(COrvella4Doc* document)
+bool CFluidSynthFileWriter::StartPlayback(IRenderedDocument* document)
 {
     RemoveMidiFile();
     CWinApp* application = AfxGetApp();
@@ -60,7 +60,7 @@ bool CFluidSynthFileWriter::StartPlayback(COrvella4Doc* document)
     const bool setFlag = (application->m_dwAppFlags & kAppFlagOpenForRendering) == 0;
     if (setFlag)
         application->m_dwAppFlags |= kAppFlagOpenForRendering;
-    const BOOL saved = document->SaveAs(name, COrvella4Doc::kSaveMidiFormat0, true);
+    const bool saved = document->SaveMidiFile(name);
     if (setFlag)
         application->m_dwAppFlags &= ~kAppFlagOpenForRendering;
     if (!saved) {
@@ -71,12 +71,12 @@ bool CFluidSynthFileWriter::StartPlayback(COrvella4Doc* document)
     return true;
 }
 
-bool CFluidSynthFileWriter::StopPlayback(COrvella4Doc* /*document*/)
+bool CFluidSynthFileWriter::StopPlayback(IRenderedDocument* /*document*/)
 {
     return true;
 }
 
-void CFluidSynthFileWriter::Render(CProgressInterface* progress)
+void CFluidSynthFileWriter::Render(IProgress* progress)
 {
     if (!m_midiPath.IsEmpty() && !m_outputPath.IsEmpty())
         RenderFile(progress);
@@ -109,7 +109,7 @@ std::unique_ptr<CFluidSynthFilePlayer> CFluidSynthFileWriter::CreatePlayer() con
     return player;
 }
 
-void CFluidSynthFileWriter::RenderFile(CProgressInterface* progress)
+void CFluidSynthFileWriter::RenderFile(IProgress* progress)
 {
     std::unique_ptr<CFluidSynthFilePlayer> player = CreatePlayer();
     if (!player->Start(m_outputPath, kRawFileType)) {
@@ -132,7 +132,7 @@ void CFluidSynthFileWriter::RenderFile(CProgressInterface* progress)
                     progress->PushRange(total);
                     rangeOpen = true;
                 }
-                progress->SetStep(current);
+                progress->SetPos(current);
             }
             lastLook = now;
         }

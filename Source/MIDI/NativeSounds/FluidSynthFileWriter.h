@@ -33,12 +33,12 @@ public:
     // no questions, kept out of the recent files) under a new temporary
     // name: false without a document, without a temporary name or when the
     // file cannot be written.
-    bool StartPlayback(COrvella4Doc* document) override;
+    bool StartPlayback(IRenderedDocument* document) override;
     // Nothing to stop: the document never played; true.
-    bool StopPlayback(COrvella4Doc* document) override;
+    bool StopPlayback(IRenderedDocument* document) override;
     // RenderFile once StartPlayback wrote the MIDI file and with an output
     // path; otherwise nothing.
-    void Render(CProgressInterface* progress) override;
+    void Render(IProgress* progress) override;
 
     // Takes a MIDI file written elsewhere as the one to render; the writer
     // removes it when it goes, like its own.
@@ -53,7 +53,7 @@ private:
     // Renders block after block while the player plays; progress and
     // cancel are looked at every 201 ms. A player that cannot start
     // cancels the progress.
-    void RenderFile(CProgressInterface* progress);
+    void RenderFile(IProgress* progress);
     void RemoveMidiFile();
 
     UINT m_settingsId;

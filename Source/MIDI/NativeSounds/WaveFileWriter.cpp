@@ -4,7 +4,7 @@
 #include "MIDI/NativeSounds/WaveFileWriter.h"
 
 #include "MIDI/Model/Midi.h"
-#include "Document/Orvella4Doc.h"
+#include "MIDI/NativeSounds/RenderedDocument.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +24,7 @@ CWaveFileWriter::~CWaveFileWriter()
     m_changed.wait(hold, [this] { return !m_rendering; });
 }
 
-bool CWaveFileWriter::StartPlayback(COrvella4Doc* document)
+bool CWaveFileWriter::StartPlayback(IRenderedDocument* document)
 {
     const CMidi* model = document != nullptr ? document->GetMidiModel() : nullptr;
     if (model != nullptr)

@@ -43,8 +43,8 @@ public:
 
     // Takes the end of the document's play range for the progress, then
     // plays the document.
-    bool StartPlayback(COrvella4Doc* document) override;
-    void Render(CProgressInterface* progress) override;
+    bool StartPlayback(IRenderedDocument* document) override;
+    void Render(IProgress* progress) override;
 
     // Adds free buffers of the capacity in bytes; before the producer
     // pushes.
@@ -101,7 +101,7 @@ private:
     bool m_rendering = false;
     // Render is over or gave up: no block is taken any more.
     bool m_closed = false;
-    CProgressInterface* m_progress = nullptr;
+    IProgress* m_progress = nullptr;
     int m_lastPerMille = 0;
     int m_total = 1;
     WORD m_channels = 0;

@@ -6,7 +6,7 @@
 #include "MIDI/Playback/SharedPlayState.h"
 #include "Mac/MacMFC/Exception.h"
 #include "Mac/MacMFC/IO/File.h"
-#include "UI/Progress/ProgressInterface.h"
+#include "Score/Progress.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
@@ -54,7 +54,7 @@ bool CWaveFileWriter::IsCancelled() const
     return m_progress != nullptr && m_progress->IsCancelled();
 }
 
-void CWaveFileWriter::Render(CProgressInterface* progress)
+void CWaveFileWriter::Render(IProgress* progress)
 {
     if (progress == nullptr)
         return;
@@ -145,7 +145,7 @@ void CWaveFileWriter::ShowProgress()
     const int perMille = static_cast<int>(state.playPosition.load() * 1000.0 / m_total);
     if (perMille != m_lastPerMille) {
         m_lastPerMille = perMille;
-        m_progress->SetStep(perMille);
+        m_progress->SetPos(perMille);
     }
     if (!state.playing.load())
         Finish();

@@ -2,7 +2,6 @@
 
 #include "MIDI/Playback/Jukebox.h"
 
-#include "Document/Orvella4Doc.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "Mac/MacMFC/App/KitServices.h"
 #include "Mac/MacMFC/Collections/PathParts.h"
@@ -22,7 +21,7 @@ CJukebox*& TheJukebox()
 
 } // namespace
 
-void CJukebox::SDocumentCloser::operator()(COrvella4Doc* document) const
+void CJukebox::SDocumentCloser::operator()(IJukeboxDocument* document) const
 {
     // The document's auto-delete flag is off: its close leaves the deleting
     // to the jukebox.

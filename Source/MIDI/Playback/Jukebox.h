@@ -1,8 +1,8 @@
 #pragma once
 
 // CJukebox: plays a list of files one after the other without showing them.
-// Each file opens into a hidden score document that the jukebox owns and
-// deletes; it plays through the document's own play command, and while it
+// Each file opens into a hidden score document (OpenJukeboxDocument) that
+// the jukebox owns and deletes; it plays through the document's own play command, and while it
 // plays the next file is opened already (preloaded) so that the change is
 // quick. When a file's playback ends its document is closed and, after the
 // pause between files (window timer 23), the next one starts. A file that
@@ -19,6 +19,7 @@
 // The implementation is split: Jukebox.cpp (life, playlist, listeners,
 // posting) and JukeboxPlay.cpp (opening, playing, pausing, stopping).
 
+#include "MIDI/Playback/JukeboxDocument.h"
 #include "MIDI/Playback/MidiPlaybackListener.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
@@ -28,8 +29,6 @@
 #include <vector>
 
 namespace ov {
-
-class COrvella4Doc;
 
 // Who hears of the jukebox's progress (the now-playing window). The calls
 // arrive as posted tasks on the GUI thread, never inside a jukebox call, and
@@ -102,8 +101,8 @@ public:
 
     // The document now playing and the one opened for the next file (both
     // owned by the jukebox), or null.
-    COrvella4Doc* GetCurrentDocument() const { return m_pCurrent.get(); }
-    COrvella4Doc* GetPreloadedDocument() const { return m_pPreloaded.get(); }
+    IJukeboxDocument* GetCurrentDocument() const { return m_pCurrent.get(); }
+    IJukeboxDocument* GetPreloadedDocument() const { return m_pPreloaded.get(); }
     // Whether the jukebox waits between files or was paused by the user.
     bool IsWaiting() const { return m_pPauseFlag != nullptr && *m_pPauseFlag != 0; }
 
@@ -120,9 +119,9 @@ private:
 
     // Documents close through their close command before they go.
     struct SDocumentCloser {
-        void operator()(COrvella4Doc* document) const;
+        void operator()(IJukeboxDocument* document) const;
     };
-    using DocumentPtr = std::unique_ptr<COrvella4Doc, SDocumentCloser>;
+    using DocumentPtr = std::unique_ptr<IJukeboxDocument, SDocumentCloser>;
 
     CJukebox();
 

@@ -3,27 +3,13 @@
 
 #include "MIDI/Playback/Jukebox.h"
 
-#include "Document/Orvella4Doc.h"
 #include "MIDI/Playback/MidiPlayback.h"
-#include "Mac/MacMFC/App/AfxState.h"
-#include "Orvella4.h"
 
 namespace ov {
 
 CJukebox::DocumentPtr CJukebox::OpenHidden(const CString& path)
 {
-    auto* application = dynamic_cast<COrvella4App*>(AfxGetApp());
-    COrvella4App::SQuietOpenState previous;
-    if (application != nullptr)
-        previous = application->SetQuietOpen();
-    DocumentPtr document(new COrvella4Doc());
-    document->m_bAutoDelete = FALSE;
-    const BOOL opened = document->OnOpenDocument(path);
-    if (application != nullptr)
-        application->RestoreQuietOpen(previous);
-    if (!opened)
-        document.reset();
-    return document;
+    return DocumentPtr(OpenJukeboxDocument(path));
 }
 
 CJukebox::DocumentPtr CJukebox::LoadNext()

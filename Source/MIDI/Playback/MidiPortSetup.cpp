@@ -8,7 +8,6 @@
 #include "MIDI/Timer/Timer16Facade.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
-#include "Orvella4.h"
 #include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QStringList>
@@ -46,6 +45,12 @@ std::function<void()>& SetupConsoleReopener()
 {
     static std::function<void()> reopener;
     return reopener;
+}
+
+std::function<void()>& SetupScoreTimingUpdater()
+{
+    static std::function<void()> updater;
+    return updater;
 }
 
 std::function<bool(bool)>& SetupInputEchoSwitch()
@@ -146,6 +151,11 @@ void CMidiPortSetup::SetConsoleNotifier(std::function<void(int hint)> notifier)
 void CMidiPortSetup::SetConsoleReopener(std::function<void()> reopener)
 {
     SetupConsoleReopener() = std::move(reopener);
+}
+
+void CMidiPortSetup::SetScoreTimingUpdater(std::function<void()> updater)
+{
+    SetupScoreTimingUpdater() = std::move(updater);
 }
 
 void CMidiPortSetup::SetInputEchoSwitch(std::function<bool(bool on)> echoSwitch)
@@ -389,8 +399,8 @@ bool CMidiPortSetup::ApplySetup(const CMidiPortSetup& setup, DWORD mask)
 
 bool CMidiPortSetup::ApplySetup(const std::vector<CMidiPortInfo>& ports, DWORD mask)
 {
-    if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp()))
-        app->UpdateAllScoreTiming();
+    if (SetupScoreTimingUpdater())
+        SetupScoreTimingUpdater()();
     // The port records with their drum sets.
     if (&ports != &m_ports)
         m_ports = ports;

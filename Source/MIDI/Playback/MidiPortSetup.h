@@ -94,6 +94,9 @@ public:
     // the active score document, to show the new ports. Its subsystem
     // installs the reopening.
     static void SetConsoleReopener(std::function<void()> reopener);
+    // A new set-up recomputes the timing of every open score; the
+    // application installs that while it exists.
+    static void SetScoreTimingUpdater(std::function<void()> updater);
     // The input echo is switched through the playback controller (made
     // when needed: StartEcho16 with the enabled devices, StopEcho16); a
     // switch installed here stands in for it (a test's recorder), none

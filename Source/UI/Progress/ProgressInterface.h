@@ -68,10 +68,10 @@ public:
     void SetPos(int step) override { SetStep(step); }
     void SetMessage(const CString& text) override;
     // The message is the string resource.
-    void SetMessageId(int id);
+    void SetMessageId(int id) override;
     bool IsCancelled() const override { return m_dialog.IsCancelled(); }
     // Sets the cancel flag; tasks call it to report that they stopped short.
-    void Cancel() { m_dialog.SetCancelled(); }
+    void Cancel() override { m_dialog.SetCancelled(); }
     // Empty message, position 0, the top level alone.
     void Reset();
 

@@ -193,7 +193,7 @@ TEST_F(JukeboxTest, WithoutPauseTheNextFileStartsWhenThePreviousStops)
     } steps[] = { { "score.enf", 1, 1 }, { "song.mid", 2, 0 }, { "", 3, 1 } };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.index);
-        COrvella4Doc* preloaded = m_jukebox->GetPreloadedDocument();
+        IJukeboxDocument* preloaded = m_jukebox->GetPreloadedDocument();
         PlayToTheEnd();
         EXPECT_EQ(NoteOns(), step.notes);
         EXPECT_EQ(Playing(), step.playing);
@@ -256,7 +256,7 @@ TEST_F(JukeboxTest, TheSameFileListedTwicePlaysTwice)
     SetPlaylist({ "song.mid", "song.mid" });
     m_jukebox->AddListener(&m_listener);
     Settle();
-    COrvella4Doc* first = m_jukebox->GetCurrentDocument();
+    IJukeboxDocument* first = m_jukebox->GetCurrentDocument();
     ASSERT_NE(first, nullptr);
     PlayToTheEnd();
     EXPECT_EQ(NoteOns(), 1);
@@ -374,8 +374,8 @@ TEST_F(JukeboxTest, ASecondListenerWhilePlayingChangesNothing)
     SetPlaylist({ "song.mid", "score.enf" });
     m_jukebox->AddListener(&m_listener);
     Settle();
-    COrvella4Doc* current = m_jukebox->GetCurrentDocument();
-    COrvella4Doc* preloaded = m_jukebox->GetPreloadedDocument();
+    IJukeboxDocument* current = m_jukebox->GetCurrentDocument();
+    IJukeboxDocument* preloaded = m_jukebox->GetPreloadedDocument();
     ASSERT_NE(current, nullptr);
     RecordingJukeboxListener second;
     m_jukebox->AddListener(&second);

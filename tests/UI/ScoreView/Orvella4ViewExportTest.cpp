@@ -64,17 +64,17 @@ public:
         : m_name(std::move(name)), m_path(std::move(path)), m_outcome(outcome), m_log(log)
     {
     }
-    bool StartPlayback(COrvella4Doc*) override
+    bool StartPlayback(IRenderedDocument*) override
     {
         m_log.push_back(m_name + " start");
         return m_outcome != EFakeOutcome::FailsToStart;
     }
-    bool StopPlayback(COrvella4Doc*) override
+    bool StopPlayback(IRenderedDocument*) override
     {
         m_log.push_back(m_name + " stop");
         return true;
     }
-    void Render(CProgressInterface* progress) override
+    void Render(IProgress* progress) override
     {
         m_log.push_back(m_name + " render " + std::string(m_path));
         QFile file(m_path.ToQString());
