@@ -4,10 +4,11 @@
 // confirms the grey level below which a grey page's pixels become black, on
 // a slider from 0 (lightest) to 255 (darkest) with the level in percent. The
 // image document's Convert to B/W command runs it with its Preview button
-// and "Apply to all pages"; the page loader through AskThresholdLevel, with
-// the description and without the check box. GUI thread only; one modal run
-// per object.
+// and "Apply to all pages"; the page loader through AskThresholdLevel
+// (ImageEditor/Files/ThresholdQuestion.h), with the description and without
+// the check box. GUI thread only; one modal run per object.
 
+#include "ImageEditor/Files/ThresholdQuestion.h"
 #include "Mac/MacMFC/Controls/SliderCtrl.h"
 #include "Mac/MacMFC/Controls/Static.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
@@ -58,12 +59,5 @@ private:
     CSliderCtrl m_slider;
     CStatic m_description;
 };
-
-// The level the user confirms for a grey page whose computed threshold is
-// `level`: the dialog with its description and without the check box; the
-// given level unless the user ends it with OK. Any thread: off the GUI
-// thread the dialog runs on the GUI thread through a posted task while the
-// caller waits (the given level when that cannot be).
-int AskThresholdLevel(int level);
 
 } // namespace ov

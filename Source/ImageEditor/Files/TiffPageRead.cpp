@@ -1,7 +1,7 @@
 #include "ImageEditor/Files/TiffPageFile.h"
 
-#include "ImageEditor/Editing/ThresholdDlg.h"
 #include "ImageEditor/Files/BmpPageFile.h"
+#include "ImageEditor/Files/ThresholdQuestion.h"
 #include "ImageEditor/Files/TiffHandle.h"
 #include "ImageEditor/ImageMessages.h"
 #include "ImageEditor/Records/ImageConversion.h"
