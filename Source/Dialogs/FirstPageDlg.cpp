@@ -1,5 +1,6 @@
 #include "Dialogs/FirstPageDlg.h"
 
+#include "Mac/MacMFC/Controls/ControlTypes.h"
 #include "Mac/MacMFC/Dialogs/ColorDialog.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Dialogs/FontDialog.h"

@@ -19,6 +19,7 @@
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTabWidget>
 
 #include <algorithm>

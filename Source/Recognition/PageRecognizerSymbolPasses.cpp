@@ -5,6 +5,7 @@
 
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/PageRecognizerSymbolStage.h"
+#include "Recognition/ScoreBuilder.h"
 
 #include "Recognition/StaffCrossSection.h"
 #include "Recognition/StaveTable.h"

@@ -10,6 +10,7 @@
 #include "ui_MidiPlayRangeDialog.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
 
 #include <algorithm>
 

@@ -13,7 +13,9 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "MIDI/Views/MidiMeasureRect.h"
 #include "Mac/MacMFC/Document/Document.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ScoreDialogs.h"
 

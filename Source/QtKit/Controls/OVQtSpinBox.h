@@ -15,9 +15,8 @@
 //
 // GUI thread only.
 
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
-
-class QLineEdit;
 
 namespace ov {
 

@@ -5,6 +5,9 @@
 #include "Recognition/RleLineCounter.h"
 #include "Recognition/RlePage.h"
 #include "Recognition/StaveTable.h"
+#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/locators/SymbolVerifier.h"
+#include "Recognition/locators/WholeNoteRecognizer.h"
 
 #include <algorithm>
 #include <climits>

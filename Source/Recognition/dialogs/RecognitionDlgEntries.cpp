@@ -13,6 +13,7 @@
 #include "QtKit/Dialogs/CheckedMessageBox.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Recognition/RecogItem.h"
+#include "Recognition/RecogList.h"
 #include "Resources/Properties/PropertiesOwner.h"
 
 #include <QtCore/QFileInfo>

@@ -10,6 +10,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/ENFStaff.h"
 #include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/ScoreContextView.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Spans/LongChunkData.h"

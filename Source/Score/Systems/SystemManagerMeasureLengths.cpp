@@ -8,6 +8,7 @@
 
 #include "Score/Systems/SystemManager.h"
 
+#include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/ScoreLogging.h"
