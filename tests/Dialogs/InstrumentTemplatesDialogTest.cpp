@@ -234,8 +234,9 @@ TEST_F(InstrumentTemplatesDialogTest, DefaultKeepsAFileThatDoesNotReadBesideTheD
                 && file.write(bytes) == bytes.size();
         };
         ASSERT_TRUE(write(TemplateFile(), damaged));
-        if (c.keptBefore)
+        if (c.keptBefore) {
             ASSERT_TRUE(write(kept, "kept before"));
+        }
         CInstrumentTemplatesDialog dialog;
         dialog.m_templates.ResetToDefaults();
         ModalDriver driver({ [](QWidget* modal) {
