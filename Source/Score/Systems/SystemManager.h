@@ -311,7 +311,8 @@ public:
     void SetSelectedTextStyle(COperationRecorder& recorder, int style);
     void RemapTextStyles(COperationRecorder& recorder, const std::map<int, int>& styles);
     // Every measure recognised from a page (page index not -1) moves its
-    // page index by the count (not recorded).
+    // page index by the count, and so do the voices and note heads in it
+    // recognised from one (not recorded).
     void ShiftPageIndex(int count);
     // Clears the marks of every measure and its chunks, of the barlines and
     // time signatures of the columns and of every span with its pieces.

@@ -5,12 +5,17 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/RecogRect.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 
 #include <functional>
+#include <vector>
 
 namespace ov {
 
@@ -29,6 +34,14 @@ void ColumnForwardersEachMeasure(const std::vector<CSystem*>& systems, const std
     }
     for (CMeasure* measure : measures)
         visit(*measure);
+}
+
+// The rectangle on the page so many pages on; one on no page stays there.
+CRecogRect ShiftedRecogRect(const CRecogRect& rect, int count)
+{
+    return rect.HasPage()
+               ? CRecogRect(rect.GetLeft(), rect.GetTop(), rect.GetRight(), rect.GetBottom(), rect.GetPage() + count)
+               : rect;
 }
 
 } // namespace
@@ -52,10 +65,24 @@ void CSystemManager::RemapTextStyles(COperationRecorder& recorder, const std::ma
 void CSystemManager::ShiftPageIndex(int count)
 {
     ColumnForwardersEachMeasure(m_systems, [count](CMeasure& measure) {
-        const CRecogRect& rect = measure.GetRecogRect();
-        if (rect.HasPage())
-            measure.SetRecogRect(CRecogRect(rect.GetLeft(), rect.GetTop(), rect.GetRight(), rect.GetBottom(),
-                                            rect.GetPage() + count));
+        measure.SetRecogRect(ShiftedRecogRect(measure.GetRecogRect(), count));
+        // The voices and heads read on the page name it too: each names the
+        // page its measure names.
+        std::vector<CVerticalEventChunk*> events;
+        measure.CollectVerticalEvents(events);
+        for (const CVerticalEventChunk* event : events) {
+            for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+                auto* voice = dynamic_cast<CDurationChunk*>(event->GetVoiceChunk(slot));
+                if (voice == nullptr)
+                    continue;
+                voice->SetRecogRect(ShiftedRecogRect(voice->GetRecogRect(), count));
+                const auto* stem = dynamic_cast<const CStemChunk*>(voice);
+                for (int index = 0; stem != nullptr && index < stem->GetNoteCount(); ++index) {
+                    if (CNoteChunk* head = stem->GetNoteHead(index))
+                        head->SetRecogRect(ShiftedRecogRect(head->GetRecogRect(), count));
+                }
+            }
+        }
     });
 }
 

@@ -4,6 +4,10 @@
 #include "Score/Parts/Part.h"
 
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
@@ -284,6 +288,43 @@ TEST(PartTest, AppendingAPartMovesItsImagesTemplatesAndColumns)
     EXPECT_EQ(recognised->GetRecogRect(), CRecogRect(1, 2, 30, 40, 2));
     EXPECT_FALSE(unrecognised->GetRecogRect().HasPage());
     EXPECT_TRUE(first->GetPageTemplates() == wantTemplates);
+}
+
+TEST(PartTest, AppendingAPartMovesThePagesOfTheVoicesAndHeadsReadOnThem)
+{
+    FakeScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    CPart* first = test::AddBuiltPart(score, document, 1, 1);
+    CPart* second = test::AddBuiltPart(score, document, 1, 1);
+    SPageImageRef image;
+    image.path = "one.tif";
+    first->SetPageImageRef(0, image);
+    image.path = "two.tif";
+    second->SetPageImageRef(0, image);
+    COperationRecorder recorder(&document, nullptr, &document.idCounter);
+    CMeasure* measure = second->GetSystemManager()->GetSystem(0)->GetMeasure(0);
+    measure->SetRecogRect(CRecogRect(0, 0, 500, 200, 0));
+    auto* event = new CVerticalEventChunk(static_cast<DWORD>(++document.idCounter));
+    ASSERT_TRUE(measure->AddChunk(*event));
+    auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(recorder, *event, 0, 4));
+    ASSERT_NE(stem, nullptr);
+    stem->SetRecogRect(CRecogRect(100, 20, 112, 80, 0));
+    CNoteChunk* head = stem->AddNewNote(static_cast<DWORD>(++document.idCounter));
+    CNoteChunk* drawn = stem->AddNewNote(static_cast<DWORD>(++document.idCounter));
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    head->SetRecogRect(CRecogRect(100, 70, 112, 80, 0));
+    CRestChunk* rest = CRestChunk::Insert(recorder, *event, 1, 4);
+    ASSERT_NE(rest, nullptr);
+    rest->SetRecogRect(CRecogRect(200, 30, 210, 60, 0));
+
+    first->AppendPart(*second, false);
+    EXPECT_EQ(measure->GetRecogRect(), CRecogRect(0, 0, 500, 200, 1));
+    EXPECT_EQ(stem->GetRecogRect(), CRecogRect(100, 20, 112, 80, 1));
+    EXPECT_EQ(head->GetRecogRect(), CRecogRect(100, 70, 112, 80, 1)) << "the head was read on the second page";
+    EXPECT_EQ(rest->GetRecogRect(), CRecogRect(200, 30, 210, 60, 1));
+    EXPECT_FALSE(drawn->GetRecogRect().HasPage()) << "a head read on no page stays on none";
 }
 
 TEST(PartTest, DuplicateWritesTheSameRecordsUnderNewIds)
