@@ -100,10 +100,16 @@ public:
     int FindStaves();
     // One search of FindStaves across the strip around m_stripCentre.
     int FindStavesAcrossStrip();
+    // The staves that stop short of the strip the staves found cross (a
+    // system of a few measures below full ones, as a score's last one often
+    // is) found across the strip where the long lines beside the staves
+    // found stand, and added to the staff table in page order.
+    void AddStavesShortOfStrip();
     // The middle of the columns that the most long horizontal runs of the
-    // page cross (its staff lines), kept a strip's width inside the page;
-    // -1 for a page without such runs.
-    int CentreOfLongLines() const;
+    // page cross (its staff lines), kept a strip's width inside the page,
+    // over the rows not skipped (every row without a test); -1 for a page
+    // without such runs. `lines` counts the lines holding such runs.
+    int CentreOfLongLines(const std::function<bool(int)>& skipped, int& lines) const;
     // Fills the table with the long runs crossing the central strip of the
     // page; their count plus one, 0 for none, -1 past 198 runs.
     int ScanLongRuns(TLongRunTable& table) const;

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -61,12 +63,15 @@ int CPageRecognizer::FindStaves()
 {
     m_stripCentre = GetPageWidth() / 2;
     int result = FindStavesAcrossStrip();
-    if (result != 0 && m_pStaveTable->count > 0)
+    if (result != 0 && m_pStaveTable->count > 0) {
+        AddStavesShortOfStrip();
         return result;
+    }
     // A page whose staves stop short of its middle (the last system of a
     // score, a single short staff) is searched again across the strip where
     // its long lines stand.
-    const int centre = CentreOfLongLines();
+    int lines = 0;
+    const int centre = CentreOfLongLines(nullptr, lines);
     if (centre < 0 || std::abs(centre - m_stripCentre) <= 2 * m_sixth)
         return result;
     m_stripCentre = centre;
@@ -77,8 +82,68 @@ int CPageRecognizer::FindStaves()
     return FindStavesAcrossStrip();
 }
 
-int CPageRecognizer::CentreOfLongLines() const
+void CPageRecognizer::AddStavesShortOfStrip()
 {
+    // The rows of the staves found, reaching two spaces beyond their outer
+    // lines, where stems, beams and ledger lines of their notes stand.
+    const TStaveTable found = *m_pStaveTable;
+    std::vector<std::pair<int, int>> bands;
+    for (int i = 0; i < std::clamp(found.count, 0, kMaxStaves); ++i) {
+        const TStaveRecord& staff = found.staves[std::size_t(i)];
+        int top = GetPageHeight();
+        int bottom = 0;
+        for (int k = 0; k < std::max(1, staff.ValidSampleCount()); ++k) {
+            top = std::min<int>(top, staff.samples[std::size_t(k)].TopLine());
+            bottom = std::max<int>(bottom, staff.samples[std::size_t(k)].BottomLine());
+        }
+        bands.emplace_back(top - 2 * staff.spacing, bottom + 2 * staff.spacing);
+    }
+    const auto covered = [&bands](int row) {
+        return std::any_of(bands.begin(), bands.end(),
+                           [row](const std::pair<int, int>& band) { return row >= band.first && row <= band.second; });
+    };
+    // A staff has five lines: fewer long lines beside the staves found make
+    // none.
+    constexpr int kFewestLines = 5;
+    int lines = 0;
+    const int centre = CentreOfLongLines(covered, lines);
+    if (centre < 0 || lines < kFewestLines || std::abs(centre - m_stripCentre) <= 2 * m_sixth)
+        return;
+    const int pageCentre = m_stripCentre;
+    m_stripCentre = centre;
+    const int retried = FindStavesAcrossStrip();
+    m_stripCentre = pageCentre;
+    const TStaveTable more = *m_pStaveTable;
+    *m_pStaveTable = found;
+    if (retried == 0)
+        return;
+    // The staves of the second search that lie apart from every staff
+    // found first join the table in page order.
+    TStaveTable& table = *m_pStaveTable;
+    for (int i = 0; i < std::clamp(more.count, 0, kMaxStaves) && table.count < kMaxStaves; ++i) {
+        const TStaveRecord& staff = more.staves[std::size_t(i)];
+        const int top = staff.FirstSample().TopLine();
+        const int bottom = staff.FirstSample().BottomLine();
+        if (staff.ValidSampleCount() == 0 || covered(top) || covered(bottom)
+            || std::any_of(bands.begin(), bands.end(), [top, bottom](const std::pair<int, int>& band) {
+                   return top <= band.first && bottom >= band.second;
+               }))
+            continue;
+        int at = table.count;
+        while (at > 0 && table.staves[std::size_t(at - 1)].FirstSample().TopLine() > top)
+            --at;
+        std::copy_backward(table.staves.begin() + at, table.staves.begin() + table.count,
+                           table.staves.begin() + table.count + 1);
+        table.staves[std::size_t(at)] = staff;
+        ++table.count;
+    }
+    table.current = 0;
+    table.currentRecord = nullptr;
+}
+
+int CPageRecognizer::CentreOfLongLines(const std::function<bool(int)>& skipped, int& lines) const
+{
+    lines = 0;
     const int width = GetPageWidth();
     const int height = GetPageHeight();
     const int a = 2 * m_sixth;
@@ -87,11 +152,15 @@ int CPageRecognizer::CentreOfLongLines() const
     // Rows are sampled; a column scores the rows whose run through it is at
     // least half a strip wide: staff lines, also turned a little on a scan,
     // not text or slurs.
+    // A line is a run of sampled rows holding such a run.
     std::vector<int> cover(static_cast<std::size_t>(width) + 1, 0);
     const int step = std::max(1, m_unit / 4);
+    bool inLine = false;
     for (int row = 0; row < height; row += step) {
         const std::uint16_t* record = m_rlePage.GetRowRecord(row);
-        if (record == nullptr || RowInk(record) < a)
+        const bool wasInLine = inLine;
+        inLine = false;
+        if (record == nullptr || RowInk(record) < a || (skipped && skipped(row)))
             continue;
         // Runs a scanner's threshold broke apart by less than a unit are
         // one line.
@@ -104,9 +173,12 @@ int CPageRecognizer::CentreOfLongLines() const
             if (runs.End(last) - start >= a) {
                 ++cover[static_cast<std::size_t>(start)];
                 --cover[static_cast<std::size_t>(runs.End(last))];
+                inLine = true;
             }
             k = last + 1;
         }
+        if (inLine && !wasInLine)
+            ++lines;
     }
     int best = -1;
     int bestCount = 0;

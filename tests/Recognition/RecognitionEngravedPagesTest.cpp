@@ -439,5 +439,27 @@ TEST(RecognitionEndToEndTest, ATieBetweenTwoStemsDownIsNoEndingBracket)
     EXPECT_EQ(last->GetType(), CBarlineChunk::kFinal);
 }
 
+TEST(RecognitionEndToEndTest, AShortLastSystemBelowFullOnesIsFound)
+{
+    // A quartet's last page: a system of nine measures across the page,
+    // then one of four that stops short of the page's middle, where the
+    // staff search looked. The four measures were lost, and with them the
+    // repeat they end in.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op74no1-ii-7.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetSystemCount(), 13);
+    for (int column = 0; column < grid->GetSystemCount(); ++column)
+        EXPECT_EQ(grid->GetSystem(column)->GetMeasureCount(), 4) << "measure column " << column + 1;
+    const CBarlineChunk* last = grid->GetSystem(12)->GetRightBarline();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetType(), CBarlineChunk::kEndRepeat);
+}
+
 } // namespace
 } // namespace ov
