@@ -461,5 +461,43 @@ TEST(RecognitionEndToEndTest, AShortLastSystemBelowFullOnesIsFound)
     EXPECT_EQ(last->GetType(), CBarlineChunk::kEndRepeat);
 }
 
+TEST(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)
+{
+    // A quartet's page where the first half ends in a measure of five
+    // eighths (a quarter note, a quarter rest and an eighth rest, the
+    // complement of the pickup) before a barline that repeats both ways;
+    // each staff's eighth rest stands just left of the repeat's dots. Read
+    // as dotted, the measure filled five eighths and a sixteenth: in the
+    // whole score (in 6/8, which this page does not restate) it no longer
+    // added up to one measure with the second half's eighth-note pickup,
+    // and both were padded to full measures, every later note late.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op1no1-2.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    int repeats = 0;
+    for (int column = 0; column + 1 < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        const CBarlineChunk* right = system->GetRightBarline();
+        if (right == nullptr || right->GetType() != CBarlineChunk::kEndAndStartRepeat)
+            continue;
+        ++repeats;
+        SCOPED_TRACE(testing::Message() << "measure column " << column + 1);
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            for (const CScoreObject* object : system->GetMeasure(row)->GetChunks()) {
+                if (const auto* rest = dynamic_cast<const CRestChunk*>(object))
+                    EXPECT_EQ(rest->GetDots(), 0) << "a rest of staff " << row + 1;
+            }
+        }
+        EXPECT_EQ(system->GetFilledDuration(), 5 * CDurationChunk::kQuarterTicks / 2);
+        EXPECT_EQ(grid->GetSystem(column + 1)->GetFilledDuration(), CDurationChunk::kQuarterTicks / 2);
+    }
+    EXPECT_EQ(repeats, 1);
+}
+
 } // namespace
 } // namespace ov

@@ -130,13 +130,19 @@ void CLocMgrRest::ExportItem(int i, CScoreBuilder& builder, int cursor)
                     item.mark = below;
                 CRect found;
                 dots = search.CountDots(rect.right, rect.top, rect.bottom, s, params, found);
-                if (dots == 0) {
+                // A rest closing a measure before a repeat stands a little
+                // left of the repeat's dots: the last dot counted is one of
+                // them.
+                if (dots > 0 && page->IsRepeatBarlineDot(item.staff, found, s))
+                    --dots;
+                else if (dots == 0) {
                     CRect box(rect.right, rect.top, rect.right + 3 * s / 2, rect.bottom);
                     box.left = std::max(box.left, 0);
                     box.top = std::max(box.top, 0);
                     box.right = std::min(box.right, page->GetPageWidth());
                     box.bottom = std::min(box.bottom, page->GetPageHeight());
-                    if (!box.IsRectEmpty() && !search.FindDotInBox(box, params).IsRectEmpty())
+                    const CRect dot = box.IsRectEmpty() ? CRect() : search.FindDotInBox(box, params);
+                    if (!dot.IsRectEmpty() && !page->IsRepeatBarlineDot(item.staff, dot, s))
                         dots = 1;
                 }
             }

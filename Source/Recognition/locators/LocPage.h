@@ -124,6 +124,13 @@ public:
     // the last staff.
     int GetGapBetweenStaves(int n, int x);
 
+    // Whether the dot stands within a space before a barline of staff n
+    // that the barline analysis found with repeat dots beside it: one of
+    // those dots, which print as thick as a note's or rest's augmentation
+    // dot and pass the dot tests, and no dot of what stands before the
+    // barline (LocPageQueries.cpp).
+    bool IsRepeatBarlineDot(int n, const CRect& dot, int spacing) const;
+
     // --- Page geometry (LocPagePositions.cpp) ----------------------------
     CPageRecognizer* GetRecognizer() const
     {

@@ -152,4 +152,18 @@ bool CLocPage::IsTextAt(const CBox& box) const
     return false;
 }
 
+bool CLocPage::IsRepeatBarlineDot(int n, const CRect& dot, int spacing) const
+{
+    const CPageRecognizer* recognizer = GetRecognizer();
+    if (recognizer == nullptr || recognizer->m_pBarlinesOnPage == nullptr || n < 0 || n >= kMaxStaves)
+        return false;
+    const TBarlineList& list = recognizer->m_pBarlinesOnPage->lists[std::size_t(n)];
+    for (int i = 1; i < std::min(list.Count(), kBarlineListEntries); ++i) {
+        const TBarline& entry = list.entries[std::size_t(i)];
+        if ((entry.kind & kBarlineRepeatDots) != 0 && dot.right <= entry.x0 && entry.x0 - dot.right <= spacing)
+            return true;
+    }
+    return false;
+}
+
 } // namespace ov

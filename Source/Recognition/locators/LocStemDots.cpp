@@ -36,24 +36,6 @@ int CentreRow(const CRect& head)
     return (head.top + head.bottom) / 2;
 }
 
-// Whether the dot stands within a space before a barline the barline
-// analysis found with repeat dots beside it: one of those dots, which
-// printed as thick as a note's dot pass the dot tests, and no augmentation
-// dot of a note before the barline.
-bool IsRepeatDot(const CPageRecognizer& recognizer, const CLocStave* stave, const CRect& dot, int spacing)
-{
-    if (stave == nullptr || recognizer.m_pBarlinesOnPage == nullptr || stave->m_staffNumber < 0
-        || stave->m_staffNumber >= kMaxStaves)
-        return false;
-    const TBarlineList& list = recognizer.m_pBarlinesOnPage->lists[std::size_t(stave->m_staffNumber)];
-    for (int i = 1; i < std::min(list.Count(), kBarlineListEntries); ++i) {
-        const TBarline& entry = list.entries[std::size_t(i)];
-        if ((entry.kind & kBarlineRepeatDots) != 0 && dot.right <= entry.x0 && entry.x0 - dot.right <= spacing)
-            return true;
-    }
-    return false;
-}
-
 } // namespace stem_dots
 
 void CLocStem::FindDots(const CLocStaveParams& params)
@@ -103,7 +85,7 @@ void CLocStem::FindDots(const CLocStaveParams& params)
                                                 params.m_staffHeight))
                     break;
                 const CRect rect(box.left, box.top, box.right, box.bottom);
-                if (stem_dots::IsRepeatDot(*recognizer, stave, rect, params.Spacing()))
+                if (stave != nullptr && page->IsRepeatBarlineDot(stave->m_staffNumber, rect, params.Spacing()))
                     break;
                 dots = found == 0 ? rect
                                   : CRect(std::min(dots.left, rect.left), std::min(dots.top, rect.top),
@@ -168,7 +150,7 @@ void CLocStem::FindDotsNearHeads(const CLocStaveParams& params)
         if (dot.width <= 0 || dot.height <= 0)
             continue;
         const CRect dotRect = BoxToRect(dot);
-        if (stem_dots::IsRepeatDot(*recognizer, stave, dotRect, params.Spacing()))
+        if (stave != nullptr && page->IsRepeatBarlineDot(stave->m_staffNumber, dotRect, params.Spacing()))
             continue;
         const CPoint centre((dotRect.left + dotRect.right) / 2, (dotRect.top + dotRect.bottom) / 2);
         TLocNote* nearest = nullptr;
