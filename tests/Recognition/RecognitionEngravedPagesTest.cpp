@@ -499,5 +499,29 @@ TEST(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)
     EXPECT_EQ(repeats, 1);
 }
 
+TEST(RecognitionEndToEndTest, AStaccatoDotOverTheNextNoteIsNoDotOfTheNoteBeforeIt)
+{
+    // A quartet's first page, in 6/8 with no dotted eighth in the first
+    // violin: the staccato dot over a beamed eighth stands right of the
+    // eighth before it, a little above its head, where that note's dot
+    // search looked; four of the violin's eighths were read dotted, each
+    // measure a sixteenth too long and every later note late.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op1no1-1.tif") }, score));
+    const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+    int violin = 0;
+    for (const test::SPageNote& note : notes) {
+        if (note.staff != 0)
+            continue;
+        ++violin;
+        EXPECT_NE(note.length, 3 * CDurationChunk::kQuarterTicks / 4) << "at " << note.onset << ", pitch " << note.pitch;
+    }
+    EXPECT_GE(violin, 60);
+}
+
 } // namespace
 } // namespace ov

@@ -36,6 +36,33 @@ int CentreRow(const CRect& head)
     return (head.top + head.bottom) / 2;
 }
 
+// Whether the dot stands over or under the head of another note of the
+// staff, within two spaces of it: its centre column lies among the head's
+// columns. That is the other note's staccato dot; an augmentation dot
+// stands right of its own head in a space, and the next note's head
+// begins beyond it.
+bool IsOverAnotherHead(const CLocStave* stave, const CLocStem& stem, const CRect& dot, int spacing)
+{
+    if (stave == nullptr)
+        return false;
+    const int centre = (dot.left + dot.right) / 2;
+    for (int m = 0; m < stave->GetStemCount(); ++m) {
+        const CLocStem& other = stave->GetStem(m);
+        if (&other == &stem)
+            continue;
+        for (int k = 0; k < std::clamp(other.noteCount, 0, kStemNotes); ++k) {
+            const CRect& head = other.notes[std::size_t(k)].headRect;
+            if (head.IsRectEmpty() || centre < head.left || centre >= head.right)
+                continue;
+            const int above = head.top - dot.bottom;
+            const int below = dot.top - head.bottom;
+            if ((above >= 0 && above <= 2 * spacing) || (below >= 0 && below <= 2 * spacing))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace stem_dots
 
 void CLocStem::FindDots(const CLocStaveParams& params)
@@ -85,7 +112,8 @@ void CLocStem::FindDots(const CLocStaveParams& params)
                                                 params.m_staffHeight))
                     break;
                 const CRect rect(box.left, box.top, box.right, box.bottom);
-                if (stave != nullptr && page->IsRepeatBarlineDot(stave->m_staffNumber, rect, params.Spacing()))
+                if ((stave != nullptr && page->IsRepeatBarlineDot(stave->m_staffNumber, rect, params.Spacing()))
+                    || stem_dots::IsOverAnotherHead(stave, *this, rect, params.Spacing()))
                     break;
                 dots = found == 0 ? rect
                                   : CRect(std::min(dots.left, rect.left), std::min(dots.top, rect.top),
@@ -150,7 +178,8 @@ void CLocStem::FindDotsNearHeads(const CLocStaveParams& params)
         if (dot.width <= 0 || dot.height <= 0)
             continue;
         const CRect dotRect = BoxToRect(dot);
-        if (stave != nullptr && page->IsRepeatBarlineDot(stave->m_staffNumber, dotRect, params.Spacing()))
+        if ((stave != nullptr && page->IsRepeatBarlineDot(stave->m_staffNumber, dotRect, params.Spacing()))
+            || stem_dots::IsOverAnotherHead(stave, *this, dotRect, params.Spacing()))
             continue;
         const CPoint centre((dotRect.left + dotRect.right) / 2, (dotRect.top + dotRect.bottom) / 2);
         TLocNote* nearest = nullptr;
