@@ -13,6 +13,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/NoteBaseChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/StemChunk.h"
@@ -21,6 +22,7 @@
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Staves/Staff.h"
 #include "Score/Systems/NoteRecord.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -45,6 +47,83 @@ const CSystemManager* FirstGrid(const CScore& score)
 {
     const CPart* part = score.GetPart(0);
     return part != nullptr ? part->GetSystemManager() : nullptr;
+}
+
+// Each rest of the measure, standing on its own or in a voice of an event.
+int RestCount(const CMeasure& measure)
+{
+    int rests = 0;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        if (dynamic_cast<const CRestChunk*>(object) != nullptr)
+            ++rests;
+        if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(object)) {
+            for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
+                rests += dynamic_cast<const CRestChunk*>(event->GetVoiceChunk(voice)) != nullptr ? 1 : 0;
+        }
+    }
+    return rests;
+}
+
+// Each note or rest of the measure that carries a fermata, standing on its
+// own or in a voice of an event.
+int FermataCount(const CMeasure& measure)
+{
+    const auto held = [](const CScoreObject* object) {
+        const auto* duration = dynamic_cast<const CDurationChunk*>(object);
+        return duration != nullptr && duration->GetFermata() != 0 ? 1 : 0;
+    };
+    int fermatas = 0;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        fermatas += held(object);
+        if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(object)) {
+            for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
+                fermatas += held(event->GetVoiceChunk(voice));
+        }
+    }
+    return fermatas;
+}
+
+TEST(RecognitionEndToEndTest, FermatasMeasureNumbersAndWordsAroundAChoraleAreNoRestsAndEveryStaffKeepsItsKey)
+{
+    // A chorale in A major without a rest, printed by two engravers: a
+    // title, a credit, the voices' names, lyrics under the soprano, a
+    // fermata over every phrase end and the bar number over each system
+    // but the first. Fermatas and bar numbers were read as rests, and some
+    // staves of a system lost the key and sounded in C.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    // LilyPond's thick arc over the end of an up stem passed for a beam
+    // the stem reached over the paper between them, and the arc and its dot
+    // for an eighth rest: every fermata is the note's.
+    struct SPage {
+        const char* name;
+        int bars;
+        int fermatas;
+    };
+    for (const SPage& page : {SPage{"verovio-bwv245.14-1.tif", 15, 28}, SPage{"lilypond-bwv245.14-1.tif", 8, 16}}) {
+        SCOPED_TRACE(page.name);
+        CHeadlessScoreDocument document;
+        CScore score;
+        score.SetDocument(&document);
+        ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({EngravedPage(page.name)}, score));
+        const CSystemManager* grid = FirstGrid(score);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetStaffCount(), 4);
+        EXPECT_EQ(grid->GetSystemCount(), page.bars);
+        int fermatas = 0;
+        for (int column = 0; column < grid->GetSystemCount(); ++column) {
+            const CSystem* system = grid->GetSystem(column);
+            for (int row = 0; row < system->GetMeasureCount(); ++row) {
+                const CMeasure* measure = system->GetMeasure(row);
+                ASSERT_NE(measure, nullptr);
+                fermatas += FermataCount(*measure);
+                EXPECT_EQ(RestCount(*measure), 0) << "staff " << row + 1 << ", bar " << column + 1;
+                const CKeySignatureChunk* key = measure->GetKeySignature();
+                EXPECT_TRUE(key != nullptr && key->GetMidiKey() == 3) << "staff " << row + 1 << ", bar " << column + 1;
+            }
+        }
+        EXPECT_EQ(fermatas, page.fermatas);
+    }
 }
 
 TEST(RecognitionEndToEndTest, APickupStaysShortInTheScoreItsPerformanceAndItsMusicXml)

@@ -339,6 +339,9 @@ public:
     // stemless chords exported on the unmasked page, then the marks and
     // dots settled between stems, rests, key signatures and the staves.
     void RecogniseMarks(std::vector<CBox>* leftovers, IProgress* progress);
+    // A rest that a stem's fermata (its box grown by half its size each
+    // way) holds is that fermata's arc and dot: it goes.
+    void RemoveRestsInStemFermatas();
     // Dots of notes lying on eighth and sixteenth rests go.
     void ClearDotsAtRestMarks();
     // A stem's dot mark that is a neighbouring note's single augmentation

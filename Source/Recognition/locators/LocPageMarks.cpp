@@ -77,6 +77,7 @@ void CLocPage::RecogniseMarks(std::vector<CBox>* leftovers, IProgress* progress)
     if (progress != nullptr)
         progress->Step(1);
     notes.ExportGroups();
+    RemoveRestsInStemFermatas();
     m_rests.Sort();
     m_keySigns.Sort();
     m_clefs.Sort();
@@ -104,6 +105,24 @@ void CLocPage::RecogniseMarks(std::vector<CBox>* leftovers, IProgress* progress)
     if (progress != nullptr) {
         progress->Step(1);
         progress->PopRange();
+    }
+}
+
+void CLocPage::RemoveRestsInStemFermatas()
+{
+    // The leftover classifier judges the arc with its dot alone, where an
+    // engraver's fermata set well clear of the staff (as LilyPond sets it)
+    // may pass for a flagged rest; the stem below has already found it as
+    // its fermata.
+    for (int i = 0; i < m_rests.GetCount();) {
+        const TLocMgrData& item = *m_rests.GetAt(i);
+        const CLocStave* stave = item.staff >= 0 && item.staff < kMaxStaves ? PeekStave(item.staff) : nullptr;
+        const CPoint topLeft(item.rect.left, item.rect.top);
+        const CPoint bottomRight(item.rect.right, item.rect.bottom);
+        if (stave != nullptr && stave->MarkHoldsPoints(topLeft, bottomRight))
+            m_rests.RemoveAt(i);
+        else
+            ++i;
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace ov {
 
@@ -425,7 +427,9 @@ int CStemFinder::BeamBeyond(int x, int end, bool up) const
             paper += length;
             continue;
         }
-        const int across = InkAcross(x, (start + runEnd) / 2);
+        // A staff line's rows run across the whole staff: a head on a line
+        // is measured on its rows off the line, where it is a head wide.
+        const int across = InkAcrossOffLines(x, (start + runEnd) / 2, start, runEnd);
         if (OnStaffLine(x, start, runEnd) && length <= thin + 1)
             continue;
         if (across <= thin)
@@ -434,9 +438,14 @@ int CStemFinder::BeamBeyond(int x, int end, bool up) const
         // a beam runs on in a row a quarter of its height from either edge
         // too, a head is narrower there.
         const int quarter = length / 4;
-        const int offMiddle = std::max(InkAcross(x, start + quarter), InkAcross(x, runEnd - 1 - quarter));
+        const int offMiddle = std::max(InkAcrossOffLines(x, start + quarter, start, runEnd),
+                                       InkAcrossOffLines(x, runEnd - 1 - quarter, start, runEnd));
+        // A beam runs straight; the arc of a fermata set over the stem's end
+        // is as thick and as wide at its crown, but bends down on both
+        // sides of it.
         if (4 * length >= s && length <= s
-            && ((2 * across >= 3 * s && 2 * offMiddle >= 3 * s) || 2 * BandLength(x, start, runEnd) >= 3 * s))
+            && ((2 * across >= 3 * s && 2 * offMiddle >= 3 * s) || 2 * BandLength(x, start, runEnd) >= 3 * s)
+            && !IsBentBand(x, start, runEnd))
             return up ? start : runEnd;
         return end;
     }
@@ -520,12 +529,74 @@ int CStemFinder::BandLength(int x, int top, int bottom) const
     return longest;
 }
 
+bool CStemFinder::IsBentBand(int x, int top, int bottom) const
+{
+    const int s = m_pCurrent->spacing;
+    const int width = m_pRlePage->GetWidth();
+    // Each followed column's place and its run's middle, doubled.
+    std::vector<std::pair<int, int>> band{{x, top + bottom}};
+    for (const int step : {-1, 1}) {
+        int runTop = top;
+        int runBottom = bottom;
+        for (int column = x + step; column >= 0 && column < width && std::abs(column - x) <= s; column += step) {
+            int start = (runTop + runBottom) / 2;
+            int end = 0;
+            if (m_pRlePage->GetColumnRun(column, start, end) != kRleInkRun || 4 * (end - start) < s
+                || end - start > s)
+                break;
+            band.emplace_back(column, start + end);
+            runTop = start;
+            runBottom = end;
+        }
+    }
+    const auto [left, right] = std::minmax_element(band.begin(), band.end());
+    const long long span = right->first - left->first;
+    if (span < 2)
+        return false;
+    // Within a third of a space of the line between its ends, which the
+    // ragged edges of a scanned beam keep to; an arc's crown stands more
+    // than half a space off it.
+    const long long bend = 2LL * std::max(2, s / 3);
+    for (const auto& [column, middle] : band) {
+        const long long off = static_cast<long long>(middle - left->second) * span
+            - static_cast<long long>(column - left->first) * (right->second - left->second);
+        if (std::llabs(off) > bend * span)
+            return true;
+    }
+    return false;
+}
+
 int CStemFinder::InkAcross(int x, int y) const
 {
     int rowStart = x;
     int rowEnd = 0;
     m_pRlePage->GetRowRun(rowStart, rowEnd, y);
     return rowEnd - rowStart;
+}
+
+int CStemFinder::InkAcrossOffLines(int x, int y, int top, int bottom) const
+{
+    // The walk may reach the lines of the staff above or below.
+    const auto onLine = [&](int row) {
+        for (const TStaveRecord* staff : {m_pAbove, m_pCurrent, m_pBelow}) {
+            if (staff == nullptr)
+                continue;
+            const TStaveSample lines = StaffLinesAtColumn(*staff, x);
+            const int thick = LineThickness(*staff);
+            for (int i = 0; i < lines.lineCount && i < kMaxStaffLines; ++i) {
+                if (2 * std::abs(row - lines.lineY[std::size_t(i)]) <= thick)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (int d = 0; y - d >= top || y + d < bottom; ++d) {
+        for (const int row : {y - d, y + d}) {
+            if (row >= top && row < bottom && !onLine(row))
+                return InkAcross(x, row);
+        }
+    }
+    return 0;
 }
 
 bool CStemFinder::OnStaffLine(int x, int top, int bottom) const

@@ -179,8 +179,16 @@ private:
     // through the last one's middle a quarter of a space to a space tall:
     // a sloped beam, whose rows run on only briefly.
     int BandLength(int x, int top, int bottom) const;
+    // Whether the band of ink rows [top, bottom) of column x, followed as
+    // BandLength does up to a space to each side, bends away from the line
+    // between its ends by more than a third of a space: an arc, no beam.
+    bool IsBentBand(int x, int top, int bottom) const;
     // How far the run of row y through column x reaches, start to end.
     int InkAcross(int x, int y) const;
+    // InkAcross on row y or, when a staff line runs through it, on the
+    // nearest row of [top, bottom) off the lines; 0 when every row is on
+    // one.
+    int InkAcrossOffLines(int x, int y, int top, int bottom) const;
     // Whether rows [top, bottom) of column x meet a line of the staff.
     bool OnStaffLine(int x, int top, int bottom) const;
     // The ink run of row y through x (x and end, exclusive), carried on
