@@ -568,8 +568,9 @@ TEST(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)
         SCOPED_TRACE(testing::Message() << "measure column " << column + 1);
         for (int row = 0; row < system->GetMeasureCount(); ++row) {
             for (const CScoreObject* object : system->GetMeasure(row)->GetChunks()) {
-                if (const auto* rest = dynamic_cast<const CRestChunk*>(object))
+                if (const auto* rest = dynamic_cast<const CRestChunk*>(object)) {
                     EXPECT_EQ(rest->GetDots(), 0) << "a rest of staff " << row + 1;
+                }
             }
         }
         EXPECT_EQ(system->GetFilledDuration(), 5 * CDurationChunk::kQuarterTicks / 2);
