@@ -34,8 +34,8 @@ constexpr int kOwnStaff = 0x80000;
 constexpr int kClefChange = 0x80;
 // A position inside the measure.
 constexpr int kMeasureEnd = 0x8000;
-// A span's height on its own staff.
-constexpr int kSpanOwnStaff = 0x8000000;
+// A beam end's height on its own staff.
+constexpr int kBeamOwnStaff = 0x8000000;
 
 } // namespace
 
@@ -168,8 +168,8 @@ CBeamChunkData* CScoreBuilder::AddBeam(int n, int startY, int endY)
     CBeamChunkData* beam = CBeamChunkData::Create(m_pRecorder.get(), *measure->GetStaff());
     if (beam == nullptr)
         return nullptr;
-    beam->SetStartHeight(*m_pRecorder, StaffStep(n, startY) | kSpanOwnStaff);
-    beam->SetEndHeight(*m_pRecorder, StaffStep(n, endY) | kSpanOwnStaff);
+    beam->SetStartHeight(*m_pRecorder, StaffStep(n, startY) | kBeamOwnStaff);
+    beam->SetEndHeight(*m_pRecorder, StaffStep(n, endY) | kBeamOwnStaff);
     return beam;
 }
 

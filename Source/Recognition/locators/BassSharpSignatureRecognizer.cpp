@@ -8,21 +8,6 @@ namespace ov {
 
 namespace {
 
-struct STest {
-    int step;
-    bool atLeast;
-    int limit;
-};
-
-constexpr bool kAtLeast = true;
-constexpr bool kAtMost = false;
-
-void Fill(TStrokeTestList& list, std::initializer_list<STest> tests)
-{
-    for (const STest& test : tests)
-        list.Add(test.step, test.atLeast, test.limit);
-}
-
 // Sharps 5 to 7 stand where the score draws them (steps 7, 3 and 6), with
 // the generated tests of those steps.
 constexpr TKeyPositions kBassSharps{2, 5, 1, 4, 7, 3, 6};
@@ -39,15 +24,27 @@ void BassSharpSignatureRecognizer::InitCandidate(TKeySigCandidate& candidate)
 
 void BassSharpSignatureRecognizer::SetupStrokeTests(TStrokeTestLists& lists)
 {
-    Fill(lists[0], {{-1, kAtMost, 400}, {1, kAtLeast, 750}, {3, kAtLeast, 750}, {5, kAtMost, 900}, {7, kAtMost, 400}});
-    Fill(lists[1], {{-1, kAtMost, 300},
-                    {1, kAtMost, 400},
-                    {3, kAtLeast, 500},
-                    {5, kAtLeast, 750},
-                    {7, kAtLeast, 500},
-                    {9, kAtMost, 300}});
-    Fill(lists[2], {{-1, kAtLeast, 300}, {1, kAtLeast, 700}, {3, kAtLeast, 400}, {5, kAtMost, 400}, {7, kAtMost, 350}});
-    Fill(lists[3], {{-1, kAtMost, 400}, {1, kAtMost, 900}, {3, kAtLeast, 700}, {5, kAtLeast, 700}, {7, kAtMost, 900}});
+    FillStrokeTests(lists[0], {{-1, kAtMost, 400},
+                               {1, kAtLeast, 750},
+                               {3, kAtLeast, 750},
+                               {5, kAtMost, 900},
+                               {7, kAtMost, 400}});
+    FillStrokeTests(lists[1], {{-1, kAtMost, 300},
+                               {1, kAtMost, 400},
+                               {3, kAtLeast, 500},
+                               {5, kAtLeast, 750},
+                               {7, kAtLeast, 500},
+                               {9, kAtMost, 300}});
+    FillStrokeTests(lists[2], {{-1, kAtLeast, 300},
+                               {1, kAtLeast, 700},
+                               {3, kAtLeast, 400},
+                               {5, kAtMost, 400},
+                               {7, kAtMost, 350}});
+    FillStrokeTests(lists[3], {{-1, kAtMost, 400},
+                               {1, kAtMost, 900},
+                               {3, kAtLeast, 700},
+                               {5, kAtLeast, 700},
+                               {7, kAtMost, 900}});
     for (std::size_t k = 4; k < lists.size(); ++k)
         BuildStrokeTests(kBassSharps[k], false, false, lists[k]);
 }

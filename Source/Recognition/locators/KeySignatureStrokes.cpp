@@ -38,6 +38,12 @@ int Spacing(const CLocStave& stave)
 
 } // namespace
 
+void FillStrokeTests(TStrokeTestList& list, std::initializer_list<TStrokeTestRow> tests)
+{
+    for (const TStrokeTestRow& test : tests)
+        list.Add(test.step, test.atLeast, test.limit);
+}
+
 int KeyBandInk(const CLocStave& stave, int left, int top, int right, int bottom)
 {
     const CRlePage* page = stave.m_pPage != nullptr ? stave.m_pPage->GetRlePage() : nullptr;

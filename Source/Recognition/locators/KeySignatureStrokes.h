@@ -11,12 +11,28 @@
 #include "Recognition/Box.h"
 #include "Recognition/locators/KeySigCandidate.h"
 
+#include <initializer_list>
+
 namespace ov {
 
 class CLocStave;
 
 // The network's class of a sharp.
 constexpr int kSharpClassCode = 120;
+
+// One row of a sharp recogniser's stroke tests: at a staff step, the ink
+// at least or at most the limit.
+struct TStrokeTestRow {
+    int step;
+    bool atLeast;
+    int limit;
+};
+
+constexpr bool kAtLeast = true;
+constexpr bool kAtMost = false;
+
+// The tests added to the list in their order.
+void FillStrokeTests(TStrokeTestList& list, std::initializer_list<TStrokeTestRow> tests);
 
 // The ink of the rectangle (left, top, right and bottom exclusive); 0 for
 // one the page refuses.

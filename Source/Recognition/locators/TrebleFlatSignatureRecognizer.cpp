@@ -34,7 +34,7 @@ bool Passes(const CLocStave& stave, const CBox& line, std::initializer_list<TFla
     return PassesFlatTests(stave, line, tests.begin(), int(tests.size()));
 }
 
-bool RowsOverlap(const CBox& a, const CBox& b)
+bool LineRowsOverlap(const CBox& a, const CBox& b)
 {
     return a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -84,7 +84,7 @@ int TrebleFlatSignatureRecognizer::FindInStaff(CLocStave& stave, TKeySigList& li
                     break;
                 }
             }
-            if (RowsOverlap(line, line1))
+            if (LineRowsOverlap(line, line1))
                 break;
         }
         if (found < 2)
@@ -97,7 +97,7 @@ int TrebleFlatSignatureRecognizer::FindInStaff(CLocStave& stave, TKeySigList& li
                 const CBox& line = lineAt(i);
                 if (!InWindow(line, previous, s))
                     break;
-                if (!RowsOverlap(line, overlap))
+                if (!LineRowsOverlap(line, overlap))
                     continue;
                 const bool far = line.x > previous.x + s + 1;
                 if ((far && !Passes(stave, line, rule.farOnly)) || !Passes(stave, line, rule.always))

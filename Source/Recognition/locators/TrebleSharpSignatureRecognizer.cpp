@@ -6,25 +6,6 @@
 
 namespace ov {
 
-namespace {
-
-struct STest {
-    int step;
-    bool atLeast;
-    int limit;
-};
-
-constexpr bool kAtLeast = true;
-constexpr bool kAtMost = false;
-
-void Fill(TStrokeTestList& list, std::initializer_list<STest> tests)
-{
-    for (const STest& test : tests)
-        list.Add(test.step, test.atLeast, test.limit);
-}
-
-} // namespace
-
 void TrebleSharpSignatureRecognizer::InitCandidate(TKeySigCandidate& candidate)
 {
     candidate.clef = 0;
@@ -35,23 +16,43 @@ void TrebleSharpSignatureRecognizer::InitCandidate(TKeySigCandidate& candidate)
 
 void TrebleSharpSignatureRecognizer::SetupStrokeTests(TStrokeTestLists& lists)
 {
-    Fill(lists[0], {{-3, kAtMost, 600}, {-1, kAtLeast, 750}, {1, kAtLeast, 750}, {3, kAtMost, 900}, {5, kAtMost, 300}});
-    Fill(lists[1], {{-1, kAtMost, 400}, {1, kAtLeast, 400}, {3, kAtLeast, 700}, {5, kAtLeast, 400}, {7, kAtMost, 400}});
-    Fill(lists[2], {{-3, kAtLeast, 300},
-                    {-1, kAtLeast, 600},
-                    {1, kAtLeast, 500},
-                    {3, kAtMost, 500},
-                    {5, kAtMost, 400},
-                    {7, kAtMost, 400}});
-    Fill(lists[3], {{-1, kAtMost, 600}, {1, kAtLeast, 700}, {3, kAtLeast, 700}, {5, kAtMost, 900}, {7, kAtMost, 400}});
-    Fill(lists[4], {{-1, kAtMost, 300},
-                    {1, kAtMost, 600},
-                    {3, kAtLeast, 450},
-                    {5, kAtLeast, 600},
-                    {7, kAtLeast, 450},
-                    {9, kAtMost, 400}});
-    Fill(lists[5], {{-1, kAtLeast, 400}, {1, kAtLeast, 600}, {3, kAtLeast, 400}, {5, kAtMost, 400}, {7, kAtMost, 400}});
-    Fill(lists[6], {{-1, kAtMost, 400}, {1, kAtMost, 900}, {3, kAtLeast, 500}, {5, kAtLeast, 500}, {7, kAtMost, 900}});
+    FillStrokeTests(lists[0], {{-3, kAtMost, 600},
+                               {-1, kAtLeast, 750},
+                               {1, kAtLeast, 750},
+                               {3, kAtMost, 900},
+                               {5, kAtMost, 300}});
+    FillStrokeTests(lists[1], {{-1, kAtMost, 400},
+                               {1, kAtLeast, 400},
+                               {3, kAtLeast, 700},
+                               {5, kAtLeast, 400},
+                               {7, kAtMost, 400}});
+    FillStrokeTests(lists[2], {{-3, kAtLeast, 300},
+                               {-1, kAtLeast, 600},
+                               {1, kAtLeast, 500},
+                               {3, kAtMost, 500},
+                               {5, kAtMost, 400},
+                               {7, kAtMost, 400}});
+    FillStrokeTests(lists[3], {{-1, kAtMost, 600},
+                               {1, kAtLeast, 700},
+                               {3, kAtLeast, 700},
+                               {5, kAtMost, 900},
+                               {7, kAtMost, 400}});
+    FillStrokeTests(lists[4], {{-1, kAtMost, 300},
+                               {1, kAtMost, 600},
+                               {3, kAtLeast, 450},
+                               {5, kAtLeast, 600},
+                               {7, kAtLeast, 450},
+                               {9, kAtMost, 400}});
+    FillStrokeTests(lists[5], {{-1, kAtLeast, 400},
+                               {1, kAtLeast, 600},
+                               {3, kAtLeast, 400},
+                               {5, kAtMost, 400},
+                               {7, kAtMost, 400}});
+    FillStrokeTests(lists[6], {{-1, kAtMost, 400},
+                               {1, kAtMost, 900},
+                               {3, kAtLeast, 500},
+                               {5, kAtLeast, 500},
+                               {7, kAtMost, 900}});
 }
 
 void TrebleSharpSignatureRecognizer::GetPositions(TKeyPositions& positions)
