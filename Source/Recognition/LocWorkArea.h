@@ -6,7 +6,7 @@
 // profile buffers every profile of the stage writes. One page recogniser
 // (one worker) owns them.
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/ShortRect.h"
 
 #include <algorithm>

@@ -10,12 +10,12 @@
 
 #include "Recognition/Box.h"
 #include "Recognition/RecognitionOptions.h"
-#include "Recognition/RleGeometry.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RleGeometry.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/ShortRect.h"
-#include "Recognition/StaffCrossSection.h"
-#include "Recognition/StaffFindingTables.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaffFindingTables.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/MarkFlags.h"
 #include "Recognition/locators/WorkSpan.h"
 

@@ -7,8 +7,8 @@
 
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/StaffCrossSection.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>

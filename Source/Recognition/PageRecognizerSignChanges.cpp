@@ -7,9 +7,9 @@
 #include "Recognition/PageRecognizerSymbolStage.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/ScoreBuilder.h"
-#include "Recognition/StaffCrossSection.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/builder/ScoreBuilder.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/ClefSearch.h"
 #include "Recognition/locators/KeySignatureFitting.h"
 #include "Recognition/locators/ProfileView.h"

@@ -5,10 +5,10 @@
 
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/PageRecognizerSymbolStage.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 
-#include "Recognition/StaffCrossSection.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/classification/StaffLineRuns.h"
 #include "Recognition/classification/SymbolNetGlue.h"
 #include "Recognition/locators/ClefSearch.h"

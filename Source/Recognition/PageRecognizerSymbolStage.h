@@ -6,7 +6,7 @@
 // lists, the signatures at the staff starts, the sign table, and the left
 // limit of each staff's stems.
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/SignTable.h"

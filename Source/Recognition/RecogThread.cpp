@@ -1,9 +1,9 @@
 #include "Recognition/RecogThread.h"
 
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/RecognitionJob.h"
+#include "Recognition/builder/RecognitionJob.h"
 #include "Recognition/RecognitionLogging.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Score/Progress.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #include "Recognition/RecognitionPipeline.h"
 
-#include "Recognition/RecognitionJob.h"
+#include "Recognition/builder/RecognitionJob.h"
 #include "Recognition/RecognitionOptions.h"
 
 #include <utility>

@@ -3,7 +3,7 @@
 #include "Recognition/SignTable.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocMgrBarline.h"
 #include "Score/Parts/PageTemplate.h"
 #include "Score/Score.h"

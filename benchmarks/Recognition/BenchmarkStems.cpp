@@ -4,10 +4,10 @@
 
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "BenchmarkHeadNetworks.h"
 #include "BenchmarkStems.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/LocStem.h"

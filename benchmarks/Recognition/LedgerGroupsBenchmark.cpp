@@ -6,7 +6,7 @@
 
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/locators/LedgerGroups.h"
 #include "Recognition/locators/LocPage.h"

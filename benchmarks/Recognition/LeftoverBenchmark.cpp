@@ -9,7 +9,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/classification/LeftoverClassifier.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
 

@@ -35,7 +35,7 @@
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
-#include "Recognition/RecognitionJob.h"
+#include "Recognition/builder/RecognitionJob.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Pagging/ScorePageImage.h"

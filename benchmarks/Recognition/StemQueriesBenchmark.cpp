@@ -7,7 +7,7 @@
 #include "BenchmarkStems.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/classification/StemEndBeamFinder.h"

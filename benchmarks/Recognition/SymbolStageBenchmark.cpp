@@ -10,7 +10,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionOptions.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/ocr/OcrPage.h"
 #include "Recognition/ocr/TextOcr.h"

@@ -10,7 +10,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Collections/String.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/classification/LeftoverClassifier.h"
 #include "Recognition/locators/LocPage.h"

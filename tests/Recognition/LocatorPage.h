@@ -7,7 +7,7 @@
 // as the page's larger side, and a scratch of the page's size for the
 // raters.
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/TableTarvix.h"

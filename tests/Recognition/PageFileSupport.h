@@ -7,7 +7,7 @@
 
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
-#include "Recognition/RecognitionJob.h"
+#include "Recognition/builder/RecognitionJob.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/ocr/TextOcr.h"
 

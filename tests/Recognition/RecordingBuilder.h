@@ -10,7 +10,7 @@
 // the cursor moves, and the chords it puts in m_staffChords per page-wide
 // staff.
 
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Score.h"

@@ -6,7 +6,7 @@
 
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 
 #include <cstdint>
 #include <utility>

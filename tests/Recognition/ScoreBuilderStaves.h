@@ -2,7 +2,7 @@
 
 // Hand-made staff tables for the page score builder's suites.
 
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <algorithm>
 #include <vector>

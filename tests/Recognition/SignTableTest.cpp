@@ -1,7 +1,7 @@
 #include "Recognition/SignTable.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "ImageEditor/TestPages.h"
 
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <QImage>
 #include <QRect>

@@ -4,7 +4,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Recognition/RecogItem.h"
-#include "Recognition/RecognitionJob.h"
+#include "Recognition/builder/RecognitionJob.h"
 #include "Recognition/RecognitionPipeline.h"
 #include "Score/Score.h"
 

@@ -1,6 +1,6 @@
 #include "Recognition/classification/GlyphDirectionRuns.h"
 
-#include "Recognition/PictureInterface.h"
+#include "Recognition/page/PictureInterface.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "Recognition/classification/GlyphFeatures.h"
 
-#include "Recognition/PictureInterface.h"
+#include "Recognition/page/PictureInterface.h"
 #include "Recognition/Vector.h"
 #include "Recognition/ocr/RoundTwoStep.h"
 

@@ -2,12 +2,12 @@
 
 #include "Recognition/classification/LeftoverClassifier.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/LocExc.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/classification/RestShapeRecognizer.h"
 #include "Recognition/locators/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"

@@ -2,9 +2,9 @@
 
 #include "Recognition/classification/LeftoverClassifier.h"
 
-#include "Recognition/RleLineCounter.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/page/RleLineCounter.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/classification/RestShapeRecognizer.h"
 #include "Recognition/locators/SymbolVerifier.h"
 #include "Recognition/locators/WholeNoteRecognizer.h"

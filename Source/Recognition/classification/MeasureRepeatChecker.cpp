@@ -1,6 +1,6 @@
 #include "Recognition/classification/MeasureRepeatChecker.h"
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>

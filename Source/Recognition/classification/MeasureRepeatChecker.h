@@ -13,7 +13,7 @@
 // from the second to the fourth line; coordinates are added in 32 bits.
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 namespace ov {
 

@@ -7,7 +7,7 @@
 // from that grid. Reused for every glyph; the image is not owned. One
 // thread at a time.
 
-#include "Recognition/PictureInterface.h"
+#include "Recognition/page/PictureInterface.h"
 #include "Recognition/classification/PictureRaster.h"
 
 #include <cstdint>

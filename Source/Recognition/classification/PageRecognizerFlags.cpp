@@ -5,7 +5,7 @@
 #include "Recognition/PageRecognizer.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/CleanProfile.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/networks/Tarvix.h"

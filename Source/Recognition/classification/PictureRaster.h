@@ -6,7 +6,7 @@
 // did: over 0 .. width by 0 .. height (one column and row past its size),
 // -1 elsewhere. Its buffer is kept between glyphs. One thread at a time.
 
-#include "Recognition/PictureInterface.h"
+#include "Recognition/page/PictureInterface.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "Recognition/classification/RestShapeRecognizer.h"
 
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StaffStep.h"

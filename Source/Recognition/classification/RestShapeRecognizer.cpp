@@ -1,7 +1,7 @@
 #include "Recognition/classification/RestShapeRecognizer.h"
 
-#include "Recognition/RleLineCounter.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RleLineCounter.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>

@@ -16,8 +16,8 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/Box.h"
-#include "Recognition/RleRunCursor.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/page/RleRunCursor.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include "Recognition/classification/RestShapeRecognizer.h"
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Recognition/classification/ShapeMoments.h"
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Recognition/classification/StaffLineRuns.h"
 
-#include "Recognition/RlePage.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <algorithm>
 #include <cstdlib>

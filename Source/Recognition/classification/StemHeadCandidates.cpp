@@ -1,8 +1,8 @@
 #include "Recognition/classification/StemHeadCandidates.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <algorithm>

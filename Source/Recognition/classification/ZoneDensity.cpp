@@ -1,6 +1,6 @@
 #include "Recognition/classification/ZoneDensity.h"
 
-#include "Recognition/PictureInterface.h"
+#include "Recognition/page/PictureInterface.h"
 
 
 namespace ov {

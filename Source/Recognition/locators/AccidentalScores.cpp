@@ -1,7 +1,7 @@
 #include "Recognition/locators/AccidentalScores.h"
 
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 

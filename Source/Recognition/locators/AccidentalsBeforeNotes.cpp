@@ -3,7 +3,7 @@
 #include "Recognition/locators/ProfileView.h"
 
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 #include <array>

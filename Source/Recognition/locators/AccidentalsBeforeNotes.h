@@ -10,7 +10,7 @@
 // its capacity first; nothing is allocated.
 
 #include "Recognition/ShortRect.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/WorkSpan.h"
 
 #include <cstdint>

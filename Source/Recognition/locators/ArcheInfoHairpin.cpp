@@ -4,9 +4,9 @@
 
 #include "Recognition/locators/ArcheInfo.h"
 
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 

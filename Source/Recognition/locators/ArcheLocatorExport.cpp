@@ -8,7 +8,7 @@
 #include "Recognition/locators/ArcheLocator.h"
 
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <cstdint>

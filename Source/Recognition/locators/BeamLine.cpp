@@ -1,9 +1,9 @@
 #include "Recognition/locators/BeamLine.h"
 
 #include "Mac/MacMFC/Point.h"
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RleGeometry.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RleGeometry.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/networks/SlantBand.h"
 #include "Recognition/locators/LocPage.h"
 

@@ -7,8 +7,8 @@
 
 #include "Mac/MacMFC/Point.h"
 #include "Recognition/Box.h"
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/ShortRect.h"
 #include "Recognition/locators/LocPage.h"
 

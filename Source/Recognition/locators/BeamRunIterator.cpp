@@ -1,6 +1,6 @@
 #include "Recognition/locators/BeamRunIterator.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/BeamPage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"

@@ -6,7 +6,7 @@
 
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/StaffCrossSection.h"
+#include "Recognition/staves/StaffCrossSection.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // and core ranges of its trapezoid, and the rating of measured values
 // against such a row (EvaluateTrapezoidRules with a closing record).
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 
 namespace ov {
 

@@ -7,7 +7,7 @@
 #include "Recognition/locators/RowRuns.h"
 
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 #include <cstdlib>

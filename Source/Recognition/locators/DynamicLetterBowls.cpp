@@ -2,7 +2,7 @@
 // two peaks of the column profile, then the bowl, its counter and the stem
 // checked along runs of the run-length page.
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/DynamicSymbol.h"
 #include "Recognition/locators/LocPage.h"
 

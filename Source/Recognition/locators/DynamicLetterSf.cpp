@@ -2,7 +2,7 @@
 // the split from the f), its stroke followed down to see the narrow
 // diagonal between two wider bars, then the f test over the whole mark.
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/DynamicSymbol.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/SymbolVerifier.h"

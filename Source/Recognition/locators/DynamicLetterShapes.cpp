@@ -3,7 +3,7 @@
 // letter's own profile tests. Size gates come first and the distance before
 // any page reading, so most candidates are refused cheaply.
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/DynamicSymbol.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/SymbolVerifier.h"

@@ -2,7 +2,7 @@
 // of an m and the hooked stroke of an f, read through the run queries and
 // profiles of the run-length page.
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/DynamicSymbol.h"
 #include "Recognition/locators/LocPage.h"
 

@@ -1,7 +1,7 @@
 #include "Recognition/locators/DynamicSymbol.h"
 
-#include "Recognition/RlePage.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/ShortRect.h"
 #include "Recognition/locators/LocPage.h"
 

@@ -4,7 +4,7 @@
 
 #include "Recognition/locators/FlatSignatureRecognizer.h"
 
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/KeySignatureStrokes.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"

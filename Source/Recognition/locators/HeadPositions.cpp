@@ -2,12 +2,12 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/LocExc.h"
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RleGeometry.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RleGeometry.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/ShortRect.h"
-#include "Recognition/StaffCrossSection.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStem.h"
 

@@ -1,7 +1,7 @@
 #include "Recognition/locators/KeySignatureFitting.h"
 
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/StaffCrossSection.h"
+#include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/locators/AccidentalScores.h"
 
 #include <algorithm>

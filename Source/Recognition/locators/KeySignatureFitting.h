@@ -8,7 +8,7 @@
 // profile goes into the caller's buffer, checked against its capacity.
 
 #include "Recognition/ShortRect.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/WorkSpan.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "Recognition/locators/KeySignatureRecognizer.h"
 
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 

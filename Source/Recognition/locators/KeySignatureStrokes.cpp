@@ -1,6 +1,6 @@
 #include "Recognition/locators/KeySignatureStrokes.h"
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StaffStep.h"

@@ -1,9 +1,9 @@
 #include "Recognition/locators/LedgerGroups.h"
 
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RleLineCounter.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RleLineCounter.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 

@@ -1,7 +1,7 @@
 #include "Recognition/locators/LocArpeggioList.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Score/Chunks/DurationChunk.h"

@@ -1,10 +1,10 @@
 #include "Recognition/locators/LocMgr.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/RecognitionLogging.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "Recognition/locators/LocMgrBarline.h"
 
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocArpeggioList.h"
 #include "Recognition/locators/LocPage.h"
 #include "Score/Chunks/BarlineChunk.h"

@@ -4,10 +4,10 @@
 
 #include "Mac/MacMFC/Point.h"
 #include "Recognition/LocExc.h"
-#include "Recognition/LocPageMask.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocPageMask.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/RecognitionLogging.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStem.h"
 

@@ -4,7 +4,7 @@
 
 #include "Recognition/locators/LocMgrBeam.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/LocStem.h"

@@ -5,7 +5,7 @@
 #include "Recognition/locators/LocMgrBeam.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/LocStem.h"

@@ -1,8 +1,8 @@
 #include "Recognition/locators/LocMgrKeySign.h"
 
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/BassSharpSignatureRecognizer.h"
 #include "Recognition/locators/CClefSharpSignatureRecognizer.h"
 #include "Recognition/locators/FlatSignatureRecognizer.h"

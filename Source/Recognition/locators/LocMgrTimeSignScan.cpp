@@ -5,7 +5,7 @@
 #include "Recognition/locators/LocMgrTimeSign.h"
 
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/classification/ComponentExtractor.h"
 #include "Recognition/locators/KeySignatureStrokes.h"
 #include "Recognition/locators/LocMgrKeySign.h"

@@ -1,9 +1,9 @@
 #include "Recognition/locators/LocNoteStore.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/StaffCrossSection.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/HeadPositions.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"

@@ -15,7 +15,7 @@
 
 #include "Mac/MacMFC/Point.h"
 #include "Recognition/Box.h"
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/locators/ArcheLocator.h"
 #include "Recognition/locators/DynamicSymbol.h"
 #include "Recognition/locators/LocArpeggioList.h"

@@ -3,7 +3,7 @@
 #include "Recognition/locators/LocPage.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 
 namespace ov {
 

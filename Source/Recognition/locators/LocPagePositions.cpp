@@ -6,7 +6,7 @@
 #include "Recognition/LocExc.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/StaffCrossSection.h"
+#include "Recognition/staves/StaffCrossSection.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,9 +8,9 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/LocWorkArea.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaffCrossSection.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/classification/ThreeClassGlyphClassifier.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "Recognition/locators/LocPage.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "Recognition/LocExc.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/classification/StemEndBeamFinder.h"
 
 #include <memory>

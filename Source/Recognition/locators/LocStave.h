@@ -8,7 +8,7 @@
 
 #include "Mac/MacMFC/Point.h"
 #include "Recognition/Box.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/LocStem.h"
 
 #include <array>

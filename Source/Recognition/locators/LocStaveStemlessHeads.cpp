@@ -6,9 +6,9 @@
 #include "Recognition/locators/LocStave.h"
 
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaffCrossSection.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 

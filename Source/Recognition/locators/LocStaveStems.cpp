@@ -7,7 +7,7 @@
 #include "Recognition/LocExc.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StemFinder.h"
 #include "Recognition/networks/Tarvix.h"

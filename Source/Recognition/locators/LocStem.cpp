@@ -1,7 +1,7 @@
 #include "Recognition/locators/LocStem.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 
 #include "Recognition/locators/LocStem.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StackedBeam.h"
 

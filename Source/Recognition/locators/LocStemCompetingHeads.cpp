@@ -5,7 +5,7 @@
 
 #include "Recognition/locators/LocStem.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 
 #include <algorithm>
 #include <array>

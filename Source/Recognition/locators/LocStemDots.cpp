@@ -7,7 +7,7 @@
 
 #include "Mac/MacMFC/Point.h"
 #include "Recognition/LocExc.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/locators/LocPage.h"

@@ -4,7 +4,7 @@
 
 #include "Recognition/locators/LocStem.h"
 
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/StemArticulations.h"
 #include "Score/Chunks/StemChunk.h"
 

@@ -8,7 +8,7 @@
 #include "Recognition/locators/LocStem.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/RecognitionOptions.h"

@@ -3,7 +3,7 @@
 
 #include "Recognition/locators/LocStem.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/MarkFlags.h"
 
 namespace ov {

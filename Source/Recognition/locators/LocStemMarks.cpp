@@ -5,11 +5,11 @@
 
 #include "Recognition/locators/LocStem.h"
 
-#include "Recognition/LocPageMask.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocPageMask.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/AccidentalsBeforeNotes.h"
 #include "Recognition/locators/LocMgrKeySign.h"
 #include "Recognition/locators/LocPage.h"

@@ -1,7 +1,7 @@
 #include "Recognition/locators/MmrNumberReader.h"
 
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/ocr/TextOcr.h"
 

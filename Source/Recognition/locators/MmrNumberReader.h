@@ -8,7 +8,7 @@
 // page recogniser's worker.
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/ocr/OcrPage.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "Recognition/locators/MordentFinder.h"
 
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/StaffStep.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Recognition/locators/NaturalSignatureRecognizer.h"
 
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/CClefSharpSignatureRecognizer.h"
 #include "Recognition/locators/KeySignatureStrokes.h"
 #include "Recognition/locators/LocPage.h"

@@ -6,10 +6,10 @@
 
 #include "Recognition/locators/NoteHead.h"
 
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/ShortRect.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStem.h"
 #include "Recognition/networks/Tarvix.h"

@@ -6,7 +6,7 @@
 
 #include "Recognition/PageRecognizer.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/RowRuns.h"
 
 #include <algorithm>

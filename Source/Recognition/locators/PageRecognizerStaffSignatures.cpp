@@ -4,7 +4,7 @@
 #include "Recognition/PageRecognizer.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocMgrTimeSign.h"
 #include "Recognition/locators/ProfileView.h"
 #include "Recognition/locators/TimeSignatureReading.h"

@@ -1,6 +1,6 @@
 #include "Recognition/locators/PedalSymbol.h"
 
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 
 namespace ov {
 

@@ -2,7 +2,7 @@
 // tallest column at the left, the letters ending in a dot) and the release
 // star (dense, its full-width rows at the middle, no stem through it).
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/ShortRect.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/PedalSymbol.h"

@@ -1,6 +1,6 @@
 #include "Recognition/locators/ProfileView.h"
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/Box.h"
 #include "Recognition/LocExc.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/MarkFlags.h"

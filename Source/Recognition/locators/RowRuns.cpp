@@ -1,6 +1,6 @@
 #include "Recognition/locators/RowRuns.h"
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "Recognition/locators/SingleDigitFinder.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/locators/LocPage.h"

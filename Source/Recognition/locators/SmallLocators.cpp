@@ -1,10 +1,10 @@
 #include "Recognition/locators/SmallLocators.h"
 
 #include "Mac/MacMFC/Collections/String.h"
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StaffStep.h"

@@ -1,7 +1,7 @@
 #include "Recognition/locators/StackedBeam.h"
 
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/BeamLine.h"
 
 #include <algorithm>

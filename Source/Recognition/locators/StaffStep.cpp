@@ -1,6 +1,6 @@
 #include "Recognition/locators/StaffStep.h"
 
-#include "Recognition/StaffCrossSection.h"
+#include "Recognition/staves/StaffCrossSection.h"
 
 #include <algorithm>
 #include <cstdlib>

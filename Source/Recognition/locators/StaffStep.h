@@ -7,7 +7,7 @@
 // Integer arithmetic only.
 
 #include "Recognition/ShortRect.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 namespace ov {
 

@@ -4,8 +4,8 @@
 
 #include "Recognition/locators/StaffWholeNoteFinder.h"
 
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/networks/Tarvix.h"
 

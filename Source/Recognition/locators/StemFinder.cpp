@@ -2,9 +2,9 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/LocWorkArea.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaffCrossSection.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocMgr.h"
 #include "Recognition/locators/LocPage.h"
 

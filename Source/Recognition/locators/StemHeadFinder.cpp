@@ -1,7 +1,7 @@
 #include "Recognition/locators/StemHeadFinder.h"
 
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LedgerGroups.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStem.h"

@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/locators/SymbolVerifier.h"
 

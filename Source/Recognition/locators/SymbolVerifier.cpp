@@ -1,6 +1,6 @@
 #include "Recognition/locators/SymbolVerifier.h"
 
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/classification/ShapeMoments.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/networks/Tarvix.h"

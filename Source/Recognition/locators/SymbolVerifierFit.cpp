@@ -5,9 +5,9 @@
 // another object), trimmed and grown once more. Right and bottom are the
 // last column and row.
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/ShortRect.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/locators/SymbolVerifier.h"
 

@@ -4,7 +4,7 @@
 #include "Recognition/locators/RowRuns.h"
 #include "Recognition/locators/TimeSignatureReading.h"
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "Recognition/locators/TimeSignatureReading.h"
 
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/RlePage.h"
-#include "Recognition/StaffCrossSection.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/locators/RowRuns.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 // at most 128 rows in fixed arrays.
 
 #include "Recognition/ShortRect.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/ProfileView.h"
 #include "Recognition/locators/WorkSpan.h"
 

@@ -2,7 +2,7 @@
 
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/classification/ComponentExtractor.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"

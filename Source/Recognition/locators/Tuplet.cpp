@@ -1,6 +1,6 @@
 #include "Recognition/locators/Tuplet.h"
 
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 

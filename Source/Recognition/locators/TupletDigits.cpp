@@ -1,9 +1,9 @@
 #include "Recognition/locators/TupletDigits.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/ocr/TextOcr.h"

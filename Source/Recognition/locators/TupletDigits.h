@@ -13,7 +13,7 @@
 // Rectangles are page pixels, right and bottom exclusive.
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 
 #include "Recognition/locators/Tuplet.h"
 
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/ArcheLocator.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "Recognition/locators/WholeNoteRecognizer.h"
 
 #include "Recognition/Box.h"
-#include "Recognition/LocStaveParams.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/ShortRect.h"
-#include "Recognition/StaffCrossSection.h"
+#include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/classification/ShapeMoments.h"
 #include "Recognition/locators/HeadPositions.h"
 #include "Recognition/locators/LocPage.h"

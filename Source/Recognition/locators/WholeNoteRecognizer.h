@@ -16,8 +16,8 @@
 // The running means of the accepted pieces live for the whole page.
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/RleRunCursor.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/page/RleRunCursor.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocNoteStore.h"
 
 #include <cstdint>

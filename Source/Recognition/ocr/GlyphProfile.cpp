@@ -1,6 +1,6 @@
 #include "Recognition/ocr/GlyphProfile.h"
 
-#include "Recognition/PictureInterface.h"
+#include "Recognition/page/PictureInterface.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "Recognition/ocr/OcrInterpreter.h"
 
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/ocr/OcrKeywordTable.h"
 #include "Recognition/ocr/TextOcr.h"

@@ -1,6 +1,6 @@
 #include "Recognition/ocr/PictureMoments.h"
 
-#include "Recognition/PictureInterface.h"
+#include "Recognition/page/PictureInterface.h"
 #include "Recognition/ocr/RoundTwoStep.h"
 
 namespace ov {

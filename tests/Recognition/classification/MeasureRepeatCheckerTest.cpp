@@ -1,7 +1,7 @@
 #include "Recognition/classification/MeasureRepeatChecker.h"
 
 #include "Recognition/LocatorPage.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/StaffTestPages.h"
 
 #include <gtest/gtest.h>

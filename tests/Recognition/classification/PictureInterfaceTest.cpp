@@ -1,4 +1,4 @@
-#include "Recognition/PictureInterface.h"
+#include "Recognition/page/PictureInterface.h"
 
 #include "GlyphTestImages.h"
 

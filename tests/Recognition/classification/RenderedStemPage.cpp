@@ -3,7 +3,7 @@
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Recognition/LocWorkArea.h"
-#include "Recognition/StaffCrossSection.h"
+#include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/networks/TarvixCImg.h"
 #include "Resources/NotationFont.h"

@@ -2,7 +2,7 @@
 
 #include "Recognition/LocatorPage.h"
 #include "Recognition/PageRecognizerSymbolStage.h"
-#include "Recognition/StaffCrossSection.h"
+#include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/classification/RenderedStemPage.h"
 #include "Recognition/classification/StaffLineRuns.h"

@@ -5,7 +5,7 @@
 // symbols drawn exactly, and a staff store per staff (head widths 25, the
 // beam thickness given); the arc locator set at staff 0.
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/ArcheLocator.h"

@@ -2,7 +2,7 @@
 
 #include "Recognition/locators/ArcTestPage.h"
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/LocPage.h"

@@ -1,6 +1,6 @@
 #include "Recognition/locators/ArcheLocator.h"
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/ArcCurves.h"
 #include "Recognition/locators/ArcTestPage.h"
 #include "Recognition/locators/LocPage.h"

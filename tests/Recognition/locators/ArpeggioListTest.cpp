@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"

@@ -1,9 +1,9 @@
 #include "Recognition/locators/LocMgrBarline.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/LocArpeggioList.h"
 #include "Recognition/locators/LocPage.h"

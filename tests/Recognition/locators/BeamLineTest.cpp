@@ -1,7 +1,7 @@
 #include "Recognition/locators/BeamLine.h"
 
 #include "Mac/MacMFC/Point.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/LocPage.h"

@@ -1,9 +1,9 @@
 #include "Recognition/locators/LocMgrBeam.h"
 
 #include "Recognition/Box.h"
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/RecordingBuilder.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/BeamTestPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StemPage.h"

@@ -7,10 +7,10 @@
 // as long as the page is wide. Helpers put stems into the staff stores and
 // make beam pieces and beam records.
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/BeamPage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"

@@ -3,7 +3,7 @@
 #include "Recognition/LocExc.h"
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/RecognitionOptions.h"
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/ScoreBuilderStaves.h"
 #include "Recognition/TableTarvix.h"
 #include "Recognition/classification/RenderedStemPage.h"

@@ -1,7 +1,7 @@
 #include "Recognition/locators/HeadPositions.h"
 
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StemPage.h"
 

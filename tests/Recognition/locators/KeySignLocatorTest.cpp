@@ -1,7 +1,7 @@
 #include "Recognition/locators/LocMgrKeySign.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/LocatorPage.h"
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/locators/LocMgrBarline.h"

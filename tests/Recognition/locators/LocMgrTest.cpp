@@ -1,10 +1,10 @@
 #include "Recognition/locators/LocMgr.h"
 
 #include "Recognition/LocExc.h"
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/RlePageFixture.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <gtest/gtest.h>
 

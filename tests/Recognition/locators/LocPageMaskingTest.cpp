@@ -2,7 +2,7 @@
 
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/TestPages.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/BeamTestPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StemPage.h"

@@ -5,7 +5,7 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RlePageFixture.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/classification/NotationGlyphImage.h"
 
 #include <gtest/gtest.h>

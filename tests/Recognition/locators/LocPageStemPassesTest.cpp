@@ -2,7 +2,7 @@
 
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocStave.h"
 
 #include <gtest/gtest.h>

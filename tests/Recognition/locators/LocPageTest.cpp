@@ -5,7 +5,7 @@
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/RlePageFixture.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 
 #include <gtest/gtest.h>
 

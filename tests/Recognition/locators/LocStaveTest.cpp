@@ -2,7 +2,7 @@
 
 #include "Recognition/LocExc.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <gtest/gtest.h>

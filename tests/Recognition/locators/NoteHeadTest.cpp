@@ -1,6 +1,6 @@
 #include "Recognition/locators/NoteHead.h"
 
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/TableTarvix.h"
 #include "Recognition/locators/HeadPositions.h"
 #include "Recognition/locators/LocStem.h"

@@ -2,7 +2,7 @@
 
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/Box.h"
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/RlePageFixture.h"
 #include "Recognition/locators/LocStem.h"
 #include "Recognition/locators/StandInRestMarks.h"

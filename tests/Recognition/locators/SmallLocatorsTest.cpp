@@ -1,11 +1,11 @@
 #include "Recognition/locators/SmallLocators.h"
 
-#include "Recognition/LocPageMask.h"
+#include "Recognition/locators/LocPageMask.h"
 #include "Recognition/LocatorPage.h"
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/RlePageFixture.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Score/Chunks/ClefChunk.h"
 

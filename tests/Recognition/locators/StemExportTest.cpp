@@ -1,6 +1,6 @@
 #include "Recognition/locators/LocStem.h"
 
-#include "Recognition/ScoreBuilder.h"
+#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/ScoreBuilderStaves.h"
 #include "Recognition/locators/StemArticulations.h"
 #include "Score/Chunks/NoteChunk.h"

@@ -1,8 +1,8 @@
 #include "Recognition/locators/LocStem.h"
 
 #include "ImageEditor/Records/ImageRecord.h"
-#include "Recognition/LocPageMask.h"
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocPageMask.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/TableTarvix.h"
 #include "Recognition/locators/LocMgrKeySign.h"
 #include "Recognition/locators/MarkFlags.h"

@@ -7,10 +7,10 @@
 // thickness 10) and work buffers as long as the page is wide. Helpers make
 // stems, bars and beam records.
 
-#include "Recognition/LocStaveParams.h"
+#include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/StaveTable.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecordingBuilder.h"
-#include "Recognition/RlePage.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/ArcheLocator.h"
 #include "Recognition/locators/TupletTestPage.h"
 

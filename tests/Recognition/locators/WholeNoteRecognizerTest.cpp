@@ -1,7 +1,7 @@
 #include "Recognition/locators/WholeNoteRecognizer.h"
 
 #include "Recognition/LocatorPage.h"
-#include "Recognition/StaffCrossSection.h"
+#include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <gtest/gtest.h>

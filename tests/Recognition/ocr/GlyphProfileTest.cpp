@@ -2,7 +2,7 @@
 
 #include "ImageEditor/Records/Image.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/PictureInterface.h"
+#include "Recognition/page/PictureInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,222 @@
+// Strokes between staves: the shape check of a stroke in the gap between
+// two staves (or across a staff), which staff finding's joins at the right
+// ends use, and the classes of the barline strokes found in a gap.
+
+#include "Recognition/PageRecognizer.h"
+
+#include "Recognition/page/ProfileHistogram.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace ov {
+
+namespace {
+
+CShortRect Window(int left, int top, int right, int bottom, int width, int height)
+{
+    return {static_cast<std::int16_t>(std::max(0, left)), static_cast<std::int16_t>(std::max(0, top)),
+            static_cast<std::int16_t>(std::min(width, right)), static_cast<std::int16_t>(std::min(height, bottom))};
+}
+
+} // namespace
+
+int CPageRecognizer::CheckGapStrokeShape(const TStaveRecord& lower, const CShortRect& window, int meanSpacing)
+{
+    const int u = m_unit;
+    const int s = lower.spacing;
+    const int k = lower.lineInk;
+    const int width = GetPageWidth();
+    const int height = GetPageHeight();
+    const int columns = window.right - window.left;
+    if (window.IsEmpty())
+        return 0;
+    int minimum = 0;
+    int maximum = 0;
+    int mean = 0;
+    std::vector<std::int16_t> profile(std::size_t(columns), 0);
+    m_rlePage.ColumnProfile(window, minimum, maximum, mean, profile.data());
+    const int mx = maximum;
+    const int level = (mean + mx + 1) / 2;
+    // The column reaching the maximum nearest the centre, right side first.
+    const int centre = columns / 2;
+    int peak = -1;
+    for (int d = 0; d <= columns && peak < 0; ++d) {
+        if (centre + d < columns && profile[std::size_t(centre + d)] >= mx)
+            peak = centre + d;
+        else if (centre - d >= 0 && profile[std::size_t(centre - d)] >= mx)
+            peak = centre - d;
+    }
+    if (peak < 0)
+        return 0;
+    int first = peak;
+    while (first > 0 && profile[std::size_t(first - 1)] >= level)
+        --first;
+    int end = peak + 1;
+    while (end < columns && profile[std::size_t(end)] >= level)
+        ++end;
+    const int n = window.left + (first > 0 ? first - 1 : 0);
+    const int i = window.left + end;
+    const int middle = (n + i) / 2;
+    const auto near = [](int a, int b, int distance) { return std::abs(a - b) <= distance; };
+    for (const int x : {n, i, middle}) {
+        if (near(x, lower.right, 2 * u + u / 2) || near(x, lower.left, u + u / 2))
+            return 1;
+    }
+    const int top = window.top;
+    const int bottom = window.bottom;
+    auto sideMinimum = [&](int left, int right, int rowTop, int rowBottom) {
+        const CShortRect side = Window(left, rowTop, right, rowBottom, width, height);
+        int lo = 0;
+        int hi = 0;
+        int average = 0;
+        m_rlePage.ColumnProfile(side, lo, hi, average, nullptr);
+        return lo;
+    };
+    const int ml = sideMinimum(n - 2 * u, n, top + u, bottom - u);
+    const int mr = sideMinimum(i, i + 2 * u, top + u, bottom - u);
+    const int mm = std::max(ml, mr);
+    const int g = std::abs(ml - mr);
+    if (mm > u + std::max(k, s) && g > (u + 1) / 2)
+        return mm < s + (s + 2) / 4 ? -2 : -1;
+    if (g >= std::max(u, std::min(ml, mr))) {
+        if (std::abs(i - lower.right) < 2 * u) {
+            int lo = 0;
+            int hi = 0;
+            int average = 0;
+            m_rlePage.ColumnProfile(Window(n - u / 2, top, i + u / 2, bottom, width, height), lo, hi, average, nullptr);
+            return hi > meanSpacing + s + s / 2 ? 1 : 0;
+        }
+        if (g > u + u / 2 && s - g / 4 - u < mm)
+            return 0;
+    }
+    const int half = (top + bottom) / 2;
+    for (const auto& rows : {std::pair<int, int>{top, half}, std::pair<int, int>{half, bottom}}) {
+        const int leftSide = sideMinimum(n - 4 * u, n, rows.first, rows.second);
+        const int rightSide = sideMinimum(i, i + 4 * u, rows.first, rows.second);
+        int lo = 0;
+        int own = 0;
+        int average = 0;
+        m_rlePage.ColumnProfile(Window(n + 1, rows.first, i, rows.second, width, height), lo, own, average, nullptr);
+        if (std::abs(leftSide - rightSide) > s / 2 || own - std::max(leftSide, rightSide) <= lower.spacing / 2)
+            return 0;
+    }
+    return 1;
+}
+
+int CPageRecognizer::ClassifyGapStroke(int j, int spacing, TBarline& entry)
+{
+    entry.kind = kBarlineEmpty;
+    TStaveTable* table = m_pStaveTable.get();
+    const int count = std::clamp(m_candidateRuns.Count(), 0, TCandidateRuns::kMaxRuns);
+    if (table == nullptr || table->Current() == nullptr || table->current < 1 || j < 0 || j >= count)
+        return 0;
+    const int lowerIndex = table->current;
+    const TStaveRecord& lower = table->staves[std::size_t(lowerIndex)];
+    const TStaveRecord& upper = table->staves[std::size_t(lowerIndex - 1)];
+    const int u = m_unit;
+    const int s = spacing;
+    const auto& runs = m_candidateRuns.runs;
+    const int x = runs[std::size_t(j)][0];
+    const int w = runs[std::size_t(j)][1];
+    const bool hasPrevious = j > 0;
+    const bool hasNext = j + 1 < count;
+    const int xp = hasPrevious ? runs[std::size_t(j - 1)][0] + runs[std::size_t(j - 1)][1] : 0;
+    const int xn = hasNext ? runs[std::size_t(j + 1)][0] : 0;
+
+    // 1. The window between the neighbouring runs, from the upper staff's
+    //    bottom line to this staff's top line.
+    int left = x - s / 2;
+    if (hasPrevious)
+        left = std::max(left, xp);
+    int right = x + w + s / 2;
+    if (hasNext)
+        right = std::min(right, xn);
+    if (left >= right) {
+        const int m = std::max(1, u / 2);
+        const int widenedLeft = right - m;
+        right = left + m;
+        left = widenedLeft;
+    }
+    TStaveSample section;
+    section.x = x;
+    table->SetCurrent(lowerIndex - 1);
+    GetCurrentStaffLinesAt(*table, section);
+    const int upperBottom = section.BottomLine();
+    section = TStaveSample();
+    section.x = x;
+    table->SetCurrent(lowerIndex);
+    GetCurrentStaffLinesAt(*table, section);
+    const int lowerTop = section.TopLine();
+    const CShortRect window = ClipToPage(left, upperBottom + u, right, lowerTop - u);
+    if (window.IsEmpty())
+        return 0;
+
+    // 2. A run close to another is always analysed; others must look like
+    //    a joining stroke.
+    const bool crowded = (hasPrevious && x - xp < 3) || (hasNext && xn - x - w < 3);
+    if (!crowded && CheckGapStrokeShape(lower, window, (upper.spacing + lower.spacing) / 2) != 1)
+        return 0;
+
+    // 3. An arpeggio's wavy line is no barline.
+    std::vector<std::int16_t> profile;
+    const SProfileStats stats = ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
+    const int mn = stats.minimum;
+    const int mx = stats.maximum;
+    const int me = stats.mean;
+    if (IsArpeggioStrokeInBox(window.left, window.top, window.right, window.bottom))
+        return 0;
+    // 4. The stroke's rectangle, as high as its darkest column.
+    entry.x0 = static_cast<std::int16_t>(x);
+    entry.y0 = window.top;
+    entry.x1 = static_cast<std::int16_t>(x + w);
+    entry.y1 = static_cast<std::int16_t>(window.top + mx);
+    // 5. Tall enough, and standing out of the window.
+    const int h = window.bottom - window.top;
+    if (mx < h / 4 || mn > mx / 2 || (2 * mn < me && me > 3 * mx / 4) || (m_dpi > 192 && mx < h / 2 + h / 8))
+        return 0;
+    const int n = int(profile.size());
+    const int at = x - window.left;
+    // Walks right from the column after x and left from x while the count
+    // stays above the level; calls `visit` with each column's count.
+    const auto walk = [&](int level, const auto& visit) {
+        for (int i = at + 1; i >= 0 && i < n && profile[std::size_t(i)] > level; ++i)
+            visit(profile[std::size_t(i)]);
+        for (int i = at; i >= 0 && i < n && profile[std::size_t(i)] > level; --i)
+            visit(profile[std::size_t(i)]);
+    };
+    int result = 0;
+    if (h - mx < h / 4) {
+        // 6. Across the whole gap: the width decides.
+        int wide = 0;
+        walk(mx / 2, [&](int) { ++wide; });
+        const int t = std::max(2 * u, 4);
+        result = wide <= t ? 2 : wide > 2 * t + std::max(3, u) ? 0 : 4;
+    } else {
+        // 7. Part of the gap: how evenly the stroke's columns reach down.
+        const int d = mx - 2 * u;
+        if (d < 4 * u)
+            return 0;
+        int all = 0;
+        int full = 0;
+        int most = 0;
+        walk(2 * u, [&](int value) {
+            ++all;
+            full += value > d ? 1 : 0;
+            most += value > (2 * u + d) / 2 ? 1 : 0;
+        });
+        if (all - full > u || std::abs(most - all) + std::abs(full - most) + std::abs(full - all) > 2 * u)
+            result = 5;
+        else if (full > 2 * u)
+            result = most > 2 * u && all > 2 * u && full <= 4 * u && most <= 4 * u && all <= 4 * u ? 2 : 6;
+        else
+            result = most > 2 * u || all > 2 * u ? 6 : 1;
+        if (w > 4 * u && (result == 1 || result == 2))
+            result = 3;
+    }
+    entry.kind = static_cast<std::int16_t>(result);
+    return result;
+}
+
+} // namespace ov
