@@ -16,7 +16,7 @@
 #include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/staves/StaffFindingTables.h"
 #include "Recognition/staves/StaveTable.h"
-#include "Recognition/locators/MarkFlags.h"
+#include "Recognition/locators/marks/MarkFlags.h"
 #include "Recognition/locators/WorkSpan.h"
 
 #include <array>

@@ -10,8 +10,8 @@
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/staves/StaveTable.h"
-#include "Recognition/locators/ClefSearch.h"
-#include "Recognition/locators/KeySignatureFitting.h"
+#include "Recognition/locators/clefs/ClefSearch.h"
+#include "Recognition/locators/signatures/KeySignatureFitting.h"
 #include "Recognition/locators/ProfileView.h"
 
 #include <algorithm>

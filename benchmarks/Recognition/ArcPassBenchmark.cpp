@@ -5,7 +5,7 @@
 #include "BenchmarkStems.h"
 
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/locators/ArcheLocator.h"
+#include "Recognition/locators/arcs/ArcheLocator.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <benchmark/benchmark.h>

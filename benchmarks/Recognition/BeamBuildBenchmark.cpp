@@ -6,10 +6,10 @@
 #include "BenchmarkHeadNetworks.h"
 #include "BenchmarkStems.h"
 
-#include "Recognition/locators/LocMgrBeam.h"
+#include "Recognition/locators/beams/LocMgrBeam.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
-#include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/stems/LocStem.h"
 
 #include <benchmark/benchmark.h>
 

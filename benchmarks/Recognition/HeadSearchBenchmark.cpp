@@ -9,7 +9,7 @@
 #include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
-#include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/stems/LocStem.h"
 
 #include <benchmark/benchmark.h>
 

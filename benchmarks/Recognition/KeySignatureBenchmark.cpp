@@ -8,10 +8,10 @@
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/locators/BassSharpSignatureRecognizer.h"
-#include "Recognition/locators/CClefSharpSignatureRecognizer.h"
+#include "Recognition/locators/signatures/BassSharpSignatureRecognizer.h"
+#include "Recognition/locators/signatures/CClefSharpSignatureRecognizer.h"
 #include "Recognition/locators/LocPage.h"
-#include "Recognition/locators/TrebleSharpSignatureRecognizer.h"
+#include "Recognition/locators/signatures/TrebleSharpSignatureRecognizer.h"
 
 #include <benchmark/benchmark.h>
 

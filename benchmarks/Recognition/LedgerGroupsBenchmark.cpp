@@ -8,7 +8,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
-#include "Recognition/locators/LedgerGroups.h"
+#include "Recognition/locators/stems/LedgerGroups.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <benchmark/benchmark.h>

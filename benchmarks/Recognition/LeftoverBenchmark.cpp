@@ -10,7 +10,7 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/classification/LeftoverClassifier.h"
 #include "Recognition/locators/LocStaveParams.h"
-#include "Recognition/locators/LocNoteStore.h"
+#include "Recognition/locators/stems/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,7 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/classification/LeftoverClassifier.h"
 #include "Recognition/locators/LocPage.h"
-#include "Recognition/locators/SymbolVerifier.h"
+#include "Recognition/locators/marks/SymbolVerifier.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/locators/LocPage.h"
-#include "Recognition/locators/LocMgrTimeSign.h"
+#include "Recognition/locators/signatures/LocMgrTimeSign.h"
 #include "Recognition/networks/Tarvix.h"
 
 #include <benchmark/benchmark.h>

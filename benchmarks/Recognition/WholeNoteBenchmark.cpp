@@ -14,7 +14,7 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/classification/LeftoverClassifier.h"
 #include "Recognition/locators/LocPage.h"
-#include "Recognition/locators/StaffWholeNoteFinder.h"
+#include "Recognition/locators/stems/StaffWholeNoteFinder.h"
 #include "Recognition/networks/Tarvix.h"
 #include "Resources/NotationFont.h"
 #include "Score/HeadlessScoreDocument.h"

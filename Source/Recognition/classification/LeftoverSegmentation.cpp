@@ -6,8 +6,8 @@
 #include "Recognition/page/RlePage.h"
 #include "Recognition/staves/StaveTable.h"
 #include "Recognition/classification/RestShapeRecognizer.h"
-#include "Recognition/locators/SymbolVerifier.h"
-#include "Recognition/locators/WholeNoteRecognizer.h"
+#include "Recognition/locators/marks/SymbolVerifier.h"
+#include "Recognition/locators/stems/WholeNoteRecognizer.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,9 +3,9 @@
 #include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/page/RlePage.h"
-#include "Recognition/locators/BeamLine.h"
+#include "Recognition/locators/beams/BeamLine.h"
 #include "Recognition/locators/LocPage.h"
-#include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/stems/LocStem.h"
 
 #include <algorithm>
 #include <array>

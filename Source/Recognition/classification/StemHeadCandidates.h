@@ -11,7 +11,7 @@
 // staff parameters.
 
 #include "Recognition/Box.h"
-#include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/stems/LocStem.h"
 
 #include <array>
 #include <cstdint>

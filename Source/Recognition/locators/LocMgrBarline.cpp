@@ -3,7 +3,7 @@
 #include "Recognition/locators/LocPageMask.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/builder/ScoreBuilder.h"
-#include "Recognition/locators/LocArpeggioList.h"
+#include "Recognition/locators/arcs/LocArpeggioList.h"
 #include "Recognition/locators/LocPage.h"
 #include "Score/Chunks/BarlineChunk.h"
 

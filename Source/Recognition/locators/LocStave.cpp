@@ -3,7 +3,7 @@
 #include "Recognition/LocExc.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/staves/StaveTable.h"
-#include "Recognition/locators/HeadPositions.h"
+#include "Recognition/locators/stems/HeadPositions.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 

@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Point.h"
 #include "Recognition/Box.h"
 #include "Recognition/locators/LocStaveParams.h"
-#include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/stems/LocStem.h"
 
 #include <array>
 #include <vector>

@@ -6,7 +6,7 @@
 // creator of the page score builder.
 
 #include "Recognition/locators/LocMgr.h"
-#include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/stems/LocStem.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "Recognition/LocatorPage.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/classification/RenderedRestPage.h"
-#include "Recognition/locators/ClefSearch.h"
+#include "Recognition/locators/clefs/ClefSearch.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
 #include "Recognition/networks/NetworkBlobs.h"

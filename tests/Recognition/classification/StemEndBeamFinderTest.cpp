@@ -1,7 +1,7 @@
 #include "Recognition/classification/StemEndBeamFinder.h"
 
 #include "Recognition/classification/RenderedStemPage.h"
-#include "Recognition/locators/BeamLine.h"
+#include "Recognition/locators/beams/BeamLine.h"
 #include "Recognition/locators/StemPage.h"
 
 #include <gtest/gtest.h>

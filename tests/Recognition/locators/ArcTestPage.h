@@ -8,10 +8,10 @@
 #include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/locators/ArcheLocator.h"
+#include "Recognition/locators/arcs/ArcheLocator.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
-#include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/stems/LocStem.h"
 
 #include <QRect>
 

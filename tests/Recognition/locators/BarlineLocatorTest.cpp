@@ -5,7 +5,7 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/locators/LocArpeggioList.h"
+#include "Recognition/locators/arcs/LocArpeggioList.h"
 #include "Recognition/locators/LocPage.h"
 #include "Score/Score.h"
 

@@ -11,10 +11,10 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/staves/StaveTable.h"
-#include "Recognition/locators/BeamPage.h"
+#include "Recognition/locators/beams/BeamPage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
-#include "Recognition/locators/LocStem.h"
+#include "Recognition/locators/stems/LocStem.h"
 
 #include <array>
 #include <utility>

@@ -9,7 +9,7 @@
 #include "Recognition/LocatorPage.h"
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/LocPage.h"
-#include "Recognition/locators/SymbolVerifier.h"
+#include "Recognition/locators/marks/SymbolVerifier.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/LocExc.h"
-#include "Recognition/locators/RestMarkSearch.h"
+#include "Recognition/locators/rests/RestMarkSearch.h"
 
 #include <algorithm>
 #include <functional>

@@ -10,7 +10,7 @@
 #include "Recognition/locators/ArcTestPage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
-#include "Recognition/locators/TupletDigits.h"
+#include "Recognition/locators/arcs/TupletDigits.h"
 #include "Recognition/ocr/OcrPage.h"
 #include "Recognition/ocr/OcrTestSupport.h"
 #include "Recognition/ocr/TextPictures.h"

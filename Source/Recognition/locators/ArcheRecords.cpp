@@ -1,7 +1,0 @@
-#include "Recognition/locators/Ending.h"
-
-namespace ov {
-
-CEnding::~CEnding() = default;
-
-} // namespace ov

@@ -1,0 +1,159 @@
+#include "Recognition/locators/rests/LocMgrRest.h"
+
+#include "Mac/MacMFC/Point.h"
+#include "Recognition/LocExc.h"
+#include "Recognition/RecognitionGeometry.h"
+#include "Recognition/builder/ScoreBuilder.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/rests/RestMarkSearch.h"
+#include "Recognition/locators/marks/StemArticulations.h"
+#include "Score/Chunks/RestChunk.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+bool IsBlockCode(int code)
+{
+    return code == 112 || code == 113;
+}
+
+bool InFirstFamily(int code)
+{
+    return code == 197 || code == 198 || code == 114;
+}
+
+bool InSecondFamily(int code)
+{
+    return code == 199 || code == 200 || code == 115;
+}
+
+CRect Union(const CRect& a, const CRect& b)
+{
+    CRect joined;
+    joined.UnionRect(a, b);
+    return joined;
+}
+
+} // namespace
+
+int CLocMgrRest::StaffSpace(int n) const
+{
+    if (GetPage() == nullptr || n < 0 || n >= CLocPage::kMaxStaves)
+        return 0;
+    const CLocStave* stave = GetPage()->PeekStave(n);
+    return stave != nullptr ? stave->m_params.Spacing() : 0;
+}
+
+const TLocMgrRestItem& CLocMgrRest::GetRest(int n) const
+{
+    return static_cast<const TLocMgrRestItem&>(*GetAt(n));
+}
+
+void CLocMgrRest::AddRest(int staff, const CRect& rect, int value, int classCode)
+{
+    // No rest stands left of its staff's start: what a search finds there
+    // is the curl of the system's bracket or brace reaching the staff.
+    const CLocStave* stave = GetPage() != nullptr && staff >= 0 && staff < CLocPage::kMaxStaves ? GetPage()->PeekStave(staff) : nullptr;
+    if (stave != nullptr && stave->m_params.m_pStaff != nullptr
+        && (static_cast<long long>(rect.left) + rect.right) / 2 < stave->m_params.m_pStaff->left)
+        return;
+    const int s = StaffSpace(staff);
+    const int half = (s + 1) / 2;
+    const CBox box = RectToBox(rect);
+    for (int i = 0; i < GetCount(); ++i) {
+        auto& item = static_cast<TLocMgrRestItem&>(*GetAt(i));
+        const CBox held = RectToBox(item.rect);
+        if (IsBlockCode(classCode) && (item.value == 2 || item.value == 3)) {
+            if (held.VerticalGap(box) == 0 && held.HorizontalGap(box) <= s) {
+                if (held.width <= half)
+                    item.rect = Union(item.rect, rect);
+                return;
+            }
+        }
+        const bool sameFamily = (InFirstFamily(item.classCode) && InFirstFamily(classCode))
+            || (InSecondFamily(item.classCode) && InSecondFamily(classCode));
+        if (sameFamily && held.HorizontalGap(box) == 0 && held.VerticalGap(box) <= half) {
+            item.rect = Union(item.rect, rect);
+            return;
+        }
+        CRect common;
+        if (value == item.value && common.IntersectRect(item.rect, rect))
+            return;
+    }
+    Append(std::make_unique<TLocMgrRestItem>(staff, rect, value, classCode));
+}
+
+bool CLocMgrRest::MarkContains(const CPoint& a, const CPoint& b) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        CRect grown = GetRest(i).mark;
+        if (grown.IsRectEmpty())
+            continue;
+        grown.InflateRect(grown.Width() / 2, grown.Height() / 2);
+        if (grown.PtInRect(a) && grown.PtInRect(b))
+            return true;
+    }
+    return false;
+}
+
+void CLocMgrRest::ExportItem(int i, CScoreBuilder& builder, int cursor)
+{
+    auto& item = static_cast<TLocMgrRestItem&>(*GetAt(i));
+    CLocPage* page = GetPage();
+    const CRect rect = item.rect;
+    int fermata = 0;
+    int dots = 0;
+    if (page != nullptr) {
+        try {
+            const CLocStave* stave = page->PeekStave(item.staff);
+            if (stave != nullptr && stave->m_params.m_pStaff != nullptr) {
+                const CLocStaveParams& params = stave->m_params;
+                const int s = params.Spacing();
+                TStaveSample section;
+                // The centre column in 32 bits: a page may be wider than
+                // 16-bit sums allow.
+                section.x = static_cast<int>((static_cast<long long>(rect.left) + rect.right) / 2);
+                StaffLinesAt(*params.m_pStaff, section);
+                const CRestMarkSearch& search = page->GetRestMarkSearch();
+                CRect above;
+                CRect below;
+                fermata = search.FindFermata(rect, s, section.TopLine(), section.BottomLine(), params, above, below);
+                if (fermata == kRestFermataAbove)
+                    item.mark = above;
+                else if (fermata == kRestFermataBelow)
+                    item.mark = below;
+                CRect found;
+                dots = search.CountDots(rect.right, rect.top, rect.bottom, s, params, found);
+                // A rest closing a measure before a repeat stands a little
+                // left of the repeat's dots: the last dot counted is one of
+                // them.
+                if (dots > 0 && page->IsRepeatBarlineDot(item.staff, found, s))
+                    --dots;
+                else if (dots == 0) {
+                    CRect box(rect.right, rect.top, rect.right + 3 * s / 2, rect.bottom);
+                    box.left = std::max(box.left, 0);
+                    box.top = std::max(box.top, 0);
+                    box.right = std::min(box.right, page->GetPageWidth());
+                    box.bottom = std::min(box.bottom, page->GetPageHeight());
+                    const CRect dot = box.IsRectEmpty() ? CRect() : search.FindDotInBox(box, params);
+                    if (!dot.IsRectEmpty() && !page->IsRepeatBarlineDot(item.staff, dot, s))
+                        dots = 1;
+                }
+            }
+        } catch (const CLocExc&) {
+            // The rest goes out with what the searches found until then.
+        }
+    }
+    CRestChunk* rest = builder.AddRest(cursor, rect.left, item.value, dots, rect);
+    if (rest != nullptr && (fermata & (kRestFermataAbove | kRestFermataBelow)) != 0)
+        rest->SetFermataRecorded(builder.GetRecorder(),
+                                 fermata == kRestFermataAbove ? kChunkFermataAbove : kChunkFermataBelow);
+}
+
+} // namespace ov

@@ -1,0 +1,221 @@
+#include "Recognition/locators/signatures/LocMgrTimeSign.h"
+
+#include "Recognition/locators/LocPageMask.h"
+#include "Recognition/RecognitionGeometry.h"
+#include "Recognition/builder/ScoreBuilder.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/locators/stems/LocStem.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ov {
+
+namespace {
+
+CRect TimeSignUnion(const CRect& a, const CRect& b)
+{
+    CRect both;
+    both.UnionRect(a, b);
+    return both;
+}
+
+bool TimeSignColumnsOverlap(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right;
+}
+
+} // namespace
+
+void TLocMgrTimeSignItem::AddPiece(const CRect& piece, bool found)
+{
+    rect = pieces.empty() ? piece : TimeSignUnion(rect, piece);
+    pieces.push_back({piece, std::uint8_t(found ? 1 : 0)});
+}
+
+int CLocMgrTimeSign::SystemOf(int staff) const
+{
+    const CLocStave* stave = GetPage() != nullptr ? GetPage()->PeekStave(staff) : nullptr;
+    return stave != nullptr ? stave->GetSystemIndex() : -1;
+}
+
+void CLocMgrTimeSign::FindTimeSignatures()
+{
+    CLocPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    std::vector<TLocMgrTimeSignItem> list;
+    for (int n = 0; n < CLocPage::kMaxStaves; ++n) {
+        CLocStave* stave = page->PeekStave(n);
+        if (stave == nullptr)
+            break;
+        AddSemicircles(*stave, GroupBoxes(ScanStaff(*stave, list)), list);
+    }
+    AddEntries(std::move(list));
+}
+
+void CLocMgrTimeSign::AddEntries(std::vector<TLocMgrTimeSignItem> list)
+{
+    for (TLocMgrTimeSignItem& entry : list)
+        Append(std::make_unique<TLocMgrTimeSignItem>(std::move(entry)));
+    ResolveConflicts();
+}
+
+void CLocMgrTimeSign::AddPiece(std::vector<TLocMgrTimeSignItem>& list, int numerator, int denominator,
+                               const CRect& box, int staff) const
+{
+    const int system = SystemOf(staff);
+    for (TLocMgrTimeSignItem& entry : list) {
+        if (SystemOf(entry.staff) == system && TimeSignColumnsOverlap(entry.rect, box) && entry.numerator == numerator
+            && entry.denominator == denominator) {
+            entry.AddPiece(box, true);
+            return;
+        }
+    }
+    list.emplace_back(staff, numerator, denominator);
+    list.back().AddPiece(box, true);
+}
+
+std::vector<CRect> CLocMgrTimeSign::GroupBoxes(const std::vector<CRect>& boxes)
+{
+    std::vector<CRect> kept;
+    std::size_t first = 0;
+    while (first < boxes.size()) {
+        CRect run = boxes[first];
+        std::size_t end = first + 1;
+        while (end < boxes.size() && RectsShareAPixel(boxes[end], run)) {
+            run = TimeSignUnion(run, boxes[end]);
+            ++end;
+        }
+        std::size_t best = first;
+        int bestCount = -1;
+        for (std::size_t i = first; i < end; ++i) {
+            int count = 0;
+            for (std::size_t later = i + 1; later < end; ++later)
+                count += std::abs(boxes[later].right - boxes[i].right) <= 2 ? 1 : 0;
+            if (count > bestCount) {
+                bestCount = count;
+                best = i;
+            }
+        }
+        kept.push_back(boxes[best]);
+        first = end;
+    }
+    return kept;
+}
+
+void CLocMgrTimeSign::ResolveConflicts()
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        for (int j = i + 1; j < GetCount();) {
+            TLocMgrTimeSignItem& a = Item(i);
+            TLocMgrTimeSignItem& b = Item(j);
+            if (SystemOf(a.staff) != SystemOf(b.staff) || !TimeSignColumnsOverlap(a.rect, b.rect)) {
+                ++j;
+                continue;
+            }
+            if (a.numerator == b.numerator && a.denominator == b.denominator) {
+                const std::vector<TLocTimeSignPiece> pieces = b.pieces;
+                for (const TLocTimeSignPiece& piece : pieces) {
+                    const bool shared = std::any_of(a.pieces.begin(), a.pieces.end(), [&](const TLocTimeSignPiece& own) {
+                        return RectsShareAPixel(own.rect, piece.rect);
+                    });
+                    if (!shared)
+                        a.AddPiece(piece.rect, piece.found != 0);
+                }
+                RemoveAt(j);
+                continue;
+            }
+            const auto added = [](const TLocMgrTimeSignItem& item) {
+                return std::any_of(item.pieces.begin(), item.pieces.end(),
+                                   [](const TLocTimeSignPiece& piece) { return piece.found == 0; });
+            };
+            const bool aAdded = added(a);
+            const bool bAdded = added(b);
+            int loser = j;
+            if (aAdded != bAdded)
+                loser = aAdded ? i : j;
+            else if (b.pieces.size() > a.pieces.size())
+                loser = i;
+            RemoveAt(loser);
+            if (loser == i) {
+                // Item i is another now: its pairs start again.
+                j = i + 1;
+            }
+        }
+    }
+}
+
+void CLocMgrTimeSign::RemoveStemsInTimeSignatures()
+{
+    CLocPage* page = GetPage();
+    if (page == nullptr)
+        return;
+    for (int i = 0; i < GetCount(); ++i) {
+        const TLocMgrTimeSignItem& item = Item(i);
+        CLocStave* stave = page->PeekStave(item.staff);
+        if (stave == nullptr)
+            continue;
+        for (const TLocTimeSignPiece& piece : item.pieces) {
+            for (int m = 0; m < stave->GetStemCount();) {
+                if (RectsShareAPixel(stave->GetStem(m).stemRect, piece.rect))
+                    page->RemoveStem(item.staff, m);
+                else
+                    ++m;
+            }
+        }
+    }
+}
+
+void CLocMgrTimeSign::AddTimeSign(bool newItem, int staff, const CRect& rect, int numerator, int denominator)
+{
+    if (!newItem && GetCount() > 0) {
+        TLocMgrTimeSignItem& last = Item(GetCount() - 1);
+        if (last.numerator == numerator && last.denominator == denominator)
+            last.AddPiece(rect, false);
+        return;
+    }
+    auto item = std::make_unique<TLocMgrTimeSignItem>(staff, numerator, denominator);
+    item->AddPiece(rect, false);
+    Append(std::move(item));
+}
+
+bool CLocMgrTimeSign::OverlapsPerMille(const CBox& box, int threshold) const
+{
+    if (box.width <= 0 || box.height <= 0)
+        return false;
+    return std::int64_t(MaxOverlap(box)) * 1000 / (std::int64_t(box.width) * box.height) >= threshold;
+}
+
+void CLocMgrTimeSign::ExportItem(int i, CScoreBuilder& builder, int cursor)
+{
+    const TLocMgrTimeSignItem& item = Item(i);
+    const int system = SystemOf(item.staff);
+    int rightmost = -1;
+    for (int k = 0; k < GetCount(); ++k) {
+        if (SystemOf(Item(k).staff) == system && (rightmost < 0 || Item(k).rect.right > Item(rightmost).rect.right))
+            rightmost = k;
+    }
+    const CLocStave* stave = GetPage() != nullptr ? GetPage()->PeekStave(item.staff) : nullptr;
+    if (rightmost == i && stave != nullptr && stave->m_params.m_pStaff != nullptr) {
+        const int last = stave->m_params.m_pStaff->right;
+        const CPoint lines = stave->GetLineSpan(last - 10);
+        const int height = lines.y - lines.x;
+        const bool onTheLines = item.rect.top <= lines.y && item.rect.bottom > lines.x;
+        const bool atTheEnd = item.rect.left < last && item.rect.right > last - height;
+        if (onTheLines && atTheEnd)
+            return;
+    }
+    builder.AddTimeSignature(cursor, item.rect.left, item.numerator, item.denominator);
+}
+
+void CLocMgrTimeSign::MaskItems(CLocPageMask& mask)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        for (const TLocTimeSignPiece& piece : Item(i).pieces)
+            mask.PaintRect(piece.rect);
+    }
+}
+
+} // namespace ov

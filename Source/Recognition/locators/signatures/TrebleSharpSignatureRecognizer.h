@@ -1,0 +1,21 @@
+#pragma once
+
+// TrebleSharpSignatureRecognizer: sharp key signatures after a treble clef,
+// found with the treble clef's stroke tables and sharp steps; its pair rule
+// wants the space below the pair nearly white.
+
+#include "Recognition/locators/signatures/SharpSignatureRecognizer.h"
+
+namespace ov {
+
+class TrebleSharpSignatureRecognizer : public SharpSignatureRecognizer {
+public:
+    using SharpSignatureRecognizer::SharpSignatureRecognizer;
+
+    void InitCandidate(TKeySigCandidate& candidate) override;
+    void SetupStrokeTests(TStrokeTestLists& lists) override;
+    void GetPositions(TKeyPositions& positions) override;
+    bool CheckPair(CLocStave& stave, const CBox& a1, const CBox& b1, const CBox& a2, const CBox& b2) override;
+};
+
+} // namespace ov

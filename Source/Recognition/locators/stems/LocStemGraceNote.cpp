@@ -1,0 +1,172 @@
+// Grace notes beside stems: a small note with its own thin stem printed
+// just left of a normal note. The stroke is found in a region left of the
+// stem's bounds, the cut-out around it named by the head-box classifier,
+// and a grace note found becomes an item of the grace-note locator with a
+// one-note stem record.
+
+#include "Recognition/locators/stems/LocStem.h"
+
+#include "ImageEditor/Records/Image.h"
+#include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageRecord.h"
+#include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/PageRecognizer.h"
+#include "Recognition/page/RlePage.h"
+#include "Recognition/ShortRect.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
+#include "Recognition/locators/stems/HeadPositions.h"
+#include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/locators/SmallLocators.h"
+
+#include <algorithm>
+
+namespace ov {
+
+namespace grace_notes {
+
+constexpr char kNoGraceNote = '0';
+// No grace note's stroke region grows taller than this many spaces.
+constexpr int kTallestRegionSpaces = 8;
+// The accidental kind of a grace note's record: none is exported.
+constexpr std::uint8_t kGraceAccidentalKind = 255;
+
+std::int16_t Short(int value)
+{
+    return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+
+// Whether the stroke in `column` is the stem of a note beamed to `stem`: a
+// stem of the staff there whose beam leaves it on its right at the end
+// where a beam reaches `stem` from its left. A beamed neighbour's stem is
+// as short as a grace note's where its head stands near the beam.
+bool IsBeamedNeighbourStem(const CLocStave& stave, const CLocStem& stem, int column)
+{
+    for (int k = 0; k < stave.GetStemCount(); ++k) {
+        const CLocStem& other = stave.GetStem(k);
+        if (other.stemRect == stem.stemRect || column < other.stemRect.left - 1 || column > other.stemRect.right)
+            continue;
+        for (int end = 0; end < 2; ++end) {
+            if (other.GetEndBeams(end).rightCount > 0 && stem.GetEndBeams(end).leftCount > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace grace_notes
+
+bool FindGraceStroke(const CRlePage& rle, CRect& region, const CLocStaveParams& params)
+{
+    const int s = params.Spacing();
+    const int w = params.m_headB.mean;
+    if (s <= 0 || w <= 0 || region.IsRectEmpty() || region.left < 0 || region.right > rle.GetWidth() || region.top < 0
+        || region.bottom > rle.GetHeight())
+        return false;
+    long long ink = 0;
+    for (int x = region.left; x < region.right; ++x) {
+        int y = region.top;
+        while (y < region.bottom) {
+            int start = y;
+            int end = 0;
+            const int kind = rle.GetColumnRun(x, start, end);
+            if (end <= y)
+                break;
+            if (kind == kRleInkRun) {
+                if (start < region.top && region.Height() < grace_notes::kTallestRegionSpaces * s)
+                    region.top = start;
+                ink += std::min<int>(end, region.bottom) - start;
+            }
+            y = end;
+        }
+    }
+    if (ink < static_cast<long long>(w) * w)
+        return false;
+
+    std::int16_t* profile = params.GetWorkBuffer(kStaveWorkBufferProfile);
+    int minimum = 0;
+    int maximum = 0;
+    int mean = 0;
+    const CShortRect box{grace_notes::Short(region.left), grace_notes::Short(region.top),
+                         grace_notes::Short(region.right), grace_notes::Short(region.bottom)};
+    rle.ColumnProfile(box, minimum, maximum, mean, profile);
+    if (10 * maximum < 16 * s)
+        return false;
+    int column = region.left;
+    while (column < region.right && profile[column - region.left] != maximum)
+        ++column;
+    // The column's longest ink run within the region's rows.
+    int runTop = 0;
+    int runBottom = 0;
+    for (int y = region.top; y < region.bottom;) {
+        int start = y;
+        int end = 0;
+        const int kind = rle.GetColumnRun(column, start, end);
+        if (end <= y)
+            break;
+        const int top = std::max<int>(start, region.top);
+        const int bottom = std::min<int>(end, region.bottom);
+        if (kind == kRleInkRun && bottom - top > runBottom - runTop) {
+            runTop = top;
+            runBottom = bottom;
+        }
+        y = end;
+    }
+    region = CRect(std::max(0, column - w / 2), runTop, std::min(rle.GetWidth(), column + w / 2 + 1), runBottom);
+    const int height = region.Height();
+    if (10 * height > 31 * s || 10 * height < 15 * s)
+        return false;
+    // The stroke's bottom grows down into its head.
+    CShortRect grown{grace_notes::Short(region.left), grace_notes::Short(region.top),
+                     grace_notes::Short(region.right - 1), grace_notes::Short(region.bottom - 1)};
+    rle.GrowBoxDownward(grown, region.Width() / 5);
+    region.bottom = grown.bottom + 1;
+    return 2 * region.Height() <= 7 * s;
+}
+
+int CLocStem::FindGraceNote(CLocMgrGraceNotes& graces, const CLocStaveParams& params) const
+{
+    const CRlePage* rle = page != nullptr ? page->GetRlePage() : nullptr;
+    const CLocStave* stave = page != nullptr ? page->FindStaveByParams(&params) : nullptr;
+    const CPageRecognizer* recognizer = page != nullptr ? page->GetRecognizer() : nullptr;
+    const int w = params.m_headB.mean;
+    if (rle == nullptr || stave == nullptr || params.m_pStaff == nullptr || w <= 0)
+        return 0;
+    CRect region(std::max(0, bounds.left - static_cast<int>(w * 1.5)), bounds.top, bounds.left - 5, bounds.bottom);
+    if (region.IsRectEmpty())
+        return 0;
+    const CPoint lines = stave->GetLineSpan((region.left + region.right) / 2);
+    region.top = std::min<int>(region.top, lines.x);
+    region.bottom = std::max<int>(region.bottom, lines.y + 1);
+    if (!FindGraceStroke(*rle, region, params)
+        || grace_notes::IsBeamedNeighbourStem(*stave, *this, std::min(region.left + w / 2, region.right - 1)))
+        return 0;
+    // A cut-out that cannot be made (off the page, no memory) is no grace
+    // note; the copy goes with the picture on every way out.
+    const ImageRecord* image = recognizer != nullptr ? recognizer->m_pPage : nullptr;
+    if (image == nullptr)
+        return 0;
+    CImage cutout(CopyImageRect(image, region.left, region.top, region.Width(), region.Height()));
+    if (cutout.IsEmpty())
+        return 0;
+    Invert(cutout.GetRecord());
+    if (page->ClassifyHeadBox(cutout) == grace_notes::kNoGraceNote)
+        return 0;
+    CRect head = region;
+    head.top = head.bottom - w / 2;
+    const int position = GetStaffPositionCode(params, head);
+    TLocMgrGraceNoteItem* item = graces.AddGraceNote(stave->m_staffNumber, region);
+    if (item == nullptr)
+        return 0;
+    CLocStem grace(page);
+    grace.stemRect = region;
+    grace.bounds = region;
+    TLocNote& note = grace.TakeNoteSlot();
+    note = TLocNote(page, region, position, grace_notes::kGraceAccidentalKind, 0);
+    grace.UpdateNoteBounds();
+    item->stems.push_back(grace);
+    return 1;
+}
+
+} // namespace ov

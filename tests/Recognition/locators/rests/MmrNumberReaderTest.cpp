@@ -1,0 +1,145 @@
+#include "Recognition/locators/rests/MmrNumberReader.h"
+
+#include "Recognition/StandInTextOcr.h"
+#include "Recognition/ocr/OcrTestSupport.h"
+#include "Recognition/RecognitionOptions.h"
+#include "Recognition/locators/RenderedMmrPage.h"
+#include "Recognition/ocr/TextOcr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace mmr_number_reader_test {
+
+struct SReading {
+    bool read = false;
+    int number = 0;
+    CRect bar;
+};
+
+// Reads the rendered rest's measure area with the text engine chosen.
+SReading ReadRest(test::CRenderedMmrPage& page, const SOcrPictures& pictures = {}, int engine = kNoTextEngine)
+{
+    SRecognitionOptions options = page.m_page->m_recognizer.GetOptions();
+    options.textEngine = engine;
+    page.m_page->m_recognizer.SetOptions(options);
+    CMmrNumberReader reader(&page.m_page->m_recognizer.m_rlePage, &page.Staff(), &page.m_page->m_recognizer, nullptr);
+    reader.SetOcrPictures(pictures);
+    SReading reading;
+    reading.read = reader.Read(page.m_area);
+    reading.number = reader.m_number;
+    reading.bar = reader.m_bar;
+    return reading;
+}
+
+TEST(MmrNumberReaderTest, TheDigitsReadGiveTheNumber)
+{
+    test::CRenderedMmrPage page(12);
+    ASSERT_TRUE(page.IsReady());
+    struct SCase {
+        std::vector<std::string> answer;
+        int number;
+    };
+    const std::vector<SCase> cases = {
+        {{"1", "2"}, 12},
+        {{"1", "O"}, 10},
+        {{}, 2},
+        {{"x", "?|4"}, 4},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9"}, 1234},
+    };
+    const int topLine = page.Staff().FirstSample().TopLine();
+    for (const SCase& c : cases) {
+        test::CStandInTextEngines engines([&](const CRect&) { return c.answer; });
+        const SReading reading = ReadRest(page);
+        EXPECT_TRUE(reading.read) << c.number;
+        EXPECT_EQ(reading.number, c.number);
+        EXPECT_EQ(engines.Made(), 1) << c.number;
+        // The bar from its left end stroke to past its closing one.
+        EXPECT_EQ(reading.bar.left, page.m_rest.left);
+        EXPECT_EQ(reading.bar.right, page.m_rest.right);
+        // Nothing read in the region: read once more as one short item,
+        // then the box of its ink, two pixels of paper around.
+        ASSERT_EQ(engines.Asked().size(), c.answer.empty() ? 3u : 1u);
+        // The region above the bar's middle half, down to the top line.
+        const CRect asked = engines.Asked()[0];
+        const int quarter = page.m_rest.Width() / 4;
+        EXPECT_EQ(asked.left, page.m_rest.left + quarter);
+        EXPECT_EQ(asked.right, page.m_rest.right - quarter);
+        EXPECT_LE(asked.bottom, topLine + 1);
+        if (c.answer.empty()) {
+            EXPECT_EQ(engines.Asked()[1], asked);
+            CRect ink = engines.Asked()[2];
+            ink.DeflateRect(2, 2);
+            EXPECT_GE(ink.left, asked.left);
+            EXPECT_LE(ink.right, asked.right);
+            EXPECT_GE(ink.top, asked.top);
+            EXPECT_LE(ink.bottom, asked.bottom);
+            // The number's rows only, well short of the region.
+            EXPECT_LT(2 * ink.Height(), asked.Height());
+            // Its first and last columns hold ink.
+            const auto columnInk = [&](int x) {
+                bool found = false;
+                for (int y = ink.top; y < ink.bottom; ++y)
+                    found = found || page.m_page->Ink(x, y);
+                return found;
+            };
+            EXPECT_TRUE(columnInk(ink.left));
+            EXPECT_TRUE(columnInk(ink.right - 1));
+        }
+    }
+}
+
+TEST(MmrNumberReaderTest, NoRestOnFourLinesOrWithoutTheClosingStroke)
+{
+    test::CStandInTextEngines engines([](const CRect&) { return std::vector<std::string>{"3"}; });
+    struct SCase {
+        const char* name;
+        int lines;
+        bool closing;
+    };
+    const SCase cases[] = {{"a four-line staff", 4, true}, {"no closing stroke", 5, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CRenderedMmrPage page(3, c.lines, c.closing);
+        ASSERT_TRUE(page.IsReady());
+        EXPECT_EQ(page.Staff().FirstSample().lineCount, c.lines);
+        EXPECT_FALSE(ReadRest(page).read);
+    }
+    EXPECT_EQ(engines.Made(), 0);
+}
+
+TEST(MmrNumberReaderTest, TheDigitTable)
+{
+    const std::string from = "0123456789BIltOgxA ";
+    const std::vector<int> to = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 1, 1, 1, 0, 3, -1, -1, -1};
+    for (std::size_t i = 0; i < from.size(); ++i)
+        EXPECT_EQ(CMmrNumberReader::DigitOf(from[i]), to[i]) << from[i];
+}
+
+TEST(MmrNumberReaderTest, TesseractReadsTheNumbersAboveRenderedRests)
+{
+    // The options choose Tesseract; the engine reads the page's picture.
+    // The renderer prints the number about a staff space high: Tesseract
+    // reads 12 in the region, but takes a lone 4 for an "a" there and reads
+    // it only in the box of its ink.
+    struct SCase {
+        int printed;
+        int read;
+    };
+    for (const SCase& c : {SCase{12, 12}, SCase{4, 4}}) {
+        test::CRenderedMmrPage page(c.printed);
+        ASSERT_TRUE(page.IsReady());
+        const OVPix picture = test::PixOf(page.m_grey);
+        SOcrPictures pictures;
+        pictures.pOcrPicture = picture.Get();
+        const SReading reading = ReadRest(page, pictures, kTesseractEngine);
+        EXPECT_TRUE(reading.read) << c.printed;
+        EXPECT_EQ(reading.number, c.read) << c.printed;
+    }
+}
+
+} // namespace mmr_number_reader_test
+} // namespace ov

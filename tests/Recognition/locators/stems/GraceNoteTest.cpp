@@ -1,0 +1,191 @@
+#include "Recognition/locators/stems/LocStem.h"
+
+#include "ImageEditor/Records/ImageRecord.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/locators/SmallLocators.h"
+#include "Recognition/locators/StemPage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ov {
+namespace {
+
+// The stem page's staff (space 20, lines 2 thick every 20 rows from row
+// 300), head widths 20; a stroke 3 columns wide from column 460.
+class GraceNoteTest : public testing::Test, protected test::CStemPage {
+protected:
+    void SetUp() override
+    {
+        m_page.SetHeadBoxClassifier([this](const ImageRecord&) {
+            ++m_cutouts;
+            return m_answer;
+        });
+    }
+    // The grace note: a stroke over rows 320 .. 355 with a small black
+    // head at its foot; the main note a block left of its stem.
+    std::vector<test::SDrawnSymbol> GraceAndNote() const
+    {
+        test::SDrawnSymbol head = test::DrawnBar(test::EDrawnSymbol::FilledHead, 454, 358, 0, 0, 16);
+        head.size2 = 12;
+        return {test::DrawnStem(460, 320, 356), head, test::DrawnRule(480, 351, 500, 18),
+                test::DrawnStem(500, 250, 370)};
+    }
+    CLocStem MainStem()
+    {
+        CLocStem stem = MakeStem(500, 250, 503, 370);
+        stem.bounds = CRect(480, 250, 503, 370);
+        TLocNote& note = stem.GetNote(stem.noteCount++);
+        note.found = 1;
+        note.leftSide = 1;
+        note.filled = 1;
+        note.position = 130;
+        note.headRect = CRect(480, 351, 500, 369);
+        stem.leftNotes = 1;
+        stem.SortNotes();
+        stem.UpdateNoteBounds();
+        return stem;
+    }
+
+    char m_answer = '2';
+    int m_cutouts = 0;
+};
+
+TEST_F(GraceNoteTest, StrokeHeights)
+{
+    // Region 40 columns over the staff's rows; the stroke from row 330.
+    struct SCase {
+        const char* name;
+        std::vector<test::SDrawnSymbol> symbols;
+        bool found;
+    };
+    const std::vector<SCase> cases = {
+        {"1.5 spaces", {test::DrawnStem(460, 330, 360)}, true},
+        {"1.4 spaces", {test::DrawnStem(460, 330, 358)}, false},
+        {"3 spaces", {test::DrawnStem(460, 310, 370)}, true},
+        {"3 spaces, growing past 3.5 at its foot",
+         {test::DrawnStem(460, 310, 370), test::DrawnRule(451, 370, 460, 16)},
+         false},
+        {"nothing", {}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Draw(c.symbols));
+        CRect region(440, 300, 480, 382);
+        EXPECT_EQ(FindGraceStroke(Rle(), region, Params()), c.found);
+        if (c.found) {
+            EXPECT_EQ(region.left, 450);
+            EXPECT_EQ(region.right, 471);
+            EXPECT_EQ(region.top, c.symbols[0].y);
+        }
+    }
+}
+
+TEST_F(GraceNoteTest, AGraceNoteBeforeANote)
+{
+    ASSERT_TRUE(Draw(GraceAndNote()));
+    const CLocStem stem = MainStem();
+    CLocMgrGraceNotes& graces = m_page.m_graceNotes;
+    EXPECT_EQ(stem.FindGraceNote(graces, Params()), 1);
+    ASSERT_EQ(m_cutouts, 1);
+    ASSERT_EQ(graces.GetCount(), 1);
+    const auto& item = static_cast<const TLocMgrGraceNoteItem&>(*graces.GetAt(0));
+    EXPECT_EQ(item.staff, 0);
+    EXPECT_EQ(item.rect.left, 450);
+    EXPECT_EQ(item.rect.top, 320);
+    ASSERT_EQ(item.stems.size(), 1u);
+    const CLocStem& grace = item.stems[0];
+    ASSERT_EQ(grace.noteCount, 1);
+    EXPECT_EQ(grace.notes[0].accidentalKind, 255);
+    EXPECT_EQ(grace.notes[0].accidentalValue, 0);
+    EXPECT_EQ(grace.notes[0].headRect, item.rect);
+    EXPECT_EQ(grace.stemRect, item.rect);
+    // The head at the region's foot, on the fourth line (row 360).
+    EXPECT_EQ(grace.notes[0].position, 130);
+
+    // A second look finds the same place taken.
+    EXPECT_EQ(stem.FindGraceNote(graces, Params()), 0);
+    EXPECT_EQ(graces.GetCount(), 1);
+}
+
+TEST_F(GraceNoteTest, RefusedGraceNotes)
+{
+    ASSERT_TRUE(Draw(GraceAndNote()));
+    // The classifier's "0".
+    m_answer = '0';
+    EXPECT_EQ(MainStem().FindGraceNote(m_page.m_graceNotes, Params()), 0);
+    EXPECT_EQ(m_cutouts, 1);
+    EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
+    // Bounds beginning less than 5 columns from the page's left edge.
+    m_answer = '2';
+    CLocStem edge = MainStem();
+    edge.bounds.left = 4;
+    EXPECT_EQ(edge.FindGraceNote(m_page.m_graceNotes, Params()), 0);
+    EXPECT_EQ(m_cutouts, 1);
+    // Without a page image no cut-out is made and nothing is found.
+    ImageRecord* image = m_recognizer.m_pPage;
+    m_recognizer.m_pPage = nullptr;
+    EXPECT_EQ(MainStem().FindGraceNote(m_page.m_graceNotes, Params()), 0);
+    m_recognizer.m_pPage = image;
+    EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
+}
+
+TEST_F(GraceNoteTest, TheStemOfANoteBeamedToTheNoteIsNoGraceNote)
+{
+    // The stroke is the stem of the note before, and a beam joins their
+    // tops: a head near the beam leaves that stem as short as a grace
+    // note's.
+    ASSERT_TRUE(Draw(GraceAndNote()));
+    CLocStave& stave = *m_page.GetStave(0);
+    CLocStem neighbour = MakeStem(460, 320, 463, 356);
+    neighbour.topBeams.rightCount = 1;
+    stave.InsertStem(0, neighbour);
+    CLocStem beamed = MainStem();
+    beamed.topBeams.leftCount = 1;
+    stave.InsertStem(0, beamed);
+    EXPECT_EQ(beamed.FindGraceNote(m_page.m_graceNotes, Params()), 0);
+    EXPECT_EQ(m_cutouts, 0);
+    EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
+
+    // Beamed at the other end, or not beamed to it, the stroke is offered.
+    struct SCase {
+        const char* name;
+        int mainEnd;
+        int neighbourEnd;
+    };
+    const std::vector<SCase> cases = {{"bottom beam on the note", 1, 0}, {"beams at other ends", 0, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLocStem own = MainStem();
+        own.GetEndBeams(c.mainEnd).leftCount = 1;
+        stave.GetStem(1).topBeams.rightCount = 0;
+        stave.GetStem(1).GetEndBeams(c.neighbourEnd).rightCount = 1;
+        m_page.m_graceNotes.RemoveAll();
+        EXPECT_EQ(own.FindGraceNote(m_page.m_graceNotes, Params()), 1);
+    }
+}
+
+TEST_F(GraceNoteTest, ThePagePassRemovesTheHeadsTakenForTheGraceNote)
+{
+    ASSERT_TRUE(Draw(GraceAndNote()));
+    CLocStave& stave = *m_page.GetStave(0);
+    // The main stem, and a stem whose only head is the grace note's.
+    stave.InsertStem(0, MainStem());
+    CLocStem taken = MakeStem(463, 320, 465, 356);
+    TLocNote& note = taken.GetNote(taken.noteCount++);
+    note.found = 1;
+    note.headRect = CRect(449, 352, 465, 364);
+    taken.rightNotes = 0;
+    taken.leftNotes = 1;
+    note.leftSide = 1;
+    stave.InsertStem(1, taken);
+    m_page.RemoveNotesUnderGraceNotes();
+    ASSERT_EQ(m_page.m_graceNotes.GetCount(), 1);
+    ASSERT_EQ(stave.GetStemCount(), 1);
+    EXPECT_EQ(stave.GetStem(0).stemRect.left, 500);
+    EXPECT_EQ(stave.GetStem(0).noteCount, 1);
+}
+
+} // namespace
+} // namespace ov
