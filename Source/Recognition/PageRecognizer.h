@@ -400,7 +400,7 @@ public:
     // Grows the rectangle by dx on both sides and dy above and below and,
     // unless that leaves it empty, clips it to the page; true when no edge
     // was clipped (an empty result is left unclipped and answers true).
-    // --- Arpeggio strokes (locators/ArpeggioStroke.cpp) ------------------
+    // --- Arpeggio strokes (locators/arcs/ArpeggioStroke.cpp) -----------------
     // Whether the box holds a tall wavy stroke whose edges wave with periods
     // of at most 1.5 `period`; the box is then narrowed to the stroke.
     // `buffer` holds `n` values; a box that needs more fails.
@@ -435,7 +435,7 @@ public:
     // A band of short strokes beside the stem's free end; 1 with its rect.
     int FindFlagBand(const CRect& stem, bool up, CRect& out, const CLocStaveParams& params) const;
 
-    // --- Arcs and wedges (locators/PageRecognizerArcWedge.cpp) -----------
+    // --- Arcs and wedges (locators/marks/PageRecognizerArcWedge.cpp) ---------
     // A thin stroke leaving one apex on the window's middle column and
     // falling away on both sides (side 0: apex at the top; 1: at the
     // bottom), its branches traced row by row into `left` (the staff's work
@@ -456,7 +456,7 @@ public:
     int FindColumnReachUp(int first, int end, int y, int maximum) const;
 
     // --- Marks above and below notes and rests -------------------------
-    // (locators/PageRecognizerMarks.cpp, PageRecognizerMarkShapes.cpp).
+    // (locators/marks/PageRecognizerMarks.cpp, PageRecognizerMarkShapes.cpp).
     // Each finder searches its windows over the group box's columns (see
     // TMarkUnits) and answers its bits of the mark flags with their boxes;
     // `buffer4` and `buffer5` are the staff's work buffers 4 and 5.
@@ -491,7 +491,7 @@ public:
     int FindRestFermata(const TRect16& rest, const TMarkUnits& units, TWorkSpan buffer4, TWorkSpan buffer5,
                         TRect16& box, bool& hasBox) const;
 
-    // --- Dots (locators/PageRecognizerDots.cpp, PageRecognizerDotGrowth.cpp)
+    // --- Dots (locators/accidentals/PageRecognizerDots.cpp, PageRecognizerDotGrowth.cpp)
     // The first round blob of sizes m to M in the window (inside the page),
     // none reaching the last r columns when r > 0: its box (left, top,
     // right, bottom + 1) and its largest right edge, or 0. The profile takes
@@ -528,7 +528,7 @@ public:
     // there before `longest` rows.
     bool InkGoesOnPastLine(const CBox& blob, int row, int direction, int longest) const;
 
-    // --- Bass clef (locators/BassClefRater.cpp) ------------------------------
+    // --- Bass clef (locators/clefs/BassClefRater.cpp) ------------------------
     // How much the candidate (columns from the matcher, rows the current
     // staff's top to bottom line) looks like a bass clef, 0 to 1; mode 1 at a
     // staff start, 0 inside a staff. The candidate is tightened to the
@@ -549,14 +549,14 @@ public:
     double BassClefHeadSteps(const TRect16& candidate, int top, int bottom, int glyphRight,
                              double missingValue) const;
 
-    // --- C clef (locators/CClefRater.cpp) ------------------------------------
+    // --- C clef (locators/clefs/CClefRater.cpp) ------------------------------
     // How much the candidate looks like a C clef, 0 to 1; its top and
     // bottom are tightened to the glyph. The band a third of the staff
     // height above and below is clipped to the page; the scratch must hold
     // one value per band row, else the rating is 0.
     double RateCClef(TRect16& candidate, TWorkSpan scratch);
 
-    // --- Treble clef (locators/TrebleClefRater.cpp) --------------------------
+    // --- Treble clef (locators/clefs/TrebleClefRater.cpp) --------------------
     // How much the candidate looks like a treble clef, 0 to 1; mode 1 at a
     // staff start (the clef reaching higher), 0 inside a staff. The
     // candidate is tightened to the glyph, side strokes cut off. The band a
@@ -572,7 +572,7 @@ public:
                                const std::vector<char>& excluded) const;
     double TrebleLowerLoop(int top, int bottom, int left, int right, int staffBottom, double missingValue) const;
 
-    // --- Clefs (locators/PageRecognizerClefs.cpp) ----------------------------
+    // --- Clefs (locators/clefs/PageRecognizerClefs.cpp) ----------------------
     // A matcher's window: mode 1 at a staff start, 0 for changes inside a
     // staff; the staff's lines at the window's two ends (top and bottom).
     struct SClefWindow {
@@ -602,13 +602,13 @@ public:
     TRect16 ClefCandidateRect(const SClefWindow& w, int first, int last) const;
     void EmitClefChange(const SClefWindow& w, const TClefWork& work, const TRect16& rect, int kind) const;
 
-    // --- Time signatures (locators/PageRecognizerTimeSignatures.cpp) --------
+    // --- Time signatures (locators/signatures/PageRecognizerTimeSignatures.cpp) ---
     // What the box of an accidental just fitted holds that ends a key
     // signature: 0 lets the series go on; a time signature read there as
     // numerator x 256 + denominator, or 2 and 4 for other shapes, end it.
     int TimeSignatureAt(const TRect16& box, TWorkSpan profile, const TStaveRecord& staff) const;
 
-    // --- Signatures at staff starts (locators/PageRecognizerStaffSignatures.cpp)
+    // --- Signatures at staff starts (locators/signatures/PageRecognizerStaffSignatures.cpp)
     // Time-signature codes: n x 256 + d for digits, 4 common time, 2 cut
     // time, 0 none.
     // What follows a key signature: on entry the box ends where the key
