@@ -14,7 +14,7 @@
 #include "Resources/Properties/PropertyProfile.h"
 #include "Resources/Properties/PropertySetPage.h"
 #include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Pagging/DrawSettings.h"
+#include "Score/Pagging/Drawing/DrawSettings.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
 #include "Settings/ApplicationSettingTables.h"

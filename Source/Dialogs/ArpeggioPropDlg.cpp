@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
-#include "Score/Pagging/RememberedSettings.h"
+#include "Score/Pagging/Properties/RememberedSettings.h"
 
 #include "ui_ArpeggioPropDlg.h"
 

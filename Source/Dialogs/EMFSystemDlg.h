@@ -22,7 +22,7 @@
 #include "Dialogs/EMFPrevNextDialog.h"
 #include "Dialogs/StaffRowList.h"
 #include "QtKit/ListBoxes/CheckScrollListBox.h"
-#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
 
 #include <QtCore/QPoint>
 

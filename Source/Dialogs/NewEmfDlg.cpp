@@ -6,7 +6,7 @@
 #include "QtKit/Controls/OVQtSpinBox.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Score.h"
 
 #include "ui_NewEmfDlg.h"

@@ -1,9 +1,9 @@
-#include "Score/Pagging/PaletteCustomWindow.h"
+#include "Score/Pagging/Palette/PaletteCustomWindow.h"
 
 #include "Dialogs/PalCustomRestDlg.h"
 #include "Dialogs/PalCustomRhytmicGroupDlg.h"
 #include "Dialogs/PalCustomTimeSignatureDlg.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 
 namespace ov {
 

@@ -1,7 +1,7 @@
 // The page view's dialogs as the program runs them: the defaults of the
 // seam, with the dialogs built so far in place of theirs.
 
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include "Dialogs/AddEmptyPagesDlg.h"
 #include "Dialogs/AltEndRepDlg.h"

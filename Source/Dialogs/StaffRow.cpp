@@ -1,6 +1,6 @@
 #include "Dialogs/StaffRow.h"
 
-#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

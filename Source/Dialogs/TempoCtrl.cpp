@@ -1,7 +1,7 @@
 #include "Dialogs/TempoCtrl.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/Pagging/NotationFontSet.h"
+#include "Score/Pagging/Drawing/NotationFontSet.h"
 
 namespace ov {
 

@@ -10,7 +10,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"

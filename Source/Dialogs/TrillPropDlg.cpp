@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
-#include "Score/Pagging/RememberedSettings.h"
+#include "Score/Pagging/Properties/RememberedSettings.h"
 
 #include "ui_TrillPropDlg.h"
 

@@ -31,7 +31,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationDocument.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/ScoreDocument.h"
 
 #include <memory>

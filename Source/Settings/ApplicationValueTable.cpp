@@ -5,7 +5,7 @@
 #include "Settings/ApplicationSettingTables.h"
 
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 
 namespace ov {
 

@@ -38,7 +38,7 @@
 #include "Recognition/builder/RecognitionJob.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Score/HeadlessScoreDocument.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Score.h"
 #include "net-samples/DegradePage.h"
 

@@ -13,7 +13,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Resources/Properties/PropertySet.h"
 #include "Resources/SettingsTestProfile.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "ScopedDataFolder.h"
 
 #include <gtest/gtest.h>

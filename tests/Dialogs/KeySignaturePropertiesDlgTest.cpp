@@ -6,7 +6,7 @@
 
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

@@ -8,8 +8,8 @@
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "Dialogs/ScopedDataFolder.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Pagging/ScopedAppOptions.h"
-#include "Score/Pagging/ScoreDialogs.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>

@@ -4,7 +4,7 @@
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>

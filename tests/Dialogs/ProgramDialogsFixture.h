@@ -11,7 +11,7 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Operations/MultiOperation.h"
-#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Spans/LongChunk.h"
 
 #include <QtWidgets/QAbstractButton>

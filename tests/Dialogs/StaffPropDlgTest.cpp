@@ -10,9 +10,9 @@
 
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/Pagging/Pages/StaffPositionRecord.h"
 #include "Score/Pagging/ScopedAppOptions.h"
-#include "Score/Pagging/StaffPositionRecord.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"

@@ -8,7 +8,7 @@
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
 #include "Score/Chunks/TempoMarkChunk.h"
-#include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QComboBox>

@@ -5,7 +5,7 @@
 // the running dialogs found by their form names.
 
 #include "Dialogs/ScopedDataFolder.h"
-#include "Score/Pagging/ETextStyleLib.h"
+#include "Score/Pagging/Texts/ETextStyleLib.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
 #include <QtCore/QByteArray>

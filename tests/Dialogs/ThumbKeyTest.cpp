@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/WinApi/WinApiSystem.h"
 #include "QtKit/Views/OVQtPaintFrame.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QRadioButton>

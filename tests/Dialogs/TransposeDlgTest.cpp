@@ -11,8 +11,8 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
 #include "Resources/Properties/PropertiesOwner.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Pagging/ScopedAppOptions.h"
-#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Pagging/ScoreSelection.h"
 
 #include <QtCore/QSignalBlocker>

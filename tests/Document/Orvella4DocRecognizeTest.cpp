@@ -23,7 +23,7 @@
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/ocr/TextOcr.h"
 #include "Resources/NotationFont.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "piano-score/PianoScoreGenerator.h"
 #include "StartedProgram.h"
 #include "UI/ActionRegistry.h"

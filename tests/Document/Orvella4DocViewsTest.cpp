@@ -17,7 +17,7 @@
 #include "Mac/MacMFC/Document/DocTemplate.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "UI/RecordingCmdUI.h"
 
 #include "NotImplementedMode.h"

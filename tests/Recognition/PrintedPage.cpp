@@ -1,7 +1,7 @@
 #include "Recognition/PrintedPage.h"
 
 #include "ImageEditor/Records/ImageRecord.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 
 #include <algorithm>
 #include <utility>

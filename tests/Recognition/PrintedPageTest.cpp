@@ -8,7 +8,7 @@
 
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Resources/NotationFont.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
 

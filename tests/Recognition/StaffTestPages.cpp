@@ -4,7 +4,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Resources/NotationFont.h"
 #include "Resources/NotationGlyphCode.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 
 #include <QFont>
 #include <QImage>

@@ -2,7 +2,7 @@
 #include "Score/DrumTrackSettings.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/RecordPool.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/InstrumentTemplateList.h"

@@ -20,7 +20,7 @@
 #include "Resources/NotationFont.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/ENFReader.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Score.h"
 #include "Settings/DefaultSettingsScoreDocument.h"
 #include "piano-score/PianoScoreGenerator.h"

@@ -6,7 +6,7 @@
 #include "MIDI/Model/Midi.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 namespace ov {
 

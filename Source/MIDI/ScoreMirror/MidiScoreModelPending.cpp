@@ -9,7 +9,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

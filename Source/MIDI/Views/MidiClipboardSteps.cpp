@@ -7,7 +7,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiView.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 namespace ov::midi_view_steps {
 

@@ -32,7 +32,7 @@
 #include "MIDI/Views/MidiViewCommands.h"
 #include "Mac/MacMFC/App/KitServices.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Staves/Staff.h"
 
 #include <QtCore/QPointer>

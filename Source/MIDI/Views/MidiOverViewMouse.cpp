@@ -17,7 +17,7 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include "MIDI/Views/MidiClipboardSteps.h"
 #include "MIDI/Views/MidiView.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <algorithm>
 

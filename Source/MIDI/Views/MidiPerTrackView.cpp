@@ -12,7 +12,7 @@
 #include "MIDI/Views/MidiPerPartView.h"
 #include "MIDI/Views/MidiView.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 namespace ov {
 

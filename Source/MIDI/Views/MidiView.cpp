@@ -13,7 +13,7 @@
 #include "MIDI/Views/MidiPerTrackView.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <algorithm>
 #include <cstdlib>

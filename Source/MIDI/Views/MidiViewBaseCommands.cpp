@@ -12,9 +12,9 @@
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/PaletteManager.h"
-#include "Score/Pagging/PaletteTools.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "UI/Frames/MainFrame.h"
 
 namespace ov {

@@ -5,7 +5,7 @@
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 namespace ov::midi_view_commands {
 

@@ -12,7 +12,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Score.h"
 

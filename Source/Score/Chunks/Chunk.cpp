@@ -2,9 +2,9 @@
 
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/RecordPool.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
 
 #include <algorithm>
 

@@ -11,9 +11,9 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Systems/System.h"
 

@@ -9,9 +9,9 @@
 #include "Score/Operations/KeySignatureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/ScoreLogging.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "Score/Chunks/PedalProxies.h"
 #include "Score/Chunks/VisitingPedalChunk.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 
 namespace ov {
 

@@ -6,7 +6,7 @@
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 
 namespace ov {
 

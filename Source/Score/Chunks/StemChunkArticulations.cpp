@@ -10,7 +10,7 @@
 #include "Score/MidiModel.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Score.h"
 
 #include <memory>

@@ -8,8 +8,8 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Score.h"
 #include "Score/Spans/BeamChunkData.h"
 

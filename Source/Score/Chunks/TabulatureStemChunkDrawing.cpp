@@ -3,8 +3,8 @@
 #include "Score/Chunks/TabulatureStemChunk.h"
 
 #include "Score/Chunks/TabulatureNoteChunk.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 
 namespace ov {
 

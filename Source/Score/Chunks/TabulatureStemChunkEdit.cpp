@@ -12,7 +12,7 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Score.h"
 #include "Score/Spans/BeamChunkData.h"
 

@@ -8,9 +8,9 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
 #include "Score/Operations/TextOperations.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/Pagging/TextDataDrawer.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Texts/TextDataDrawer.h"
 #include "Score/Score.h"
 #include "Score/Texts/ETextStyleMgr.h"
 

@@ -7,9 +7,9 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/TimeSignatureOperations.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 

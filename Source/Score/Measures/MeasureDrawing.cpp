@@ -5,8 +5,8 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Chunks/VisitingVe.h"
-#include "Score/Pagging/DrawSettings.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/DrawSettings.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Systems/System.h"
 
 namespace ov {

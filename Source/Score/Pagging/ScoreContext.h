@@ -45,9 +45,9 @@
 #include "Mac/MacMFC/Size.h"
 #include "Score/Operations/ScorePath.h"
 #include "Score/PageBitmapCache.h"
-#include "Score/Pagging/ENFSystem.h"
-#include "Score/Pagging/PageViewState.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/Pagging/Pages/PageViewState.h"
 
 #include <array>
 #include <memory>

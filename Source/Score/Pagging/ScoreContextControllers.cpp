@@ -6,9 +6,9 @@
 
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/DrawSettings.h"
-#include "Score/Pagging/PaletteManager.h"
-#include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/Drawing/DrawSettings.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Score.h"
 

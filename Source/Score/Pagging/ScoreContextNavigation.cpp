@@ -3,11 +3,11 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Pagging/ScoreContextView.h"
-#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Systems/System.h"

@@ -3,12 +3,12 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
-#include "Score/Pagging/PaletteManager.h"
-#include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Pagging/ScoreContextView.h"
-#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"

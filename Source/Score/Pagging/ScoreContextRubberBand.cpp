@@ -6,8 +6,8 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Pagging/SelectionRect.h"

@@ -3,10 +3,10 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Score.h"
 

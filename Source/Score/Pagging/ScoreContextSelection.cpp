@@ -5,10 +5,10 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/NoteEntryGuide.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Insert/NoteEntryGuide.h"
+#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Pagging/SelectionRect.h"
 #include "Score/Parts/Part.h"

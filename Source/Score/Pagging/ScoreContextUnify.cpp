@@ -5,9 +5,9 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Pagging/ScoreContextView.h"
-#include "Score/Pagging/ScoreDialogs.h"
 #include "Score/Parts/Part.h"
 #include "Score/Progress.h"
 #include "Score/Score.h"

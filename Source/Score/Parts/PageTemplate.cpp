@@ -1,7 +1,7 @@
 #include "Score/Parts/PageTemplate.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/DrawSettings.h"
+#include "Score/Pagging/Drawing/DrawSettings.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Texts/TextEncoding.h"

@@ -6,7 +6,7 @@
 #include "MIDI/Playback/PlayOrderBuilder.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/ENFPage.h"
+#include "Score/Pagging/Pages/ENFPage.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Score.h"

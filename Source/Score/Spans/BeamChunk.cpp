@@ -4,10 +4,10 @@
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/BeamLines.h"
-#include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Drawing/BeamLines.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Spans/BeamChunkData.h"
 
 #include <algorithm>

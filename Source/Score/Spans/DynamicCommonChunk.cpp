@@ -1,7 +1,7 @@
 #include "Score/Spans/DynamicCommonChunk.h"
 
 #include "Score/Format/RecordPool.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 
 namespace ov {

@@ -8,8 +8,8 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/ScoreLogging.h"
 
 #include <QLoggingCategory>

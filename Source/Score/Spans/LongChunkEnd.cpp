@@ -6,7 +6,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Score.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongChunkData.h"

@@ -7,7 +7,7 @@
 #include "Score/MidiModel.h"
 #include "Score/Operations/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
 #include "Score/Score.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongPedalChunkData.h"

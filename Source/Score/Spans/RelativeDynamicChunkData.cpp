@@ -1,7 +1,7 @@
 #include "Score/Spans/RelativeDynamicChunkData.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/DrawSettings.h"
+#include "Score/Pagging/Drawing/DrawSettings.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Format/ENFReader.h"

@@ -2,10 +2,10 @@
 
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SlurChunkData.h"
 

@@ -4,8 +4,8 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "Score/Systems/SystemManager.h"
 
 #include "Score/Format/RecordPool.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFPageList.h"
-#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/Pagging/Pages/ENFPageList.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -19,7 +19,7 @@
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
 #include "QtKit/Themes/Theme.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "UI/ActionRegistry.h"
 #include "UI/DialogUndoRedo.h"
 #include "UI/ZoomWnd.h"

@@ -6,8 +6,8 @@
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/WinApi/WinApiSystem.h"
 #include "QtKit/TaskEvent.h"
-#include "Score/Pagging/PaletteCommands.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteCommands.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
 
 #include <QtGui/QKeyEvent>

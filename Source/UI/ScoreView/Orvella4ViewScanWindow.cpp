@@ -4,8 +4,8 @@
 #include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/Pagging/PaletteManager.h"
-#include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/Part.h"
 

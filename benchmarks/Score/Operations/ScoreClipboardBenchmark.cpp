@@ -10,7 +10,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/ScoreClipboard.h"
-#include "Score/Pagging/TextData.h"
+#include "Score/Pagging/Texts/TextData.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Spans/SlurChunkData.h"

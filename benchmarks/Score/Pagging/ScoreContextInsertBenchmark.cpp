@@ -8,13 +8,13 @@
 
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
-#include "Score/Pagging/PaletteManager.h"
-#include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/ScoreDrawContext.h"
 
 #include "ContextBenchmarkScore.h"
 

@@ -2,7 +2,7 @@
 // every style's texts end inside their fields; a read past a record is
 // caught by the address sanitizer.
 
-#include "Score/Pagging/ETextStyleLib.h"
+#include "Score/Pagging/Texts/ETextStyleLib.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>

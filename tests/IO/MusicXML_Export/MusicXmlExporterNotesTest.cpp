@@ -14,7 +14,7 @@
 #include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Chunks/TextChunk.h"
 #include "Score/Operations/JumpSymbolOperations.h"
-#include "Score/Pagging/TextData.h"
+#include "Score/Pagging/Texts/TextData.h"
 #include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/DynamicCommonChunkData.h"

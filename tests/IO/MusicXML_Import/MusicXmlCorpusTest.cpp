@@ -11,9 +11,9 @@
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/NoteChunk.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFSystem.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Parts/Part.h"
 #include "Score/Systems/System.h"
 

@@ -14,12 +14,12 @@
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/NoteChunk.h"
 #include "Score/Chunks/RestChunk.h"
-#include "Score/Pagging/ENFColumnRecord.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
-#include "Score/Pagging/ScoreDrawContext.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
+#include "Score/Pagging/Pages/ENFColumnRecord.h"
+#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>

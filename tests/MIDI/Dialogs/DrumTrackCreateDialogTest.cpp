@@ -17,7 +17,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

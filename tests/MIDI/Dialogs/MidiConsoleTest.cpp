@@ -24,7 +24,7 @@
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "QtKit/Console/OVQtMidiConsoleChannelsWidget.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Staves/Staff.h"
 #include "UI/ScoreWindowFixture.h"
 

@@ -8,7 +8,7 @@
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>

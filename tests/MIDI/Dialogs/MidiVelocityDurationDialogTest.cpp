@@ -9,7 +9,7 @@
 #include "MIDI/Views/MidiViewTestSupport.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLineEdit>

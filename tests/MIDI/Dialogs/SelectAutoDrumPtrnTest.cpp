@@ -10,7 +10,7 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/ScoreOperations.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -13,7 +13,7 @@
 #include "MIDI/Views/MidiMeasureRect.h"
 #include "MIDI/Views/MidiPianoRoll.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <gtest/gtest.h>
 

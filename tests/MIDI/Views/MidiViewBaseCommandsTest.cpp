@@ -3,8 +3,8 @@
 
 #include "MIDI/Views/MidiViewBaseFixture.h"
 
-#include "Score/Pagging/PaletteManager.h"
-#include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"
 #include "UI/RecordingCmdUI.h"
-#include "Score/Pagging/ScoreDialogs.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <functional>
 #include <vector>

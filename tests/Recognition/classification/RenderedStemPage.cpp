@@ -8,7 +8,7 @@
 #include "Recognition/networks/TarvixCImg.h"
 #include "Resources/NotationFont.h"
 #include "Score/HeadlessScoreDocument.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Score.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "Recognition/locators/StaffStep.h"
 #include "Resources/NotationFont.h"
 #include "Score/HeadlessScoreDocument.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Systems/System.h"

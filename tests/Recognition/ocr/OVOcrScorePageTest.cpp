@@ -15,7 +15,7 @@
 #include "Recognition/ocr/TextPictures.h"
 #include "Resources/NotationFont.h"
 #include "Score/HeadlessScoreDocument.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Score.h"
 
 #include <gtest/gtest.h>

@@ -11,13 +11,13 @@
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/ChunkMarker.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/Pagging/Pages/ChunkMarker.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/Pagging/Pages/StaffPositionRecord.h"
 #include "Score/Pagging/RowBoxesTestSupport.h"
-#include "Score/Pagging/StaffPositionRecord.h"
 
 #include <gtest/gtest.h>
 

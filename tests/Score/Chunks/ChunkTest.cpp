@@ -4,8 +4,8 @@
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
 
 #include "Score/Format/ENFTestSupport.h"
 

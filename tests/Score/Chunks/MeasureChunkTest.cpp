@@ -14,10 +14,10 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/ChunkMarker.h"
-#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/Pagging/Pages/ChunkMarker.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Systems/System.h"
 
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ChunkHitArea.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
 

@@ -13,7 +13,7 @@
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 
 #include "Score/Chunks/PaletteTestSupport.h"
 #include "Score/Format/ENFTestSupport.h"

@@ -21,8 +21,8 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/TextDataDrawer.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Texts/TextDataDrawer.h"
 
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/ScoreTestSupport.h"

@@ -8,11 +8,11 @@
 #include "Score/Chunks/VerticalEventTestSupport.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/ChunkMarker.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/Pagging/Pages/ChunkMarker.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 
 #include <gtest/gtest.h>
 

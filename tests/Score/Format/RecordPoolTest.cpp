@@ -2,7 +2,7 @@
 
 #include "Score/Chunks/Chunk.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 
 #include <gtest/gtest.h>
 

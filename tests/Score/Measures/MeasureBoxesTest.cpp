@@ -6,7 +6,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"

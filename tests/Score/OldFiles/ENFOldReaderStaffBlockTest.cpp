@@ -22,7 +22,7 @@
 #include "Score/Format/ScoreFileLoader.h"
 #include "Score/Measures/Measure.h"
 #include "Score/OldFiles/OldScoreFileBuilder.h"
-#include "Score/Pagging/TextData.h"
+#include "Score/Pagging/Texts/TextData.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Spans/AccelerandoChunkData.h"

@@ -7,9 +7,9 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ChunkHitArea.h"
-#include "Score/Pagging/ENFStaff.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 
 #include <utility>
 #include <vector>

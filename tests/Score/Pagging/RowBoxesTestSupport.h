@@ -5,7 +5,7 @@
 // row again before the row goes: declare the RowBoxes after the rows.
 
 #include "Score/Format/RecordPool.h"
-#include "Score/Pagging/ChunkBox.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
 
 #include <vector>
 

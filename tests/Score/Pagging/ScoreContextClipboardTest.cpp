@@ -12,7 +12,7 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/ScoreClipboard.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Pagging/ScoreTestView.h"
 #include "Score/Parts/PageTemplateList.h"

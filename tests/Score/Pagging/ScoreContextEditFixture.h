@@ -10,10 +10,10 @@
 #include "Score/Chunks/StemChunk.h"
 #include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/PaletteManager.h"
-#include "Score/Pagging/ScoreDialogs.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
+#include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <gtest/gtest.h>
 

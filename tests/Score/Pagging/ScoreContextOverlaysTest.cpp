@@ -11,12 +11,12 @@
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/ChunkBox.h"
-#include "Score/Pagging/ENFPage.h"
-#include "Score/Pagging/ENFStaff.h"
-#include "Score/Pagging/ENFSystem.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/OverlayTestScore.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Pagging/ScoreTestView.h"
 
 #include <QtGui/QImage>

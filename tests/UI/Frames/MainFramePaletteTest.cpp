@@ -7,8 +7,8 @@
 #include "QtKit/Palettes/PaletteBar.h"
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/PaletteCommands.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteCommands.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "UI/ActionRegistry.h"
 
 #include <QtCore/QCoreApplication>

@@ -13,7 +13,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "MIDI/Timer/Timer16Engine.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "UI/ActionRegistry.h"
 #include "UI/Frames/MainFrameFixture.h"
 

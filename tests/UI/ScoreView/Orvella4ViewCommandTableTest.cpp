@@ -6,7 +6,7 @@
 
 #include "UI/ActionRegistry.h"
 #include "UI/OVQtAction.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContextCommandTable.h"
 #include "UI/RecordingCmdUI.h"
 

@@ -6,8 +6,8 @@
 #include "UI/ScoreView/Orvella4View.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/PaletteManager.h"
-#include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "UI/EmfSplitter.h"
 #include "UI/RecordingCmdUI.h"

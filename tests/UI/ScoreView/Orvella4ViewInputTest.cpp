@@ -5,9 +5,9 @@
 #include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/ScoreDrawContext.h"
 #include "UI/ScoreWindowFixture.h"
 
 #include <gtest/gtest.h>

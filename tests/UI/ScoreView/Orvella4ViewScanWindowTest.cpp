@@ -6,10 +6,10 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Score/Pagging/PaletteManager.h"
-#include "Score/Pagging/PaletteTools.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/ScoreDrawContext.h"
 #include "Score/Parts/Part.h"
 #include "UI/ScoreWindowFixture.h"
 #include "UI/ZoomWnd.h"

@@ -7,9 +7,9 @@
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/PaletteManager.h"
+#include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/ScoreDrawContext.h"
+#include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "QtKit/LambdaEventFilter.h"
 #include "UI/ScoreWindowFixture.h"
 

@@ -5,7 +5,7 @@
 #include "Recognition/StaffTestPages.h"
 #include "Resources/NotationFont.h"
 #include "Score/HeadlessScoreDocument.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Score.h"
 
 #include "Recognition/RecognitionOptions.h"

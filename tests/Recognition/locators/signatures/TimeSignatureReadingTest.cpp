@@ -9,7 +9,7 @@
 #include "Resources/NotationFont.h"
 #include "Resources/NotationGlyphCode.h"
 #include "Score/HeadlessScoreDocument.h"
-#include "Score/Pagging/ScorePageImage.h"
+#include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Score.h"
 
 #include <QFile>
