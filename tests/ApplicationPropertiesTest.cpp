@@ -13,7 +13,7 @@
 #include "Resources/Properties/PropertySet.h"
 #include "Resources/Properties/PropertyProfile.h"
 #include "Resources/Properties/PropertySetPage.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Pagging/Drawing/DrawSettings.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Score.h"
 
-#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"

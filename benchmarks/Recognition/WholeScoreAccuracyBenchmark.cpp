@@ -38,7 +38,7 @@
 
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Instruments/MidiInstrument.h"
-#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Score.h"
 #include "Score/ScoreSyncObject.h"

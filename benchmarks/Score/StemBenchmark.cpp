@@ -1,8 +1,8 @@
 // The note layout of 10,000 chords of 1 to 8 heads: clusters of seconds,
 // unisons and wider chords, with up and down stems.
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 
 #include <benchmark/benchmark.h>
 

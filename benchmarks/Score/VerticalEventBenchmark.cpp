@@ -2,7 +2,7 @@
 // of three notes with accidentals: the accidental-state pass over every
 // measure, and ClampPosition asked for a step to the right of every event.
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Systems/System.h"

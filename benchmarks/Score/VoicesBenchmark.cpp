@@ -2,10 +2,10 @@
 // chord of six heads with accidentals, after a column of the same kind in
 // the voices' reverse order.
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Chunks/VoicesStruct.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VoicesStruct.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Systems/System.h"
 

@@ -9,7 +9,7 @@
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Pagging/ScopedAppOptions.h"
 #include "Score/Spans/SlurChunkData.h"
 #include "Score/Staves/Staff.h"

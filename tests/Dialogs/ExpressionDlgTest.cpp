@@ -7,7 +7,7 @@
 #include "Dialogs/ExpressionDlg.h"
 
 #include "Dialogs/ProgramDialogsFixture.h"
-#include "Score/Chunks/ExpressionChunk.h"
+#include "Score/Chunks/Marks/ExpressionChunk.h"
 
 #include <QtCore/QByteArray>
 #include <QtWidgets/QComboBox>

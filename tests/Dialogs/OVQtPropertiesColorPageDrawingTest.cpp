@@ -3,8 +3,8 @@
 // coloured, and the printed look without colours unless "Print colors" is
 // on.
 
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/ScopedAppOptions.h"
 #include "Score/Pagging/ScoreContextEditFixture.h"

@@ -4,7 +4,7 @@
 
 #include "Dialogs/OVQtPropertiesDynamicsPage.h"
 
-#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "SettingsPageFixture.h"
 
 #include <gtest/gtest.h>

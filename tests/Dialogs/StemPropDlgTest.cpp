@@ -8,9 +8,9 @@
 
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Pagging/ScopedAppOptions.h"
 
 #include <QtCore/QCoreApplication>

@@ -7,7 +7,7 @@
 
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
-#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Pagging/Palette/PaletteTools.h"
 
 #include <QtGui/QImage>

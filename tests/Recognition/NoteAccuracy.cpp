@@ -1,8 +1,8 @@
 #include "Recognition/NoteAccuracy.h"
 
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/NoteBaseChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/Pages/ENFPage.h"
 #include "Score/Pagging/Pages/ENFSystem.h"

@@ -1,7 +1,7 @@
 #include "Recognition/RecordingBuilder.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 
 #include <algorithm>
 #include <sstream>

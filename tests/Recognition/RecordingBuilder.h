@@ -12,7 +12,7 @@
 
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Score/Chunks/ArpeggioChunk.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Score.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Parts/Part.h"
 #include "Score/Spans/ArcChunkData.h"

@@ -6,8 +6,8 @@
 #include "Score/Score.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Chunks/GuitarChordChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/GuitarChordChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Parts/InstrumentTemplateList.h"

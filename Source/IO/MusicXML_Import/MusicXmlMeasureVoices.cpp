@@ -1,6 +1,6 @@
 #include "IO/MusicXML_Import/MusicXmlMeasureVoices.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 

@@ -1,8 +1,8 @@
 #include "IO/MusicXML_Import/MusicXmlRestPlacement.h"
 
 #include "IO/MusicXML_Import/MusicXmlMeasureVoices.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 

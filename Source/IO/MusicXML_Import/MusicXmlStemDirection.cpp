@@ -1,9 +1,9 @@
 #include "IO/MusicXML_Import/MusicXmlStemDirection.h"
 
 #include "IO/MusicXML_Import/MusicXmlMeasureVoices.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Spans/BeamChunkData.h"
 

@@ -4,8 +4,8 @@
 
 #include "MIDI/Events/MidiNote.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

@@ -9,9 +9,9 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 
 #include <algorithm>

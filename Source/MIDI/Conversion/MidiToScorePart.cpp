@@ -10,7 +10,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"

@@ -3,7 +3,7 @@
 
 #include "MIDI/Conversion/NotatedValues.h"
 
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 
 #include <algorithm>

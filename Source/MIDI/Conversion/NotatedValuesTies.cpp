@@ -6,9 +6,9 @@
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiSystem.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"
 

@@ -7,7 +7,7 @@
 #include "MIDI/Files/MidiByteBuffer.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Params/MidiNumericBoundParam.h"
-#include "Score/Chunks/ChanPressureChunk.h"
+#include "Score/Chunks/MidiEvents/ChanPressureChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -5,7 +5,7 @@
 
 #include "MIDI/Files/MidiByteBuffer.h"
 #include "MIDI/Instruments/MidiInstrument.h"
-#include "Score/Chunks/ControlChange.h"
+#include "Score/Chunks/MidiEvents/ControlChange.h"
 
 #include <algorithm>
 

@@ -11,9 +11,9 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/Chunks/ControlChange.h"
-#include "Score/Chunks/ControlEvChunk.h"
-#include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/MidiEvents/ControlChange.h"
+#include "Score/Chunks/MidiEvents/ControlEvChunk.h"
+#include "Score/Chunks/MidiEvents/MidiChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

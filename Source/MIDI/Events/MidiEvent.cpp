@@ -11,7 +11,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Params/MidiChannelParam.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Operations/MidiRecordedEdits.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -8,7 +8,7 @@
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Params/MidiPitchParam.h"
-#include "Score/Chunks/KeyPressureChunk.h"
+#include "Score/Chunks/MidiEvents/KeyPressureChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -6,7 +6,7 @@
 #include "MIDI/Files/MidiByteBuffer.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Params/MidiNumericBoundParam.h"
-#include "Score/Chunks/PitchBendChunk.h"
+#include "Score/Chunks/MidiEvents/PitchBendChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

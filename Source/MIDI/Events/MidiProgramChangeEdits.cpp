@@ -10,7 +10,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Params/MidiInstrumentParam.h"
-#include "Score/Chunks/ProgramChangeChunk.h"
+#include "Score/Chunks/MidiEvents/ProgramChangeChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -9,7 +9,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "Score/Chunks/SysExEvChunk.h"
+#include "Score/Chunks/MidiEvents/SysExEvChunk.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"

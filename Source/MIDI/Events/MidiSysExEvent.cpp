@@ -6,7 +6,7 @@
 #include "MIDI/Files/MidiByteBuffer.h"
 #include "MIDI/MetaEvents/MidiMetaData.h"
 #include "MIDI/Params/MidiHexDataParam.h"
-#include "Score/Chunks/SysExEvChunk.h"
+#include "Score/Chunks/MidiEvents/SysExEvChunk.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Params/MidiTimeParam.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/MidiEvents/MidiChunk.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/MidiRecordedEdits.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -2,8 +2,8 @@
 
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiSystem.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OpVeLyric.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -4,7 +4,7 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Params/MidiHexDataParam.h"
-#include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/MidiEvents/MidiChunk.h"
 #include "Score/Operations/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

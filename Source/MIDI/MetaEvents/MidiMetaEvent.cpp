@@ -10,7 +10,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "Score/Chunks/MetaEvChunk.h"
+#include "Score/Chunks/MidiEvents/MetaEvChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -5,7 +5,7 @@
 #include "MIDI/Files/MidiByteBuffer.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Params/MidiNumericBoundParam.h"
-#include "Score/Chunks/TempoChange.h"
+#include "Score/Chunks/Marks/TempoChange.h"
 #include "Score/ScoreSyncObject.h"
 
 #include <algorithm>

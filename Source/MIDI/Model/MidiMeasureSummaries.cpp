@@ -7,7 +7,7 @@
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/MetaEvents/MidiLyricText.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 #include "MIDI/NoteGroups/MidiTempoGroupSupport.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Spans/TempoChunkData.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
-#include "Score/Chunks/ArticulationSet.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 
 namespace ov {
 

@@ -11,9 +11,9 @@
 #include "MIDI/NoteGroups/MidiStaccatoTenuto.h"
 #include "MIDI/NoteGroups/MidiTremolo.h"
 #include "MIDI/NoteGroups/MidiTurn.h"
-#include "Score/Chunks/ArticulationSet.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 
 #include <algorithm>
 

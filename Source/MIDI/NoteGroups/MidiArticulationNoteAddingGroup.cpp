@@ -5,8 +5,8 @@
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 
 namespace ov {
 

@@ -10,8 +10,8 @@
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 #include "MIDI/NoteGroups/MidiTempoGroupSupport.h"
 #include "MIDI/ScoreMirror/MidiEventSync.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 
 #include <algorithm>
 

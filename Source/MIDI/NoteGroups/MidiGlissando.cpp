@@ -3,7 +3,7 @@
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Spans/GlissChunkData.h"
 
 #include <algorithm>

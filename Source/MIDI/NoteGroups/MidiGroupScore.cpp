@@ -2,10 +2,10 @@
 
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Model/MidiMeasure.h"
-#include "Score/Chunks/NoteBaseChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/TabulatureNoteChunk.h"
-#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Durations/TabulatureStemChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
+#include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Measures/Measure.h"
 
 namespace ov {

@@ -3,8 +3,8 @@
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
-#include "Score/Chunks/ArticulationSet.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 
 #include <algorithm>
 

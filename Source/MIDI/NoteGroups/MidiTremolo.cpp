@@ -1,6 +1,6 @@
 #include "MIDI/NoteGroups/MidiTremolo.h"
 
-#include "Score/Chunks/ArticulationSet.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
 
 #include <algorithm>
 #include <cmath>

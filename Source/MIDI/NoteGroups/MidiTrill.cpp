@@ -4,7 +4,7 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Spans/TrillChunkData.h"
 
 #include <algorithm>

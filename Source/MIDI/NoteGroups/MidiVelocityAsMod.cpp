@@ -8,8 +8,8 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "MIDI/Events/MidiDurationEndEvent.h"
 #include "MIDI/Events/MidiNote.h"
-#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 
 namespace ov {
 

@@ -11,12 +11,12 @@
 #include "MIDI/Events/MidiSysExEvent.h"
 #include "MIDI/MetaEvents/MidiMetaEvent.h"
 #include "MIDI/ScoreMirror/MidiEventSyncSupport.h"
-#include "Score/Chunks/ChanPressureChunk.h"
-#include "Score/Chunks/KeyPressureChunk.h"
-#include "Score/Chunks/MetaEvChunk.h"
-#include "Score/Chunks/PitchBendChunk.h"
-#include "Score/Chunks/ProgramChangeChunk.h"
-#include "Score/Chunks/SysExEvChunk.h"
+#include "Score/Chunks/MidiEvents/ChanPressureChunk.h"
+#include "Score/Chunks/MidiEvents/KeyPressureChunk.h"
+#include "Score/Chunks/MidiEvents/MetaEvChunk.h"
+#include "Score/Chunks/MidiEvents/PitchBendChunk.h"
+#include "Score/Chunks/MidiEvents/ProgramChangeChunk.h"
+#include "Score/Chunks/MidiEvents/SysExEvChunk.h"
 
 #include <algorithm>
 #include <memory>

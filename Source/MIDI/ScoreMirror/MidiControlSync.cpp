@@ -8,8 +8,8 @@
 #include "MIDI/Events/MidiControlEvent.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/ScoreMirror/MidiEventSyncSupport.h"
-#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/MidiEvents/ControlChange.h"
 #include "Score/Format/ScoreKind.h"
 
 #include <algorithm>

@@ -9,10 +9,10 @@
 #include "MIDI/MetaEvents/MidiLyricText.h"
 #include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/Model/MidiMeasure.h"
-#include "Score/Chunks/ControlChange.h"
-#include "Score/Chunks/MidiChunk.h"
-#include "Score/Chunks/NoteBaseChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/MidiEvents/ControlChange.h"
+#include "Score/Chunks/MidiEvents/MidiChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 
 namespace ov {
 

@@ -12,10 +12,10 @@
 #include "MIDI/MidiTicks.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Model/MidiPart.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/NoteBaseChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 
 #include <algorithm>

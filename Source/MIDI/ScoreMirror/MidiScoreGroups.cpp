@@ -14,7 +14,7 @@
 #include "MIDI/NoteGroups/MidiSlur.h"
 #include "MIDI/NoteGroups/MidiTrill.h"
 #include "MIDI/NoteGroups/MidiVelocityAsMod.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ScoreObject.h"
 #include "Score/Spans/DynamicCommonChunkData.h"

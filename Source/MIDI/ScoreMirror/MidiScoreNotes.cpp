@@ -14,7 +14,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/ScoreMirror/MidiEventSync.h"
-#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"
 

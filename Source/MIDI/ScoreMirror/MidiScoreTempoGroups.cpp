@@ -7,7 +7,7 @@
 
 #include "MIDI/NoteGroups/MidiAccelerando.h"
 #include "MIDI/NoteGroups/MidiFermata.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Spans/TempoChunkData.h"
 
 #include <memory>

@@ -10,9 +10,9 @@
 #include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/ScoreMirror/MidiEventSyncSupport.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/TempoChange.h"
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Chunks/TempoChange.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 
 namespace ov {
 

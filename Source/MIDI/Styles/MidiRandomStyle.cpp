@@ -5,8 +5,8 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiGroupScore.h"
-#include "Score/Chunks/NoteBaseChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/Measures/Measure.h"
 
 #include <QDateTime>

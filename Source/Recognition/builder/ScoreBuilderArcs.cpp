@@ -3,8 +3,8 @@
 
 #include "Recognition/builder/ScoreBuilder.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"

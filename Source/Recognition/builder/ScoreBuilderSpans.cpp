@@ -5,7 +5,7 @@
 #include "Recognition/builder/ScoreBuilder.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/LongChunkOperations.h"

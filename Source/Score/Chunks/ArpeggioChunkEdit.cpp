@@ -3,7 +3,7 @@
 
 #include "Score/Chunks/ArpeggioChunk.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Operations/ArpeggioOperations.h"
 #include "Score/Operations/OperationRecorder.h"

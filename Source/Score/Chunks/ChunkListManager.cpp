@@ -1,8 +1,8 @@
 #include "Score/Chunks/ChunkListManager.h"
 
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Systems/System.h"

@@ -1,7 +1,7 @@
 #include "Score/Chunks/ClefChunk.h"
 
 #include "Mac/MacMFC/Collections/String.h"
-#include "Score/Chunks/VeBaseChunk.h"
+#include "Score/Chunks/Events/VeBaseChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/RecordPool.h"

@@ -5,9 +5,9 @@
 #include "Score/Measures/Measure.h"
 
 #include "MIDI/BeamGroups.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Systems/System.h"

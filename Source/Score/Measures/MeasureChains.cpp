@@ -4,9 +4,9 @@
 #include "Score/Measures/Measure.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/MidiModel.h"
 #include "Score/Score.h"

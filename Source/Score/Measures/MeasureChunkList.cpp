@@ -3,10 +3,10 @@
 #include "Score/Measures/Measure.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Staves/Staff.h"

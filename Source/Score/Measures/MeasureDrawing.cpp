@@ -2,9 +2,9 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
-#include "Score/Chunks/VisitingVe.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VisitingVe.h"
 #include "Score/Pagging/Drawing/DrawSettings.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Systems/System.h"

@@ -6,8 +6,8 @@
 #include "Score/Measures/Measure.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/EventJoin.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -2,7 +2,7 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 
 #include <algorithm>

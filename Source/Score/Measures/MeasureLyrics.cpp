@@ -2,8 +2,8 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/TextChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"

@@ -2,8 +2,8 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 
 namespace ov {

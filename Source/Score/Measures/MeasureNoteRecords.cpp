@@ -1,6 +1,6 @@
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Systems/NoteRecord.h"
 
 namespace ov {

@@ -4,7 +4,7 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkData.h"

@@ -2,8 +2,8 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"

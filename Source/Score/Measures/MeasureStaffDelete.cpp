@@ -3,7 +3,7 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 
 #include <vector>
 

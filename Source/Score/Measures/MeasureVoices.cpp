@@ -3,8 +3,8 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -4,12 +4,12 @@
 
 #include "Score/OldFiles/ENFOldReader.h"
 
-#include "Score/Chunks/ArticulationSet.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
+#include "Score/Chunks/Durations/RestChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/LyricSyllable.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"

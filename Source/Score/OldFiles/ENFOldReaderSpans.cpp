@@ -7,9 +7,9 @@
 #include "Score/OldFiles/ENFOldReader.h"
 
 #include "Score/Chunks/ArpeggioChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"

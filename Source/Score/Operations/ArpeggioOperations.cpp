@@ -1,7 +1,7 @@
 #include "Score/Operations/ArpeggioOperations.h"
 
 #include "Score/Chunks/ArpeggioChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 
 namespace ov {
 

@@ -1,9 +1,9 @@
 #include "Score/Operations/DurationChunkOperations.h"
 
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 
 namespace ov {
 

@@ -18,7 +18,7 @@
 //   COpStemIns / COpStemDel: a chunk is created in / deleted from a slot;
 //   each is the other's inverse.
 
-#include "Score/Chunks/ArticulationSet.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 
 namespace ov {

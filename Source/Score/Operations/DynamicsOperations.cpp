@@ -1,6 +1,6 @@
 #include "Score/Operations/DynamicsOperations.h"
 
-#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Spans/RelativeDynamicChunkData.h"
 
 namespace ov {

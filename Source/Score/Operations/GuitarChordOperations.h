@@ -6,7 +6,7 @@
 // (COpGuitarChordChunkChange, keeping the old pair). A chord symbol is
 // addressed by its measure's path and its id on the chunk level.
 
-#include "Score/Chunks/GuitarChordChunk.h"
+#include "Score/Chunks/Marks/GuitarChordChunk.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 
 namespace ov {

@@ -1,7 +1,7 @@
 #include "Score/Operations/LongChunkOperations.h"
 
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"

@@ -5,7 +5,7 @@
 // block beside the new one; its inverse swaps them. The chunk is addressed
 // by its measure's path and its id on the chunk level.
 
-#include "Score/Chunks/MidiChunk.h"
+#include "Score/Chunks/MidiEvents/MidiChunk.h"
 #include "Score/Operations/ScoreAtomOperation.h"
 
 namespace ov {

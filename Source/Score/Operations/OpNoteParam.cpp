@@ -1,8 +1,8 @@
 #include "Score/Operations/OpNoteParam.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/TabulatureNoteChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
+#include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 
 namespace ov {
 

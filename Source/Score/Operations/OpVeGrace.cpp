@@ -1,6 +1,6 @@
 #include "Score/Operations/OpVeGrace.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 
 namespace ov {
 

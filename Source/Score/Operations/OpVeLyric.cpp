@@ -1,6 +1,6 @@
 #include "Score/Operations/OpVeLyric.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 
 namespace ov {
 

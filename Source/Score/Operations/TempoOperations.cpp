@@ -1,8 +1,8 @@
 #include "Score/Operations/TempoOperations.h"
 
-#include "Score/Chunks/TempoMarkChunk.h"
-#include "Score/Chunks/TempoRubatoChunk.h"
-#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/Marks/TempoMarkChunk.h"
+#include "Score/Chunks/Marks/TempoRubatoChunk.h"
+#include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Spans/TempoChunkData.h"
 #include "Score/Staves/Staff.h"
 

@@ -1,6 +1,6 @@
 #include "Score/Operations/TextOperations.h"
 
-#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/Marks/TextChunk.h"
 
 namespace ov {
 

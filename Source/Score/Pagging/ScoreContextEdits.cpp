@@ -4,11 +4,11 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Durations/TabulatureStemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"

@@ -4,11 +4,11 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"

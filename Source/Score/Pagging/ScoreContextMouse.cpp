@@ -7,7 +7,7 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Chunks/Marks/TempoRubatoChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Chunks/TempoRubatoChunk.h"
+#include "Score/Chunks/Marks/TempoRubatoChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ObjectIds.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Pagging/ScoreSelection.h"
 
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"

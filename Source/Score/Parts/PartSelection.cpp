@@ -6,7 +6,7 @@
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/Pages/ENFPage.h"

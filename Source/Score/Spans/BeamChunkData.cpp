@@ -3,8 +3,8 @@
 
 #include "Score/Spans/BeamChunkData.h"
 
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ENFWriter.h"

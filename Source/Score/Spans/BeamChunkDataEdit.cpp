@@ -3,7 +3,7 @@
 
 #include "Score/Spans/BeamChunkData.h"
 
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"

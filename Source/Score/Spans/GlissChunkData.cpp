@@ -1,7 +1,7 @@
 #include "Score/Spans/GlissChunkData.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/RecordPool.h"

@@ -12,7 +12,7 @@
 // (COpLongChunkAssociate), which AssociateWithSpan applies. GUI thread, or the
 // worker thread that builds a score no view shows yet.
 
-#include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/SpanNoteGroup.h"

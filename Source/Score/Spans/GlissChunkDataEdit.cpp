@@ -3,7 +3,7 @@
 
 #include "Score/Spans/GlissChunkData.h"
 
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Spans/LongChunkData.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ObjectIds.h"

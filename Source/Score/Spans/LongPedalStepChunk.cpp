@@ -1,7 +1,7 @@
 #include "Score/Spans/LongPedalStepChunk.h"
 
-#include "Score/Chunks/PedalBaseChunk.h"
-#include "Score/Chunks/PedalProxies.h"
+#include "Score/Chunks/Marks/PedalBaseChunk.h"
+#include "Score/Chunks/Marks/PedalProxies.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"

@@ -7,7 +7,7 @@
 // every other staff of its staff's group, like a pedal mark. Its record
 // is the span-end body: measure id, position, line id.
 
-#include "Score/Chunks/ControlChange.h"
+#include "Score/Chunks/MidiEvents/ControlChange.h"
 #include "Score/Spans/LongChunkEnd.h"
 
 #include <vector>

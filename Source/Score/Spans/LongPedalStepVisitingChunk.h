@@ -6,8 +6,8 @@
 // step's messages, and is never drawn, picked or saved; its step makes and
 // destroys it (see PedalProxies.h).
 
-#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/MidiEvents/ControlChange.h"
 
 namespace ov {
 

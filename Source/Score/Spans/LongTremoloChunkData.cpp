@@ -1,6 +1,6 @@
 #include "Score/Spans/LongTremoloChunkData.h"
 
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/RecordPool.h"

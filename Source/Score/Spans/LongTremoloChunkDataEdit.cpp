@@ -3,7 +3,7 @@
 
 #include "Score/Spans/LongTremoloChunkData.h"
 
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"

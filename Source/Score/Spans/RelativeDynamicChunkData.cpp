@@ -2,8 +2,8 @@
 
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/Drawing/DrawSettings.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/MidiModel.h"

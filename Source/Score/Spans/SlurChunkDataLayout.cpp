@@ -1,7 +1,7 @@
 #include "Score/Spans/SlurChunkData.h"
 
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/SpanVoiceWalk.h"

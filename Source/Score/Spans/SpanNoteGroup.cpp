@@ -1,6 +1,6 @@
 #include "Score/Spans/SpanNoteGroup.h"
 
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/MidiModel.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

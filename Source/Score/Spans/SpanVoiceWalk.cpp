@@ -1,6 +1,6 @@
 #include "Score/Spans/SpanVoiceWalk.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Spans/LongChunkEnd.h"
 

@@ -1,7 +1,7 @@
 #include "Score/Spans/TempoChunkData.h"
 
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"

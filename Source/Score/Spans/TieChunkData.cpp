@@ -1,6 +1,6 @@
 #include "Score/Spans/TieChunkData.h"
 
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"

@@ -17,7 +17,7 @@
 // builds a score no view shows yet.
 
 #include "Mac/MacMFC/Rect.h"
-#include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Spans/ArcChunkData.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "Score/Spans/TieChunkData.h"
 
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/LongChunkOperations.h"

@@ -1,7 +1,7 @@
 #include "Score/Spans/TieChunkData.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/Pages/ChunkBox.h"

@@ -1,7 +1,7 @@
 #include "Score/Spans/TrillChunkData.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"

@@ -1,6 +1,6 @@
 #include "Score/Spans/TupletChunk.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"

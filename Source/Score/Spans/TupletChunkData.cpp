@@ -1,6 +1,6 @@
 #include "Score/Spans/TupletChunkData.h"
 
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"

@@ -1,7 +1,7 @@
 #include "Score/Staves/RhythmPattern.h"
 
 #include "Mac/MacMFC/Collections/ResString.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Format/ScoreKind.h"
 
 #include <map>

@@ -4,8 +4,8 @@
 
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
-#include "Score/Chunks/NoteBaseChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/InstrumentNames.h"
 #include "Score/Parts/InstrumentTemplateList.h"

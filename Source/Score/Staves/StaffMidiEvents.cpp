@@ -3,8 +3,8 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "Score/Chunks/ControlEvChunk.h"
-#include "Score/Chunks/MetaEvChunk.h"
+#include "Score/Chunks/MidiEvents/ControlEvChunk.h"
+#include "Score/Chunks/MidiEvents/MetaEvChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Systems/SystemManager.h"

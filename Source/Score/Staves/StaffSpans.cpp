@@ -3,8 +3,8 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "Score/Chunks/PedalChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/PedalChunk.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"

@@ -3,9 +3,9 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"

@@ -1,8 +1,8 @@
 #include "Score/Systems/ColumnSpacer.h"
 
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MeasureOperations.h"

@@ -1,8 +1,8 @@
 #include "Score/Systems/PushedColumnJoin.h"
 
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/EventJoin.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"

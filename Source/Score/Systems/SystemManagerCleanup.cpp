@@ -5,7 +5,7 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"

@@ -4,7 +4,7 @@
 #include "Score/Systems/SystemManager.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/MetaEvChunk.h"
+#include "Score/Chunks/MidiEvents/MetaEvChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Parts/Part.h"

@@ -6,7 +6,7 @@
 #include "Score/Systems/SystemManager.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Spans/DynamicCommonChunkData.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

@@ -3,7 +3,7 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "Score/Chunks/TempoChange.h"
+#include "Score/Chunks/Marks/TempoChange.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Systems/System.h"
 

@@ -1,8 +1,8 @@
 #include "Score/Systems/TabAligner.h"
 
-#include "Score/Chunks/TabulatureNoteChunk.h"
-#include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/TabulatureStemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"

@@ -24,7 +24,7 @@
 #include "UI/TaskDlg.h"
 #include "QtKit/LambdaEventFilter.h"
 #include "Recognition/dialogs/SummaryAfterRecogDlg.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

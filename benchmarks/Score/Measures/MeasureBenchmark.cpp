@@ -3,7 +3,7 @@
 // column's timing pass) and as one batch (sorted and timed once), and a
 // lookup by time in the filled measure. Every lookup walks the list.
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Systems/System.h"

@@ -3,10 +3,10 @@
 // the same size: the load through the records, the clean-up of the copy,
 // the chunks' and spans' pastes and the style merge.
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/TextChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/TextChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/ScoreClipboard.h"

@@ -9,9 +9,9 @@
 // Building and loading are timed without destroying the score, which
 // happens when its document closes; DestroyPiano times that on its own.
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/Measure.h"

@@ -7,7 +7,7 @@
 // the page drawing benchmarks' program, whose Qt application gives the
 // painting its fonts.
 
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Pagging/Pages/ChunkHitArea.h"
 #include "Score/Pagging/Pages/ENFPage.h"

@@ -10,7 +10,7 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Pagging/Pages/ENFPage.h"
 #include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Pagging/Drawing/ScorePageImage.h"

@@ -6,8 +6,8 @@
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include <string>

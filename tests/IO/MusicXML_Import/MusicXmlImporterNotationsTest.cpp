@@ -5,10 +5,10 @@
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Chunks/PedalChunk.h"
-#include "Score/Chunks/TempoMarkChunk.h"
-#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/PedalChunk.h"
+#include "Score/Chunks/Marks/TempoMarkChunk.h"
+#include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Spans/SlurChunkData.h"
 

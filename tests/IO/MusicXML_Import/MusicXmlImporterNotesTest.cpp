@@ -4,8 +4,8 @@
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Spans/BeamChunkData.h"

@@ -1,10 +1,10 @@
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Systems/System.h"
 
 namespace ov::test {

@@ -20,8 +20,8 @@
 #include "MIDI/MidiModelWalk.h"
 #include "MIDI/Events/MidiNote.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/NoteBaseChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Spans/TupletChunkData.h"
 

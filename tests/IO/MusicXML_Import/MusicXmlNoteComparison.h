@@ -7,9 +7,9 @@
 
 #include "IO/MusicXML_Import/MusicXmlReferenceReading.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -9,8 +9,8 @@
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/MidiFileTestSupport.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/HeadlessScoreDocument.h"
 

@@ -13,7 +13,7 @@
 #include "MIDI/MidiModelDump.h"
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/ScoreMirror/MidiEventSync.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 

@@ -11,7 +11,7 @@
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiChannelEventTestSupport.h"
 #include "MIDI/Params/MidiNumericBoundParam.h"
-#include "Score/Chunks/ControlChange.h"
+#include "Score/Chunks/MidiEvents/ControlChange.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/Params/MidiTimeParam.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"

@@ -8,7 +8,7 @@
 #include "MIDI/Files/MidiByteBuffer.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/Params/MidiHexDataParam.h"
-#include "Score/Chunks/SysExEvChunk.h"
+#include "Score/Chunks/MidiEvents/SysExEvChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -13,7 +13,7 @@
 #include "MIDI/MetaEvents/MidiMetaSMPTE.h"
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/Params/MidiNumericBoundParam.h"
-#include "Score/Chunks/MetaEvChunk.h"
+#include "Score/Chunks/MidiEvents/MetaEvChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ScoreKind.h"

@@ -11,7 +11,7 @@
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/BeatLength.h"
-#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/GridTestSupport.h"

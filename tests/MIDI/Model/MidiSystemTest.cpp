@@ -6,8 +6,8 @@
 
 #include "MIDI/MetaEvents/MidiMetaKeySignature.h"
 #include "MIDI/MidiModelTestSupport.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"

@@ -5,7 +5,7 @@
 #include "MIDI/NoteGroups/MidiAccent.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Chunks/ArticulationSet.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "MIDI/NoteGroups/MidiAltTremolo.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Spans/LongTremoloChunkData.h"
 
 #include <gtest/gtest.h>

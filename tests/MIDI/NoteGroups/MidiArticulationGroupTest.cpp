@@ -7,8 +7,8 @@
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/NoteGroups/MidiAccent.h"
 #include "MIDI/NoteGroups/MidiArticulationTestSupport.h"
-#include "Score/Chunks/ArticulationSet.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 
 #include <gtest/gtest.h>
 

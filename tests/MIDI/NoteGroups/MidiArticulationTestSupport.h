@@ -3,9 +3,9 @@
 // A score of one staff and one measure with its MIDI measure, in which
 // stems with heads are made, for the tests of the articulation note groups.
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreTestSupport.h"

@@ -9,8 +9,8 @@
 #include "MIDI/NoteGroups/MidiFermata.h"
 
 #include "MIDI/NoteGroups/MidiTempoGroupTestSupport.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Spans/AccelerandoChunkData.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "MIDI/NoteGroups/MidiGlissando.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Spans/GlissChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 

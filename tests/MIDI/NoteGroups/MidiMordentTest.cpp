@@ -4,8 +4,8 @@
 #include "MIDI/NoteGroups/MidiMordent.h"
 
 #include "MIDI/NoteGroups/MidiArticulationTestSupport.h"
-#include "Score/Chunks/ArticulationSet.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "MIDI/NoteGroups/MidiTurn.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Chunks/ArticulationSet.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
 
 #include <gtest/gtest.h>
 

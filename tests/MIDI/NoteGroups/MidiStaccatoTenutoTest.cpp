@@ -6,7 +6,7 @@
 #include "MIDI/NoteGroups/MidiStaccatoTenuto.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Chunks/ArticulationSet.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "MIDI/NoteGroups/MidiTremolo.h"
 
 #include "MIDI/NoteGroups/MidiArticulationTestSupport.h"
-#include "Score/Chunks/ArticulationSet.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
 
 #include <gtest/gtest.h>
 

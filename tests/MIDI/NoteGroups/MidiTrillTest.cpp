@@ -6,7 +6,7 @@
 #include "MIDI/NoteGroups/MidiTrill.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Chunks/ArticulationSet.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
 #include "Score/Spans/TrillChunkData.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "MIDI/Events/MidiControlEvent.h"
 #include "MIDI/MidiScoreTestSupport.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 
 #include <gtest/gtest.h>
 

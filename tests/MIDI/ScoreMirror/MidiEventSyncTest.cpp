@@ -18,14 +18,14 @@
 #include "MIDI/MetaEvents/MidiMetaEvent.h"
 #include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Chunks/ChanPressureChunk.h"
-#include "Score/Chunks/ControlEvChunk.h"
-#include "Score/Chunks/KeyPressureChunk.h"
-#include "Score/Chunks/MetaEvChunk.h"
-#include "Score/Chunks/PitchBendChunk.h"
-#include "Score/Chunks/ProgramChangeChunk.h"
-#include "Score/Chunks/SysExEvChunk.h"
-#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/Marks/TempoMarkChunk.h"
+#include "Score/Chunks/MidiEvents/ChanPressureChunk.h"
+#include "Score/Chunks/MidiEvents/ControlEvChunk.h"
+#include "Score/Chunks/MidiEvents/KeyPressureChunk.h"
+#include "Score/Chunks/MidiEvents/MetaEvChunk.h"
+#include "Score/Chunks/MidiEvents/PitchBendChunk.h"
+#include "Score/Chunks/MidiEvents/ProgramChangeChunk.h"
+#include "Score/Chunks/MidiEvents/SysExEvChunk.h"
 
 #include <gtest/gtest.h>
 

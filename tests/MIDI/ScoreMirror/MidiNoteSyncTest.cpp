@@ -9,7 +9,7 @@
 
 #include "MIDI/MetaEvents/MidiLyricText.h"
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Chunks/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/LyricSyllable.h"
 
 #include <gtest/gtest.h>

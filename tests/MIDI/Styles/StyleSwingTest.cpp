@@ -11,7 +11,7 @@
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Spans/BeamChunkData.h"
 
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include "MIDI/Views/MidiViewTestSupport.h"
 #include "MIDI/Views/MidiViewWorldFixture.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "UI/ViewWindowFixture.h"
 
 

@@ -14,7 +14,7 @@
 #include "MIDI/Params/MidiParamSettings.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
 #include "MIDI/Views/MidiViewWorldFixture.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "TaskEventScope.h"
 #include "UI/ViewWindowFixture.h"
 

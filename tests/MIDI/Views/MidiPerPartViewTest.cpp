@@ -6,7 +6,7 @@
 
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/Views/MidiViewTestSupport.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/ScoreBuilderStaves.h"
-#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"

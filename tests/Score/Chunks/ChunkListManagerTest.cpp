@@ -4,7 +4,7 @@
 
 #include "Score/Chunks/ChunkListManager.h"
 
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Spans/BeamTestSupport.h"
 

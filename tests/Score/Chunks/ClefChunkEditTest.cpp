@@ -5,7 +5,7 @@
 
 #include "Score/Chunks/ClefChunk.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"

@@ -7,8 +7,8 @@
 #include "MIDI/Events/MidiControlEvent.h"
 #include "MIDI/MidiModelWalk.h"
 #include "MIDI/Model/Midi.h"
-#include "Score/Chunks/ControlChange.h"
 #include "Score/Chunks/MeasureChunk.h"
+#include "Score/Chunks/MidiEvents/ControlChange.h"
 #include "Score/Staves/Staff.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
-#include "Score/Chunks/MetaEvChunk.h"
+#include "Score/Chunks/MidiEvents/MetaEvChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Format/RecordPool.h"

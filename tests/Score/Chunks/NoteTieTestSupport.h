@@ -4,8 +4,8 @@
 // tests: it links both heads on construction (or when joined later) and
 // lets go of them when it goes.
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/NoteSpanLink.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
+#include "Score/Chunks/Notes/NoteSpanLink.h"
 
 #include <gtest/gtest.h>
 

@@ -4,15 +4,15 @@
 // records and their version gates, and a tablature staff saved, loaded and
 // saved again.
 
-#include "Score/Chunks/TabulatureNoteChunk.h"
-#include "Score/Chunks/TabulatureStemChunk.h"
+#include "Score/Chunks/Durations/TabulatureStemChunk.h"
+#include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ENFWriter.h"

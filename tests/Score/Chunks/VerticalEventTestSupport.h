@@ -6,7 +6,7 @@
 // accidentals, and pastes a copy of itself; an arpeggio that accepts only
 // some positions and records the moves it is asked for.
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PasteAssociationsMap.h"

@@ -3,7 +3,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/TabulatureNoteChunk.h"
+#include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ENFWriter.h"

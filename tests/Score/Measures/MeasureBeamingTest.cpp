@@ -4,11 +4,11 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Spans/BeamTestSupport.h"
 #include "Score/Systems/System.h"
 

@@ -4,10 +4,10 @@
 #include "Score/Measures/Measure.h"
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -6,8 +6,8 @@
 #include "Score/Measures/Measure.h"
 
 #include "Score/Chunks/ArpeggioChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Measures/MeasureEditTestSupport.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

@@ -6,8 +6,8 @@
 // an undo must bring back.
 
 #include "Score/Chunks/ClefChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/RestChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

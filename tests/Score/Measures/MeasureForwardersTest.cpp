@@ -4,9 +4,9 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/ScoreTestSupport.h"

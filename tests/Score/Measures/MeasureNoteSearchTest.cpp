@@ -4,9 +4,9 @@
 #include "Score/Measures/Measure.h"
 
 #include "Mac/MacMFC/Point.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -3,9 +3,9 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 

@@ -4,8 +4,8 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"

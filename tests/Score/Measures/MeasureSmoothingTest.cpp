@@ -4,7 +4,7 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/TempoMarkChunk.h"
+#include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Measures/MeasureEditTestSupport.h"
 #include "Score/Spans/BeamTestSupport.h"
 

@@ -3,8 +3,8 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Staves/Staff.h"

@@ -4,8 +4,8 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/MeasureEditTestSupport.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/ScoreTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include "Score/Operations/DurationChunkOperations.h"
 
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"

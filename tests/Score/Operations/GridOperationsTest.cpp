@@ -5,7 +5,7 @@
 #include "Score/Operations/GridOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/MetaEvChunk.h"
+#include "Score/Chunks/MidiEvents/MetaEvChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationHistory.h"

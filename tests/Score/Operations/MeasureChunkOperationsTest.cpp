@@ -5,7 +5,7 @@
 
 #include "Score/Operations/MeasureChunkOperations.h"
 
-#include "Score/Chunks/ExpressionChunk.h"
+#include "Score/Chunks/Marks/ExpressionChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MeasureOperations.h"

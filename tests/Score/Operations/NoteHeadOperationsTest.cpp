@@ -7,7 +7,7 @@
 
 #include "Score/Operations/NoteHeadOperations.h"
 
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "MIDI/Instruments/MidiInstrument.h"

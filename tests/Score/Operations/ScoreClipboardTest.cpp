@@ -7,7 +7,7 @@
 
 #include "Dialogs/TextStylesTestSupport.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"

@@ -7,11 +7,11 @@
 // (into `history`).
 
 #include "Resources/NotationFont.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/TempoRubatoChunk.h"
-#include "Score/Chunks/TempoSymbolChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/TempoRubatoChunk.h"
+#include "Score/Chunks/Marks/TempoSymbolChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ENFWriter.h"

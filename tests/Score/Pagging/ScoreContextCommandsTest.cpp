@@ -7,8 +7,8 @@
 #include "Score/Pagging/ScoreContextCommandTable.h"
 
 #include "Mac/MacMFC/Collections/ResString.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Pagging/ScopedAppOptions.h"
 #include "Score/Pagging/ScoreContextEditFixture.h"

@@ -7,8 +7,8 @@
 
 #include "Score/Pagging/ScoreContextPageFixture.h"
 
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Pages/ChunkBox.h"

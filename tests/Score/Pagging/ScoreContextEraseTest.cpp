@@ -5,8 +5,8 @@
 #include "Score/Pagging/ScoreContextEditFixture.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Chunks/NoteChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Staves/Staff.h"

@@ -3,7 +3,7 @@
 // saved bytes (a note through its stem), and a symbol of another kind stays
 // as it is.
 
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Spans/LongChunk.h"

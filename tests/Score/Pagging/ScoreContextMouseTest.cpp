@@ -5,10 +5,10 @@
 
 #include "Score/Pagging/ScoreContextPageFixture.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/TempoRubatoChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/TempoRubatoChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"

@@ -4,8 +4,8 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Chunks/TempoRubatoChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/TempoRubatoChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"

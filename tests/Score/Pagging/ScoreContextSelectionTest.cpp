@@ -8,7 +8,7 @@
 
 #include "Dialogs/TextStylesTestSupport.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Palette/PaletteManager.h"

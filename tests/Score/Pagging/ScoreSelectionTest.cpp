@@ -5,10 +5,10 @@
 
 #include "Score/Pagging/ScoreSelection.h"
 
-#include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/TextChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"

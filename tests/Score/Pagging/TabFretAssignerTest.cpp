@@ -6,9 +6,9 @@
 #include "Score/Pagging/TabFretAssigner.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/TabulatureNoteChunk.h"
-#include "Score/Chunks/TabulatureStemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/TabulatureStemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

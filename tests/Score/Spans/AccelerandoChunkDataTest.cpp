@@ -5,9 +5,9 @@
 
 #include "Score/Spans/AccelerandoChunkData.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"

@@ -5,7 +5,7 @@
 
 #include "Score/Spans/BeamChunkData.h"
 
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/RecordPool.h"

@@ -4,8 +4,8 @@
 
 #include "Score/Spans/DynamicCommonChunkData.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/RecordPool.h"

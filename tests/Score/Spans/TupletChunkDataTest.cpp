@@ -5,7 +5,7 @@
 #include "Score/Spans/TupletChunkData.h"
 
 #include "NotImplementedMode.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"

@@ -6,9 +6,9 @@
 #include "Score/Staves/Staff.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ENFWriter.h"

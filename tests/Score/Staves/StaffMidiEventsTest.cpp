@@ -4,8 +4,8 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "Score/Chunks/ControlEvChunk.h"
-#include "Score/Chunks/MetaEvChunk.h"
+#include "Score/Chunks/MidiEvents/ControlEvChunk.h"
+#include "Score/Chunks/MidiEvents/MetaEvChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"

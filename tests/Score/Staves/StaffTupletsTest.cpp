@@ -4,7 +4,7 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Spans/BeamTestSupport.h"
 #include "Score/Spans/TupletChunkData.h"

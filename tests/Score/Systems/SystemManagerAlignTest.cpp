@@ -4,9 +4,9 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "Score/Chunks/GuitarChordChunk.h"
-#include "Score/Chunks/TempoMarkChunk.h"
-#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/Marks/GuitarChordChunk.h"
+#include "Score/Chunks/Marks/TempoMarkChunk.h"
+#include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

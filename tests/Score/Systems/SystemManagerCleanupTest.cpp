@@ -6,7 +6,7 @@
 
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Spans/BeamTestSupport.h"

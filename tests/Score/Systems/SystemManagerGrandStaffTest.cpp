@@ -4,7 +4,7 @@
 #include "Score/Systems/SystemManager.h"
 
 #include "Score/Chunks/ClefChunk.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Spans/DynamicCommonChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"

@@ -4,8 +4,8 @@
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 
 #include <cmath>
 #include <cstdlib>

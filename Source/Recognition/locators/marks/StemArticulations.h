@@ -3,7 +3,7 @@
 // The marks found at a stem, as mark bits (bit i with its rectangle i of
 // the stem record), turned into the stem chunk's articulation record.
 
-#include "Score/Chunks/ArticulationSet.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/rests/RestMarkSearch.h"
 #include "Recognition/locators/marks/StemArticulations.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 
 #include <algorithm>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/marks/StemArticulations.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
 
 #include <algorithm>
 

@@ -4,12 +4,12 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Chunks/ArticulationSet.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/ExpressionChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/ArticulationSet.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Marks/ExpressionChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"

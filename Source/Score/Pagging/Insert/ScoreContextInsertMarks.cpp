@@ -8,10 +8,10 @@
 
 #include "Mac/MacMFC/Windows/Wnd.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Chunks/ExpressionChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/ExpressionChunk.h"
+#include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Chunks/SimpleMeasureChunk.h"
-#include "Score/Chunks/TempoMarkChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"

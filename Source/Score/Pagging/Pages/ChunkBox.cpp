@@ -1,7 +1,7 @@
 #include "Score/Pagging/Pages/ChunkBox.h"
 
 #include "Score/Chunks/Chunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Pages/ENFStaff.h"

@@ -3,7 +3,7 @@
 
 #include "Score/Pagging/Pages/ENFStaff.h"
 
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/Pages/ENFSystem.h"

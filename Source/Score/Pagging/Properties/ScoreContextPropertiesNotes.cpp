@@ -4,8 +4,8 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/Drawing/DrawSettings.h"

@@ -6,8 +6,8 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Chunks/DynaSymbolChunk.h"
-#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/PaggingLogging.h"

@@ -4,7 +4,7 @@
 // interval of a transposition, spelled with sharps or flats by the key the
 // music goes to. The rest of the chord (kind, extension, diagram) stays.
 
-#include "Score/Chunks/GuitarChordChunk.h"
+#include "Score/Chunks/Marks/GuitarChordChunk.h"
 
 namespace ov {
 

@@ -5,8 +5,8 @@
 #include "Recognition/StaffTestPages.h"
 #include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
-#include "Score/Chunks/RestChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/RecogRect.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "Recognition/locators/stems/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/stems/LocStem.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 
 #include <gtest/gtest.h>
 

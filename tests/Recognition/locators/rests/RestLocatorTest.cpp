@@ -4,7 +4,7 @@
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/locators/StandInRestMarks.h"
 #include "Recognition/locators/StemPage.h"
-#include "Score/Chunks/RestChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/ScoreBuilderStaves.h"
 #include "Recognition/locators/marks/StemArticulations.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Parts/PageTemplate.h"
 #include "Score/Score.h"
 

@@ -5,8 +5,8 @@
 
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
-#include "Score/Chunks/DurationChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"

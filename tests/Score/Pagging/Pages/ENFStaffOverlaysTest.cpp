@@ -5,11 +5,11 @@
 
 #include "Score/Pagging/Pages/ENFStaff.h"
 
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/StemChunk.h"
-#include "Score/Chunks/TempoRubatoChunk.h"
-#include "Score/Chunks/TempoSymbolChunk.h"
-#include "Score/Chunks/VerticalEventChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Marks/TempoRubatoChunk.h"
+#include "Score/Chunks/Marks/TempoSymbolChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"

@@ -7,10 +7,10 @@
 
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Chunks/DynaSymbolChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Chunks/NoteChunk.h"
-#include "Score/Chunks/TempoSymbolChunk.h"
+#include "Score/Chunks/Marks/DynaSymbolChunk.h"
+#include "Score/Chunks/Marks/TempoSymbolChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MultiOperation.h"

@@ -6,7 +6,7 @@
 #include "Score/Pagging/Texts/RunTextStylesDialog.h"
 
 #include "Dialogs/TextStylesTestSupport.h"
-#include "Score/Chunks/TextChunk.h"
+#include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
