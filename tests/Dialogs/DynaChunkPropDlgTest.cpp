@@ -11,7 +11,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Pagging/ScopedAppOptions.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Staves/Staff.h"
 
 #include <QtWidgets/QCheckBox>

@@ -14,9 +14,9 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
-#include "Score/Spans/LongTremoloChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
-#include "Score/Spans/TieChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Arcs/TieChunkData.h"
+#include "Score/Spans/Beams/LongTremoloChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 

@@ -14,8 +14,8 @@
 #include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Staves/Staff.h"
 
 #include <QtCore/QByteArray>

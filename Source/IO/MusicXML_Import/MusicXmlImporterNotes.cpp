@@ -17,7 +17,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/DrumMap.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Staves/Staff.h"

@@ -9,7 +9,7 @@
 #include "MIDI/NoteGroups/MidiGroupScore.h"
 #include "MIDI/NoteGroups/MidiTempoGroupSupport.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Spans/TempoChunkData.h"
+#include "Score/Spans/Dynamics/TempoChunkData.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/NoteGroups/MidiNoteGenerator.h"
-#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/Beams/LongTremoloChunkData.h"
 
 #include <algorithm>
 #include <cmath>

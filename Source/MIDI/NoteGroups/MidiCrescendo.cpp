@@ -1,7 +1,7 @@
 #include "MIDI/NoteGroups/MidiCrescendo.h"
 
 #include "MIDI/Events/MidiNote.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 
 #include <algorithm>
 

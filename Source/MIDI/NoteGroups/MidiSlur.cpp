@@ -1,7 +1,7 @@
 #include "MIDI/NoteGroups/MidiSlur.h"
 
 #include "MIDI/Events/MidiNote.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 
 #include <algorithm>
 

@@ -14,10 +14,10 @@
 #include "Score/Chunks/MidiEvents/MidiChunk.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
+#include "Score/Spans/Dynamics/TempoChunkData.h"
 #include "Score/Spans/GlissChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
-#include "Score/Spans/TempoChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 
 namespace ov {

@@ -17,7 +17,7 @@
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ScoreObject.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 
 #include <algorithm>
 

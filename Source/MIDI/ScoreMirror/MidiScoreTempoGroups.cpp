@@ -8,7 +8,7 @@
 #include "MIDI/NoteGroups/MidiAccelerando.h"
 #include "MIDI/NoteGroups/MidiFermata.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
-#include "Score/Spans/TempoChunkData.h"
+#include "Score/Spans/Dynamics/TempoChunkData.h"
 
 #include <memory>
 

@@ -9,8 +9,8 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Spans/SlurChunkData.h"
-#include "Score/Spans/TieChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Arcs/TieChunkData.h"
 #include "Score/Systems/System.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/RecogRect.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 

@@ -7,7 +7,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
-#include "Score/Spans/OssiaChunkData.h"
+#include "Score/Spans/Dynamics/OssiaChunkData.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

@@ -11,8 +11,8 @@
 #include "Score/Operations/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkData.h"
-#include "Score/Spans/LongPedalChunkData.h"
-#include "Score/Spans/LongPedalStepChunk.h"
+#include "Score/Spans/Pedals/LongPedalChunkData.h"
+#include "Score/Spans/Pedals/LongPedalStepChunk.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 

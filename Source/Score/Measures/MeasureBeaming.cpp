@@ -9,7 +9,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Systems/System.h"
 
 #include <array>

@@ -14,8 +14,8 @@
 #include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Format/ScoreKind.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Spans/SlurChunkData.h"
 
 #include <algorithm>
 #include <functional>

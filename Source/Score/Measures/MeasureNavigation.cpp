@@ -3,8 +3,8 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Spans/Arcs/TieChunkData.h"
 #include "Score/Spans/LongChunk.h"
-#include "Score/Spans/TieChunkData.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

@@ -9,7 +9,7 @@
 #include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Systems/System.h"
 
 #include <algorithm>

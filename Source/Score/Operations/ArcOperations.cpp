@@ -1,6 +1,6 @@
 #include "Score/Operations/ArcOperations.h"
 
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 
 namespace ov {
 

@@ -12,7 +12,7 @@
 // on/off).
 
 #include "Score/Operations/ScoreAtomOperation.h"
-#include "Score/Spans/ArcChunkData.h"
+#include "Score/Spans/Arcs/ArcChunkData.h"
 
 namespace ov {
 

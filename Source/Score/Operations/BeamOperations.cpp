@@ -1,6 +1,6 @@
 #include "Score/Operations/BeamOperations.h"
 
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

@@ -1,7 +1,7 @@
 #include "Score/Operations/DynamicsOperations.h"
 
 #include "Score/Chunks/Marks/DynaSymbolChunk.h"
-#include "Score/Spans/RelativeDynamicChunkData.h"
+#include "Score/Spans/Dynamics/RelativeDynamicChunkData.h"
 
 namespace ov {
 

@@ -10,7 +10,7 @@
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Spans/LongPedalStepChunk.h"
+#include "Score/Spans/Pedals/LongPedalStepChunk.h"
 
 namespace ov {
 

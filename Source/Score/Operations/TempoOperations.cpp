@@ -3,7 +3,7 @@
 #include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Chunks/Marks/TempoRubatoChunk.h"
 #include "Score/Chunks/Marks/TempoSymbolChunk.h"
-#include "Score/Spans/TempoChunkData.h"
+#include "Score/Spans/Dynamics/TempoChunkData.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

@@ -10,7 +10,7 @@
 //
 // GUI thread, or the worker thread that builds a score no view shows yet.
 
-#include "Score/Spans/DynamicCommonChunk.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunk.h"
 #include "Score/Spans/LongChunkData.h"
 
 #include <vector>

@@ -5,9 +5,9 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Spans/AccelerandoChunkData.h"
-#include "Score/Spans/RelativeDynamicChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Dynamics/AccelerandoChunkData.h"
+#include "Score/Spans/Dynamics/RelativeDynamicChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 

@@ -9,7 +9,7 @@
 #include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"

@@ -10,7 +10,7 @@
 #include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 
 #include <QtCore/QStringList>
 

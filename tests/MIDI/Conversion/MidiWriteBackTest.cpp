@@ -14,7 +14,7 @@
 #include "MIDI/MidiScoreTestSupport.h"
 #include "MIDI/ScoreMirror/MidiEventSync.h"
 #include "Score/Chunks/Durations/RestChunk.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 
 #include <gtest/gtest.h>

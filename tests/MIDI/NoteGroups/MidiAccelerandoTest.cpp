@@ -7,7 +7,7 @@
 #include "MIDI/NoteGroups/MidiAccelerando.h"
 
 #include "MIDI/NoteGroups/MidiTempoGroupTestSupport.h"
-#include "Score/Spans/AccelerandoChunkData.h"
+#include "Score/Spans/Dynamics/AccelerandoChunkData.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "MIDI/MidiScoreTestSupport.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
-#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/Beams/LongTremoloChunkData.h"
 
 #include <gtest/gtest.h>
 

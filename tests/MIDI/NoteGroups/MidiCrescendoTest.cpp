@@ -4,7 +4,7 @@
 #include "MIDI/NoteGroups/MidiCrescendo.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Spans/CrescendoChunkData.h"
+#include "Score/Spans/Dynamics/CrescendoChunkData.h"
 
 #include <gtest/gtest.h>
 

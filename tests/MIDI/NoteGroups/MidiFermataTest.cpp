@@ -11,7 +11,7 @@
 #include "MIDI/NoteGroups/MidiTempoGroupTestSupport.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Durations/RestChunk.h"
-#include "Score/Spans/AccelerandoChunkData.h"
+#include "Score/Spans/Dynamics/AccelerandoChunkData.h"
 
 #include <gtest/gtest.h>
 

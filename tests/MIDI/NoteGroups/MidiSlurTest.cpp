@@ -6,7 +6,7 @@
 #include "MIDI/NoteGroups/MidiSlur.h"
 
 #include "MIDI/MidiScoreTestSupport.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 

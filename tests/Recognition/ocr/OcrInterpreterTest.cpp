@@ -7,9 +7,9 @@
 #include "Recognition/ocr/TesseractOcr.h"
 #include "Recognition/ocr/TextPictures.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Spans/AccelerandoChunkData.h"
 #include "Score/Spans/All8ChunkData.h"
-#include "Score/Spans/CrescendoChunkData.h"
+#include "Score/Spans/Dynamics/AccelerandoChunkData.h"
+#include "Score/Spans/Dynamics/CrescendoChunkData.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "Score/Measures/MeasureEditTestSupport.h"
 #include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Spans/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "Score/Measures/MeasureEditTestSupport.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 
 #include <gtest/gtest.h>
 

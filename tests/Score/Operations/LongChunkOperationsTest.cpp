@@ -10,10 +10,10 @@
 #include "Score/Operations/ArcOperations.h"
 #include "Score/Operations/BeamOperations.h"
 #include "Score/Operations/MultiOperation.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/BeamTestSupport.h"
-#include "Score/Spans/HairpinChunkData.h"
+#include "Score/Spans/Dynamics/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Spans/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 

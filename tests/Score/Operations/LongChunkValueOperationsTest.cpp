@@ -9,9 +9,9 @@
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Spans/CrescendoChunkData.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
-#include "Score/Spans/HairpinChunkData.h"
+#include "Score/Spans/Dynamics/CrescendoChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
+#include "Score/Spans/Dynamics/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staves/Staff.h"
 

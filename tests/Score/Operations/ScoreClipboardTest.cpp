@@ -11,8 +11,8 @@
 #include "Score/GridTestSupport.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/BeamTestSupport.h"
-#include "Score/Spans/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/MultiOperation.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/LongChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Staves/Staff.h"
 

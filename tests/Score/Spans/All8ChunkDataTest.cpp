@@ -10,8 +10,8 @@
 #include "Score/Operations/PasteOptions.h"
 #include "Score/Parts/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
+#include "Score/Spans/Dynamics/OssiaChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Spans/OssiaChunkData.h"
 #include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>

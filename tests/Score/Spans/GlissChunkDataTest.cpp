@@ -9,7 +9,7 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Parts/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
-#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/Beams/LongTremoloChunkData.h"
 #include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/ArcTestSupport.h"
-#include "Score/Spans/OssiaChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Dynamics/OssiaChunkData.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Spans/ArcTestSupport.h"
-#include "Score/Spans/BeamChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 
 #include <gtest/gtest.h>
 

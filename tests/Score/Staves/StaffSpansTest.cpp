@@ -4,7 +4,7 @@
 #include "Score/Staves/Staff.h"
 
 #include "Score/Spans/ArcTestSupport.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Spans/BeamTestSupport.h"
-#include "Score/Spans/OssiaChunkData.h"
+#include "Score/Spans/Dynamics/OssiaChunkData.h"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,9 @@
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
-#include "Score/Spans/RelativeDynamicChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
+#include "Score/Spans/Dynamics/RelativeDynamicChunkData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staves/Staff.h"
 

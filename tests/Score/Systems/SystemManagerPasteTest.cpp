@@ -11,9 +11,9 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Operations/PasteOptions.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/BeamTestSupport.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Spans/SlurChunkData.h"
 
 #include <gtest/gtest.h>
 

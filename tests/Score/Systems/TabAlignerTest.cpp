@@ -15,7 +15,7 @@
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Staves/Staff.h"

@@ -14,7 +14,7 @@
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreLogging.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 
 #include <algorithm>

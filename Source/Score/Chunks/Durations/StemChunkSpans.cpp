@@ -8,9 +8,9 @@
 #include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
-#include "Score/Spans/TieChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Arcs/TieChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 
 #include <algorithm>

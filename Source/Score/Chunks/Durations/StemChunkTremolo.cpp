@@ -4,7 +4,7 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 
 #include "Score/Spans/All8ChunkData.h"
-#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/Beams/LongTremoloChunkData.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "Score/ListNeighbours.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ScoreLogging.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Systems/NoteRecord.h"
 

@@ -14,7 +14,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Score.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 
 #include <memory>
 

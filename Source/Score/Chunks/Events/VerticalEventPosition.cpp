@@ -9,8 +9,8 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Spans/Dynamics/TempoChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
-#include "Score/Spans/TempoChunkData.h"
 #include "Score/Staves/Staff.h"
 
 #include <algorithm>

@@ -13,8 +13,8 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Spans/BeamChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
-#include "Score/Spans/BeamChunkData.h"
-#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
+#include "Score/Spans/Beams/LongTremoloChunkData.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OpNoteParam.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 
 #include <memory>
 #include <set>

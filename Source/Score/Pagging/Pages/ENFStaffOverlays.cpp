@@ -16,7 +16,7 @@
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Pagging/Pages/ChunkMarker.h"
 #include "Score/Pagging/Pages/ENFColumnRecord.h"
-#include "Score/Spans/DynamicCommonChunkData.h"
+#include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 #include "Score/Spans/LongChunk.h"
 
 #include <algorithm>

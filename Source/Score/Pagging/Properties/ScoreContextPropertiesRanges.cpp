@@ -16,9 +16,9 @@
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
-#include "Score/Spans/RelativeDynamicChunkData.h"
-#include "Score/Spans/SlurChunkData.h"
-#include "Score/Spans/TempoChunkData.h"
+#include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/Dynamics/RelativeDynamicChunkData.h"
+#include "Score/Spans/Dynamics/TempoChunkData.h"
 
 #include <cstdlib>
 

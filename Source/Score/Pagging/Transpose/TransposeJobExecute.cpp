@@ -23,8 +23,8 @@
 #include "Score/Progress.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"
-#include "Score/Spans/BeamChunkData.h"
-#include "Score/Spans/TieChunkData.h"
+#include "Score/Spans/Arcs/TieChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 

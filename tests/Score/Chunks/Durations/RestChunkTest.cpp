@@ -15,7 +15,7 @@
 #include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
 
 #include "Score/ScoreTestSupport.h"

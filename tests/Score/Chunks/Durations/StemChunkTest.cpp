@@ -25,8 +25,8 @@
 
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Spans/BeamChunkData.h"
 #include "Score/Spans/BeamTestSupport.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 
 #include <gtest/gtest.h>
 

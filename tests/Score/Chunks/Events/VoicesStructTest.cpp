@@ -13,8 +13,8 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Spans/BeamChunkData.h"
-#include "Score/Spans/LongTremoloChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
+#include "Score/Spans/Beams/LongTremoloChunkData.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 #include "Score/Pagging/Pages/ChunkHitArea.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 
 #include <gtest/gtest.h>
 

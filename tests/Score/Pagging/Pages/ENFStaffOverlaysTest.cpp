@@ -20,7 +20,7 @@
 #include "Score/Pagging/Pages/ENFColumnRecord.h"
 #include "Score/Pagging/Pages/ENFPage.h"
 #include "Score/Pagging/Pages/ENFSystem.h"
-#include "Score/Spans/RelativeDynamicChunkData.h"
+#include "Score/Spans/Dynamics/RelativeDynamicChunkData.h"
 #include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>

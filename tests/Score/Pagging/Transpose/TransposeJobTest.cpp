@@ -22,7 +22,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"
-#include "Score/Spans/BeamChunkData.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 
