@@ -10,7 +10,7 @@
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "QtKit/GlobalEventFilter.h"
 #include "QtKit/Themes/LightTheme.h"
-#include "Score/Operations/ScoreClipboard.h"
+#include "Score/Operations/Clipboard/ScoreClipboard.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>

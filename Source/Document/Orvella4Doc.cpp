@@ -17,7 +17,7 @@
 #include "Recognition/RecogList.h"
 #include "UI/ScoreView/Orvella4View.h"
 #include "Score/MidiSyncObject.h"
-#include "Score/Operations/MidiEditModel.h"
+#include "Score/Operations/Midi/MidiEditModel.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
 #include "Settings/DocumentSettings.h"

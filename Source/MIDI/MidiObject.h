@@ -10,7 +10,7 @@
 
 #include "Mac/MacMFC/WinTypes.h"
 #include "Score/MidiSyncObject.h"
-#include "Score/Operations/MidiPath.h"
+#include "Score/Operations/Midi/MidiPath.h"
 
 namespace ov {
 

@@ -10,7 +10,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "Score/Operations/MidiRecordedEdits.h"
+#include "Score/Operations/Midi/MidiRecordedEdits.h"
 
 #include <algorithm>
 #include <limits>

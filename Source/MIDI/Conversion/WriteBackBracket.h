@@ -24,7 +24,7 @@
 // column), notes and heads as ids. GUI thread.
 
 #include "MIDI/Conversion/WriteBackSnapshot.h"
-#include "Score/Operations/MidiAtomOperation.h"
+#include "Score/Operations/Midi/MidiAtomOperation.h"
 
 #include "Mac/MacMFC/WinTypes.h"
 

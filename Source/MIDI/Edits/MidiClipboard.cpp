@@ -15,7 +15,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "Score/Operations/MidiEditModel.h"
+#include "Score/Operations/Midi/MidiEditModel.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "MIDI/Instruments/MidiInstrumentList.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
-#include "Score/Operations/MidiInstrumentOperations.h"
+#include "Score/Operations/Midi/MidiInstrumentOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

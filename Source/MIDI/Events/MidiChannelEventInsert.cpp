@@ -8,7 +8,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "Score/Operations/MidiStructureOperations.h"
+#include "Score/Operations/Midi/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <memory>

@@ -14,7 +14,7 @@
 #include "Score/Chunks/MidiEvents/ControlChange.h"
 #include "Score/Chunks/MidiEvents/ControlEvChunk.h"
 #include "Score/Chunks/MidiEvents/MidiChunk.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <memory>

@@ -12,8 +12,8 @@
 #include "MIDI/Params/MidiChannelParam.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
-#include "Score/Operations/MidiRecordedEdits.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiRecordedEdits.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 namespace ov {

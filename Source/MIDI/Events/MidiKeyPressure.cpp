@@ -9,7 +9,7 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Params/MidiPitchParam.h"
 #include "Score/Chunks/MidiEvents/KeyPressureChunk.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

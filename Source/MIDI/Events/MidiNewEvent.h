@@ -6,7 +6,7 @@
 // until then. GUI thread.
 
 #include "MIDI/Events/MidiTrackEvent.h"
-#include "Score/Operations/MidiPath.h"
+#include "Score/Operations/Midi/MidiPath.h"
 
 #include <memory>
 

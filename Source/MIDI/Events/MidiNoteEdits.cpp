@@ -13,9 +13,9 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Operations/MidiRecordedEdits.h"
-#include "Score/Operations/MidiStructureOperations.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiRecordedEdits.h"
+#include "Score/Operations/Midi/MidiStructureOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <memory>

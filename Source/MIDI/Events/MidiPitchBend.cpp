@@ -7,7 +7,7 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Params/MidiNumericBoundParam.h"
 #include "Score/Chunks/MidiEvents/PitchBendChunk.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Params/MidiInstrumentParam.h"
 #include "Score/Chunks/MidiEvents/ProgramChangeChunk.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <memory>

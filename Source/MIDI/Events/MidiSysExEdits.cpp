@@ -10,8 +10,8 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/MidiEvents/SysExEvChunk.h"
-#include "Score/Operations/MidiStructureOperations.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiStructureOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 namespace ov {

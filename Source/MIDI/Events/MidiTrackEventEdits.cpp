@@ -10,8 +10,8 @@
 #include "MIDI/Params/MidiTimeParam.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/MidiEvents/MidiChunk.h"
-#include "Score/Operations/MidiStructureOperations.h"
-#include "Score/Operations/MidiRecordedEdits.h"
+#include "Score/Operations/Midi/MidiStructureOperations.h"
+#include "Score/Operations/Midi/MidiRecordedEdits.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <memory>

@@ -12,9 +12,9 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "Score/Operations/MidiInstrumentOperations.h"
-#include "Score/Operations/MidiStructureOperations.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiInstrumentOperations.h"
+#include "Score/Operations/Midi/MidiStructureOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
 

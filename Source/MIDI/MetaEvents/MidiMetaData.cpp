@@ -5,7 +5,7 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Params/MidiHexDataParam.h"
 #include "Score/Chunks/MidiEvents/MidiChunk.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 namespace ov {

@@ -12,7 +12,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "Score/Chunks/MidiEvents/MetaEvChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MidiStructureOperations.h"
+#include "Score/Operations/Midi/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

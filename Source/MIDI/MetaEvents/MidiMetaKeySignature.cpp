@@ -10,7 +10,7 @@
 #include "MIDI/Params/MidiKeySignatureParams.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

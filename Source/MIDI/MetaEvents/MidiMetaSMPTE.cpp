@@ -4,7 +4,7 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Params/MidiNumericBoundParam.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 namespace ov {

@@ -6,7 +6,7 @@
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Params/MidiStringParam.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <cstring>

@@ -14,7 +14,7 @@
 #include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"

@@ -13,7 +13,7 @@
 // insertion and deletion). GUI thread.
 
 #include "MIDI/MetaEvents/MidiMetaEvent.h"
-#include "Score/Operations/MidiEditModel.h"
+#include "Score/Operations/Midi/MidiEditModel.h"
 
 namespace ov {
 

@@ -8,7 +8,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Params/MidiNumericParam.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Systems/System.h"
 

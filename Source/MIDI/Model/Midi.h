@@ -33,7 +33,7 @@
 #include "MIDI/MidiStylesGroup.h"
 #include "QtKit/Console/MiniConsoleHost.h"
 #include "Score/MidiModel.h"
-#include "Score/Operations/MidiEditModel.h"
+#include "Score/Operations/Midi/MidiEditModel.h"
 
 #include "Mac/MacMFC/Collections/String.h"
 

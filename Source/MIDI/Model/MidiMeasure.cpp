@@ -15,7 +15,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MidiStructureOperations.h"
+#include "Score/Operations/Midi/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

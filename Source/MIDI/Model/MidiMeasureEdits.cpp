@@ -11,7 +11,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MidiStructureOperations.h"
+#include "Score/Operations/Midi/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "Score/Operations/MidiStructureOperations.h"
+#include "Score/Operations/Midi/MidiStructureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Systems/System.h"

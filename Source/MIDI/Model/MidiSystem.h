@@ -11,7 +11,7 @@
 // tracks own. GUI thread.
 
 #include "MIDI/MidiObject.h"
-#include "Score/Operations/MidiEditModel.h"
+#include "Score/Operations/Midi/MidiEditModel.h"
 
 #include <vector>
 

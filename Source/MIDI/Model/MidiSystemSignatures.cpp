@@ -5,7 +5,7 @@
 #include "MIDI/MetaEvents/MidiTimeSignature.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"
-#include "Score/Operations/MidiValueOperations.h"
+#include "Score/Operations/Midi/MidiValueOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Systems/System.h"
 

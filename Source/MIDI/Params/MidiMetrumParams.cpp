@@ -3,7 +3,7 @@
 #include "MIDI/MetaEvents/MidiTimeSignature.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Params/MidiParamEditors.h"
-#include "Score/Operations/MidiEditModel.h"
+#include "Score/Operations/Midi/MidiEditModel.h"
 
 namespace ov {
 

@@ -8,7 +8,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/JumpSymbolOperations.h"
+#include "Score/Operations/Chunks/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/RecogRect.h"

@@ -5,9 +5,9 @@
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/RecordPool.h"
-#include "Score/Operations/ArpeggioOperations.h"
+#include "Score/Operations/Chunks/ArpeggioOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Pagging/Pages/ChunkHitArea.h"

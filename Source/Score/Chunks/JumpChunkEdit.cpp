@@ -6,7 +6,7 @@
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Format/RecordPool.h"
-#include "Score/Operations/JumpSymbolOperations.h"
+#include "Score/Operations/Chunks/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Pages/ChunkBox.h"

@@ -4,7 +4,7 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MeasureChunkOperations.h"
+#include "Score/Operations/Chunks/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Pagging/Pages/ChunkHitArea.h"

@@ -3,9 +3,9 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MeasureChunkOperations.h"
+#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 
 namespace ov {

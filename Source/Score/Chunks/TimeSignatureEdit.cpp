@@ -4,9 +4,9 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 
 #include "Score/Format/RecordPool.h"
+#include "Score/Operations/Chunks/TimeSignatureOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/TimeSignatureOperations.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Pagging/Pages/ENFStaff.h"

@@ -8,7 +8,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/MidiModel.h"
-#include "Score/Operations/ClefOperations.h"
+#include "Score/Operations/Chunks/ClefOperations.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"

@@ -5,7 +5,7 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Operations/ClefOperations.h"
+#include "Score/Operations/Chunks/ClefOperations.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 

@@ -6,10 +6,10 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Operations/ClefOperations.h"
+#include "Score/Operations/Chunks/ClefOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/PasteOptions.h"
 #include "Score/Staves/Staff.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
-#include "Score/Operations/ScoreClipboard.h"
+#include "Score/Operations/Clipboard/ScoreClipboard.h"
 
 #include "ui_DialogPaste.h"
 

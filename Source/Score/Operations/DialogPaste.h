@@ -9,7 +9,7 @@
 // on the stack of CScoreClipboard::PasteAtBarline. GUI thread only.
 
 #include "Mac/MacMFC/Dialogs/Dialog.h"
-#include "Score/Operations/PasteOptions.h"
+#include "Score/Operations/Clipboard/PasteOptions.h"
 
 #include <initializer_list>
 

@@ -2,9 +2,9 @@
 
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staves/Staff.h"

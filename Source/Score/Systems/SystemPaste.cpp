@@ -5,9 +5,9 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/PasteOptions.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 

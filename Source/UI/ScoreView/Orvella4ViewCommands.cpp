@@ -16,7 +16,7 @@
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/ScoreClipboard.h"
+#include "Score/Operations/Clipboard/ScoreClipboard.h"
 #include "Score/Pagging/Palette/PaletteCommands.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/Palette/PaletteTools.h"

@@ -14,8 +14,8 @@
 #include "Score/Chunks/MidiEvents/ControlEvChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/Chunks/TempoOperations.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/TempoOperations.h"
 
 #include <gtest/gtest.h>
 

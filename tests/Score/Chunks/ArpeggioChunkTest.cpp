@@ -6,7 +6,7 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 
 #include "Score/Format/ENFTestSupport.h"
-#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Parts/Part.h"
 #include "Score/Spans/ArcTestSupport.h"

@@ -8,8 +8,8 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/MeasureTestSupport.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 
 #include "Score/Format/ENFTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "Score/Measures/Measure.h"
 
 #include "Score/Measures/MeasureEditTestSupport.h"
-#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 

@@ -7,8 +7,8 @@
 
 #include "Dialogs/TextStylesTestSupport.h"
 #include "Resources/Properties/PropertiesOwner.h"
+#include "Score/Operations/Clipboard/ScoreClipboard.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/ScoreClipboard.h"
 #include "Score/Spans/BeamTestSupport.h"
 
 #include <QtWidgets/QCheckBox>

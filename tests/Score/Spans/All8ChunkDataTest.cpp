@@ -6,8 +6,8 @@
 #include "Score/Spans/All8ChunkData.h"
 
 #include "NotImplementedMode.h"
-#include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/PasteOptions.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Parts/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/Dynamics/OssiaChunkData.h"

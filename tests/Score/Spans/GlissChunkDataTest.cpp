@@ -6,7 +6,7 @@
 #include "Score/Spans/GlissChunkData.h"
 
 #include "Score/Format/ENFTestSupport.h"
-#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Parts/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/Beams/LongTremoloChunkData.h"

@@ -8,8 +8,8 @@
 
 #include "QtKit/Palettes/PaletteSelectorDlg.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/Clipboard/ScoreClipboard.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/ScoreClipboard.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Pages/ENFPage.h"
 #include "Score/Pagging/Pages/ENFStaff.h"

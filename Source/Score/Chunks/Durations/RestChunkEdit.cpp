@@ -3,9 +3,9 @@
 #include "Score/Chunks/Durations/RestChunk.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Operations/DurationChunkOperations.h"
+#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 
 #include <memory>

@@ -5,8 +5,8 @@
 
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Operations/DurationChunkOperations.h"
-#include "Score/Operations/NoteHeadOperations.h"
+#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/Operations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/Beams/LongTremoloChunkData.h"
 #include "Score/Pagging/Pages/ChunkBox.h"

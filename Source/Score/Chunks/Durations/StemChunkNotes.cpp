@@ -9,8 +9,8 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Events/VisitingVe.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 
 #include <algorithm>
 #include <set>

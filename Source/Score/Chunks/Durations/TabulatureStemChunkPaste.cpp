@@ -7,7 +7,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
-#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 
 namespace ov {
 

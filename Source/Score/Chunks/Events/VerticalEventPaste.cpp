@@ -5,8 +5,8 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Durations/TabulatureStemChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Staves/Staff.h"
 
 #include <algorithm>

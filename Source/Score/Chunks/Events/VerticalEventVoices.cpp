@@ -8,7 +8,7 @@
 #include "Score/Chunks/Events/VisitingVe.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/OpVeReorderVoices.h"
+#include "Score/Operations/Chunks/OpVeReorderVoices.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/TabFretAssigner.h"
 #include "Score/Staves/Staff.h"

@@ -5,9 +5,9 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MeasureChunkOperations.h"
+#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/Operations/Chunks/TempoOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/TempoOperations.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 

@@ -5,10 +5,10 @@
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
-#include "Score/Operations/MeasureChunkOperations.h"
-#include "Score/Operations/MidiChunkOperations.h"
+#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
+#include "Score/Operations/Midi/MidiChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Score.h"
 #include "Score/Systems/System.h"
 

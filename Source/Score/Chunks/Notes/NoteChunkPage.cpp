@@ -9,7 +9,7 @@
 #include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/NoteHeadOperations.h"
+#include "Score/Operations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Pages/ChunkBox.h"

@@ -11,10 +11,10 @@
 #include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/NoteHeadOperations.h"
+#include "Score/Operations/Chunks/NoteHeadOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
-#include "Score/Operations/PasteOptions.h"
 #include "Score/PitchSpelling.h"
 #include "Score/Systems/System.h"
 

@@ -9,7 +9,7 @@
 #include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/NoteHeadOperations.h"
+#include "Score/Operations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Pagging/Pages/ChunkHitArea.h"

@@ -6,8 +6,8 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Durations/TabulatureStemChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 
 namespace ov {
 

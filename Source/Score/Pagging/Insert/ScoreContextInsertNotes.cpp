@@ -12,7 +12,7 @@
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/OpVeGrace.h"
+#include "Score/Operations/Chunks/OpVeGrace.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Pagging/Insert/NoteEntryGuide.h"
 #include "Score/Pagging/Pages/ENFStaff.h"

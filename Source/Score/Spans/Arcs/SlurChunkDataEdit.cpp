@@ -5,10 +5,10 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/ArcOperations.h"
-#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/Chunks/ArcOperations.h"
+#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staves/Staff.h"
 

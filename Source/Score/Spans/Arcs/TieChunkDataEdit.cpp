@@ -3,9 +3,9 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/Chunks/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Spans/GlissChunkData.h"
 #include "Score/Staves/Staff.h"
 

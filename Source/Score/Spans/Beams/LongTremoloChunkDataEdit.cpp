@@ -6,9 +6,9 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/JoiningSpans.h"
 #include "Score/Staves/Staff.h"
 

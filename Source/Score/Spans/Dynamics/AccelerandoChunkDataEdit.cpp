@@ -5,9 +5,9 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/Operations/Chunks/TempoOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/TempoOperations.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

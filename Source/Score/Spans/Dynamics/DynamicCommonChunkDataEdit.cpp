@@ -4,9 +4,9 @@
 #include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/Dynamics/CrescendoChunkData.h"
 #include "Score/Spans/Dynamics/HairpinChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"

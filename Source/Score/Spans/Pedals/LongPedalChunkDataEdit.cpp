@@ -4,9 +4,9 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/LongChunkOperations.h"
+#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Spans/Pedals/LongPedalStepChunk.h"
 #include "Score/Staves/Staff.h"
 

@@ -7,7 +7,7 @@
 #include "Score/Chunks/Events/VisitingVe.h"
 #include "Score/Chunks/VerticalEventTestSupport.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 
 #include <gtest/gtest.h>
 

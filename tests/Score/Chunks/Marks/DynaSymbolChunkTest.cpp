@@ -12,9 +12,9 @@
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Measures/MeasureTestSupport.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Staves/Staff.h"
 
 #include <gtest/gtest.h>

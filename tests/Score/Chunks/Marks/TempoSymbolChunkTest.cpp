@@ -12,9 +12,9 @@
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 
 #include "Score/Chunks/PaletteTestSupport.h"

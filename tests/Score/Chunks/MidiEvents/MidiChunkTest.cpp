@@ -21,9 +21,9 @@
 #include "Score/Format/ObjectList.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/MeasureTestSupport.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/ScoreTestSupport.h"
 

@@ -17,7 +17,7 @@
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Pagging/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Pages/ChunkBox.h"
 #include "Score/Pagging/Pages/ChunkHitArea.h"

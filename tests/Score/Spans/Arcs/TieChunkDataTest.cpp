@@ -13,7 +13,7 @@
 #include "Score/Pagging/RecordingScoreDrawContext.h"
 #include "Score/Pagging/RowBoxesTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/PasteAssociationsMap.h"
+#include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Spans/Arcs/TieChunk.h"
