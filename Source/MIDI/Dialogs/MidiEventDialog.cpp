@@ -3,7 +3,7 @@
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Params/MidiParam.h"
-#include "MIDI/Views/MidiEventEdits.h"
+#include "MIDI/Views/EventList/MidiEventEdits.h"
 #include "MIDI/Views/MidiView.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"

@@ -9,7 +9,7 @@
 // with kDeleteResult and leaves the deleting to the opener. Nothing reaches
 // the event before OK. GUI thread only.
 
-#include "MIDI/Views/MidiEventEdits.h"
+#include "MIDI/Views/EventList/MidiEventEdits.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 
 namespace ov {

@@ -11,7 +11,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiMeasureRect.h"
-#include "MIDI/Views/MidiPChRect.h"
+#include "MIDI/Views/PianoRoll/MidiPChRect.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Input/CursorRegistry.h"
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
