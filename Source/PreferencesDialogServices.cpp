@@ -1,7 +1,7 @@
 #include "PreferencesDialogServices.h"
 
 #include "ApplicationProperties.h"
-#include "Dialogs/PropertiesPages.h"
+#include "Dialogs/Properties/PropertiesPages.h"
 #include "Document/Orvella4Doc.h"
 #include "IntegrationMarker.h"
 #include "LanguageManager.h"

@@ -5,7 +5,7 @@
 // bringing the active document up to date after a commit, the integration
 // marker). Called once while the program starts, GUI thread.
 
-#include "Dialogs/PropertiesDialogServices.h"
+#include "Dialogs/Properties/PropertiesDialogServices.h"
 
 namespace ov {
 

@@ -2,7 +2,7 @@
 // read and reads that text again: the second read gives the same keys and
 // maps.
 
-#include "Dialogs/DrumSetTemplates.h"
+#include "Dialogs/Templates/DrumSetTemplates.h"
 
 #include <QtCore/QByteArray>
 

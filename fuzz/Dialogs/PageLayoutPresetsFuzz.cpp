@@ -2,7 +2,7 @@
 // every layout it keeps describes a usable page, and that the kept layouts
 // written again read back to the same list.
 
-#include "Dialogs/PageLayoutPresets.h"
+#include "Dialogs/Formatting/PageLayoutPresets.h"
 
 #include "Score/Format/ENFWriter.h"
 #include "Score/Texts/TextEncoding.h"

@@ -2,7 +2,7 @@
 // record read holds the notes its count names, and that the user's records
 // written from the map read back to the same map.
 
-#include "Dialogs/TabTemplates.h"
+#include "Dialogs/Templates/TabTemplates.h"
 
 #include <QtCore/QByteArray>
 

@@ -8,8 +8,8 @@
 // controls by id.
 
 #include "ApplicationProperties.h"
-#include "Dialogs/PropertiesDialogServices.h"
-#include "Dialogs/PropertiesPages.h"
+#include "Dialogs/Properties/PropertiesDialogServices.h"
+#include "Dialogs/Properties/PropertiesPages.h"
 #include "LanguageManager.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"

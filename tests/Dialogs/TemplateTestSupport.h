@@ -4,9 +4,9 @@
 // template files removed before and after each test), and the user's files
 // written or read whole.
 
-#include "Dialogs/DrumSetTemplates.h"
 #include "Dialogs/ScopedDataFolder.h"
-#include "Dialogs/TabTemplates.h"
+#include "Dialogs/Templates/DrumSetTemplates.h"
+#include "Dialogs/Templates/TabTemplates.h"
 #include "UI/tools/FolderPaths.h"
 
 #include <QtCore/QByteArray>

@@ -6,7 +6,7 @@
 #include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
-#include "Dialogs/NewEmfDlg.h"
+#include "Dialogs/Templates/NewEmfDlg.h"
 #include "Document/Orvella4DocSeams.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"

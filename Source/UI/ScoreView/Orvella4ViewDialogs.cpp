@@ -4,7 +4,7 @@
 
 #include "UI/ScoreView/Orvella4View.h"
 
-#include "Dialogs/EMFSystemDlg.h"
+#include "Dialogs/Formatting/EMFSystemDlg.h"
 #include "ImageEditor/Files/AssociateDlg.h"
 #include "ImageEditor/Document/ImageInfoDlg.h"
 #include "ImageEditor/Files/ImgList.h"

@@ -1,7 +1,7 @@
 #include "UI/Frames/MainFrame.h"
 
 #include "ApplicationProperties.h"
-#include "Dialogs/PalCustomTimeSignatureDlg.h"
+#include "Dialogs/Palette/PalCustomTimeSignatureDlg.h"
 #include "QtKit/Controls/OVQtSpinBox.h"
 #include "QtKit/Controls/OVToolBtn.h"
 #include "QtKit/Palettes/PaletteBar.h"

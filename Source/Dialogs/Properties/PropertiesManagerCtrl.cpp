@@ -1,0 +1,7 @@
+#include "Dialogs/Properties/PropertiesManagerCtrl.h"
+
+namespace ov {
+
+IMPLEMENT_DYNAMIC(CPropertiesManagerCtrl, CStatic)
+
+} // namespace ov

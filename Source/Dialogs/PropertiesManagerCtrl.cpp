@@ -1,7 +1,0 @@
-#include "Dialogs/PropertiesManagerCtrl.h"
-
-namespace ov {
-
-IMPLEMENT_DYNAMIC(CPropertiesManagerCtrl, CStatic)
-
-} // namespace ov
