@@ -2,6 +2,7 @@
 
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
+#include "Score/Operations/Clipboard/PasteOptionsQuestion.h"
 #include "Score/Operations/Clipboard/ScoreClipboard.h"
 
 #include "ui_DialogPaste.h"
@@ -184,6 +185,13 @@ void CDialogPaste::OnCancel()
         m_pClipboard->SetShowOptions(m_openedShow);
     }
     CDialog::OnCancel();
+}
+
+bool AskPasteOptions(CScoreClipboard& clipboard)
+{
+    CDialogPaste dialog;
+    dialog.m_pClipboard = &clipboard;
+    return dialog.DoModal() == IDOK;
 }
 
 } // namespace ov

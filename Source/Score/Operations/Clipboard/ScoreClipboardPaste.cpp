@@ -7,7 +7,7 @@
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/DialogPaste.h"
+#include "Score/Operations/Clipboard/PasteOptionsQuestion.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
@@ -159,9 +159,7 @@ bool CScoreClipboard::PasteAtBarline(CSystemManager& target, int systemIndex, CO
         m_options.replace = replace;
     }
     if (m_showOptions && ClipboardShowsOptionsSetting()) {
-        CDialogPaste dialog;
-        dialog.m_pClipboard = this;
-        if (dialog.DoModal() != IDOK)
+        if (!AskPasteOptions(*this))
             return false;
     }
     PasteBars(target, systemIndex, recorder, m_options);
