@@ -3,7 +3,7 @@
 // Cancel pastes nothing and puts back what the dialog changed, and a
 // dialog switched off lets later pastes run at once with the last choice.
 
-#include "Score/Operations/DialogPaste.h"
+#include "Dialogs/DialogPaste.h"
 
 #include "Dialogs/TextStylesTestSupport.h"
 #include "Resources/Properties/PropertiesOwner.h"

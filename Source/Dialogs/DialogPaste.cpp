@@ -1,4 +1,4 @@
-#include "Score/Operations/DialogPaste.h"
+#include "Dialogs/DialogPaste.h"
 
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
