@@ -1,7 +1,7 @@
 #include "MIDI/Dialogs/MidiDeviceDialog.h"
 
+#include "MIDI/Dialogs/FluidSynthPlaybackSetupWidget.h"
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
-#include "MIDI/NativeSounds/FluidSynthPlaybackSetupWidget.h"
 #include "MIDI/NativeSounds/PlaybackSetupWidget.h"
 #include "MIDI/NativeSounds/Vst/VstPluginsManageWidget.h"
 #include "MIDI/Playback/MidiPortSetup.h"

@@ -6,8 +6,8 @@
 
 #include "MIDI/Dialogs/MidiDeviceDialog.h"
 
+#include "MIDI/Dialogs/FluidSynthPlaybackSetupWidget.h"
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
-#include "MIDI/NativeSounds/FluidSynthPlaybackSetupWidget.h"
 #include "MIDI/NativeSounds/FluidSynthSettingsManager.h"
 #include "MIDI/NativeSounds/Vst/VstPluginsModel.h"
 #include "MIDI/Playback/MidiPlayback.h"

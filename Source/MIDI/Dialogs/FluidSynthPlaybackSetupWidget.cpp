@@ -1,7 +1,7 @@
-#include "MIDI/NativeSounds/FluidSynthPlaybackSetupWidget.h"
+#include "MIDI/Dialogs/FluidSynthPlaybackSetupWidget.h"
 
+#include "MIDI/Dialogs/FluidSynthSoundfontsLibraryDlg.h"
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
-#include "MIDI/NativeSounds/FluidSynthSoundfontsLibraryDlg.h"
 #include "QtKit/Dialogs/OVQtUIImpl.h"
 
 #include "ui_FluidSynthPlaybackSetupWidget.h"

@@ -1,7 +1,7 @@
 // The SoundFont library dialog: Reset is stored at once, Add and Remove
 // only by OK.
 
-#include "MIDI/NativeSounds/FluidSynthSoundfontsLibraryDlg.h"
+#include "MIDI/Dialogs/FluidSynthSoundfontsLibraryDlg.h"
 
 #include "MIDI/NativeSounds/FluidSynthTestSupport.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"

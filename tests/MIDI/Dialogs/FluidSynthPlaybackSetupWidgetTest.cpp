@@ -2,7 +2,7 @@
 // device's settings text and SoundFont list, switching devices, and the
 // library dialog run from the page.
 
-#include "MIDI/NativeSounds/FluidSynthPlaybackSetupWidget.h"
+#include "MIDI/Dialogs/FluidSynthPlaybackSetupWidget.h"
 
 #include "MIDI/NativeSounds/FluidSynthTestSupport.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"

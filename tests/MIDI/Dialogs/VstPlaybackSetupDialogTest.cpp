@@ -2,7 +2,7 @@
 // records written by Add and OK, and the page's Add refusing what is no
 // valid instrument with a message box.
 
-#include "MIDI/NativeSounds/Vst/VstPlaybackSetupDialog.h"
+#include "MIDI/Dialogs/VstPlaybackSetupDialog.h"
 
 #include "MIDI/NativeSounds/Vst/VstPluginsManageWidget.h"
 #include "MIDI/NativeSounds/Vst/VstTestSupport.h"

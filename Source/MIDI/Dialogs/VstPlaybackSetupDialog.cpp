@@ -1,4 +1,4 @@
-#include "MIDI/NativeSounds/Vst/VstPlaybackSetupDialog.h"
+#include "MIDI/Dialogs/VstPlaybackSetupDialog.h"
 
 #include "MIDI/NativeSounds/Vst/VstPluginsManageWidget.h"
 #include "MIDI/NativeSounds/Vst/VstPluginsModel.h"

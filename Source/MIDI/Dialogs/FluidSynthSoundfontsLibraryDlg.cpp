@@ -1,4 +1,4 @@
-#include "MIDI/NativeSounds/FluidSynthSoundfontsLibraryDlg.h"
+#include "MIDI/Dialogs/FluidSynthSoundfontsLibraryDlg.h"
 
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
