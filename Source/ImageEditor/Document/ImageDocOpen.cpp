@@ -2,8 +2,8 @@
 
 #include "ImageEditor/Document/ImageDoc.h"
 
+#include "ImageEditor/Dialogs/PdfToTiff.h"
 #include "ImageEditor/Files/BmpPageFile.h"
-#include "ImageEditor/Files/PdfToTiff.h"
 #include "ImageEditor/Files/TiffPageFile.h"
 #include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/Records/ImageLimits.h"

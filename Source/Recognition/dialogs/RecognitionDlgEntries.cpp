@@ -4,8 +4,8 @@
 
 #include "Recognition/dialogs/RecognitionDlg.h"
 
+#include "ImageEditor/Dialogs/PdfToTiff.h"
 #include "ImageEditor/Files/HeldImage.h"
-#include "ImageEditor/Files/PdfToTiff.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Collections/ResString.h"

@@ -5,7 +5,7 @@
 #include "UI/ScoreView/Orvella4View.h"
 
 #include "Dialogs/Formatting/EMFSystemDlg.h"
-#include "ImageEditor/Files/AssociateDlg.h"
+#include "ImageEditor/Dialogs/AssociateDlg.h"
 #include "ImageEditor/Document/ImageInfoDlg.h"
 #include "ImageEditor/Files/ImgList.h"
 #include "Mac/MacMFC/Controls/SplitterWnd.h"

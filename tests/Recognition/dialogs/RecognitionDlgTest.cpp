@@ -1,7 +1,7 @@
 #include "Recognition/dialogs/RecognitionDlg.h"
 
 #include "ImageEditor/Records/ImageShell.h"
-#include "ImageEditor/Files/PdfToTiff.h"
+#include "ImageEditor/Dialogs/PdfToTiff.h"
 #include "ImageEditor/TestPages.h"
 #include "ImageEditor/TestTiffFiles.h"
 #include "ImageEditor/Files/TiffPageFile.h"

@@ -1,8 +1,8 @@
-#include "ImageEditor/Files/AssociateDlg.h"
+#include "ImageEditor/Dialogs/AssociateDlg.h"
 
+#include "ImageEditor/Dialogs/PdfToTiff.h"
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Files/ImgList.h"
-#include "ImageEditor/Files/PdfToTiff.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"

@@ -1,8 +1,8 @@
-#include "ImageEditor/Files/PdfToTiff.h"
+#include "ImageEditor/Dialogs/PdfToTiff.h"
 
-#include "ImageEditor/Files/PDFtoTIFFDlg.h"
+#include "ImageEditor/Dialogs/PDFtoTIFFDlg.h"
+#include "ImageEditor/Dialogs/PdfToTiffFileExistDlg.h"
 #include "ImageEditor/Files/PdfConverterTask.h"
-#include "ImageEditor/Files/PdfToTiffFileExistDlg.h"
 #include "ImageEditor/ImageTaskRunner.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/Collections/String.h"

@@ -1,7 +1,7 @@
-#include "ImageEditor/Files/PdfToTiff.h"
+#include "ImageEditor/Dialogs/PdfToTiff.h"
 
+#include "ImageEditor/Dialogs/PdfToTiffFileExistDlg.h"
 #include "ImageEditor/Files/PdfConverterTask.h"
-#include "ImageEditor/Files/PdfToTiffFileExistDlg.h"
 #include "ImageEditor/Files/TiffPageFile.h"
 #include "ImageEditor/ImageTaskRunner.h"
 #include "ImageEditor/Records/ImageRecord.h"

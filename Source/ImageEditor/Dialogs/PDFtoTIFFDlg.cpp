@@ -1,4 +1,4 @@
-#include "ImageEditor/Files/PDFtoTIFFDlg.h"
+#include "ImageEditor/Dialogs/PDFtoTIFFDlg.h"
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"

@@ -1,7 +1,7 @@
-#include "ImageEditor/Files/AssociateDlg.h"
+#include "ImageEditor/Dialogs/AssociateDlg.h"
 
+#include "ImageEditor/Dialogs/PdfToTiff.h"
 #include "ImageEditor/Files/ImgList.h"
-#include "ImageEditor/Files/PdfToTiff.h"
 #include "ImageEditor/TestTiffFiles.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Resources/Properties/PropertiesOwner.h"

@@ -1,4 +1,4 @@
-#include "ImageEditor/Files/PdfToTiffFileExistDlg.h"
+#include "ImageEditor/Dialogs/PdfToTiffFileExistDlg.h"
 
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
