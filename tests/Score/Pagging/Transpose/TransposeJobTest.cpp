@@ -37,8 +37,8 @@
 namespace ov {
 namespace {
 
-constexpr int kSharp = CNoteChunk::kSharp;
-constexpr int kNatural = CNoteChunk::kNatural;
+constexpr int kHeadSharp = CNoteChunk::kSharp;
+constexpr int kHeadNatural = CNoteChunk::kNatural;
 constexpr UINT kTransposeStep = 44184;
 
 std::string Attributes(int fifths, const std::string& clef = "<sign>G</sign><line>2</line>")
@@ -246,7 +246,7 @@ TEST_F(TransposeJobTest, CToDClosestMovesEveryNoteASecondUpUnderTwoSharps)
 
     EXPECT_EQ(Heads(0), (std::vector<Head>{ { 6, 0 }, { 9, 0 }, { 5, 0 }, { 8, 0 } }))
         << "B becomes C sharp and E F sharp, which the new key gives";
-    EXPECT_EQ(Heads(1), (std::vector<Head>{ { 9, kSharp }, { 9, 0 }, { 5, kNatural }, { 6, 0 } }))
+    EXPECT_EQ(Heads(1), (std::vector<Head>{ { 9, kHeadSharp }, { 9, 0 }, { 5, kHeadNatural }, { 6, 0 } }))
         << "G sharp written once, then carried; B flat becomes C natural";
     EXPECT_EQ(Key(0), 2);
     EXPECT_EQ(Key(1), 2);
@@ -261,7 +261,7 @@ TEST_F(TransposeJobTest, NotesThatDoNotMoveKeepTheirPitchUnderTheNewKey)
     for (CNoteChunk* note : Notes(0))
         before.push_back(note->GetMidiPitch(false));
     ASSERT_EQ(Run(TTransposeJob::kChangeKey, 2, 0), 1);
-    EXPECT_EQ(Heads(0), (std::vector<Head>{ { 8, kNatural }, { 5, kNatural }, { 6, 0 }, { 8, 0 } }));
+    EXPECT_EQ(Heads(0), (std::vector<Head>{ { 8, kHeadNatural }, { 5, kHeadNatural }, { 6, 0 }, { 8, 0 } }));
     std::vector<int> after;
     for (CNoteChunk* note : Notes(0))
         after.push_back(note->GetMidiPitch(false));
@@ -310,12 +310,12 @@ TEST_F(TransposeJobTest, APitchChangeLinksAccidentalsOrKeepsTheLine)
     Load({ Attributes(0) + Note('B', 4) + Note('E', 5) + Note('G', 4) + Note('C', 5) });
     job.strategy = TTransposeState::kLinkAccidentals;
     ASSERT_EQ(Run(TTransposeJob::kChangePitch, 1, 1), 1);
-    EXPECT_EQ(Heads(0), (std::vector<Head>{ { 5, 0 }, { 8, 0 }, { 2, kSharp }, { 5, kSharp } }));
+    EXPECT_EQ(Heads(0), (std::vector<Head>{ { 5, 0 }, { 8, 0 }, { 2, kHeadSharp }, { 5, kHeadSharp } }));
     ExpectOneUndoStepBack();
 
     job.strategy = TTransposeState::kKeepLineSpace;
     ASSERT_EQ(Run(TTransposeJob::kChangePitch, 1, 1), 1);
-    EXPECT_EQ(Heads(0), (std::vector<Head>{ { 4, kSharp }, { 7, kSharp }, { 2, kSharp }, { 5, kSharp } }));
+    EXPECT_EQ(Heads(0), (std::vector<Head>{ { 4, kHeadSharp }, { 7, kHeadSharp }, { 2, kHeadSharp }, { 5, kHeadSharp } }));
 }
 
 TEST_F(TransposeJobTest, TiesAreRepairedWhereOnlyOneEndMoved)
@@ -326,7 +326,7 @@ TEST_F(TransposeJobTest, TiesAreRepairedWhereOnlyOneEndMoved)
     ASSERT_NE(Notes(0).back()->GetTiedTo(), nullptr) << "the import ties the two F sharps";
     ASSERT_EQ(Run(TTransposeJob::kChangePitch, 2, 1, { Measure(0) }), 1);
     const Head moved = Heads(0).back();
-    EXPECT_EQ(moved, (Head{ 9, kSharp }));
+    EXPECT_EQ(moved, (Head{ 9, kHeadSharp }));
     EXPECT_EQ(Heads(1).front().step, 9) << "the tied note follows the first";
     EXPECT_EQ(Heads(1).front().accidental, 0) << "a tie across the barline needs no second sign";
     EXPECT_EQ(Notes(0).back()->GetTiedTo(), Notes(1).front());
