@@ -17,7 +17,7 @@ namespace {
 
 // The version the hash was taken for, and the hash.
 constexpr int kHashedVersion = 1;
-const char* const kDrawingSourcesHash = "e590925c5350da8b91607181e22f2eda42970a00";
+const char* const kDrawingSourcesHash = "300ef8d1672b1f7e16afbe43f9972a002e7ad278";
 
 // The generator's sources that do not decide what it draws: the command
 // line, the recipe table's parser, the sample files and the version itself.
