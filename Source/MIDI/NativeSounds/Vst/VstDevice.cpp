@@ -1,13 +1,13 @@
 #include "MIDI/NativeSounds/Vst/VstDevice.h"
 
 #include "MIDI/NativeSounds/NativeSoundsPlayer.h"
-#include "MIDI/NativeSounds/Vst/VstEditorWnd.h"
+#include "MIDI/NativeSounds/Vst/VstEditorWindow.h"
 #include "MIDI/NativeSounds/Vst/VstEffect.h"
 #include "MIDI/NativeSounds/Vst/VstPluginImpl.h"
 #include "MIDI/NativeSounds/WaveFileWriter.h"
 #include "MIDI/Timer/Timer16.h"
-#include "Mac/MacMFC/App/AfxState.h"
-#include "Mac/MacMFC/Threads/WinApp.h"
+#include "Mac/MacMFC/Collections/String.h"
+#include "Mac/MacMFC/Windows/Wnd.h"
 
 #include <QtGui/QGuiApplication>
 
@@ -93,15 +93,9 @@ std::unique_ptr<CWnd> CVstDevice::CreateEditorWindow(DWORD key)
     CRect rect;
     if (editor == nullptr || !editor->GetRect(rect))
         return nullptr;
-    auto window = std::make_unique<CVstEditorWnd>();
-    CWinApp* app = AfxGetApp();
-    if (!window->OpenEditor(editor, rect, app != nullptr ? app->m_pMainWnd : nullptr))
-        return nullptr;
     std::string name;
     effect.GetEffectName(name);
-    window->SetWindowText(CString(name));
-    window->ShowWindow(SW_HIDE);
-    return window;
+    return OpenVstEditorWindow(editor, rect, CString(name));
 }
 
 void RegisterVstDeviceMaker()

@@ -1,6 +1,9 @@
 #include "MIDI/NativeSounds/Vst/VstEditorWnd.h"
 
 #include "MIDI/NativeSounds/Vst/VstEditor.h"
+#include "MIDI/NativeSounds/Vst/VstEditorWindow.h"
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
 
 #include "ui_VstEditorWnd.h"
@@ -88,6 +91,17 @@ void CVstEditorWnd::OnTimer(UINT_PTR nIDEvent)
 void CVstEditorWnd::OnClose()
 {
     ShowWindow(SW_HIDE);
+}
+
+std::unique_ptr<CWnd> OpenVstEditorWindow(CVstEditor* editor, const CRect& rect, const CString& title)
+{
+    auto window = std::make_unique<CVstEditorWnd>();
+    CWinApp* app = AfxGetApp();
+    if (!window->OpenEditor(editor, rect, app != nullptr ? app->m_pMainWnd : nullptr))
+        return nullptr;
+    window->SetWindowText(title);
+    window->ShowWindow(SW_HIDE);
+    return window;
 }
 
 } // namespace ov
