@@ -5,7 +5,7 @@
 
 #include "MIDI/NativeSounds/Vst/VstDevice.h"
 
-#include "MIDI/NativeSounds/Vst/VstEditorWnd.h"
+#include "MIDI/Dialogs/VstEditorWnd.h"
 #include "MIDI/NativeSounds/Vst/VstEffect.h"
 #include "MIDI/NativeSounds/Vst/VstPluginImpl.h"
 #include "MIDI/NativeSounds/Vst/VstTestSupport.h"

@@ -1,4 +1,4 @@
-#include "MIDI/NativeSounds/Vst/VstEditorWnd.h"
+#include "MIDI/Dialogs/VstEditorWnd.h"
 
 #include "MIDI/NativeSounds/Vst/VstEditor.h"
 #include "MIDI/NativeSounds/Vst/VstEditorWindow.h"
