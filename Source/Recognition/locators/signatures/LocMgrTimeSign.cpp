@@ -28,10 +28,19 @@ bool TimeSignColumnsOverlap(const CRect& a, const CRect& b)
 
 } // namespace
 
-void TLocMgrTimeSignItem::AddPiece(const CRect& piece, bool found)
+void TLocMgrTimeSignItem::AddPiece(const CRect& piece, int staff, bool found, bool read)
 {
     rect = pieces.empty() ? piece : TimeSignUnion(rect, piece);
-    pieces.push_back({piece, std::uint8_t(found ? 1 : 0)});
+    pieces.push_back({piece, std::uint8_t(found ? 1 : 0), read, std::int16_t(staff)});
+}
+
+int TLocMgrTimeSignItem::ReadStaves() const
+{
+    std::vector<int> staves;
+    for (const TLocTimeSignPiece& piece : pieces)
+        if (piece.read && std::find(staves.begin(), staves.end(), piece.staff) == staves.end())
+            staves.push_back(piece.staff);
+    return int(staves.size());
 }
 
 int CLocMgrTimeSign::SystemOf(int staff) const
@@ -69,12 +78,12 @@ void CLocMgrTimeSign::AddPiece(std::vector<TLocMgrTimeSignItem>& list, int numer
     for (TLocMgrTimeSignItem& entry : list) {
         if (SystemOf(entry.staff) == system && TimeSignColumnsOverlap(entry.rect, box) && entry.numerator == numerator
             && entry.denominator == denominator) {
-            entry.AddPiece(box, true);
+            entry.AddPiece(box, staff, true, true);
             return;
         }
     }
     list.emplace_back(staff, numerator, denominator);
-    list.back().AddPiece(box, true);
+    list.back().AddPiece(box, staff, true, true);
 }
 
 std::vector<CRect> CLocMgrTimeSign::GroupBoxes(const std::vector<CRect>& boxes)
@@ -118,11 +127,17 @@ void CLocMgrTimeSign::ResolveConflicts()
             if (a.numerator == b.numerator && a.denominator == b.denominator) {
                 const std::vector<TLocTimeSignPiece> pieces = b.pieces;
                 for (const TLocTimeSignPiece& piece : pieces) {
-                    const bool shared = std::any_of(a.pieces.begin(), a.pieces.end(), [&](const TLocTimeSignPiece& own) {
-                        return RectsShareAPixel(own.rect, piece.rect);
-                    });
+                    bool shared = false;
+                    for (TLocTimeSignPiece& own : a.pieces) {
+                        if (RectsShareAPixel(own.rect, piece.rect)) {
+                            // The same signature seen again keeps that it
+                            // was read there.
+                            own.read = own.read || piece.read;
+                            shared = true;
+                        }
+                    }
                     if (!shared)
-                        a.AddPiece(piece.rect, piece.found != 0);
+                        a.AddPiece(piece.rect, piece.staff, piece.found != 0, piece.read);
                 }
                 RemoveAt(j);
                 continue;
@@ -131,10 +146,16 @@ void CLocMgrTimeSign::ResolveConflicts()
                 return std::any_of(item.pieces.begin(), item.pieces.end(),
                                    [](const TLocTimeSignPiece& piece) { return piece.found == 0; });
             };
+            // A system prints one signature on all its staves: what most of
+            // them read outweighs a reading of fewer, however it was read.
+            const int aStaves = a.ReadStaves();
+            const int bStaves = b.ReadStaves();
             const bool aAdded = added(a);
             const bool bAdded = added(b);
             int loser = j;
-            if (aAdded != bAdded)
+            if (aStaves != bStaves)
+                loser = aStaves < bStaves ? i : j;
+            else if (aAdded != bAdded)
                 loser = aAdded ? i : j;
             else if (b.pieces.size() > a.pieces.size())
                 loser = i;
@@ -168,16 +189,17 @@ void CLocMgrTimeSign::RemoveStemsInTimeSignatures()
     }
 }
 
-void CLocMgrTimeSign::AddTimeSign(bool newItem, int staff, const CRect& rect, int numerator, int denominator)
+void CLocMgrTimeSign::AddTimeSign(bool newItem, int staff, const CRect& rect, int numerator, int denominator,
+                                  bool read)
 {
     if (!newItem && GetCount() > 0) {
         TLocMgrTimeSignItem& last = Item(GetCount() - 1);
         if (last.numerator == numerator && last.denominator == denominator)
-            last.AddPiece(rect, false);
+            last.AddPiece(rect, staff, false, read);
         return;
     }
     auto item = std::make_unique<TLocMgrTimeSignItem>(staff, numerator, denominator);
-    item->AddPiece(rect, false);
+    item->AddPiece(rect, staff, false, read);
     Append(std::move(item));
 }
 

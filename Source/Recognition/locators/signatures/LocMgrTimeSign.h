@@ -22,6 +22,12 @@ struct TLocTimeSignPiece {
     CRect rect;
     // 1 when the find pass found it, 0 when another pass added it.
     std::uint8_t found = 0;
+    // Whether the signature was read on this piece's staff: always for the
+    // find pass; for another pass only where it read it there itself, not
+    // where it filed the system's agreed signature over a staff that showed
+    // none or another.
+    bool read = false;
+    std::int16_t staff = -1;
 };
 
 struct TLocMgrTimeSignItem : TLocMgrData {
@@ -32,7 +38,9 @@ struct TLocMgrTimeSignItem : TLocMgrData {
     {
     }
     // The item's rect becomes the first piece, then the union with each.
-    void AddPiece(const CRect& rect, bool found);
+    void AddPiece(const CRect& rect, int staff, bool found, bool read);
+    // The staves of the item's pieces that read it.
+    int ReadStaves() const;
 
     // 0 for a semicircle, whose denominator is then 4 (common time) or 2
     // (cut time).
@@ -56,8 +64,9 @@ public:
     void RemoveStemsInTimeSignatures();
     // A signature another pass found. Without the new flag the piece joins
     // the last item when it holds the same numbers (else nothing happens);
-    // with it, or with no items yet, a new item of this one piece.
-    void AddTimeSign(bool newItem, int staff, const CRect& rect, int numerator, int denominator);
+    // with it, or with no items yet, a new item of this one piece. `read`
+    // tells that the pass read these numbers on this staff itself.
+    void AddTimeSign(bool newItem, int staff, const CRect& rect, int numerator, int denominator, bool read = false);
     // Whether the box lies on items by at least threshold per mille of its
     // area; false for a box without width or height.
     bool OverlapsPerMille(const CBox& box, int threshold) const;
@@ -84,8 +93,9 @@ public:
     // conflicts settled.
     void AddEntries(std::vector<TLocMgrTimeSignItem> list);
     // Items of one system whose columns overlap: equal numbers merge into
-    // the earlier, otherwise the one holding a piece added by another pass
-    // goes, else the one of fewer pieces (the later on ties).
+    // the earlier; otherwise the one read on fewer staves goes, and on
+    // equal staves the one holding a piece added by another pass, else the
+    // one of fewer pieces (the later on ties).
     void ResolveConflicts();
     // One staff's scan: number stacks into the list, semicircle boxes
     // returned for grouping.

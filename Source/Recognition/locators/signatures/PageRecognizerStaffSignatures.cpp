@@ -307,7 +307,7 @@ void CPageRecognizer::AgreeSystemTimeSignatures(const std::vector<int>& staves, 
         entry.timeCode = winner;
         entry.signatureEnd = {box.right, box.right};
         locator.AddTimeSign(i == 0, system[i], CRect(box.left, box.top, box.right, box.bottom),
-                            digits ? winner >> 8 : 0, digits ? winner & 0xFF : winner);
+                            digits ? winner >> 8 : 0, digits ? winner & 0xFF : winner, codes[i] == winner);
     }
 }
 

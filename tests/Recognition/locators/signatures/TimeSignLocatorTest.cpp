@@ -330,7 +330,7 @@ TEST(TimeSignLocatorTest, TheRightmostSignatureAtASystemsEndIsNotExported)
     EXPECT_EQ(again.m_log, (std::vector<std::string>{"AddTimeSignature 3 500 3 4"}));
 }
 
-TEST(TimeSignLocatorTest, ConflictsKeepTheFoundAndTheLarger)
+TEST(TimeSignLocatorTest, ConflictsKeepWhatMoreStavesReadThenTheFoundAndTheLarger)
 {
     TimeSignPage page;
     ASSERT_TRUE(page.Draw({}, true));
@@ -339,6 +339,15 @@ TEST(TimeSignLocatorTest, ConflictsKeepTheFoundAndTheLarger)
         signs.AddPiece(list, n, d, CRect(left, 95 + 300 * staff, left + 30, 185 + 300 * staff), staff);
         return list.front();
     };
+    // What the staff starts' vote files over both staves, read on the
+    // staves `read` names (the others only filed the winner).
+    const auto voted = [](int n, int d, std::vector<bool> read) {
+        TLocMgrTimeSignItem item(0, n, d);
+        for (int staff = 0; staff < 2; ++staff)
+            item.AddPiece(CRect(505, 95 + 300 * staff, 535, 185 + 300 * staff), staff, false,
+                          read[std::size_t(staff)]);
+        return item;
+    };
     const struct {
         const char* what;
         std::vector<std::string> kept;
@@ -346,6 +355,9 @@ TEST(TimeSignLocatorTest, ConflictsKeepTheFoundAndTheLarger)
         {"equal numbers merge into the first", {"0 3/4 2 500"}},
         {"a piece another pass added loses", {"0 6/8 1 500"}},
         {"the item of fewer pieces goes", {"0 2/4 2 500"}},
+        {"what both staves read outweighs the networks' reading on one", {"0 3/8 2 505"}},
+        {"a vote read on one staff only loses to the networks' reading there", {"0 9/8 1 500"}},
+        {"the networks reading both staves outweigh a vote read on one", {"0 6/8 2 500"}},
     };
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(cases[k].what);
@@ -357,13 +369,28 @@ TEST(TimeSignLocatorTest, ConflictsKeepTheFoundAndTheLarger)
         } else if (k == 1) {
             list.push_back(found(signs, 0, 500, 6, 8));
             TLocMgrTimeSignItem added(0, 3, 4);
-            added.AddPiece(CRect(505, 95, 535, 185), false);
+            added.AddPiece(CRect(505, 95, 535, 185), 0, false, false);
             list.push_back(added);
-        } else {
+        } else if (k == 2) {
             list.push_back(found(signs, 0, 510, 3, 4));
             TLocMgrTimeSignItem two = found(signs, 0, 500, 2, 4);
-            two.AddPiece(CRect(500, 395, 530, 485), true);
+            two.AddPiece(CRect(500, 395, 530, 485), 1, true, true);
             list.push_back(two);
+        } else if (k == 3) {
+            // The vote comes first, as the staff starts are read before the
+            // find pass; the networks read its numbers on the first staff and
+            // others on the second.
+            list.push_back(voted(3, 8, {true, true}));
+            list.push_back(found(signs, 0, 500, 3, 8));
+            list.push_back(found(signs, 1, 500, 9, 8));
+        } else if (k == 4) {
+            list.push_back(voted(3, 8, {false, true}));
+            list.push_back(found(signs, 0, 500, 9, 8));
+        } else {
+            list.push_back(voted(3, 4, {true, false}));
+            TLocMgrTimeSignItem both = found(signs, 0, 500, 6, 8);
+            both.AddPiece(CRect(500, 395, 530, 485), 1, true, true);
+            list.push_back(both);
         }
         signs.AddEntries(list);
         EXPECT_EQ(Items(signs), cases[k].kept);
