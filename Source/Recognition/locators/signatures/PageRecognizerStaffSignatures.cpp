@@ -56,9 +56,11 @@ int StaffSignatureWinner(const std::array<int, 20>& counts)
 // stem or ledger line runs on past the staff), the middle of every space
 // is crossed by strokes rather than left empty or crossed by one bar (a
 // rest's hook fills one space alone, a note's head two), and the box is
-// no solid block.
+// no solid block. A stem beside an accidental's stroke is as thick as two
+// of the page's staff lines (`line` pixels each): a row holding no more
+// is crossed by bars, however thick a scan has made them.
 bool ShowsDigitPair(const CRlePage& page, int left, int right, const TRect16& box, const TStaveSample& at, int u,
-                    TWorkSpan profile)
+                    int line, TWorkSpan profile)
 {
     const auto& y = at.lineY;
     const int H = std::max(4, y[4] - y[0]);
@@ -70,6 +72,7 @@ bool ShowsDigitPair(const CRlePage& page, int left, int right, const TRect16& bo
     if (!hasPaperRow(left - u, right + u, y[0] - H / 8) || !hasPaperRow(left, right, y[4] + H / 8))
         return false;
     const int a = (u + 4) / 8;
+    const int bars = std::max(u + u / 2 - a, 2 * line + a);
     for (int space = 0; space < 4; ++space) {
         // A digit's bow may run along the middle of a space: the first and
         // third spaces' lightest row may hold a pixel less, and a band too
@@ -81,7 +84,7 @@ bool ShowsDigitPair(const CRlePage& page, int left, int right, const TRect16& bo
         for (int tries = 0; tries < 2 && !shown; ++tries) {
             const int middle = (y[space] + y[space + 1]) / 2 + (tries == 0 ? 0 : firstOrThird ? 1 : -1);
             const TProfileView rows = RowsOf(page, MakeRect16(left, middle - q, right, middle + q + 1), profile);
-            if (rows.IsEmpty() || rows.mean <= u - a || rows.maximum <= u + u / 2 - a)
+            if (rows.IsEmpty() || rows.mean <= u - a || rows.maximum <= bars)
                 return false;
             shown = rows.minimum > least || rows.mean > 2 * u;
         }
@@ -169,7 +172,9 @@ int CPageRecognizer::ReadTimeSignature(TRect16& box, TWorkSpan profile, const TS
     if (upper.IsEmpty() || lower.IsEmpty() || upperStart == upper.count || lowerStart == lower.count
         || std::abs(upperStart - lowerStart) > H / 4)
         return 0;
-    if (!ShowsDigitPair(m_rlePage, symbolLeft, symbolRight, symbol, at, u, profile)
+    // The thickness of one staff line, rounded up.
+    const int line = (std::max(0, int(staff.lineInk)) + 4) / 5;
+    if (!ShowsDigitPair(m_rlePage, symbolLeft, symbolRight, symbol, at, u, line, profile)
         || IsDigitPairLikely(symbol, profile, staff) != 1028)
         return 0;
     int numerator = 0;
