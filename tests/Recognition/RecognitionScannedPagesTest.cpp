@@ -1,0 +1,80 @@
+// Whole pages printed by other engravers as a flatbed scan leaves them
+// (tests/Recognition/pages/, each listed with what it checks in the
+// folder's README), recognised from their files and played: the notes of
+// the performance matched strictly (sounding pitch and onset, no shift in
+// time) with the notes the page prints, against a floor a little under what
+// the page reaches today, so that a loss of a few notes shows.
+
+#include "Recognition/PageFileSupport.h"
+#include "Recognition/PlayedNoteMatcher.h"
+#include "Recognition/PlayedNotes.h"
+#include "Resources/NotationFont.h"
+#include "Score/HeadlessScoreDocument.h"
+#include "Score/Score.h"
+#include "Settings/DefaultApplicationValues.h"
+#include "recognize-pages/ScorePerformance.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QTemporaryDir>
+
+namespace ov {
+namespace {
+
+QString ScannedPage(const char* name)
+{
+    return QString(OV_ENGRAVED_PAGES) + "/" + name;
+}
+
+// The page recognised and played, matched with the truth file beside it.
+void MatchScannedPage(const char* page, const char* truthFile, test::CPlayedNoteMatcher::SMatch& strict)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    test::SPlayedNotes truth;
+    QString error;
+    ASSERT_TRUE(test::ReadPlayedNotes(ScannedPage(truthFile), truth, error)) << error.toStdString();
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ ScannedPage(page) }, score));
+    QTemporaryDir folder;
+    const QString performance = folder.filePath("performance.mid");
+    ASSERT_TRUE(WriteScorePerformance(document, score, performance, error)) << error.toStdString();
+    test::SPlayedNotes found;
+    ASSERT_TRUE(test::ReadPlayedNotes(performance, found, error)) << error.toStdString();
+    const test::CPlayedNoteMatcher matcher(truth, found);
+    ASSERT_TRUE(matcher.IsValid());
+    strict = matcher.Strict();
+}
+
+TEST(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveTheirFloors)
+{
+    const struct {
+        const char* page;
+        const char* truth;
+        double floor;
+        const char* why;
+    } cases[] = {
+        // 0.756 today: the 9/8 a network read on the piano's staff gave way
+        // to the 3/8 both staves read (it made every measure three times as
+        // long); triplets, grace notes and chords of the piano are lost.
+        { "verovio-scanned-verdi-1.tif", "truth-verdi.mid", 0.74, "a 3/8 aria with its piano" },
+        // 0.895 today: a stem beside a natural, both thickened by the scan,
+        // was read as a 1/4 time signature in the voice's second measure.
+        { "verovio-scanned-webern-1.tif", "truth-webern.mid", 0.88, "a song for voice and clarinet in 4/4" },
+        // 0.969 today.
+        { "lilypond-scanned-bwv227.1-1.tif", "truth-bwv227.1.mid", 0.96, "a chorale in four voices" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        test::CPlayedNoteMatcher::SMatch strict;
+        ASSERT_NO_FATAL_FAILURE(MatchScannedPage(c.page, c.truth, strict));
+        RecordProperty(c.page, std::to_string(strict.F1()));
+        EXPECT_GE(strict.F1(), c.floor) << c.why << ": found " << strict.found << " of " << strict.truth
+                                        << ", matched " << strict.matched;
+    }
+}
+
+} // namespace
+} // namespace ov
