@@ -248,6 +248,17 @@ CRect TimeSignStackRect(const CLocStave& stave, const CTimeSignStaffScan& scan, 
         }
     }
 
+    // The numbers stand between the outer lines, touching them at most: ink
+    // running on through two rows half a space past them is a note's stem
+    // or flag beside an accidental, or a note on a ledger line.
+    const auto hangs = [&](int y, int next) {
+        return scan.Ink(rect.left, y, rect.right, y) >= 2 && scan.Ink(rect.left, next, rect.right, next) >= 2;
+    };
+    const int above = GetStaffStepY(atM, 0) - s / 2;
+    const int below = GetStaffStepY(atM, 8) + s / 2;
+    if (hangs(above, above - 1) || hangs(below, below + 1))
+        return {};
+
     // A gap through a space: nothing stands there, or only at one side.
     const int g = (4 * s + 2) / 5;
     const int centre = (rect.left + rect.right) / 2;

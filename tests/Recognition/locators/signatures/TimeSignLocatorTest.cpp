@@ -274,6 +274,32 @@ TEST(TimeSignLocatorTest, ABarlineThroughTheSemicirclesColumnsBlocksIt)
     }
 }
 
+TEST(TimeSignLocatorTest, InkHangingHalfASpacePastTheOuterLinesBlocksAStack)
+{
+    // Digits stand between the outer lines; a note's stem and flag beside
+    // an accidental fill every space too, but hang on below the staff (its
+    // bottom line ends at row 181, the space is 20).
+    const struct {
+        const char* what;
+        test::SDrawnSymbol stroke;
+        bool found;
+    } cases[] = {
+        {"a stroke three quarters of a space below", DrawnRule(412, 100, 415, 96), false},
+        {"a stroke three quarters of a space above", DrawnRule(412, 85, 415, 96), false},
+        {"a stroke touching the bottom line", DrawnRule(412, 100, 415, 84), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeSignPage page;
+        ASSERT_TRUE(page.Draw({Stack(400, 100), c.stroke}, true));
+        page.networks.upper = NumberCode(3);
+        page.networks.lower = NumberCode(2);
+        CLocMgrTimeSign signs(&page.m_page);
+        signs.FindTimeSignatures();
+        EXPECT_EQ(signs.GetCount(), c.found ? 1 : 0);
+    }
+}
+
 TEST(TimeSignLocatorTest, AStemThroughAStackReachingALedgerPositionBlocksIt)
 {
     const struct {
