@@ -56,9 +56,9 @@ TEST(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveThei
         double floor;
         const char* why;
     } cases[] = {
-        // 0.756 today: the 9/8 a network read on the piano's staff gave way
-        // to the 3/8 both staves read (it made every measure three times as
-        // long); triplets, grace notes and chords of the piano are lost.
+        // 0.756 today, close to the clean page: the 9/8 a network read on
+        // the piano's staff gave way to the 3/8 both staves read (it made
+        // every measure three times as long).
         { "verovio-scanned-verdi-1.tif", "truth-verdi.mid", 0.74, "a 3/8 aria with its piano" },
         // 0.895 today: a stem beside a natural, both thickened by the scan,
         // was read as a 1/4 time signature in the voice's second measure.
