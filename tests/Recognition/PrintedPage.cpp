@@ -16,26 +16,35 @@ QImage AverageDown(const QImage& image, int factor)
     const QImage grey = image.format() == QImage::Format_Grayscale8
                             ? image
                             : image.convertToFormat(QImage::Format_Grayscale8);
-    const int width = (grey.width() + factor - 1) / factor;
+    const int columns = grey.width();
+    const int width = (columns + factor - 1) / factor;
     const int height = (grey.height() + factor - 1) / factor;
     QImage reduced(width, height, QImage::Format_Grayscale8);
+    // A printed page at 1200 dpi holds over a hundred million pixels: the
+    // loops walk plain pointers, which cost no call per pixel in the tests'
+    // unoptimised build.
     std::vector<int> sums(static_cast<std::size_t>(width));
-    std::vector<int> counts(static_cast<std::size_t>(width));
+    int* const sum = sums.data();
     for (int y = 0; y < height; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
-        std::fill(counts.begin(), counts.end(), 0);
-        const int lastRow = std::min(grey.height(), (y + 1) * factor);
-        for (int row = y * factor; row < lastRow; ++row) {
-            const uchar* pixels = grey.constScanLine(row);
-            for (int x = 0; x < grey.width(); ++x) {
-                sums[static_cast<std::size_t>(x / factor)] += pixels[x];
-                ++counts[static_cast<std::size_t>(x / factor)];
+        const int firstRow = y * factor;
+        const int lastRow = firstRow + factor < grey.height() ? firstRow + factor : grey.height();
+        for (int row = firstRow; row < lastRow; ++row) {
+            const uchar* pixel = grey.constScanLine(row);
+            const uchar* const end = pixel + columns;
+            for (int* cell = sum; pixel < end; ++cell) {
+                const uchar* const stop = end - pixel > factor ? pixel + factor : end;
+                int total = 0;
+                for (; pixel < stop; ++pixel)
+                    total += *pixel;
+                *cell += total;
             }
         }
         uchar* out = reduced.scanLine(y);
+        const int rows = lastRow - firstRow;
         for (int x = 0; x < width; ++x) {
-            const int count = counts[static_cast<std::size_t>(x)];
-            out[x] = static_cast<uchar>((sums[static_cast<std::size_t>(x)] + count / 2) / count);
+            const int count = rows * (x + 1 < width ? factor : columns - x * factor);
+            out[x] = static_cast<uchar>((sum[x] + count / 2) / count);
         }
     }
     reduced.setDotsPerMeterX(image.dotsPerMeterX() / factor);
