@@ -12,9 +12,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 if(OV_SANITIZE)
-  # -O0: the test bodies take milliseconds and a test process's time goes to
-  # starting and ending it, so -O1 bought no measurable run time for a
-  # compile that costs half as much again.
+  # -O0 for most of the program: most test bodies take milliseconds, and
+  # -O1 costs about three times the compile of a batch. The parts whose
+  # tests spend their time in the program's own loops compile at -O1 (the
+  # top CMakeLists.txt).
   # g++ leaves float-cast-overflow out of "undefined": named so that both
   # compilers check that a double converted to an integer fits.
   add_compile_options(-O0 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
