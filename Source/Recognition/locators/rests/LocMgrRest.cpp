@@ -18,6 +18,10 @@ namespace ov {
 
 namespace {
 
+// More than this share (per mille) of the smaller area covered: the rest
+// is the grace note's ink.
+constexpr int kGraceInkOverlap = 499;
+
 bool IsBlockCode(int code)
 {
     return code == 112 || code == 113;
@@ -63,6 +67,17 @@ void CLocMgrRest::AddRest(int staff, const CRect& rect, int value, int classCode
     if (stave != nullptr && stave->m_params.m_pStaff != nullptr
         && (static_cast<long long>(rect.left) + rect.right) / 2 < stave->m_params.m_pStaff->left)
         return;
+    // Nor over a grace note found on the staff: its stem, flag and slash
+    // (an acciaccatura's) stay on the page, a zigzag as tall as a quarter
+    // rest.
+    if (GetPage() != nullptr) {
+        const CLocMgrGraceNotes& graces = GetPage()->m_graceNotes;
+        for (int i = 0; i < graces.GetCount(); ++i) {
+            const TLocMgrData& grace = *graces.GetAt(i);
+            if (grace.staff == staff && RectOverlapPerMilleOfSmaller(grace.rect, rect) > kGraceInkOverlap)
+                return;
+        }
+    }
     const int s = StaffSpace(staff);
     const int half = (s + 1) / 2;
     const CBox box = RectToBox(rect);

@@ -31,28 +31,59 @@ constexpr char kNoGraceNote = '0';
 constexpr int kTallestRegionSpaces = 8;
 // The accidental kind of a grace note's record: none is exported.
 constexpr std::uint8_t kGraceAccidentalKind = 255;
+// A grace note's stem runs thin over at least this many quarter spaces.
+constexpr int kThinStemQuarterSpaces = 3;
 
 std::int16_t Short(int value)
 {
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
-// Whether the stroke in `column` is the stem of a note beamed to `stem`: a
-// stem of the staff there whose beam leaves it on its right at the end
-// where a beam reaches `stem` from its left. A beamed neighbour's stem is
-// as short as a grace note's where its head stands near the beam.
-bool IsBeamedNeighbourStem(const CLocStave& stave, const CLocStem& stem, int column)
+// Whether the stroke in `column` is the stem of a beamed note of the staff:
+// a stem there, other than `stem`, that a beam leaves on either side. A
+// beamed note's stem is as short as a grace note's where its head stands
+// near the beam, also where it ends the beam before `stem` (the last of
+// its group), and a lone grace note before a note carries a flag.
+bool IsBeamedNoteStem(const CLocStave& stave, const CLocStem& stem, int column)
 {
     for (int k = 0; k < stave.GetStemCount(); ++k) {
         const CLocStem& other = stave.GetStem(k);
         if (other.stemRect == stem.stemRect || column < other.stemRect.left - 1 || column > other.stemRect.right)
             continue;
         for (int end = 0; end < 2; ++end) {
-            if (other.GetEndBeams(end).rightCount > 0 && stem.GetEndBeams(end).leftCount > 0)
+            if (other.GetEndBeams(end).rightCount > 0 || other.GetEndBeams(end).leftCount > 0)
                 return true;
         }
     }
     return false;
+}
+
+// The most rows in a row, between `top` and `bottom`, where column `x`
+// runs through a thin stroke: a row's ink through it no wider than twice
+// the page's stems. A row wider than a head is a line the stroke crosses
+// (a staff, ledger or beam line) and keeps the stretch going. A grace
+// note's stem runs so between its head and its flag; the steep strokes of
+// a rest's zigzag or a clef's body, as tall, are thick.
+int LongestThinStretch(const CRlePage& rle, int x, int top, int bottom, const CLocStaveParams& params)
+{
+    const int stem = params.m_medianStemWidth > 0 ? params.m_medianStemWidth : params.OneLineThickness();
+    const int thin = std::max(2, 2 * stem);
+    const int crossing = params.m_headB.mean;
+    int longest = 0;
+    int current = 0;
+    for (int y = top; y < bottom; ++y) {
+        int start = x;
+        int end = 0;
+        const int kind = rle.GetRowRun(start, end, y);
+        const int width = end - start;
+        if (kind == kRleInkRun && (width <= thin || width > crossing)) {
+            ++current;
+            longest = std::max(longest, current);
+        } else {
+            current = 0;
+        }
+    }
+    return longest;
 }
 
 } // namespace grace_notes
@@ -117,6 +148,9 @@ bool FindGraceStroke(const CRlePage& rle, CRect& region, const CLocStaveParams& 
     const int height = region.Height();
     if (10 * height > 31 * s || 10 * height < 15 * s)
         return false;
+    if (4 * grace_notes::LongestThinStretch(rle, column, runTop, runBottom, params)
+        < grace_notes::kThinStemQuarterSpaces * s)
+        return false;
     // The stroke's bottom grows down into its head.
     CShortRect grown{grace_notes::Short(region.left), grace_notes::Short(region.top),
                      grace_notes::Short(region.right - 1), grace_notes::Short(region.bottom - 1)};
@@ -140,7 +174,7 @@ int CLocStem::FindGraceNote(CLocMgrGraceNotes& graces, const CLocStaveParams& pa
     region.top = std::min<int>(region.top, lines.x);
     region.bottom = std::max<int>(region.bottom, lines.y + 1);
     if (!FindGraceStroke(*rle, region, params)
-        || grace_notes::IsBeamedNeighbourStem(*stave, *this, std::min(region.left + w / 2, region.right - 1)))
+        || grace_notes::IsBeamedNoteStem(*stave, *this, std::min(region.left + w / 2, region.right - 1)))
         return 0;
     // A cut-out that cannot be made (off the page, no memory) is no grace
     // note; the copy goes with the picture on every way out.

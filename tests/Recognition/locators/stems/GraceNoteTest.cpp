@@ -67,6 +67,15 @@ TEST_F(GraceNoteTest, StrokeHeights)
         {"3 spaces, growing past 3.5 at its foot",
          {test::DrawnStem(460, 310, 370), test::DrawnRule(451, 370, 460, 16)},
          false},
+        // The steep stroke of a rest's zigzag or a clef's body: as tall,
+        // but no row of it as thin as a stem.
+        {"3 spaces, 10 columns thick", {test::DrawnBar(test::EDrawnSymbol::Stem, 456, 310, 0, 370, 10)}, false},
+        {"3 spaces, thin over half a space only",
+         {test::DrawnStem(460, 310, 370), test::DrawnBar(test::EDrawnSymbol::Stem, 455, 321, 0, 370, 10)},
+         false},
+        {"3 spaces, thin over a space",
+         {test::DrawnStem(460, 310, 370), test::DrawnBar(test::EDrawnSymbol::Stem, 455, 331, 0, 370, 10)},
+         true},
         {"nothing", {}, false},
     };
     for (const SCase& c : cases) {
@@ -131,39 +140,57 @@ TEST_F(GraceNoteTest, RefusedGraceNotes)
     EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
 }
 
-TEST_F(GraceNoteTest, TheStemOfANoteBeamedToTheNoteIsNoGraceNote)
+TEST_F(GraceNoteTest, TheStemOfABeamedNoteIsNoGraceNote)
 {
-    // The stroke is the stem of the note before, and a beam joins their
-    // tops: a head near the beam leaves that stem as short as a grace
-    // note's.
-    ASSERT_TRUE(Draw(GraceAndNote()));
-    CLocStave& stave = *m_page.GetStave(0);
-    CLocStem neighbour = MakeStem(460, 320, 463, 356);
-    neighbour.topBeams.rightCount = 1;
-    stave.InsertStem(0, neighbour);
-    CLocStem beamed = MainStem();
-    beamed.topBeams.leftCount = 1;
-    stave.InsertStem(0, beamed);
-    EXPECT_EQ(beamed.FindGraceNote(m_page.m_graceNotes, Params()), 0);
-    EXPECT_EQ(m_cutouts, 0);
-    EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
-
-    // Beamed at the other end, or not beamed to it, the stroke is offered.
+    // The stroke is the stem of a beamed note before this one: a head near
+    // the beam leaves that stem as short as a grace note's, whether the
+    // beam joins it to this note or it ends a group before this note's.
     struct SCase {
         const char* name;
-        int mainEnd;
         int neighbourEnd;
+        bool neighbourRight;
+        int mainEnd;
     };
-    const std::vector<SCase> cases = {{"bottom beam on the note", 1, 0}, {"beams at other ends", 0, 1}};
+    const std::vector<SCase> cases = {
+        {"beamed to the note at their tops", 0, true, 0},
+        {"beamed to the note at their feet", 1, true, 1},
+        {"beamed on its right at its foot, the note at its top", 1, true, 0},
+        {"the last of a group before the note", 0, false, -1},
+        {"the last of a group at its foot", 1, false, -1},
+    };
+    ASSERT_TRUE(Draw(GraceAndNote()));
+    CLocStave& stave = *m_page.GetStave(0);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CLocStem own = MainStem();
-        own.GetEndBeams(c.mainEnd).leftCount = 1;
-        stave.GetStem(1).topBeams.rightCount = 0;
-        stave.GetStem(1).GetEndBeams(c.neighbourEnd).rightCount = 1;
+        while (stave.GetStemCount() > 0)
+        stave.RemoveStem(0);
         m_page.m_graceNotes.RemoveAll();
-        EXPECT_EQ(own.FindGraceNote(m_page.m_graceNotes, Params()), 1);
+        m_cutouts = 0;
+        CLocStem neighbour = MakeStem(460, 320, 463, 356);
+        if (c.neighbourRight)
+            neighbour.GetEndBeams(c.neighbourEnd).rightCount = 1;
+        else
+            neighbour.GetEndBeams(c.neighbourEnd).leftCount = 1;
+        stave.InsertStem(0, neighbour);
+        CLocStem own = MainStem();
+        if (c.mainEnd >= 0)
+            own.GetEndBeams(c.mainEnd).leftCount = 1;
+        stave.InsertStem(1, own);
+        EXPECT_EQ(own.FindGraceNote(m_page.m_graceNotes, Params()), 0);
+        EXPECT_EQ(m_cutouts, 0);
+        EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
     }
+
+    // A stem there that no beam leaves (the grace note's own, found as a
+    // stem by the stem pass) is offered.
+    while (stave.GetStemCount() > 0)
+        stave.RemoveStem(0);
+    m_page.m_graceNotes.RemoveAll();
+    stave.InsertStem(0, MakeStem(460, 320, 463, 356));
+    CLocStem own = MainStem();
+    own.topBeams.leftCount = 1;
+    stave.InsertStem(1, own);
+    EXPECT_EQ(own.FindGraceNote(m_page.m_graceNotes, Params()), 1);
 }
 
 TEST_F(GraceNoteTest, ThePagePassRemovesTheHeadsTakenForTheGraceNote)
