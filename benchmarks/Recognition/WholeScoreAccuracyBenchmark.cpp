@@ -30,12 +30,20 @@
 // every recognised note that matches nothing (the page it was read on and
 // the middle of its head in that page's pixels, its onset in quarter notes,
 // pitch and length) and a "missed" line for every true note that no
-// recognised note matches.
+// recognised note matches. Where the corpus file the score was printed
+// from is found beside the page set ("../corpus/musicxml/NAME.xml" or
+// "../corpus/musicxml-2/NAME.xml"), it is read with the program's MusicXML
+// reader and the recognised score's clefs, keys and time signatures are
+// judged against it per measure and staff (SignatureComparison.h): the
+// text file's "signs" line counts those read wrong and a "sign" line names
+// each; the counters clef_wrong, key_wrong and time_wrong count them too.
 
 #include "AccuracyBenchmarkMain.h"
+#include "SignatureComparison.h"
 #include "Recognition/PlayedNoteMatcher.h"
 #include "Recognition/PlayedNotes.h"
 
+#include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"
@@ -76,6 +84,8 @@ struct SScorePages {
     QString name;
     QStringList pages;
     QString truth;
+    // The corpus file the pages were printed from, or empty.
+    QString musicXml;
 
     // "<engraver>-<kind>-<name>": how messages and kept files name it.
     QString Label() const { return QString::fromStdString(engraver + '-' + kind + '-') + name; }
@@ -91,6 +101,9 @@ struct SOverall {
     int matched = 0;
     int matchedShifted = 0;
     double seconds = 0.0;
+    int clefsWrong = 0;
+    int keysWrong = 0;
+    int timesWrong = 0;
 };
 
 std::map<std::string, SOverall>& Overall()
@@ -138,8 +151,8 @@ SReadPlace PlaceOf(const CMidiNote& note)
 // path; the places of its notes and the pages that failed, each named on
 // standard error. False when no page was recognised or the performance
 // could not be written (the score then found no note).
-bool RecognisePages(const SScorePages& score, const QString& performance, ReadPlaces& places, double& seconds,
-                    int& failed, QString& error)
+bool RecognisePages(const SScorePages& score, const CScore* file, const QString& performance, ReadPlaces& places,
+                    double& seconds, int& failed, test::SSignatureComparison& signs, QString& error)
 {
     CPageFilesRecognition recognition;
     for (const QString& page : score.pages) {
@@ -161,6 +174,8 @@ bool RecognisePages(const SScorePages& score, const QString& performance, ReadPl
         error = QStringLiteral("no page was recognised");
         return false;
     }
+    if (file != nullptr)
+        signs = test::CompareSignatures(*file, recognised);
     return WriteScorePerformance(document, recognised, performance, error,
                                  [&places](const CMidiNote& note, LONG time) {
                                      places[{time, WrittenKey(note)}].push_back(PlaceOf(note));
@@ -172,11 +187,28 @@ QString Quarters(const test::SPlayedNotes& played, std::int64_t ticks)
     return QString::number(played.Quarters(ticks), 'g', 8);
 }
 
+// The corpus file of the score, read; false when it is not found beside
+// the page set or cannot be read.
+bool ReadCorpusFile(const SScorePages& score, CScore& file, CHeadlessScoreDocument& document)
+{
+    if (score.musicXml.isEmpty())
+        return false;
+    file.SetDocument(&document);
+    CString text;
+    if (ImportMusicXml(file, document, CString(score.musicXml.toUtf8().constData()), &text))
+        return true;
+    std::fprintf(stderr, "%s: the corpus file cannot be read: %s\n", score.Label().toLocal8Bit().constData(),
+                 static_cast<const char*>(text));
+    return false;
+}
+
 // The figures and unmatched notes of the score in the folder
-// OV_ACCURACY_DIFF names.
+// OV_ACCURACY_DIFF names; the signs read wrong when the corpus file was
+// read.
 void KeepDiff(const QString& folder, const QString& name, const test::SPlayedNotes& truth,
               const test::SPlayedNotes& found, const test::CPlayedNoteMatcher::SMatch& strict,
-              const test::CPlayedNoteMatcher::SMatch& shifted, const ReadPlaces& places)
+              const test::CPlayedNoteMatcher::SMatch& shifted, const ReadPlaces& places,
+              const test::SSignatureComparison* signs)
 {
     QFile text(QDir(folder).filePath(name + QStringLiteral(".txt")));
     if (!text.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -185,6 +217,14 @@ void KeepDiff(const QString& folder, const QString& name, const test::SPlayedNot
     out << "truth " << strict.truth << " found " << strict.found << " matched " << strict.matched << " precision "
         << strict.Precision() << " recall " << strict.Recall() << " F1 " << strict.F1() << " F1_shift "
         << shifted.F1() << " shift " << shifted.shift << '\n';
+    if (signs != nullptr) {
+        out << "signs measures " << signs->fileMeasures << " read " << signs->readMeasures << " staves "
+            << signs->fileStaves << " read " << signs->readStaves << " compared " << signs->compared << " clef_wrong "
+            << signs->clefs << " key_wrong " << signs->keys << " time_wrong " << signs->times << '\n';
+        for (const test::SSignatureDifference& difference : signs->differences)
+            out << "sign measure " << difference.measure << " staff " << difference.staff << ' ' << difference.sign
+                << " file " << difference.file << " read " << difference.read << '\n';
+    }
     for (const std::size_t index : strict.extra) {
         const test::SPlayedNote& note = found.notes[index];
         const auto place = places.find({note.onset, note.pitch});
@@ -213,15 +253,20 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     QTemporaryDir scratch;
     const QString name = score.Label();
     const QString performance = QDir(keep ? diffFolder : scratch.path()).filePath(name + QStringLiteral(".mid"));
+    CHeadlessScoreDocument fileDocument;
+    CScore file;
+    const bool fileRead = ReadCorpusFile(score, file, fileDocument);
     test::SPlayedNotes found;
     ReadPlaces places;
     double seconds = 0.0;
     int failed = 0;
+    test::SSignatureComparison signs;
     for (auto _ : state) {
         places.clear();
         found = test::SPlayedNotes();
         failed = 0;
-        if (!RecognisePages(score, performance, places, seconds, failed, error)
+        signs = test::SSignatureComparison();
+        if (!RecognisePages(score, fileRead ? &file : nullptr, performance, places, seconds, failed, signs, error)
             || !test::ReadPlayedNotes(performance, found, error)) {
             std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), error.toLocal8Bit().constData());
             found = test::SPlayedNotes();
@@ -235,7 +280,7 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     const test::CPlayedNoteMatcher::SMatch strict = matcher.Strict();
     const test::CPlayedNoteMatcher::SMatch shifted = matcher.BestShift();
     if (keep)
-        KeepDiff(diffFolder, name, truth, found, strict, shifted, places);
+        KeepDiff(diffFolder, name, truth, found, strict, shifted, places, fileRead ? &signs : nullptr);
     const int pages = static_cast<int>(score.pages.size());
     state.counters["pages"] = pages;
     state.counters["failed_pages"] = failed;
@@ -248,6 +293,11 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     state.counters["F1_shift"] = shifted.F1();
     state.counters["shift"] = shifted.shift;
     state.counters["s_per_page"] = seconds / pages;
+    if (fileRead) {
+        state.counters["clef_wrong"] = signs.clefs;
+        state.counters["key_wrong"] = signs.keys;
+        state.counters["time_wrong"] = signs.times;
+    }
     SOverall& overall = Overall()[score.engraver + '/' + score.kind];
     ++overall.scores;
     overall.pages += pages;
@@ -257,6 +307,9 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     overall.matched += strict.matched;
     overall.matchedShifted += shifted.matched;
     overall.seconds += seconds;
+    overall.clefsWrong += signs.clefs;
+    overall.keysWrong += signs.keys;
+    overall.timesWrong += signs.times;
 }
 
 void BM_WholeScoreAccuracyOverall(benchmark::State& state, const std::string& key)
@@ -279,6 +332,9 @@ void BM_WholeScoreAccuracyOverall(benchmark::State& state, const std::string& ke
     state.counters["F1"] = F1(overall.matched, overall.truth, overall.found);
     state.counters["F1_shift"] = F1(overall.matchedShifted, overall.truth, overall.found);
     state.counters["s_per_page"] = overall.seconds / overall.pages;
+    state.counters["clef_wrong"] = overall.clefsWrong;
+    state.counters["key_wrong"] = overall.keysWrong;
+    state.counters["time_wrong"] = overall.timesWrong;
 }
 
 void BM_WholeScoreAccuracyWithoutPages(benchmark::State& state, const std::string& message)
@@ -303,7 +359,12 @@ std::vector<SScorePages> FindScores(const QDir& root, const QString& engraver, c
     std::vector<SScorePages> scores;
     for (const auto& [name, numbered] : pages) {
         SScorePages score{engraver.toStdString(), kind, name, {},
-                          root.filePath(QStringLiteral("truth/") + name + QStringLiteral(".mid"))};
+                          root.filePath(QStringLiteral("truth/") + name + QStringLiteral(".mid")), QString()};
+        for (const char* corpus : {"../corpus/musicxml/", "../corpus/musicxml-2/"}) {
+            const QString path = QDir::cleanPath(root.filePath(QLatin1String(corpus) + name + QStringLiteral(".xml")));
+            if (score.musicXml.isEmpty() && QFileInfo::exists(path))
+                score.musicXml = path;
+        }
         for (const auto& page : numbered)
             score.pages.append(page.second);
         scores.push_back(std::move(score));
