@@ -49,16 +49,20 @@ const CSystemManager* FirstGrid(const CScore& score)
     return part != nullptr ? part->GetSystemManager() : nullptr;
 }
 
-// Each rest of the measure, standing on its own or in a voice of an event.
-int RestCount(const CMeasure& measure)
+// Each rest of the measure, standing on its own or in a voice of an event;
+// with a duration code, each rest of that code.
+int RestCount(const CMeasure& measure, int code = 0)
 {
+    const auto counted = [code](const CScoreObject* object) {
+        const auto* rest = dynamic_cast<const CRestChunk*>(object);
+        return rest != nullptr && (code == 0 || rest->GetDurationCode() == code) ? 1 : 0;
+    };
     int rests = 0;
     for (const CScoreObject* object : measure.GetChunks()) {
-        if (dynamic_cast<const CRestChunk*>(object) != nullptr)
-            ++rests;
+        rests += counted(object);
         if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(object)) {
             for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
-                rests += dynamic_cast<const CRestChunk*>(event->GetVoiceChunk(voice)) != nullptr ? 1 : 0;
+                rests += counted(event->GetVoiceChunk(voice));
         }
     }
     return rests;
@@ -601,6 +605,44 @@ TEST(RecognitionEndToEndTest, AStaccatoDotOverTheNextNoteIsNoDotOfTheNoteBeforeI
         EXPECT_NE(note.length, 3 * CDurationChunk::kQuarterTicks / 4) << "at " << note.onset << ", pitch " << note.pitch;
     }
     EXPECT_GE(violin, 60);
+}
+
+TEST(RecognitionEndToEndTest, SixteenthRestsAreReadWherePrinted)
+{
+    // A song's page whose voice and piano rest for a sixteenth: after a
+    // sixteenth chord, between the staccato sixteenths of a triplet group,
+    // before the piano's bass note on the beat. Each is read as a 16th
+    // rest in its measure and staff, and no other measure holds one.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-verdi-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 35);
+    // Measure number, staff (0 the voice, 1 the piano) and 16th rests.
+    struct SPrinted {
+        int measure;
+        int staff;
+        int rests;
+    };
+    const std::vector<SPrinted> printed = {{11, 1, 1}, {13, 1, 1}, {15, 1, 1}, {17, 1, 1}, {19, 0, 1}, {21, 0, 1},
+                                           {24, 0, 2}, {24, 1, 3}, {28, 0, 2}, {28, 1, 3}, {35, 0, 1}, {35, 1, 1}};
+    constexpr int kSixteenthCode = 6;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        for (int staff = 0; staff < system->GetMeasureCount(); ++staff) {
+            const auto expected = std::find_if(printed.begin(), printed.end(), [&](const SPrinted& entry) {
+                return entry.measure == column + 1 && entry.staff == staff;
+            });
+            const CMeasure* measure = system->GetMeasure(staff);
+            ASSERT_NE(measure, nullptr);
+            EXPECT_EQ(RestCount(*measure, kSixteenthCode), expected != printed.end() ? expected->rests : 0)
+                << "measure " << column + 1 << ", staff " << staff + 1;
+        }
+    }
 }
 
 } // namespace
