@@ -64,6 +64,38 @@ int HeadRowRun(const CRlePage& rle, int x, int y, int& start, int& end)
     return rle.GetRowRun(start, end, y);
 }
 
+// Whether the rows' ink runs on over three quarters of them from column
+// `edge` of the profile p (n columns) in the direction `step`, for a third
+// of a head's width `a` or to the profile's end: the candidate is a piece
+// of a longer bar (a beam between two stems, met before the beams are
+// built), where a head's outline ends at its edge. A stroke beside a head
+// (an accidental's upright, a stem) is thinner than that.
+bool BarGoesOn(const std::int16_t* p, int n, int edge, int step, int rows, int a)
+{
+    const int room = step > 0 ? n - 1 - edge : edge;
+    const int reach = std::min(std::max(2, (a + 2) / 3), room);
+    if (reach < 2)
+        return false;
+    for (int k = 1; k <= reach; ++k) {
+        if (4 * p[edge + step * k] < 3 * rows)
+            return false;
+    }
+    return true;
+}
+
+// Whether the profile p (n columns), wider than a head by a quarter of the
+// head's width `a`, holds as much ink a sixteenth of its width in from
+// either end as at its fullest: a bar's piece (a beam's between two
+// stems), where a head's ellipse narrows towards its ends.
+bool IsFlatAcross(const std::int16_t* p, int n, int a)
+{
+    if (n < 8 || 4 * n <= 5 * a)
+        return false;
+    const int fullest = *std::max_element(p, p + n);
+    const int inset = std::max(1, n / 16);
+    return fullest > 0 && 10 * p[inset] >= 9 * fullest && 10 * p[n - 1 - inset] >= 9 * fullest;
+}
+
 } // namespace
 
 int HeadWidthFromEdge(const std::int16_t* p, int n, int a, int b, int side)
@@ -190,6 +222,10 @@ int TLocNote::TestHead(int side, int newPosition, const CRect& candidate, const 
         found = TestFilledHead(p + first, count - first, rating, params);
         filled = 1;
         score = rating;
+        if (found != 0
+            && (BarGoesOn(p, count, side == 1 ? first - 1 : first + e0, side == 1 ? -1 : 1, h, params.m_headB.mean)
+                || IsFlatAcross(p + first, std::min(e0, count - first), params.m_headB.mean)))
+            found = 0;
     }
     if (found == 0 && 6 * (eh - e0) > h) {
         const int first = place(e0);

@@ -212,6 +212,30 @@ TEST_F(NoteHeadTest, ASolidBlockIsFilledWithScoreOneAndAHeadOfOnePixelIsNone)
     }
 }
 
+TEST_F(NoteHeadTest, ABeamBetweenTwoStemsIsNoHead)
+{
+    // Sixteenths whose stems stand two head widths apart, their two beams
+    // at the foot: before the beams are built, the beam rows beside a stem
+    // are offered as heads, a block of ink as full as a solid head. Its
+    // ink runs on past the next stem, or it is flat from stem to stem
+    // where a head's ellipse narrows; either way it is no head.
+    struct SCase {
+        const char* name;
+        test::SDrawnSymbol beam;
+    };
+    const std::vector<SCase> cases = {
+        {"a beam running on past the next stem", test::DrawnRule(440, 331, 560, 12)},
+        {"the last piece of a beam, from stem to stem", test::DrawnRule(460, 331, 503, 12)},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Draw({c.beam, test::DrawnStem(460, 250, 343), test::DrawnStem(500, 250, 343)}, 20, 26));
+        TLocNote note(&m_page);
+        EXPECT_EQ(note.TestHead(0, 133, CRect(463, 331, 490, 343), Params()), 0);
+        EXPECT_EQ(note.found, 0);
+    }
+}
+
 TEST_F(NoteHeadTest, WidthsFarFromTheCandidateFindNothing)
 {
     // A bar three candidate widths long: both estimates run past one and a
