@@ -570,7 +570,8 @@ public:
                            const std::vector<char>& excluded) const;
     double TrebleCentralStroke(const TRect16& candidate, int top, int bottom, int left, int right, int bandTop,
                                const std::vector<char>& excluded) const;
-    double TrebleLowerLoop(int top, int bottom, int left, int right, int staffBottom, double missingValue) const;
+    double TrebleLowerLoop(int top, int bottom, int left, int right, int staffBottom, int bandTop,
+                           const std::vector<char>& excluded, double missingValue) const;
 
     // --- Clefs (locators/clefs/PageRecognizerClefs.cpp) ----------------------
     // A matcher's window: mode 1 at a staff start, 0 for changes inside a

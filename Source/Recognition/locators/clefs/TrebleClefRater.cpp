@@ -201,7 +201,7 @@ double CPageRecognizer::RateTrebleClef(TRect16& candidate, TWorkSpan scratch, in
             values[7] = TrebleCentralStroke(candidate, top, bottom, left, right, bandTop, excluded);
         }
         if (G > 4)
-            values[8] = TrebleLowerLoop(top, bottom, left, right, y1, values[8]);
+            values[8] = TrebleLowerLoop(top, bottom, left, right, y1, bandTop, excluded, values[8]);
     }
     candidate.left = static_cast<std::int16_t>(left);
     candidate.top = static_cast<std::int16_t>(top);
@@ -368,18 +368,27 @@ double CPageRecognizer::TrebleCentralStroke(const TRect16& candidate, int top, i
     return double(K - misses) / G;
 }
 
-double CPageRecognizer::TrebleLowerLoop(int top, int bottom, int left, int right, int staffBottom,
-                                        double missingValue) const
+double CPageRecognizer::TrebleLowerLoop(int top, int bottom, int left, int right, int staffBottom, int bandTop,
+                                        const std::vector<char>& excluded, double missingValue) const
 {
     const int G = right - left;
     const int h = bottom - top;
     const int middle = (top + bottom) / 2;
+    // A staff line's rows hold the line's ink from edge to edge, not the
+    // loop's: the loop centres on a line (the G line), so its widest row
+    // would be the line's.
+    const auto isExcluded = [&](int y) {
+        const int r = y - bandTop;
+        return r >= 0 && r < int(excluded.size()) && excluded[std::size_t(r)] != 0;
+    };
     // The widest row of the lower half.
     int widest = -1;
     int widestWidth = 0;
     int widestRight = 0;
     int runStart = -1;
     for (int y = middle; y < bottom; ++y) {
+        if (isExcluded(y))
+            continue;
         const int l = NextInkColumn(m_rlePage, left, y, right);
         if (l >= right)
             continue;
@@ -451,7 +460,10 @@ double CPageRecognizer::TrebleLowerLoop(int top, int bottom, int left, int right
         else if (2 * d >= 5 * t)
             ++against;
     };
-    for (int y = widest; y < last; ++y, ++walked) {
+    for (int y = widest; y < last; ++y) {
+        if (isExcluded(y))
+            continue;
+        ++walked;
         int s = 0;
         int e = 0;
         const bool leftInk = RowInkRunAt(m_rlePage, leftX, y, s, e);

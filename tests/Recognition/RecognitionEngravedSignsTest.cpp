@@ -1,0 +1,105 @@
+// Recognition of pages printed by other engravers (tests/Recognition/pages/,
+// each page listed with what it checks in the folder's README): the clefs,
+// keys and endings that stand among their notes, from their files as the
+// program recognises them.
+
+#include "Recognition/PageFileSupport.h"
+#include "Resources/NotationFont.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/Notes/NoteBaseChunk.h"
+#include "Score/HeadlessScoreDocument.h"
+#include "Score/Measures/Measure.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/Systems/NoteRecord.h"
+#include "Score/Systems/System.h"
+#include "Score/Systems/SystemManager.h"
+#include "Settings/DefaultApplicationValues.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace ov {
+namespace {
+
+QString EngravedPage(const char* name)
+{
+    return QString(OV_ENGRAVED_PAGES) + "/" + name;
+}
+
+const CSystemManager* FirstGrid(const CScore& score)
+{
+    const CPart* part = score.GetPart(0);
+    return part != nullptr ? part->GetSystemManager() : nullptr;
+}
+
+// The sounding pitches of the measure's notes, grace notes left out.
+std::set<int> MeasurePitches(const CMeasure& measure)
+{
+    std::set<int> pitches;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        if (event == nullptr || event->IsGrace())
+            continue;
+        const CNoteRecord record(*event);
+        for (const CNoteRecord::SPitchGroup& group : record.GetGroups())
+            pitches.insert(group.pitch);
+    }
+    return pitches;
+}
+
+// The piano piece of nine measures on one page (Schoenberg's op. 19 no. 2)
+// by both engravers, recognised.
+class SchoenbergPage {
+public:
+    explicit SchoenbergPage(const char* name)
+    {
+        m_score.SetDocument(&m_document);
+        test::RecognisePageFiles({ EngravedPage(name) }, m_score);
+    }
+    const CSystemManager* Grid() const { return FirstGrid(m_score); }
+    // The pitches of staff row `row` (0 upper) in bar `bar` (from 1).
+    std::set<int> Pitches(int bar, int row) const
+    {
+        const CSystemManager* grid = Grid();
+        const CSystem* column = grid != nullptr && bar >= 1 && bar <= grid->GetSystemCount()
+            ? grid->GetSystem(bar - 1)
+            : nullptr;
+        const CMeasure* measure = column != nullptr ? column->GetMeasure(row) : nullptr;
+        return measure != nullptr ? MeasurePitches(*measure) : std::set<int>{};
+    }
+
+private:
+    CHeadlessScoreDocument m_document;
+    CScore m_score;
+};
+
+constexpr const char* kSchoenbergPages[] = { "verovio-schoenberg-op19-2-1.tif", "lilypond-schoenberg-op19-2-1.tif" };
+
+TEST(RecognitionEndToEndTest, ASmallClefChangeInsideAMeasureIsRead)
+{
+    // The lower staff opens in the bass clef and turns treble after the
+    // first quarter rest, with a clef smaller than a staff's first, whose
+    // lower loop centres on the G line; the upper staff turns bass in bar
+    // 5 and back to treble just before the barline. The loop's widest row
+    // was taken on the staff line through it, so the small treble clefs
+    // were missed: the repeated third G4 and B4 sounded B2 and D3, the
+    // clef itself read as a note, and bar 6's chord from B3 sounded from D2.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    for (const char* name : kSchoenbergPages) {
+        SCOPED_TRACE(name);
+        const SchoenbergPage page(name);
+        ASSERT_NE(page.Grid(), nullptr);
+        ASSERT_EQ(page.Grid()->GetSystemCount(), 9);
+        for (const int bar : { 1, 2, 3 })
+            EXPECT_EQ(page.Pitches(bar, 1), (std::set<int>{ 67, 71 })) << "bar " << bar;
+        const std::set<int> bar6 = page.Pitches(6, 0);
+        ASSERT_FALSE(bar6.empty());
+        EXPECT_EQ(*bar6.begin(), 59);
+    }
+}
+
+} // namespace
+} // namespace ov
