@@ -6,6 +6,7 @@
 #include "Recognition/PageFileSupport.h"
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Measures/Measure.h"
@@ -99,6 +100,31 @@ TEST(RecognitionEndToEndTest, ASmallClefChangeInsideAMeasureIsRead)
         ASSERT_FALSE(bar6.empty());
         EXPECT_EQ(*bar6.begin(), 59);
     }
+}
+
+TEST(RecognitionEndToEndTest, TheFlagsOfAChordsDownStemBesideTheClefAreNoKeyFlat)
+{
+    // Bar 5 opens a system with a sixteenth chord over the upper staff
+    // just after the clef, its stem down to the middle line, where its
+    // flags stand as a flat's bowl beside the stem. The key fit took them
+    // for a key of one flat, and every later B4 sounded B flat.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    const SchoenbergPage page("lilypond-schoenberg-op19-2-1.tif");
+    const CSystemManager* grid = page.Grid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetSystemCount(), 9);
+    for (int bar = 1; bar <= grid->GetSystemCount(); ++bar) {
+        const CSystem* column = grid->GetSystem(bar - 1);
+        for (int row = 0; row < column->GetMeasureCount(); ++row) {
+            const CMeasure* measure = column->GetMeasure(row);
+            ASSERT_NE(measure, nullptr);
+            const CKeySignatureChunk* key = measure->GetKeySignature();
+            EXPECT_TRUE(key == nullptr || key->GetMidiKey() == 0) << "staff " << row + 1 << ", bar " << bar;
+        }
+    }
+    for (const int bar : { 7, 8 })
+        EXPECT_EQ(page.Pitches(bar, 0).count(70), 0u) << "bar " << bar;
 }
 
 } // namespace

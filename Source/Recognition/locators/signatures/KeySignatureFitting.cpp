@@ -195,7 +195,11 @@ int FitFlatAt(const TKeyFitContext& context, TRect16& slot, int code)
     if (Profile(context, KeyRect(left, ys - q, right, ys + q)).maximum <= q)
         return 0;
     const int half = (left + right) >> 1;
-    for (const TRect16& region : {KeyRect(left, ys + q, half, y4), KeyRect(left, y0, half, ys - (H >> 1))}) {
+    // A flat's stem ends two spaces above its step: a stroke running on a
+    // space further is a note's stem, above the staff too (the flags of a
+    // chord's down stem over the clef).
+    const int aboveTop = std::max(0, std::min(y0, ys - (H >> 1) - q));
+    for (const TRect16& region : {KeyRect(left, ys + q, half, y4), KeyRect(left, aboveTop, half, ys - (H >> 1))}) {
         const int h = region.bottom - region.top;
         if (h >= q && Profile(context, region).maximum >= (h >> 1) + (h >> 2))
             return 0;
