@@ -5,6 +5,7 @@
 
 #include "Recognition/PageFileSupport.h"
 #include "Resources/NotationFont.h"
+#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"
@@ -125,6 +126,30 @@ TEST(RecognitionEndToEndTest, TheFlagsOfAChordsDownStemBesideTheClefAreNoKeyFlat
     }
     for (const int bar : { 7, 8 })
         EXPECT_EQ(page.Pitches(bar, 0).count(70), 0u) << "bar " << bar;
+}
+
+TEST(RecognitionEndToEndTest, ASlurFromAChordOverTheStaffIsNoEndingBracket)
+{
+    // A long slur leaves the top of a chord high over the upper staff at
+    // the end of bar 2, runs almost level for a while and falls into bar 3:
+    // its level start with the chord's two heads under it passed for an
+    // ending's line and its hook, and the first two bars were played again
+    // after the last.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    const SchoenbergPage page("verovio-schoenberg-op19-2-1.tif");
+    const CSystemManager* grid = page.Grid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetSystemCount(), 9);
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        for (const CBarlineChunk* barline :
+             { grid->GetSystem(column)->GetLeftBarline(), grid->GetSystem(column)->GetRightBarline() }) {
+            if (barline == nullptr)
+                continue;
+            EXPECT_EQ(barline->GetEndingPasses(), 0u) << "measure column " << column;
+            EXPECT_FALSE(barline->IsEndingEnd()) << "measure column " << column;
+        }
+    }
 }
 
 } // namespace

@@ -156,11 +156,12 @@ public:
     // Whether the box overlaps a note-carrying stem and one of its end
     // boxes (open intervals).
     bool IsOnStemEnd(const CBox& box) const;
-    // Whether the box overlaps a note-carrying stem (open intervals).
-    bool IsNoteStemAt(const CBox& box) const;
-    // Whether the box overlaps a note-carrying stem of its staff or the
-    // staves beside it for which `also` holds.
-    bool AnyNoteStemAt(const CBox& box, const std::function<bool(const CLocStem&)>& also) const;
+    // Whether the box overlaps a note-carrying stem or one of its heads
+    // (open intervals).
+    bool IsNoteAt(const CBox& box) const;
+    // Whether a note-carrying stem of the box's staff or the staves beside
+    // it is one for which `holds` holds.
+    bool AnyNoteStemAt(const CBox& box, const std::function<bool(const CLocStem&)>& holds) const;
 
     // --- Hairpins (ArcheLocatorHairpins.cpp) -------------------------------
     // From a run (left, y, right, y) taken as the top row of the wedge's

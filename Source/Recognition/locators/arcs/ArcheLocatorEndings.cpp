@@ -147,12 +147,13 @@ bool CArcheLocator::FindEnding(const CRect& run)
     int rightHook = 0;
     if (!MeasureEndingHook(r.top, r.right - 1, r.right - halfHead + 1, staff.B, rightHook))
         return false;
-    // A note's stem hanging from the line's end is no hook: a tie or slur
-    // between two notes with stems down meets their stems at its ends.
+    // A note's stem or heads hanging from the line's end are no hook: a tie
+    // or slur between two notes with stems down meets their stems at its
+    // ends, and a slur from a chord over the staff starts on its heads.
     const bool hasLeft = leftHook >= 1.5 * staff.s
-                         && !IsNoteStemAt(CBox{r.left, r.top, halfHead, leftHook});
+                         && !IsNoteAt(CBox{r.left, r.top, halfHead, leftHook});
     const bool hasRight = rightHook >= 1.5 * staff.s
-                          && !IsNoteStemAt(CBox{r.right - halfHead, r.top, halfHead, rightHook});
+                          && !IsNoteAt(CBox{r.right - halfHead, r.top, halfHead, rightHook});
     if (!hasLeft && !hasRight)
         return false;
     r.bottom = r.top + std::max(leftHook, rightHook);
@@ -283,7 +284,7 @@ void CArcheLocator::ReadEndingNumber(CEnding& ending)
     }
 }
 
-bool CArcheLocator::AnyNoteStemAt(const CBox& box, const std::function<bool(const CLocStem&)>& also) const
+bool CArcheLocator::AnyNoteStemAt(const CBox& box, const std::function<bool(const CLocStem&)>& holds) const
 {
     if (m_pStore == nullptr)
         return false;
@@ -300,23 +301,32 @@ bool CArcheLocator::AnyNoteStemAt(const CBox& box, const std::function<bool(cons
             continue;
         for (int m = 0; m < stave->GetStemCount(); ++m) {
             const CLocStem& stem = stave->GetStem(m);
-            if (stem.noteCount >= 1 && arche_endings::BoxesOverlap(box, RectToBox(stem.stemRect)) && also(stem))
+            if (stem.noteCount >= 1 && holds(stem))
                 return true;
         }
     }
     return false;
 }
 
-bool CArcheLocator::IsNoteStemAt(const CBox& box) const
+bool CArcheLocator::IsNoteAt(const CBox& box) const
 {
-    return AnyNoteStemAt(box, [](const CLocStem&) { return true; });
+    return AnyNoteStemAt(box, [&box](const CLocStem& stem) {
+        if (arche_endings::BoxesOverlap(box, RectToBox(stem.stemRect)))
+            return true;
+        for (int n = 0; n < std::min<int>(stem.noteCount, kStemNotes); ++n) {
+            if (arche_endings::BoxesOverlap(box, RectToBox(stem.notes[std::size_t(n)].headRect)))
+                return true;
+        }
+        return false;
+    });
 }
 
 bool CArcheLocator::IsOnStemEnd(const CBox& box) const
 {
     return AnyNoteStemAt(box, [&box](const CLocStem& stem) {
-        return arche_endings::BoxesOverlap(box, stem.GetBeamRows(0, 2))
-            || arche_endings::BoxesOverlap(box, stem.GetBeamRows(1, 2));
+        return arche_endings::BoxesOverlap(box, RectToBox(stem.stemRect))
+            && (arche_endings::BoxesOverlap(box, stem.GetBeamRows(0, 2))
+                || arche_endings::BoxesOverlap(box, stem.GetBeamRows(1, 2)));
     });
 }
 
