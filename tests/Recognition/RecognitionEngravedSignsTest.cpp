@@ -6,6 +6,7 @@
 #include "Recognition/PageFileSupport.h"
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"
@@ -13,6 +14,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Staves/Staff.h"
 #include "Score/Systems/NoteRecord.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -51,6 +53,36 @@ std::set<int> MeasurePitches(const CMeasure& measure)
     return pitches;
 }
 
+// Each rest of the measure, standing on its own or in a voice of an event.
+int RestCount(const CMeasure& measure)
+{
+    int rests = 0;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        if (dynamic_cast<const CRestChunk*>(object) != nullptr)
+            ++rests;
+        if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(object)) {
+            for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
+                rests += dynamic_cast<const CRestChunk*>(event->GetVoiceChunk(voice)) != nullptr ? 1 : 0;
+        }
+    }
+    return rests;
+}
+
+// The sounding pitches of the measure's notes at its start.
+std::set<int> PitchesAtStart(const CMeasure& measure)
+{
+    std::set<int> pitches;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        if (event == nullptr || event->IsGrace() || event->GetTimeOffset() != 0)
+            continue;
+        const CNoteRecord record(*event);
+        for (const CNoteRecord::SPitchGroup& group : record.GetGroups())
+            pitches.insert(group.pitch);
+    }
+    return pitches;
+}
+
 // The piano piece of nine measures on one page (Schoenberg's op. 19 no. 2)
 // by both engravers, recognised.
 class SchoenbergPage {
@@ -61,14 +93,19 @@ public:
         test::RecognisePageFiles({ EngravedPage(name) }, m_score);
     }
     const CSystemManager* Grid() const { return FirstGrid(m_score); }
-    // The pitches of staff row `row` (0 upper) in bar `bar` (from 1).
-    std::set<int> Pitches(int bar, int row) const
+    // Staff row `row` (0 upper) of bar `bar` (from 1); null without it.
+    const CMeasure* Measure(int bar, int row) const
     {
         const CSystemManager* grid = Grid();
         const CSystem* column = grid != nullptr && bar >= 1 && bar <= grid->GetSystemCount()
             ? grid->GetSystem(bar - 1)
             : nullptr;
-        const CMeasure* measure = column != nullptr ? column->GetMeasure(row) : nullptr;
+        return column != nullptr ? column->GetMeasure(row) : nullptr;
+    }
+    // The pitches of staff row `row` (0 upper) in bar `bar` (from 1).
+    std::set<int> Pitches(int bar, int row) const
+    {
+        const CMeasure* measure = Measure(bar, row);
         return measure != nullptr ? MeasurePitches(*measure) : std::set<int>{};
     }
 
@@ -150,6 +187,28 @@ TEST(RecognitionEndToEndTest, ASlurFromAChordOverTheStaffIsNoEndingBracket)
             EXPECT_FALSE(barline->IsEndingEnd()) << "measure column " << column;
         }
     }
+}
+
+TEST(RecognitionEndToEndTest, AHairlineNaturalAsNarrowAsSixTenthsOfASpaceIsRead)
+{
+    // Verovio's naturals have hairline strokes and stand six tenths of a
+    // space wide, under the narrowest window a natural was fitted in, and
+    // the right stroke of one 13 columns wide stood in the column past the
+    // two halves its score weighs. Bar 5's lower staff opens with a chord
+    // whose C5 has a natural left of the flat of its E flat: left over, the
+    // natural was read as a sixteenth rest and put the measure's notes a
+    // sixteenth late; and the D4 of bar 6's chord over the upper staff
+    // sounded D flat.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    const SchoenbergPage page("verovio-schoenberg-op19-2-1.tif");
+    ASSERT_NE(page.Grid(), nullptr);
+    ASSERT_EQ(page.Grid()->GetSystemCount(), 9);
+    const CMeasure* lower = page.Measure(5, 1);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(RestCount(*lower), 1);
+    EXPECT_EQ(PitchesAtStart(*lower), (std::set<int>{ 72, 75 }));
+    EXPECT_EQ(page.Pitches(6, 0), (std::set<int>{ 59, 62 }));
 }
 
 } // namespace

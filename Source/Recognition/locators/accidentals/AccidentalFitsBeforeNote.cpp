@@ -261,8 +261,12 @@ int FitSharpOrNaturalBeforeNote(const TNoteAccidentalContext& context, const TRe
     }
     right = v + std::min(kU, kL);
     const int w = right - left;
-    if (w < (g2 >> 2) + (g2 >> 3) + (g2 >> 4) || w > 2 * g2)
+    // Other engravers' naturals, their strokes hairlines, stand as narrow
+    // as six tenths of a space; a sharp is wider. A window under seven
+    // tenths can only be a natural, a narrower one is no accidental.
+    if (w < (g2 >> 2) + (g2 >> 3) || w > 2 * g2)
         return 0;
+    const bool naturalOnly = w < (g2 >> 2) + (g2 >> 3) + (g2 >> 4);
     for (const int top : {y - g2, y}) {
         if (Columns(context, left, top, right, top + g2).maximum < (g2 >> 1))
             return 0;
@@ -285,7 +289,7 @@ int FitSharpOrNaturalBeforeNote(const TNoteAccidentalContext& context, const TRe
     const TRect16 box = MakeRect16(left, y - g2, right, y + g2);
     TRect16 sharpBox{};
     TRect16 naturalBox{};
-    const int sharp = ScoreSharp(*context.page, box, sharpBox, y, w >> 1, g2, H, context.profile);
+    const int sharp = naturalOnly ? 0 : ScoreSharp(*context.page, box, sharpBox, y, w >> 1, g2, H, context.profile);
     const int natural = ScoreNatural(*context.page, box, naturalBox, y, w >> 1, g2, H, context.profile);
     int score = WeighSharpAndNatural(sharp, natural, kind);
     if (kind == kAccidentalSharp && natural > 0 && StrokesReachLikeANatural(Rle(context), box, y, H)) {

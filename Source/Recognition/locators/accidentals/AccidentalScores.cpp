@@ -365,6 +365,11 @@ int SharpPoints(const CPageRecognizer& recognizer, const TRect16& box, int ys, i
         if (middle.count == 0 || CountEmptyEntries(Rect16(l, 0, r, middle.count), middle.values) > 0)
             return 0;
     }
+    // A natural's right stroke stands at its box's right edge (its bars end
+    // at the strokes, where a sharp's run past them): the right half reaches
+    // the last column, one past 2a in a box of odd width, which may be all a
+    // hairline stroke (other engravers' naturals) covers.
+    const int rightEnd = natural ? std::max(2 * a, w) : 2 * a;
     int W = 0;
     const auto widthPoints = [&](int s, bool lowerBound) {
         const bool positive = !lowerBound || s > 0;
@@ -380,7 +385,7 @@ int SharpPoints(const CPageRecognizer& recognizer, const TRect16& box, int ys, i
         if (!p.Varies())
             return 0;
         const int p1 = FirstLargest(p, 0, a);
-        const int p2 = LastLargest(p, a, 2 * a);
+        const int p2 = LastLargest(p, a, rightEnd);
         upperPeaks = {p1, p2};
         const int thr = (p.maximum + p.mean) >> 1;
         if (natural ? p.At(p2) < p.At(p1) : p.At(p1) <= p.At(p2) + 2 && 2 * p.At(p1) >= p.At(p2))
@@ -395,7 +400,7 @@ int SharpPoints(const CPageRecognizer& recognizer, const TRect16& box, int ys, i
         widthPoints(right - left, true);
         if (natural ? left == 0 : left >= (a >> 3))
             W += 2;
-        WalkStroke(p, p2, a, 2 * a, [&](int v) { return v >= thr; }, left, right);
+        WalkStroke(p, p2, a, rightEnd, [&](int v) { return v >= thr; }, left, right);
         widthPoints(right - left, true);
         if (natural ? right >= 2 * a - 1 : right <= 2 * a - (a >> 3))
             W += 2;
@@ -405,7 +410,7 @@ int SharpPoints(const CPageRecognizer& recognizer, const TRect16& box, int ys, i
         if (!q.Varies())
             return 0;
         const int q1 = FirstLargest(q, 0, a);
-        const int q2 = LastLargest(q, a, 2 * a);
+        const int q2 = LastLargest(q, a, rightEnd);
         lowerPeaks = {q1, q2};
         if (natural ? q.At(q1) < q.At(q2) : q.At(q2) <= q.At(q1) && q.At(q1) <= 2 * q.At(q2))
             W += 5;
@@ -420,7 +425,7 @@ int SharpPoints(const CPageRecognizer& recognizer, const TRect16& box, int ys, i
         widthPoints(right - left, false);
         if (natural ? left == 0 : left >= (a >> 3))
             W += 2;
-        WalkStroke(q, q2, a, 2 * a, atMean, left, right);
+        WalkStroke(q, q2, a, rightEnd, atMean, left, right);
         widthPoints(right - left, true);
         if (natural ? right >= 2 * a - 1 : right <= 2 * a - (a >> 3))
             W += 2;
