@@ -114,6 +114,25 @@ void SpeckPage(QImage& page, int specks, CSampleRandom& random)
     }
 }
 
+// Gaps of 1 to 3 pixels cut into the ink: where a scan's blur leaves a thin
+// line lighter than the threshold, the line breaks. Each gap is put where
+// ink is (tries on paper are dropped), so that thin lines are cut and
+// heavy ink only notched.
+void BreakPage(QImage& page, int gaps, CSampleRandom& random)
+{
+    for (int i = 0; i < gaps; ++i) {
+        const int cx = random.Int(0, page.width() - 1), cy = random.Int(0, page.height() - 1);
+        const int across = random.Int(1, 3);
+        const bool vertical = random.Chance(0.5);
+        if (page.constScanLine(cy)[cx] >= 128)
+            continue;
+        const int width = vertical ? across : 1, height = vertical ? 1 : across;
+        for (int y = std::max(0, cy - height / 2); y <= std::min(page.height() - 1, cy + height / 2); ++y)
+            for (int x = std::max(0, cx - width / 2); x <= std::min(page.width() - 1, cx + width / 2); ++x)
+                page.scanLine(y)[x] = 255;
+    }
+}
+
 void BinarisePage(QImage& page, int threshold)
 {
     for (int y = 0; y < page.height(); ++y) {
@@ -196,12 +215,15 @@ PageDegradation DegradePage(QImage& page, std::uint32_t seed, double letterHeigh
     PageDegradation done;
     done.rotation = random.Uniform(-kDegradeMaxRotation, kDegradeMaxRotation);
     done.warp = random.Chance(0.5) ? random.Uniform(0.2, kDegradeMaxWarp) : 0.0;
-    done.morphology = random.Chance(0.3) ? (random.Chance(0.5) ? -1 : 1) : 0;
+    done.morphology = random.Chance(kDegradeMorphologyShare) ? (random.Chance(0.5) ? -1 : 1) : 0;
     done.blur = random.Uniform(kDegradeMinBlur, kDegradeMaxBlur);
     done.gamma = random.Uniform(0.7, 1.4);
     done.noise = random.Uniform(0.0, 18.0);
     done.specks = static_cast<int>(page.width() * static_cast<double>(page.height()) * random.Uniform(0.0, 1e-4));
-    done.threshold = random.Chance(0.3) ? random.Int(110, 150) : -1;
+    done.threshold = random.Chance(kDegradeThresholdShare) ? random.Int(kDegradeMinThreshold, kDegradeMaxThreshold) : -1;
+    done.breaks = random.Chance(kDegradeBreakShare)
+        ? static_cast<int>(page.width() * static_cast<double>(page.height()) * random.Uniform(0.0, kDegradeMaxBreaksPerPixel))
+        : 0;
     if (letterHeight > 0.0) {
         done.morphologyShare = std::min(1.0, letterHeight / kDegradeFullPixelLetter);
         done.blur = std::min(done.blur, std::max(kDegradeMinBlur, kDegradeBlurPerLetter * letterHeight));
@@ -222,6 +244,7 @@ PageDegradation DegradePage(QImage& page, std::uint32_t seed, double letterHeigh
     GammaPage(page, done.gamma);
     NoisePage(page, done.noise, random);
     SpeckPage(page, done.specks, random);
+    BreakPage(page, done.breaks, random);
     if (done.threshold >= 0)
         BinarisePage(page, done.threshold);
     return done;

@@ -2,7 +2,11 @@
 
 // DegradePage: makes a clean training page look scanned, from a seed: a
 // slight rotation, an elastic warp, 1-pixel erosion or dilation, blur,
-// gamma, noise, specks and, now and then, re-binarisation. The truth boxes
+// gamma, noise, specks, gaps cut into the ink and, now and then,
+// re-binarisation. A scan binarised at up to some 70 % grey thickens thin
+// strokes by as much as a pixel and breaks the thinnest where its blur left
+// them light; the threshold runs from 43 % to 71 %, and nearly half the
+// degraded pages are binarised. The truth boxes
 // follow the rotation (ApplyToBox). Grey pages (QImage::Format_Grayscale8);
 // any thread.
 //
@@ -37,6 +41,7 @@ struct PageDegradation {
     double gamma = 1;
     double noise = 0; // grey-level deviation of the added noise
     int specks = 0; // specks added
+    int breaks = 0; // gaps tried in the ink (only those on ink are cut)
     int threshold = -1; // re-binarisation threshold; -1 for none
     QTransform transform; // where the rotation took each page point
 
@@ -48,6 +53,16 @@ constexpr double kDegradeMaxRotation = 1.5;
 constexpr double kDegradeMinBlur = 0.3;
 constexpr double kDegradeMaxBlur = 1.2;
 constexpr double kDegradeMaxWarp = 1.0;
+// Re-binarisation: the share of pages, and the threshold's grey levels.
+constexpr double kDegradeThresholdShare = 0.45;
+constexpr int kDegradeMinThreshold = 110;
+constexpr int kDegradeMaxThreshold = 180;
+// The share of pages eroded or dilated.
+constexpr double kDegradeMorphologyShare = 0.4;
+// The share of pages with gaps cut into their ink, and the most gaps tried
+// per pixel of the page.
+constexpr double kDegradeBreakShare = 0.3;
+constexpr double kDegradeMaxBreaksPerPixel = 5e-4;
 // Letters (capitals) this high or higher lose or gain a whole pixel.
 constexpr double kDegradeFullPixelLetter = 60.0;
 // The blur's sigma is at most this share of the letter height.

@@ -1,5 +1,6 @@
 #include "net-samples/DrawnShapesPage.h"
 
+#include "net-samples/GlyphSources.h"
 #include "net-samples/SampleRandom.h"
 #include "net-samples/TrainingPage.h"
 
@@ -15,6 +16,15 @@ namespace {
 
 constexpr int kStaffLines = 5;
 constexpr double kPageWidth = 1600.0;
+// The share of heads taken from a music face, where one is given.
+constexpr double kFontHeadShare = 0.4;
+// The heads of the music faces by Unicode, and of the notation font by id.
+constexpr char32_t kUnicodeWholeNote = 0x1D15D;
+constexpr char32_t kUnicodeVoidHead = 0x1D157;
+constexpr char32_t kUnicodeBlackHead = 0x1D158;
+constexpr int kNotationWholeHead = 11;
+constexpr int kNotationHalfHead = 12;
+constexpr int kNotationBlackHead = 13;
 
 // What is drawn at one place of a staff.
 enum class EDrawnKind { Head, Whole, Beamed, Tie };
@@ -23,11 +33,39 @@ struct DrawContext {
     CTrainingPage& page;
     int staff;
     CSampleRandom& random;
+    const std::vector<const GlyphFont*>& fonts;
 };
+
 
 const TrainingStaff& Staff(const DrawContext& context)
 {
     return context.page.Staves()[static_cast<std::size_t>(context.staff)];
+}
+
+// A head of a music face (now and then, when the page has faces) or drawn
+// in code, centred at (x, y); `width` becomes its ink width. The faces keep
+// their own proportions and slant, scaled to a head's height.
+QPainterPath HeadPath(DrawContext& context, double x, double y, bool whole, bool hollow, double* width)
+{
+    CSampleRandom& random = context.random;
+    const double s = Staff(context).spacing;
+    if (!context.fonts.empty() && random.Chance(kFontHeadShare)) {
+        const GlyphFont& font = *context.fonts[static_cast<std::size_t>(random.Int(0, static_cast<int>(context.fonts.size()) - 1))];
+        const char32_t character = whole ? kUnicodeWholeNote : (hollow ? kUnicodeVoidHead : kUnicodeBlackHead);
+        const int id = whole ? kNotationWholeHead : (hollow ? kNotationHalfHead : kNotationBlackHead);
+        const QPainterPath glyph = IsNotationFont(font) ? NotationOutline(font, id, 100.0) : GlyphOutline(font, character, 100.0);
+        const QRectF bounds = glyph.boundingRect();
+        // A face's head is between 1.1 and 2.2 times as wide as high; any
+        // other glyph at that code is no head.
+        if (!glyph.isEmpty() && bounds.height() > 0 && bounds.width() > bounds.height() * 1.1 && bounds.width() < bounds.height() * 2.2) {
+            const double scale = s * random.Uniform(0.9, 1.05) / bounds.height();
+            *width = bounds.width() * scale;
+            return QTransform().translate(x, y).scale(scale, scale).translate(-bounds.center().x(), -bounds.center().y()).map(glyph);
+        }
+    }
+    *width = s * random.Uniform(whole ? 1.6 : 1.1, whole ? 2.0 : 1.45);
+    const double height = s * random.Uniform(0.85, 1.0);
+    return DrawnHeadPath(x, y, *width, height, whole ? random.Uniform(-5, 5) : random.Uniform(5, 35), hollow, random.Uniform(0.55, 0.8));
 }
 
 // The y of staff step `step` (0 the top line, 1 the space under it, ...;
@@ -86,16 +124,16 @@ double DrawNote(DrawContext& context, double x, bool whole)
     const double s = staff.spacing;
     const int step = random.Int(-5, 2 * (kStaffLines - 1) + 5);
     const double y = StepY(staff, step, x);
-    const double width = s * random.Uniform(whole ? 1.6 : 1.15, whole ? 2.0 : 1.45);
-    const double height = s * random.Uniform(0.85, 1.0);
+    const bool hollow = whole || random.Chance(0.35);
+    double width = 0;
+    const QPainterPath headPath = HeadPath(context, x, y, whole, hollow, &width);
     if (step <= -2 || step >= 2 * kStaffLines)
         DrawLedgers(context, step, x, width);
-    const bool hollow = whole || random.Chance(0.35);
-    const QRect head = context.page.FillPath(DrawnHeadPath(x, y, width, height, whole ? random.Uniform(-5, 5) : random.Uniform(10, 30), hollow, random.Uniform(0.55, 0.8)));
+    const QRect head = context.page.FillPath(headPath);
     Record(context, whole ? kDrawnWholeNote : (hollow ? kDrawnHollowHead : kDrawnFilledHead), head);
     if (!whole) {
         const bool up = step >= kStaffLines - 1;
-        const double stemWidth = std::max(1.0, s * random.Uniform(0.1, 0.2));
+        const double stemWidth = std::max(1.0, s * random.Uniform(0.08, 0.2));
         const double length = s * random.Uniform(3.0, 3.8);
         const double stemX = up ? x + width / 2.0 - stemWidth / 2.0 : x - width / 2.0 + stemWidth / 2.0;
         const double endY = up ? y - length : y + length;
@@ -133,14 +171,14 @@ double DrawBeamed(DrawContext& context, double x)
     const int notes = random.Int(2, 3);
     const double gap = s * random.Uniform(2.2, 3.5);
     const double slope = random.Uniform(-0.25, 0.25);
-    const double stemWidth = std::max(1.0, s * random.Uniform(0.1, 0.2));
+    const double stemWidth = std::max(1.0, s * random.Uniform(0.08, 0.2));
     const double beamY = StepY(staff, -3, x) + random.Uniform(-s, s);
-    const double width = s * random.Uniform(1.15, 1.4);
+    double width = s * 1.3;
     for (int note = 0; note < notes; ++note) {
         const double headX = x + note * gap;
         const int step = random.Int(4, 10);
         const double y = StepY(staff, step, headX);
-        Record(context, kDrawnFilledHead, context.page.FillPath(DrawnHeadPath(headX, y, width, s * 0.9, random.Uniform(10, 30), false, 0)));
+        Record(context, kDrawnFilledHead, context.page.FillPath(HeadPath(context, headX, y, false, false, &width)));
         const double stemX = headX + width / 2.0 - stemWidth / 2.0;
         const double top = beamY + slope * (stemX - x);
         QPainterPath stem;
@@ -201,7 +239,7 @@ int AddRandomStaff(CTrainingPage& page, double top, double spacing, CSampleRando
     staff.left = spacing * 2.0;
     staff.right = page.Width() - spacing * 2.0;
     staff.spacing = spacing;
-    staff.thickness = std::clamp(spacing * random.Uniform(0.06, 0.16), 1.0, 5.0);
+    staff.thickness = std::clamp(spacing * random.Uniform(0.06, 0.2), 1.0, 8.0);
     staff.skew = random.Uniform(-0.004, 0.004);
     staff.bend = random.Uniform(-0.2, 0.2) * spacing;
     for (int line = 0; line < kStaffLines; ++line)
@@ -209,7 +247,7 @@ int AddRandomStaff(CTrainingPage& page, double top, double spacing, CSampleRando
     return page.AddStaff(staff);
 }
 
-CTrainingPage MakeDrawnShapesPage(int staves, CSampleRandom& random)
+CTrainingPage MakeDrawnShapesPage(const std::vector<const GlyphFont*>& fonts, int staves, CSampleRandom& random)
 {
     const double spacing = random.Uniform(kStaffMinSpacing, kStaffMaxSpacing);
     // Room for ledger lines five steps out and stems above and below.
@@ -217,7 +255,7 @@ CTrainingPage MakeDrawnShapesPage(int staves, CSampleRandom& random)
     CTrainingPage page(static_cast<int>(kPageWidth), static_cast<int>(band * staves + spacing * 2.0));
     for (int index = 0; index < staves; ++index) {
         const double top = spacing + index * band + spacing * 5.0;
-        DrawContext context { page, AddRandomStaff(page, top, spacing, random), random };
+        DrawContext context { page, AddRandomStaff(page, top, spacing, random), random, fonts };
         const TrainingStaff& staff = page.Staves()[static_cast<std::size_t>(context.staff)];
         for (double x = staff.left + spacing * 2.0; x < staff.right - spacing * 12.0;) {
             const EDrawnKind kind = static_cast<EDrawnKind>(random.Int(0, 3));

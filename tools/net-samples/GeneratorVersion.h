@@ -10,6 +10,6 @@
 
 namespace ov::samples {
 
-constexpr int kGeneratorVersion = 1;
+constexpr int kGeneratorVersion = 2;
 
 } // namespace ov::samples

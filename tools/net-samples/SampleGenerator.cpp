@@ -106,7 +106,8 @@ CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe
         if (m_textFonts.empty())
             m_error = "no text font is installed";
     }
-    if (recipe.sources.contains(kSourceDrawnRests) || recipe.sources.contains(kSourceMarkGlyphs) || signs) {
+    if (recipe.sources.contains(kSourceDrawnRests) || recipe.sources.contains(kSourceMarkGlyphs) || recipe.sources.contains(kSourceDrawn)
+        || signs) {
         m_musicFonts = FindGroupFonts(EFontGroup::Music);
         m_musicDesigns = FontDesigns(m_musicFonts);
     }
@@ -147,7 +148,11 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
                 fonts.push_back(&font);
         page = MakeTextLinePage(fonts, m_recipe.codes, random, owners, &letterHeight);
     } else if (source == kSourceDrawn) {
-        page = MakeDrawnShapesPage(kDrawnStavesPerPage, random);
+        std::vector<const GlyphFont*> fonts;
+        for (const GlyphFont& font : m_musicFonts)
+            if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
+                fonts.push_back(&font);
+        page = MakeDrawnShapesPage(fonts, kDrawnStavesPerPage, random);
     } else if (source == kSourceScorePages || source == kSourceRepeatPages || source == kSourceStemmedPages) {
         ScoreExtras extras;
         extras.repeats = source == kSourceRepeatPages;

@@ -56,9 +56,32 @@ TEST(DegradePageTest, EveryDegradationStaysInItsBounds)
         EXPECT_LE(done.warp, kDegradeMaxWarp) << seed;
         EXPECT_GE(done.morphology, -1);
         EXPECT_LE(done.morphology, 1);
+        EXPECT_TRUE(done.threshold == -1 || (done.threshold >= kDegradeMinThreshold && done.threshold <= kDegradeMaxThreshold)) << seed;
+        EXPECT_GE(done.breaks, 0) << seed;
+        EXPECT_LE(done.breaks, 120 * 90 * kDegradeMaxBreaksPerPixel) << seed;
         EXPECT_EQ(page.format(), QImage::Format_Grayscale8);
         EXPECT_EQ(page.size(), QSize(120, 90));
     }
+}
+
+// A scan binarised at 65 % grey thickens thin strokes more than one at half
+// grey: the thresholds reach that high, and a good share of the pages is
+// binarised and has gaps cut into its ink.
+TEST(DegradePageTest, ThresholdsReachThoseOfAScanAndPagesAreBroken)
+{
+    int binarised = 0, dark = 0, broken = 0;
+    const int seeds = 400;
+    for (std::uint32_t seed = 0; seed < seeds; ++seed) {
+        QImage page(300, 200, QImage::Format_Grayscale8);
+        page.fill(255);
+        const PageDegradation done = DegradePage(page, seed);
+        binarised += done.threshold >= 0 ? 1 : 0;
+        dark += done.threshold >= 166 ? 1 : 0;
+        broken += done.breaks > 0 ? 1 : 0;
+    }
+    EXPECT_GT(binarised, seeds * 0.35);
+    EXPECT_GT(dark, seeds * 0.05);
+    EXPECT_GT(broken, seeds * 0.15);
 }
 
 TEST(DegradePageTest, ALineTurnsByTheStatedRotationAndItsBoxFollows)

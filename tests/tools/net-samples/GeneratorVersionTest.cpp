@@ -16,8 +16,8 @@ namespace ov::samples {
 namespace {
 
 // The version the hash was taken for, and the hash.
-constexpr int kHashedVersion = 1;
-const char* const kDrawingSourcesHash = "300ef8d1672b1f7e16afbe43f9972a002e7ad278";
+constexpr int kHashedVersion = 2;
+const char* const kDrawingSourcesHash = "0114d531f91a179df82b5a9c2f8a4d8f5cb1b1f9";
 
 // The generator's sources that do not decide what it draws: the command
 // line, the recipe table's parser, the sample files and the version itself.

@@ -78,7 +78,7 @@ TEST(TrainingPageTest, DrawnShapesLandOnInkAndStavesHaveTheirSpacing)
 {
     for (std::uint32_t seed : { 1u, 2u, 3u, 4u }) {
         CSampleRandom random(seed);
-        const CTrainingPage page = MakeDrawnShapesPage(2, random);
+        const CTrainingPage page = MakeDrawnShapesPage({}, 2, random);
         ASSERT_FALSE(page.Symbols().empty());
         int heads = 0;
         for (const TrainingSymbol& symbol : page.Symbols()) {
