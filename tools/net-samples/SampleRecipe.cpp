@@ -136,6 +136,13 @@ bool ParseExtraLine(const QString& line, int number, std::vector<SampleRecipe>& 
                     return Fail(error, number, "bad value \"" + item.trimmed() + "\"");
                 continue;
             }
+            if (words.size() == 2 && words[0] == "min-epochs") {
+                bool ok = false;
+                recipe->goals.minEpochs = words[1].toInt(&ok);
+                if (!ok || recipe->goals.minEpochs < 1 || recipe->goals.minEpochs > kMostEpochs)
+                    return Fail(error, number, "bad value \"" + item.trimmed() + "\"");
+                continue;
+            }
             if (words.size() == 2 && words[0] == "keep" && words[1] == "last") {
                 recipe->goals.keepLast = true;
                 continue;

@@ -36,13 +36,15 @@
 //   goals NAME: lines-clean 0.95, lines-degraded 0.90
 // And the training settings:
 //   training NAME: rate 0.05, true-weight 8, other-margin 0.1, loss cross-entropy,
-//                  look-alike-target 0.97, class-turns 102:3 103:3, epochs 30, keep last
+//                  look-alike-target 0.97, class-turns 102:3 103:3, epochs 30, min-epochs 8, keep last
 // the first epoch's learning rate, the weight of the true output's error,
 // the distance from -1 within which another output has no error, the
 // loss (squared-error, the default, or cross-entropy), the probability the
 // other members of a sample's look-alike group are trained towards (none:
 // -1 like every other output), the turns a class takes in the balanced
-// batches (1 for a class not named) and the most epochs trained; "keep
+// batches (1 for a class not named), the most epochs trained and the
+// fewest (trained even when the validation set meets the goals sooner,
+// since a small validation set of few pages can meet them by chance); "keep
 // last" ends with the last epoch's values instead of those of the epoch
 // closest to the goals on the validation set.
 
@@ -73,6 +75,7 @@ struct RecipeGoals {
     double lookAlikeTarget = 0.0; // the group's other members' probability; 0 for none
     std::map<int, int> classTurns; // class code -> turns per round of the batches
     int epochs = 0; // the most epochs; 0 for the trainer's default
+    int minEpochs = 0; // the epochs trained even when the validation set meets the goals; 0 for the trainer's default
     bool keepLast = false; // the last epoch's values, not the best one's on the validation set
     QString startFrom; // SHA-1 of the trained blob training goes on from; empty for seeded values
 };

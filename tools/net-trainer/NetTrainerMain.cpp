@@ -218,6 +218,8 @@ void SetRecipeOptions(const ov::samples::SampleRecipe& recipe, ov::trainer::Trai
     options.goalFalseAlarmDegraded = recipe.goals.falseAlarmDegraded;
     options.classTurns = recipe.goals.classTurns;
     options.keepLast = recipe.goals.keepLast;
+    if (recipe.goals.minEpochs > 0)
+        options.minEpochs = recipe.goals.minEpochs;
 }
 
 // Prints the report of a trained blob on a held-out set, with the reading

@@ -74,7 +74,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
                           "goals digitRecognitionNet: clean 0.97, degraded 0.93, best-four 0.99, sure 0.9, acted-on 18 20-22, acted-sure 0.95, "
                           "false-alarm 0.02, false-alarm-degraded 0.04, lines-clean 0.95, lines-degraded 0.9\n"
                           "training NetDigits: rate 0.02, true-weight 4, other-margin 0.1, loss cross-entropy, look-alike-target 0.97, "
-                          "class-turns 18:3 20:2, epochs 30, keep last, start 0123456789abcdef0123456789abcdef01234567\n";
+                          "class-turns 18:3 20:2, epochs 30, min-epochs 8, keep last, start 0123456789abcdef0123456789abcdef01234567\n";
     std::vector<SampleRecipe> recipes;
     QString error;
     ASSERT_TRUE(ParseRecipes(table, recipes, &error)) << error.toStdString();
@@ -101,6 +101,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_DOUBLE_EQ(digits->goals.lookAlikeTarget, 0.97);
     EXPECT_EQ(digits->goals.classTurns, (std::map<int, int> { { 18, 3 }, { 20, 2 } }));
     EXPECT_EQ(digits->goals.epochs, 30);
+    EXPECT_EQ(digits->goals.minEpochs, 8);
     EXPECT_TRUE(digits->goals.keepLast);
     EXPECT_EQ(digits->goals.startFrom, "0123456789abcdef0123456789abcdef01234567");
     EXPECT_EQ(digits->extraLines.size(), 3);
@@ -114,6 +115,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
     EXPECT_DOUBLE_EQ(shapes->goals.linesClean, 0.0);
     EXPECT_TRUE(shapes->goals.classTurns.empty());
     EXPECT_EQ(shapes->goals.epochs, 0);
+    EXPECT_EQ(shapes->goals.minEpochs, 0);
     EXPECT_FALSE(shapes->goals.keepLast);
     EXPECT_TRUE(shapes->goals.startFrom.isEmpty());
 
@@ -136,6 +138,7 @@ TEST(SampleSetTest, LookAlikeGoalsAndTrainingLinesBelongToTheirNetworks)
         { "training NetDigits: look-alike-target 1.5\n", "bad value" },
         { "training NetDigits: class-turns 99:2\n", "bad class turns" },
         { "training NetDigits: class-turns 18:0\n", "bad class turns" },
+        { "training NetDigits: min-epochs 0\n", "bad value" },
         { "training NetDigits: class-turns 18\n", "bad class turns" },
         { "training NetDigits: epochs 0\n", "bad value" },
         { "training NetDigits: start 0123abc\n", "bad blob SHA-1" },
