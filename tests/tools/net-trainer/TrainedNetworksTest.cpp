@@ -42,7 +42,7 @@ tarvix::SymbolData RecognizeMusicalSymbol(tarvix::Tarvix& engine, const tarvix::
     return *engine.RecognizeMusicalSymbol(rect);
 }
 
-// Quarter, half and whole notes, eighths and sixteenths with their stems up
+// Quarter and half notes, whole notes on a line and in a space, eighths and sixteenths with their stems up
 // and down, a tie between close heads and the final barline.
 const char* kStemsAndHeads =
     "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
@@ -55,7 +55,9 @@ const char* kStemsAndHeads =
     "</measure>"
     "<measure number=\"2\"><note><pitch><step>G</step><octave>4</octave></pitch><duration>16</duration>"
     "<type>whole</type></note></measure>"
-    "<measure number=\"3\">"
+    "<measure number=\"3\"><note><pitch><step>A</step><octave>4</octave></pitch><duration>16</duration>"
+    "<type>whole</type></note></measure>"
+    "<measure number=\"4\">"
     "<note><pitch><step>G</step><octave>4</octave></pitch><duration>2</duration><type>eighth</type></note>"
     "<note><rest/><duration>2</duration><type>eighth</type></note>"
     "<note><pitch><step>D</step><octave>5</octave></pitch><duration>2</duration><type>eighth</type></note>"
@@ -65,7 +67,7 @@ const char* kStemsAndHeads =
     "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration><type>16th</type></note>"
     "<note><rest/><duration>1</duration><type>16th</type></note>"
     "<note><rest/><duration>4</duration><type>quarter</type></note></measure>"
-    "<measure number=\"4\">"
+    "<measure number=\"5\">"
     "<note><pitch><step>A</step><octave>4</octave></pitch><duration>4</duration><tie type=\"start\"/>"
     "<type>quarter</type><notations><tied type=\"start\"/></notations></note>"
     "<note><pitch><step>A</step><octave>4</octave></pitch><duration>4</duration><tie type=\"stop\"/>"
@@ -367,8 +369,11 @@ TEST_F(TrainedNetworksTest, StemsHeadsFlagsAndTiesAnswerAtTheCallersRectangles)
     Expect("flagNet", "flag", 202, &tarvix::Tarvix::RecognizeFlag, 202);
     Expect("flagNet", "flag", 203, &tarvix::Tarvix::RecognizeFlag, 203);
     Expect("wholeNotesNet", "whole", 97, &tarvix::Tarvix::RecognizeWholeNote, 97);
-    // The whole note stands on the staff's second line.
+    // One whole note stands on the staff's second line, the other in the
+    // space above it; each network is asked about its own at the window
+    // finder's square.
     Expect("wholeNotesOnLinesNet", "whole-line", 97, &tarvix::Tarvix::RecognizeWholeNoteOnLine, 97);
+    Expect("wholeNotesOnSpacesNet", "whole-space", 97, &tarvix::Tarvix::RecognizeWholeNoteOnSpace, 97);
     // The tie under the heads of stems up opens upward.
     Expect("shortTieNet", "short-tie", 207, &tarvix::Tarvix::RecognizeShortTie, 207);
 }
