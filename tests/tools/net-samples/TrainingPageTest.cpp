@@ -74,6 +74,29 @@ struct PageFonts {
     std::vector<const GlyphFont*> textFaces;
 };
 
+// Given a music face, some heads of a drawn page are the face's: the page
+// is another than without it, and every head still lands on ink.
+TEST(TrainingPageTest, DrawnShapesTakeHeadsOfTheMusicFaces)
+{
+    const PageFonts fonts;
+    ASSERT_TRUE(fonts.IsValid());
+    const std::vector<const GlyphFont*> faces = { &fonts.music.front() };
+    for (std::uint32_t seed : { 1u, 2u, 3u }) {
+        CSampleRandom withFace(seed), without(seed);
+        const CTrainingPage page = MakeDrawnShapesPage(faces, 2, withFace);
+        const CTrainingPage drawn = MakeDrawnShapesPage({}, 2, without);
+        EXPECT_NE(page.Image(), drawn.Image()) << seed;
+        int heads = 0;
+        for (const TrainingSymbol& symbol : page.Symbols()) {
+            if (!IsHeadOrNote(symbol.code))
+                continue;
+            ++heads;
+            EXPECT_GE(page.DarkShare(symbol.box), 1.0 / 3.0) << "seed " << seed << " code " << symbol.code;
+        }
+        EXPECT_GT(heads, 4) << seed;
+    }
+}
+
 TEST(TrainingPageTest, DrawnShapesLandOnInkAndStavesHaveTheirSpacing)
 {
     for (std::uint32_t seed : { 1u, 2u, 3u, 4u }) {
