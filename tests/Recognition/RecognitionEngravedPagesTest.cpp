@@ -200,6 +200,34 @@ TEST(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
     EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
 }
 
+TEST(RecognitionEndToEndTest, ABeamLyingAlongAStaffLineIsNoHeadAtItsStemsEnd)
+{
+    // A scanned chorale of eight staves (three trumpets and the timpani rest
+    // a quarter in the pickup) whose tenor opens with two beamed eighths;
+    // their beam lies along the staff's top line, and the scan's blur merged
+    // the two into one band that read as a filled head at the top of the
+    // second stem. With a head at either end that stem was dropped: the
+    // pickup became a quarter and an eighth rest, and every later note came
+    // an eighth late.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-scanned-bwv149.7-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 2);
+    const CSystem* pickup = grid->GetSystem(0);
+    ASSERT_EQ(pickup->GetMeasureCount(), 8);
+    for (int row = 3; row < 7; ++row) {
+        const CMeasure* measure = pickup->GetMeasure(row);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_EQ(RestCount(*measure), 0) << "a rest in the pickup of the voice on staff " << row + 1;
+    }
+    EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+}
+
 TEST(RecognitionEndToEndTest, AnOctaveMarkUnderATrebleClefWithLyricsBesideItIsRead)
 {
     // Two voices in treble clefs with the 8 below, a bass under them, on

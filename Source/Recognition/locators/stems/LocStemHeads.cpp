@@ -17,6 +17,7 @@
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/stems/StemHeadFinder.h"
 #include "Recognition/networks/Tarvix.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 
@@ -61,6 +62,50 @@ void CLocStem::CountSide(const TLocNote& note)
         ++leftNotes;
     else
         ++rightNotes;
+}
+
+bool CLocStem::LiesInEndBeam(const CRect& head, int leftSide, const CLocStaveParams& params) const
+{
+    const CRlePage* rle = page != nullptr ? page->GetRlePage() : nullptr;
+    const int space = params.Spacing();
+    const int half = space / 2;
+    if (rle == nullptr || half <= 0 || head.IsRectEmpty())
+        return false;
+    const int centreX = (head.left + head.right) / 2;
+    const int centreY = stem_heads::CentreRow(head);
+    for (int e = 0; e < 2; ++e) {
+        const CLocBeamLine& piece = e == 0 ? topEnd : bottomEnd;
+        if (piece.valid != 1 || piece.x2 <= piece.x1 || piece.thickness <= 0)
+            continue;
+        // The piece leaves the stem on the head's side and runs on past it.
+        const bool runsOn = leftSide != 0 ? piece.x2 >= stemRect.left - 1 && piece.x1 <= head.left - half
+                                          : piece.x1 <= stemRect.right + 1 && piece.x2 >= head.right + half;
+        if (!runsOn)
+            continue;
+        const int top = piece.GetYAt(centreX);
+        if (centreY < top || centreY > top + piece.thickness)
+            continue;
+        // A beam joins stems: at its far end another stem hangs from it, a
+        // space and more long, toward the heads.
+        const int inward = leftSide != 0 ? 1 : -1;
+        const int farX = leftSide != 0 ? piece.x1 : piece.x2;
+        for (int d = 0; d <= space / 3; ++d) {
+            const int x = farX + inward * d;
+            if (x < 0 || x >= rle->GetWidth())
+                continue;
+            const int bandTop = piece.GetYAt(x);
+            const int row = e == 0 ? bandTop + piece.thickness - 1 : bandTop;
+            if (row < 0 || row >= rle->GetHeight())
+                continue;
+            int start = row;
+            int end = 0;
+            if (rle->GetColumnRun(x, start, end) != kRleInkRun)
+                continue;
+            if (e == 0 ? end - (bandTop + piece.thickness) >= space : bandTop - start >= space)
+                return true;
+        }
+    }
+    return false;
 }
 
 void CLocStem::PrepareHeadSearch(const CLocStaveParams& params)
@@ -180,7 +225,7 @@ void CLocStem::TestHeadTries(const CLocStaveParams& params)
             moved.OffsetRect(t.side == 0 ? -stem_heads::kThinStemShift : stem_heads::kThinStemShift, 0);
             found = note.TestHead(headLeft, t.position, moved, params);
         }
-        if (found != 0)
+        if (found != 0 && !LiesInEndBeam(note.headRect, note.leftSide, params))
             CountSide(note);
         else
             GiveNoteSlotBack();
@@ -210,7 +255,8 @@ void CLocStem::TestGlyphTries(const CLocStaveParams& params)
         const tarvix::Rect square{(2 * box.x + box.width - 1) / 2 - side / 2,
                                   (2 * box.y + box.height - 1) / 2 - side / 2, side, side};
         const int code = networks != nullptr ? networks->RecognizeSolidNotehead(square).code : 0;
-        if (code != stem_heads::kSolidHollowCode && code != stem_heads::kSolidFilledCode) {
+        if ((code != stem_heads::kSolidHollowCode && code != stem_heads::kSolidFilledCode)
+            || LiesInEndBeam(t.rect, t.side == 0 ? 1 : 0, params)) {
             GiveNoteSlotBack();
             continue;
         }
@@ -232,6 +278,8 @@ void CLocStem::AddFinderHeads(const CLocStaveParams& params)
     finder.FindHeads(heads);
     for (int i = 0; i < std::clamp(heads.count, 0, kStemHeadListSize); ++i) {
         const TStemHead& head = heads.heads[std::size_t(i)];
+        if (LiesInEndBeam(head.rect, head.rightSide == 0 ? 1 : 0, params))
+            continue;
         TLocNote& note = TakeNoteSlot();
         note.found = 1;
         note.headRect = head.rect;
