@@ -4,7 +4,7 @@
 // filled heads beside it at every staff position along it, and its flags
 // (without a network engine: the strokes are found, none is confirmed).
 
-#include "BenchmarkStems.h"
+#include "locators/BenchmarkStems.h"
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/locators/LocStaveParams.h"

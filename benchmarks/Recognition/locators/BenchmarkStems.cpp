@@ -1,4 +1,4 @@
-#include "BenchmarkStems.h"
+#include "locators/BenchmarkStems.h"
 
 #include "../ImageEditor/BenchmarkPage.h"
 

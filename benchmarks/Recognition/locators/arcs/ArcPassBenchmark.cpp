@@ -2,7 +2,7 @@
 // 300 dpi): every staff's band scanned for long runs and the runs traced,
 // with the staves' stems in their stores.
 
-#include "BenchmarkStems.h"
+#include "locators/BenchmarkStems.h"
 
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/locators/arcs/ArcheLocator.h"

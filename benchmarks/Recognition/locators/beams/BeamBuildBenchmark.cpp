@@ -3,8 +3,8 @@
 // staff, their ends analysed and their heads searched with the stand-in
 // networks, joined into the page's beams.
 
-#include "BenchmarkHeadNetworks.h"
-#include "BenchmarkStems.h"
+#include "locators/BenchmarkHeadNetworks.h"
+#include "locators/BenchmarkStems.h"
 
 #include "Recognition/locators/beams/LocMgrBeam.h"
 #include "Recognition/locators/LocPage.h"

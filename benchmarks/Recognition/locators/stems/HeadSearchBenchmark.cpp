@@ -3,8 +3,8 @@
 // head pass with its accidentals, dots and flags, with the stand-in
 // networks.
 
-#include "BenchmarkHeadNetworks.h"
-#include "BenchmarkStems.h"
+#include "locators/BenchmarkHeadNetworks.h"
+#include "locators/BenchmarkStems.h"
 
 #include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/locators/LocPage.h"
