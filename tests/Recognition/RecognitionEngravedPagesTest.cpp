@@ -311,24 +311,30 @@ TEST(RecognitionEndToEndTest, ChurchRestsUnderTheirNumberAreAMultiMeasureRest)
     // was read as one measure (the longas of 8 as chords of notes), and the
     // whole notes after them came far too early. The smaller lowest staff's
     // clef is no octave clef: the last rows of its ball, just past where
-    // the 8 would stand, are no digit.
+    // the 8 would stand, are no digit. On the page as a flatbed scan leaves
+    // it, a rest's outermost column is ragged (paper specks inside it, or
+    // fewer of its rows) and its whole rests a pixel wider: the 5 was read
+    // on no staff, and every later note came four measures early.
     ASSERT_TRUE(RegisterNotationFont());
     const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-layouttestmore-1.tif") }, score));
-    const CSystemManager* grid = FirstGrid(score);
-    ASSERT_NE(grid, nullptr);
-    std::vector<int> rests;
-    for (int column = 0; column < grid->GetSystemCount(); ++column) {
-        if (grid->GetSystem(column)->GetMultiRest() > 1)
-            rests.push_back(grid->GetSystem(column)->GetMultiRest());
-    }
-    EXPECT_EQ(rests, (std::vector<int>{5, 7, 6, 8, 8}));
-    for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
-        if (note.staff == 4 && note.length == 4 * CDurationChunk::kQuarterTicks) {
-            EXPECT_GE(note.pitch, 72) << "at " << note.onset;
+    for (const char* name : {"lilypond-layouttestmore-1.tif", "lilypond-scanned-layouttestmore-1.tif"}) {
+        SCOPED_TRACE(name);
+        CHeadlessScoreDocument document;
+        CScore score;
+        score.SetDocument(&document);
+        ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage(name) }, score));
+        const CSystemManager* grid = FirstGrid(score);
+        ASSERT_NE(grid, nullptr);
+        std::vector<int> rests;
+        for (int column = 0; column < grid->GetSystemCount(); ++column) {
+            if (grid->GetSystem(column)->GetMultiRest() > 1)
+                rests.push_back(grid->GetSystem(column)->GetMultiRest());
+        }
+        EXPECT_EQ(rests, (std::vector<int>{5, 7, 6, 8, 8}));
+        for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
+            if (note.staff == 4 && note.length == 4 * CDurationChunk::kQuarterTicks) {
+                EXPECT_GE(note.pitch, 72) << "at " << note.onset;
+            }
         }
     }
 }

@@ -87,31 +87,61 @@ bool CMmrNumberReader::IsChurchRests(const CRect& area, int& measures)
     const int top = GetStaffLineY(m_section, 0) - t;
     const int bottom = GetStaffLineY(m_section, 4) + t + 1;
     // A thick run is taller than a staff line by a third of a space; a
-    // block is the columns whose one thick run keeps its rows, to a pixel.
+    // block is a stretch of columns each holding one thick run, all of
+    // them keeping the rows of its middle column to a pixel. A scan's blur
+    // and threshold leave the outermost column on either side ragged: it
+    // holds less of those rows (or specks of paper inside them) and is
+    // taken as the block's edge, not as a sign of its own.
     struct SBlock {
         int left = 0;
         int right = 0;
         int top = 0;
         int bottom = 0;
     };
+    struct SRun {
+        int top = 0;
+        int bottom = 0;
+    };
     std::vector<SBlock> blocks;
-    bool open = false;
-    SBlock block;
+    std::vector<SRun> stretch;
+    int stretchLeft = 0;
     measures = 0;
     bool longRest = false;
     // Ten times a length measured in spaces.
     const auto tenths = [s](int length) { return (10 * length + s / 2) / s; };
     const auto close = [&]() {
-        open = false;
+        if (stretch.empty())
+            return true;
+        const SRun middle = stretch[stretch.size() / 2];
+        const auto keeps = [&](const SRun& run) {
+            return std::abs(run.top - middle.top) <= 1 && std::abs(run.bottom - middle.bottom) <= 1;
+        };
+        const auto ragged = [&](const SRun& run) {
+            return run.top >= middle.top - 1 && run.bottom <= middle.bottom + 1;
+        };
+        std::size_t first = 0;
+        std::size_t last = stretch.size();
+        if (last - first >= 3 && !keeps(stretch[first]) && ragged(stretch[first]))
+            ++first;
+        if (last - first >= 3 && !keeps(stretch[last - 1]) && ragged(stretch[last - 1]))
+            --last;
+        for (std::size_t i = first; i < last; ++i) {
+            if (!keeps(stretch[i]))
+                return false;
+        }
+        const SBlock block{stretchLeft + int(first), stretchLeft + int(last), middle.top, middle.bottom};
+        stretch.clear();
         const int width = tenths(block.right - block.left);
         const int height = tenths(block.bottom - block.top - t);
+        // A whole rest is up to one and a half spaces wide in the fonts
+        // engravers use, and a scan's threshold may add a pixel at each end.
         if (width >= 3 && width <= 8 && height >= 8 && height <= 13) {
             measures += 2;
             longRest = true;
         } else if (width >= 3 && width <= 8 && height >= 17 && height <= 23) {
             measures += 4;
             longRest = true;
-        } else if (width >= 9 && width <= 16 && height >= 3 && height <= 7) {
+        } else if (width >= 9 && width <= 18 && height >= 3 && height <= 7) {
             measures += 1;
         } else {
             return false;
@@ -121,41 +151,50 @@ bool CMmrNumberReader::IsChurchRests(const CRect& area, int& measures)
     };
     for (int x = area.left; x < area.right; ++x) {
         int runs = 0;
-        int runTop = 0;
-        int runBottom = 0;
+        SRun run;
+        // Ink runs parted by a single row of paper are one run: a speck the
+        // threshold left inside a block.
+        int inkTop = -1;
+        int inkBottom = -1;
+        const auto endInk = [&]() {
+            if (inkTop >= 0 && inkBottom - inkTop >= t + std::max(2, s / 3)) {
+                ++runs;
+                run = SRun{inkTop, inkBottom};
+            }
+            inkTop = -1;
+        };
         for (int y = top; y < bottom;) {
             int first = y;
             int end = 0;
             const int kind = m_pPage->GetColumnRun(x, first, end);
             if (end <= y)
                 break;
-            if (kind == kRleInkRun && end - first >= t + std::max(2, s / 3)) {
-                ++runs;
-                runTop = first;
-                runBottom = end;
+            if (kind == kRleInkRun) {
+                if (inkTop < 0)
+                    inkTop = first;
+                inkBottom = end;
+            } else if (end - first > 1 || end >= bottom) {
+                endInk();
             }
             y = end;
         }
+        endInk();
         if (runs > 1)
             return false;
-        if (open && (runs == 0 || std::abs(runTop - block.top) > 1 || std::abs(runBottom - block.bottom) > 1)) {
+        if (runs == 0) {
             if (!close())
                 return false;
-        }
-        if (runs == 0)
             continue;
+        }
         // A rest stands free inside the area: ink at its edges is cut from
         // a sign beyond it.
-        if (!open && x == area.left)
+        if (stretch.empty() && x == area.left)
             return false;
-        if (!open) {
-            block = SBlock{x, x + 1, runTop, runBottom};
-            open = true;
-        } else {
-            block.right = x + 1;
-        }
+        if (stretch.empty())
+            stretchLeft = x;
+        stretch.push_back(run);
     }
-    if (open)
+    if (!stretch.empty())
         return false;
     if (!longRest || measures < 2)
         return false;
