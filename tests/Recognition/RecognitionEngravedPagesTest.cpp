@@ -578,6 +578,31 @@ TEST(RecognitionEndToEndTest, AShortLastSystemBelowFullOnesIsFound)
     EXPECT_EQ(last->GetType(), CBarlineChunk::kEndRepeat);
 }
 
+TEST(RecognitionEndToEndTest, AStackOfBeamsBetweenTwoStemsIsNoHeadAtTheirEnd)
+{
+    // A quartet's last page whose cello plays sixteenths, stems down to two
+    // beams under the staff. Between the last two stems of a group the two
+    // beams with the paper between them fill a head's window at the lower
+    // end of the stem before the last; read as its head (an E2, below every
+    // note the page prints), it made a chord there and took the last
+    // sixteenth into it. The cello's lowest note on the page is its G2.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op74no1-ii-7.tif") }, score));
+    constexpr int kLowestCelloPitch = 43;
+    int cello = 0;
+    for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
+        if (note.staff != 3)
+            continue;
+        ++cello;
+        EXPECT_GE(note.pitch, kLowestCelloPitch) << "at " << note.onset;
+    }
+    EXPECT_GE(cello, 25);
+}
+
 TEST(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)
 {
     // A quartet's page where the first half ends in a measure of five

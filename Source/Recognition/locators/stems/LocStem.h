@@ -408,11 +408,11 @@ private:
     void GiveNoteSlotBack();
     void CountSide(const TLocNote& note);
     // Whether the head lies in the rows of the beam piece traced at the
-    // stem's end on its side, that piece runs on at least half a space past
-    // the head's outer edge and another stem at least a space long hangs
-    // from its far end: there the ink is the beam (thickened where it lies
-    // along a staff line), for a head's ink ends at its edge and a beam
-    // joins stems.
+    // stem's end on its side or of the beams stacked beside it towards the
+    // heads, that piece runs on to within half a space of the head's outer
+    // edge or past it and another stem at least a space long hangs from its
+    // far end: there the ink is the beam (thickened where it lies along a
+    // staff line), for a head's ink ends at its edge and a beam joins stems.
     bool LiesInEndBeam(const CRect& head, int leftSide, const CLocStaveParams& params) const;
     // The lower record's part of the stem from the row on, with the bottom
     // beam lines; note n moved to it; both sorted, up and down.
