@@ -7,6 +7,7 @@
 #include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/TextFrame.h"
 #include "Recognition/locators/rests/RestMarkSearch.h"
 #include "Recognition/locators/marks/StemArticulations.h"
 #include "Score/Chunks/Durations/RestChunk.h"
@@ -79,6 +80,13 @@ void CLocMgrRest::AddRest(int staff, const CRect& rect, int value, int classCode
         }
     }
     const int s = StaffSpace(staff);
+    // Nor in boxed text: the frame's side beside the upright of a 4 or the
+    // stroke of an A makes a flag's zigzag.
+    const CRlePage* rle = GetPage() != nullptr ? GetPage()->GetRlePage() : nullptr;
+    if (stave != nullptr && rle != nullptr
+        && IsInsideTextFrame(*rle, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, s,
+                             stave->m_params.OneLineThickness()))
+        return;
     const int half = (s + 1) / 2;
     const CBox box = RectToBox(rect);
     for (int i = 0; i < GetCount(); ++i) {

@@ -8,6 +8,7 @@
 #include "Recognition/page/RlePage.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/networks/Tarvix.h"
+#include "Recognition/locators/TextFrame.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -173,8 +174,15 @@ void CStaffWholeNoteFinder::Confirm(int staff, const CBox& window, int step, boo
                                     std::vector<TStaffHead>& heads) const
 {
     const CLocStaveParams* params = StaffParams(staff);
-    if (params != nullptr && IsConfirmed(window, params->Spacing(), onLine))
-        heads.push_back({window, 136 - step, staff});
+    if (params == nullptr || !IsConfirmed(window, params->Spacing(), onLine))
+        return;
+    // The ring of a digit or letter in boxed text is no whole note.
+    const CRlePage* rle = m_pPage->GetRlePage();
+    if (rle != nullptr
+        && IsInsideTextFrame(*rle, WindowCentreColumn(window), WindowCentreRow(window), params->Spacing(),
+                             params->OneLineThickness()))
+        return;
+    heads.push_back({window, 136 - step, staff});
 }
 
 void CStaffWholeNoteFinder::FindOnLine(int staff, const CBox& test, int step, std::vector<TStaffHead>& heads)

@@ -96,6 +96,21 @@ TEST_F(RestLocatorTest, CandidatesJoinOrDropAsTheyArrive)
     }
 }
 
+TEST_F(RestLocatorTest, NoRestStandsInBoxedText)
+{
+    // A frame over the staff, as boxed text is printed (sides 3 wide at
+    // columns 300 and 360 from row 230 to 290, edges 2 thick): what the
+    // rest searches find in it (the upright of a 4 beside the frame's side)
+    // is no rest; beside the frame a rest is added.
+    ASSERT_TRUE(m_page.Draw({test::DrawnStem(300, 230, 290), test::DrawnStem(360, 230, 290),
+                             test::DrawnRule(300, 230, 363, 2), test::DrawnRule(300, 288, 363, 2)}));
+    Rests().RemoveAll();
+    Rests().AddRest(0, CRect(350, 232, 366, 286), 5, 0);
+    EXPECT_EQ(Rests().GetCount(), 0);
+    Rests().AddRest(0, CRect(450, 310, 466, 350), 5, 0);
+    EXPECT_EQ(Rests().GetCount(), 1);
+}
+
 TEST_F(RestLocatorTest, TheFermataSideDecidesItsValueAndMark)
 {
     const CRect rest(400, 330, 416, 350);

@@ -275,6 +275,41 @@ TEST_F(StaffWholeNoteFinderTest, DrawnWholeNotesBecomeChords)
     EXPECT_EQ(notes.GetChords(0)[2]->noteCount, 2);
 }
 
+TEST_F(StaffWholeNoteFinderTest, ARingInBoxedTextIsNoWholeNote)
+{
+    // A ring two spaces over the staff (step -3), which the network takes
+    // for a whole note: alone it is one; inside a frame of thin strokes
+    // (sides at columns 176 and 222 from row 250 to 290, edges 2 thick), as
+    // the bowl of a 6 in boxed text over a staff, it is none.
+    const int y = test::StepY(Staff(), -3);
+    const auto bar = [](int x, int top, int x2, int y2, int size, test::EDrawnSymbol kind) {
+        test::SDrawnSymbol symbol;
+        symbol.kind = kind;
+        symbol.x = x;
+        symbol.y = top;
+        symbol.x2 = x2;
+        symbol.y2 = y2;
+        symbol.size = size;
+        return symbol;
+    };
+    const std::vector<test::SDrawnSymbol> frame = {
+        bar(176, 250, 0, 290, 3, test::EDrawnSymbol::Stem), bar(222, 250, 0, 290, 3, test::EDrawnSymbol::Stem),
+        bar(176, 250, 225, 0, 2, test::EDrawnSymbol::Ledger), bar(176, 288, 225, 0, 2, test::EDrawnSymbol::Ledger)};
+    for (const bool framed : {false, true}) {
+        SCOPED_TRACE(framed ? "in a frame" : "alone");
+        std::vector<test::SDrawnSymbol> symbols = {WholeNote(200, -3)};
+        if (framed)
+            symbols.insert(symbols.end(), frame.begin(), frame.end());
+        Draw(symbols);
+        m_page->m_networks.m_glyphs = {{tarvix::NetworkId::WholeNotesOnSpace, 200, y, 97}};
+        std::vector<TStaffHead> heads;
+        const int top = test::StepY(Staff(), -4);
+        m_finder->FindInSpace(0, {180, top, 40, test::StepY(Staff(), -2) - top + 1}, -3, heads);
+        EXPECT_FALSE(Questions().empty());
+        EXPECT_EQ(heads.size(), framed ? 0u : 1u);
+    }
+}
+
 TEST_F(StaffWholeNoteFinderTest, HeadsOfOneXWithOneCodeAreTwoChords)
 {
     Draw({});
