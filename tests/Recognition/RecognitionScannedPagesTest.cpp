@@ -65,6 +65,12 @@ TEST(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveThei
         { "verovio-scanned-webern-1.tif", "truth-webern.mid", 0.88, "a song for voice and clarinet in 4/4" },
         // 0.969 today.
         { "lilypond-scanned-bwv227.1-1.tif", "truth-bwv227.1.mid", 0.96, "a chorale in four voices" },
+        // 1.000 today, 0.518 before: the bowl of a boxed chord symbol's 6
+        // was a whole note and the frame's side an eighth rest (bar 24 held
+        // six quarters), and the forward repeat's dots, swollen by the
+        // threshold to fill the rows a dot is sought in, were taken for
+        // another line, so the repeat went back to the pickup.
+        { "verovio-scanned-leadsheet-1.tif", "truth-leadsheet.mid", 0.98, "a lead sheet with boxed chord symbols" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);

@@ -2,6 +2,7 @@
 // widths, and the repeat dots beside close pairs of barlines.
 
 #include "Recognition/PageRecognizer.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -304,13 +305,28 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
             ++i;
         const int edge = c + std::max(0, i - 2);
         const int m = u < 5 ? 3 : (u + 1) / 2;
+        const int t = std::max(1, k / 5);
+        // A stroke crosses its space from line to line; a dot, however far
+        // a scan's blur and threshold swell it over the rows measured,
+        // leaves paper between it and the lines.
+        const auto crossesSpace = [&](int space) {
+            const int a = y[std::size_t(space)];
+            const int b = y[std::size_t(space + 1)];
+            for (int x = c; x < edge; ++x) {
+                int first = (a + b) / 2;
+                int end = 0;
+                if (m_rlePage.GetColumnRun(x, first, end) == kRleInkRun && first <= a + t && end >= b - t + 1)
+                    return true;
+            }
+            return false;
+        };
         for (const int space : {1, 2}) {
             const SSpace& rows = spaces[space];
             if (edge <= c)
                 break;
             const int tallest = ColumnStatsInPage(c, rows.top, edge, rows.bottom).maximum;
             const bool emptyRow = RowStatsInPage(c, rows.top, edge, rows.bottom).minimum == 0;
-            if (tallest > rows.bottom - rows.top - m && !emptyRow)
+            if (tallest > rows.bottom - rows.top - m && !emptyRow && crossesSpace(space))
                 return 0;
         }
     }
