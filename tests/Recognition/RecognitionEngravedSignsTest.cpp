@@ -211,5 +211,21 @@ TEST(RecognitionEndToEndTest, AHairlineNaturalAsNarrowAsSixTenthsOfASpaceIsRead)
     EXPECT_EQ(page.Pitches(6, 0), (std::set<int>{ 59, 62 }));
 }
 
+TEST(RecognitionEndToEndTest, ASmallClefChangeThickenedByAScanIsRead)
+{
+    // LilyPond's page as a flatbed scan leaves it: the threshold thickens
+    // the small clef's strokes, so the right edge of its lower loop steps
+    // out over the loop's top rows by more than the loop's widest-row
+    // search let a row continue the one before; the loop's roundness went
+    // unmeasured and the clef was missed, its bars' G4 and B4 sounding B2
+    // and D3.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    const SchoenbergPage page("lilypond-scanned-schoenberg-op19-2-1.tif");
+    ASSERT_NE(page.Grid(), nullptr);
+    for (const int bar : { 1, 2, 3 })
+        EXPECT_EQ(page.Pitches(bar, 1), (std::set<int>{ 67, 71 })) << "bar " << bar;
+}
+
 } // namespace
 } // namespace ov

@@ -71,6 +71,10 @@ TEST(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveThei
         // threshold to fill the rows a dot is sought in, were taken for
         // another line, so the repeat went back to the pickup.
         { "verovio-scanned-leadsheet-1.tif", "truth-leadsheet.mid", 0.98, "a lead sheet with boxed chord symbols" },
+        // 0.593 today: the small treble clef of the lower staff's bar 1,
+        // its strokes thickened by the scan, is read (its notes sounded a
+        // tenth low before, 0.434).
+        { "lilypond-scanned-schoenberg-op19-2-1.tif", "truth-schoenberg.mid", 0.58, "a piano piece in 4/4" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);

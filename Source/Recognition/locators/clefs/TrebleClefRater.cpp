@@ -386,6 +386,7 @@ double CPageRecognizer::TrebleLowerLoop(int top, int bottom, int left, int right
     int widestWidth = 0;
     int widestRight = 0;
     int runStart = -1;
+    int previousRight = -1;
     for (int y = middle; y < bottom; ++y) {
         if (isExcluded(y))
             continue;
@@ -400,8 +401,14 @@ double CPageRecognizer::TrebleLowerLoop(int top, int bottom, int left, int right
             }
         }
         const int width = r - l + 1;
+        // The loop's right edge is followed row by row: a scan's threshold
+        // thickens the strokes, so the edge steps outwards by more than an
+        // eighth of the glyph over the loop's top rows, and a row far from
+        // the first one found may still continue it.
+        const bool followsEdge = previousRight >= 0 && std::abs(r - previousRight) < G / 8;
+        previousRight = r;
         if (width > widestWidth
-            && (widest < 0 || std::abs(r - widestRight) < G / 8 || y == bottom - 1)) {
+            && (widest < 0 || std::abs(r - widestRight) < G / 8 || followsEdge || y == bottom - 1)) {
             widestWidth = width;
             widestRight = r;
             widest = y;
