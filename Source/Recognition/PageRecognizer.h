@@ -186,6 +186,9 @@ public:
     // yes, 0 no, negative for the kinds of doubt. `meanSpacing` is the
     // threshold of the stroke's own ink.
     int CheckGapStrokeShape(const TStaveRecord& lower, const CShortRect& window, int meanSpacing);
+    // The least, over columns [left, right), of the longest paper run each
+    // holds between two of its ink runs inside rows [top, bottom).
+    int PaperBetweenInkInColumns(int left, int right, int top, int bottom) const;
     // A stroke joining staves `upper` and `upper` + 1 at their right ends,
     // confirmed on each by its shape (groupLinks 2, and 4 / 8 for both).
     void JoinPairAtRight(TStaveTable& table, int upper);

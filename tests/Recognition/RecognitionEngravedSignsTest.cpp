@@ -227,5 +227,21 @@ TEST(RecognitionEndToEndTest, ASmallClefChangeThickenedByAScanIsRead)
         EXPECT_EQ(page.Pitches(bar, 1), (std::set<int>{ 67, 71 })) << "bar " << bar;
 }
 
+TEST(RecognitionEndToEndTest, InkStandingInLineAcrossAScannedPianoGapIsNoBarline)
+{
+    // Bar 7 opens with a chord hanging under the upper staff, its stem up
+    // to a beam, a "pp" under it and the lower staff's chord with its stem
+    // up to a flag, all in one column: the scan's thickened strokes brought
+    // the pieces near enough to pass for a barline through the gap, and
+    // the bar was split in two, every later note a measure late (its first
+    // part held none of the upper staff's notes).
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    const SchoenbergPage page("lilypond-scanned-schoenberg-op19-2-1.tif");
+    ASSERT_NE(page.Grid(), nullptr);
+    EXPECT_EQ(page.Grid()->GetSystemCount(), 9);
+    EXPECT_EQ(page.Pitches(7, 0), (std::set<int>{ 59, 62, 67, 71 }));
+}
+
 } // namespace
 } // namespace ov

@@ -22,6 +22,30 @@ CShortRect Window(int left, int top, int right, int bottom, int width, int heigh
 
 } // namespace
 
+int CPageRecognizer::PaperBetweenInkInColumns(int left, int right, int top, int bottom) const
+{
+    int least = bottom - top;
+    for (int column = std::max(0, left); column < std::min(right, GetPageWidth()); ++column) {
+        int longest = 0;
+        int inkEnd = -1;
+        for (int y = std::max(0, top); y < bottom;) {
+            int start = y;
+            int end = 0;
+            const int kind = m_rlePage.GetColumnRun(column, start, end);
+            if (end <= y)
+                break;
+            if (kind == kRleInkRun) {
+                if (inkEnd >= 0)
+                    longest = std::max(longest, y - inkEnd);
+                inkEnd = end;
+            }
+            y = end;
+        }
+        least = std::min(least, longest);
+    }
+    return least;
+}
+
 int CPageRecognizer::CheckGapStrokeShape(const TStaveRecord& lower, const CShortRect& window, int meanSpacing)
 {
     const int u = m_unit;
@@ -186,15 +210,23 @@ int CPageRecognizer::ClassifyGapStroke(int j, int spacing, TBarline& entry)
         for (int i = at; i >= 0 && i < n && profile[std::size_t(i)] > level; --i)
             visit(profile[std::size_t(i)]);
     };
+    // 6. One line: a barline joining two staves is unbroken where it
+    //    crosses the gap, or leaves it once. A column of other ink that
+    //    happens to stand in line (heads hanging under the upper staff, the
+    //    stem of a dynamic's letter, the stem and flag of the lower staff's
+    //    chord, which a scan's thickened strokes bring near each other) has
+    //    paper between its pieces.
+    if (PaperBetweenInkInColumns(x, x + w, window.top, window.bottom) > s / 2)
+        return 0;
     int result = 0;
     if (h - mx < h / 4) {
-        // 6. Across the whole gap: the width decides.
+        // 7. Across the whole gap: the width decides.
         int wide = 0;
         walk(mx / 2, [&](int) { ++wide; });
         const int t = std::max(2 * u, 4);
         result = wide <= t ? 2 : wide > 2 * t + std::max(3, u) ? 0 : 4;
     } else {
-        // 7. Part of the gap: how evenly the stroke's columns reach down.
+        // 8. Part of the gap: how evenly the stroke's columns reach down.
         const int d = mx - 2 * u;
         if (d < 4 * u)
             return 0;
