@@ -243,5 +243,21 @@ TEST(RecognitionEndToEndTest, InkStandingInLineAcrossAScannedPianoGapIsNoBarline
     EXPECT_EQ(page.Pitches(7, 0), (std::set<int>{ 59, 62, 67, 71 }));
 }
 
+TEST(RecognitionEndToEndTest, APieceOfAScannedStartClefIsNoRest)
+{
+    // The scan thickens the treble clef at the start of the second
+    // system's lower staff past the box its rater gives it: the left side
+    // of its lower loop and its tail, between the start barline and the
+    // clef's box, were read as an eighth rest, and bar 5's lower staff
+    // began half a beat late.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    const SchoenbergPage page("lilypond-scanned-schoenberg-op19-2-1.tif");
+    const CMeasure* bar5 = page.Measure(5, 1);
+    ASSERT_NE(bar5, nullptr);
+    EXPECT_EQ(PitchesAtStart(*bar5), (std::set<int>{ 72, 75 }));
+    EXPECT_EQ(RestCount(*bar5), 1);
+}
+
 } // namespace
 } // namespace ov

@@ -130,6 +130,11 @@ public:
     // dot and pass the dot tests, and no dot of what stands before the
     // barline (LocPageQueries.cpp).
     bool IsRepeatBarlineDot(int n, const CRect& dot, int spacing) const;
+    // The column where the signs at the start of staff n end: its start
+    // barline's right edge, which the signature reading carries past the
+    // clef, key and time signature standing there; -1 when the staff has
+    // no start barline (LocPageQueries.cpp).
+    int StaffStartSignsEnd(int n) const;
 
     // --- Page geometry (LocPagePositions.cpp) ----------------------------
     CPageRecognizer* GetRecognizer() const

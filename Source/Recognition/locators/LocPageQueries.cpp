@@ -8,6 +8,7 @@
 #include "Recognition/ocr/TextOcr.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ov {
 
@@ -164,6 +165,19 @@ bool CLocPage::IsRepeatBarlineDot(int n, const CRect& dot, int spacing) const
             return true;
     }
     return false;
+}
+
+int CLocPage::StaffStartSignsEnd(int n) const
+{
+    const CPageRecognizer* recognizer = GetRecognizer();
+    if (recognizer == nullptr || recognizer->m_pBarlinesOnPage == nullptr || recognizer->m_pStaveTable == nullptr
+        || n < 0 || n >= kMaxStaves || n >= recognizer->m_pStaveTable->count)
+        return -1;
+    const TBarlineList& list = recognizer->m_pBarlinesOnPage->lists[std::size_t(n)];
+    const TStaveRecord& staff = recognizer->m_pStaveTable->staves[std::size_t(n)];
+    if (list.Count() < 2 || std::abs(list.entries[1].x0 - staff.left) > staff.spacing)
+        return -1;
+    return list.entries[1].x1;
 }
 
 } // namespace ov

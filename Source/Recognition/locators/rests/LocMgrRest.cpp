@@ -79,6 +79,13 @@ void CLocMgrRest::AddRest(int staff, const CRect& rect, int value, int classCode
                 return;
         }
     }
+    // Nor among the signs at the staff's start: the clef, key and time
+    // signature stand before everything else of the staff, and what a
+    // search finds there is a piece of them (the curve of a scan's
+    // thickened clef reaching out of the clef's box).
+    if (stave != nullptr && GetPage() != nullptr
+        && (static_cast<long long>(rect.left) + rect.right) / 2 < GetPage()->StaffStartSignsEnd(staff))
+        return;
     const int s = StaffSpace(staff);
     // Nor in boxed text: the frame's side beside the upright of a 4 or the
     // stroke of an A makes a flag's zigzag.
