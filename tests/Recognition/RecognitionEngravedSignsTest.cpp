@@ -259,5 +259,23 @@ TEST(RecognitionEndToEndTest, APieceOfAScannedStartClefIsNoRest)
     EXPECT_EQ(RestCount(*bar5), 1);
 }
 
+TEST(RecognitionEndToEndTest, LettersOfAScannedTempoMarkAreNoWholeNotes)
+{
+    // "Langsam" over the upper staff and "poco rit." over its last system
+    // stand on a baseline at the height of the first ledger line, which
+    // the scan's thickened letter feet fill like a line: the rings of the
+    // letters in the space above it were read as whole notes there. Bar 1
+    // of the upper staff holds only its whole rest, and bar 9 no note
+    // between its chord's C6 and D6.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    const SchoenbergPage page("lilypond-scanned-schoenberg-op19-2-1.tif");
+    ASSERT_NE(page.Grid(), nullptr);
+    EXPECT_EQ(page.Pitches(1, 0), std::set<int>{});
+    const std::set<int> bar9 = page.Pitches(9, 0);
+    for (const int pitch : { 83, 84, 85 })
+        EXPECT_EQ(bar9.count(pitch), 0u) << pitch;
+}
+
 } // namespace
 } // namespace ov

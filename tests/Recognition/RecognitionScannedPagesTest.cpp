@@ -71,12 +71,13 @@ TEST(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveThei
         // threshold to fill the rows a dot is sought in, were taken for
         // another line, so the repeat went back to the pickup.
         { "verovio-scanned-leadsheet-1.tif", "truth-leadsheet.mid", 0.98, "a lead sheet with boxed chord symbols" },
-        // 0.874 today: the small treble clef of the lower staff's bar 1,
+        // 0.891 today: the small treble clef of the lower staff's bar 1,
         // its strokes thickened by the scan, is read (its notes sounded a
         // tenth low before, 0.434), ink standing in line across the gap
-        // between the staves is no barline (it split bar 7, 0.593), and a
-        // piece of the second system's start clef is no rest (0.796).
-        { "lilypond-scanned-schoenberg-op19-2-1.tif", "truth-schoenberg.mid", 0.86, "a piano piece in 4/4" },
+        // between the staves is no barline (it split bar 7, 0.593), a
+        // piece of the second system's start clef is no rest (0.796), and
+        // the letters of the tempo marks are no whole notes (0.874).
+        { "lilypond-scanned-schoenberg-op19-2-1.tif", "truth-schoenberg.mid", 0.88, "a piano piece in 4/4" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);

@@ -95,6 +95,55 @@ bool LineRunsPastRing(const CRlePage& rle, const CBox& w, int thickness)
     return filled(left - kReach) && filled(right + 1);
 }
 
+// Whether the ring in a ledger slot is a letter of a word: text set over or
+// under a staff stands on its baseline at about the height of a ledger
+// line, and its letters are rows of ink of the text's height, where a head
+// stands alone on its ledger line. Beside the ring, ink reaching both the
+// row a quarter of the ring's height from its top and the row a quarter
+// from its bottom runs on from one of its sides, over gaps of paper no
+// wider than half a space, for at least the ring's own width. An
+// accidental or a dot beside a head is narrower; the other head of a
+// second beside it stands a step higher or lower and misses one of the
+// rows.
+bool RunsOnAsWord(const CRlePage& rle, const CBox& w, int spacing)
+{
+    const int gap = std::max(2, spacing / 2);
+    const int upper = w.y + w.height / 4;
+    const int lower = w.y + w.height - 1 - w.height / 4;
+    const auto inkAt = [&](int x, int y) {
+        int start = x;
+        int end = 0;
+        return x >= 0 && x < rle.GetWidth() && rle.GetRowRun(start, end, y) == kRleInkRun;
+    };
+    // How far from the ring's edge, on one side, the run of ink in its rows
+    // has reached both rows.
+    const auto reach = [&](int from, int direction) {
+        int x = from;
+        bool upperSeen = false;
+        bool lowerSeen = false;
+        int paper = 0;
+        int reached = 0;
+        for (int steps = 0; steps < 3 * w.width && paper <= gap; ++steps, x += direction) {
+            const bool up = inkAt(x, upper);
+            const bool down = inkAt(x, lower);
+            bool any = up || down;
+            for (int y = upper + 1; y < lower && !any; ++y)
+                any = inkAt(x, y);
+            if (!any) {
+                ++paper;
+                continue;
+            }
+            paper = 0;
+            upperSeen = upperSeen || up;
+            lowerSeen = lowerSeen || down;
+            if (upperSeen && lowerSeen)
+                reached = std::abs(x - from) + 1;
+        }
+        return reached;
+    };
+    return reach(w.x - 1, -1) >= w.width || reach(w.x + w.width, 1) >= w.width;
+}
+
 // A working copy of the page in the mask's place, with the stems' parts
 // beyond their staves copied back from the untouched page; the page store's
 // own image and run tables are back however the search ends.
@@ -399,18 +448,23 @@ void CStaffWholeNoteFinder::CheckLedgerSlot(int staff, const CBox& piece, int st
     const CBox test{piece.x, HeadBoxCentreRow(piece) - g / 2, piece.width, g};
     if (!InPage(test))
         return;
-    if (step % 2 != 0) {
-        FindInSpace(staff, test, step, heads);
-        return;
-    }
     const std::size_t before = heads.size();
-    FindOnLine(staff, test, step, heads);
+    if (step % 2 != 0)
+        FindInSpace(staff, test, step, heads);
+    else
+        FindOnLine(staff, test, step, heads);
     const CRlePage* rle = m_pPage->GetRlePage();
+    if (rle == nullptr)
+        return;
     const int thickness = std::max(1, params->OneLineThickness());
-    if (rle != nullptr)
-        heads.erase(std::remove_if(heads.begin() + std::ptrdiff_t(before), heads.end(),
-                                   [&](const TStaffHead& head) { return !LineRunsPastRing(*rle, head.box, thickness); }),
-                    heads.end());
+    const int spacing = params->Spacing();
+    const bool onLine = step % 2 == 0;
+    heads.erase(std::remove_if(heads.begin() + std::ptrdiff_t(before), heads.end(),
+                               [&](const TStaffHead& head) {
+                                   return (onLine && !LineRunsPastRing(*rle, head.box, thickness))
+                                       || RunsOnAsWord(*rle, head.box, spacing);
+                               }),
+                heads.end());
 }
 
 void CStaffWholeNoteFinder::HandOver(const std::vector<TStaffHead>& heads, CLocNoteStore& store) const
