@@ -63,6 +63,11 @@ TEST(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveThei
         // 0.895 today: a stem beside a natural, both thickened by the scan,
         // was read as a 1/4 time signature in the voice's second measure.
         { "verovio-scanned-webern-1.tif", "truth-webern.mid", 0.88, "a song for voice and clarinet in 4/4" },
+        // 0.873 today, 0.840 before: the clarinet's first eighth, whose flag
+        // crosses two staff lines that the scan's blur joins to it, was
+        // read with two flags, and the F sharp after it came a sixteenth
+        // early.
+        { "lilypond-scanned-webern-1.tif", "truth-webern.mid", 0.86, "a song for voice and clarinet in 4/4" },
         // 0.969 today.
         { "lilypond-scanned-bwv227.1-1.tif", "truth-bwv227.1.mid", 0.96, "a chorale in four voices" },
         // 1.000 today, 0.518 before: the bowl of a boxed chord symbol's 6

@@ -53,6 +53,31 @@ bool ProbeRow(const CRlePage& rle, int x, int y, int before, int after, int& sta
     return false;
 }
 
+// The strokes column x crosses in rows [top, bottom]: ink runs more than
+// half as thick again as a staff line (a line a stroke meets is part of its
+// run); -1 when a run is taller than a space, where strokes and the lines
+// between them have merged.
+int StrokesCrossed(const CRlePage& rle, int x, int top, int bottom, int lineInk, int s)
+{
+    int strokes = 0;
+    for (int y = top; y <= bottom;) {
+        int first = y;
+        int end = 0;
+        const bool ink = rle.GetColumnRun(x, first, end) == kRleInkRun;
+        if (end <= y)
+            break;
+        if (ink) {
+            const int rows = std::min(end, bottom + 1) - std::max(first, top);
+            if (rows > s)
+                return -1;
+            if (2 * rows > 3 * lineInk)
+                ++strokes;
+        }
+        y = end;
+    }
+    return strokes;
+}
+
 } // namespace
 
 int CPageRecognizer::CountFlags(const CRect& stem, bool up, CRect& flags, const CLocStaveParams& params) const
@@ -82,7 +107,21 @@ int CPageRecognizer::CountFlags(const CRect& stem, bool up, CRect& flags, const 
         || squareY + side > GetPageHeight())
         return 0;
     const int code = m_pNetworks->RecognizeFlag({squareX, squareY, side, side}).code;
-    return code >= kFirstFlagCode && code <= kLastFlagCode ? code - kFirstFlagCode + 1 : 0;
+    const int count = code >= kFirstFlagCode && code <= kLastFlagCode ? code - kFirstFlagCode + 1 : 0;
+    // Each flag of a stack leaves the stem as a stroke of its own, so the
+    // columns a third and a half of a space beside the stem cross one stroke
+    // per flag between the stem's free end and the flags' far edge. Where a
+    // flag crosses a staff line, a scan's blur joins the two into a thicker
+    // knot that the network may take for the root of another flag; the
+    // columns still cross one stroke.
+    const int s = params.Spacing();
+    const int top = up ? stem.top : flags.top;
+    const int bottom = up ? flags.bottom : stem.bottom;
+    const int lineInk = std::max(1, params.OneLineThickness());
+    if (count > 1 && StrokesCrossed(m_rlePage, stem.right + s / 3, top, bottom, lineInk, s) == 1
+        && StrokesCrossed(m_rlePage, stem.right + s / 2, top, bottom, lineInk, s) == 1)
+        return 1;
+    return count;
 }
 
 int CPageRecognizer::FindFlagWaves(const CRect& stem, bool up, CRect& out, const CLocStaveParams& params,
