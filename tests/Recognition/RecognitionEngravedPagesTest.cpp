@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace ov {
@@ -601,6 +602,42 @@ TEST(RecognitionEndToEndTest, AStackOfBeamsBetweenTwoStemsIsNoHeadAtTheirEnd)
         EXPECT_GE(note.pitch, kLowestCelloPitch) << "at " << note.onset;
     }
     EXPECT_GE(cello, 25);
+}
+
+TEST(RecognitionEndToEndTest, ThirtySecondBeamsAlongStaffLinesAreNoHeadAtAStemsEnd)
+{
+    // A quartet's first page whose first violin plays groups of four
+    // thirty-seconds, stems down to three beams lying across the staff's
+    // upper lines, one line in the paper between two beams. Read across
+    // that line as one beam only, the stack left the two inner beams to a
+    // head tried at the lower end of the group's second stem, and the B4
+    // found there made a chord of that stem and put every later note of the
+    // group a thirty-second early. The violin's thirty-seconds on the page
+    // are single notes.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op74no1-ii-1.tif") }, score));
+    std::map<std::int64_t, std::vector<test::SPageNote>> chords;
+    int shortest = 0;
+    for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
+        if (note.staff != 0)
+            continue;
+        chords[note.onset].push_back(note);
+        shortest = shortest == 0 ? note.length : std::min(shortest, note.length);
+    }
+    int thirtySeconds = 0;
+    for (const auto& [onset, notes] : chords) {
+        for (const test::SPageNote& note : notes) {
+            if (note.length != shortest)
+                continue;
+            ++thirtySeconds;
+            EXPECT_EQ(notes.size(), 1U) << "at " << onset << " pitch " << note.pitch;
+        }
+    }
+    EXPECT_GE(thirtySeconds, 8);
 }
 
 TEST(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)

@@ -409,7 +409,8 @@ private:
     void CountSide(const TLocNote& note);
     // Whether the head lies in the rows of the beam piece traced at the
     // stem's end on its side or of the beams stacked beside it towards the
-    // heads, that piece runs on to within half a space of the head's outer
+    // heads (read in a column of the head's window off the stems, staff
+    // lines crossing the stack as lines), that piece runs on to within half a space of the head's outer
     // edge or past it and another stem at least a space long hangs from its
     // far end: there the ink is the beam (thickened where it lies along a
     // staff line), for a head's ink ends at its edge and a beam joins stems.

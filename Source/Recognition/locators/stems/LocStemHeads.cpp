@@ -13,11 +13,13 @@
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/classification/StemHeadCandidates.h"
+#include "Recognition/locators/stems/EndBeamStack.h"
 #include "Recognition/locators/stems/HeadPositions.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/stems/StemHeadFinder.h"
 #include "Recognition/networks/Tarvix.h"
 #include "Recognition/page/RlePage.h"
+#include "Recognition/staves/StaffCrossSection.h"
 
 #include <algorithm>
 
@@ -31,55 +33,10 @@ constexpr int kSolidFilledCode = 170;
 // How far a try that failed is moved away from a thin stem.
 constexpr int kThinStemShift = 3;
 constexpr int kGlyphOverlapPerMille = 600;
-// Beams stacked at a stem's end: a 64th's four.
-constexpr int kMostStackedBeams = 4;
 
 int CentreRow(const CRect& rect)
 {
     return (rect.top + rect.bottom) / 2;
-}
-
-// Widens the rows [top, bottom] of one beam in column x over the beams
-// stacked beside it towards the heads (`inward` 1 down, -1 up): engravers
-// leave from half to a whole beam's thickness of paper between stacked
-// beams, and each is about as thick as the first (a staff line crossing it
-// thickens it). Before the beams are built a stem's end piece is traced
-// as its outermost beam alone when paper parts it from the next.
-void StackedBeamRows(const CRlePage& rle, int x, int inward, int thickness, int lineThickness, int& top,
-                     int& bottom)
-{
-    const int height = rle.GetHeight();
-    if (thickness <= 0 || x < 0 || x >= rle.GetWidth())
-        return;
-    const auto inkAt = [&](int y, int& start, int& end) {
-        start = y;
-        return y >= 0 && y < height && rle.GetColumnRun(x, start, end) == kRleInkRun;
-    };
-    const auto beamThick = [&](int ink) {
-        return 3 * ink >= 2 * thickness && 2 * ink <= 3 * thickness + 2 * lineThickness;
-    };
-    int start = 0;
-    int end = 0;
-    if (!inkAt((top + bottom) / 2, start, end) || !beamThick(end - start))
-        return;
-    for (int k = 1; k < kMostStackedBeams; ++k) {
-        const int gapRow = inward > 0 ? end : start - 1;
-        int gapStart = gapRow;
-        int gapEnd = 0;
-        if (gapRow < 0 || gapRow >= height || rle.GetColumnRun(x, gapStart, gapEnd) != kRlePaperRun
-            || gapEnd - gapStart > thickness + 1)
-            return;
-        int nextStart = 0;
-        int nextEnd = 0;
-        if (!inkAt(inward > 0 ? gapEnd : gapStart - 1, nextStart, nextEnd) || !beamThick(nextEnd - nextStart))
-            return;
-        start = nextStart;
-        end = nextEnd;
-        if (inward > 0)
-            bottom = std::max(bottom, end - 1);
-        else
-            top = std::min(top, start);
-    }
 }
 
 } // namespace stem_heads
@@ -129,10 +86,18 @@ bool CLocStem::LiesInEndBeam(const CRect& head, int leftSide, const CLocStavePar
                                           : piece.x1 <= stemRect.right + 1 && piece.x2 >= head.right - half;
         if (!runsOn)
             continue;
-        int top = piece.GetYAt(centreX);
+        const int column = BeamStackColumn(*rle, head, stemRect, leftSide, piece);
+        const int x = column >= 0 ? column : centreX;
+        int top = piece.GetYAt(x);
         int bottom = top + piece.thickness;
-        stem_heads::StackedBeamRows(*rle, centreX, e == 0 ? 1 : -1, piece.thickness, params.OneLineThickness(), top,
-                                    bottom);
+        if (column >= 0) {
+            SBeamStackRead read;
+            if (params.m_pStaff != nullptr)
+                read.lines = StaffLinesAtColumn(*params.m_pStaff, x);
+            read.lineThickness = params.OneLineThickness();
+            read.beamThickness = piece.thickness;
+            WidenOverStackedBeams(*rle, x, e == 0 ? 1 : -1, read, top, bottom);
+        }
         if (centreY < top || centreY > bottom)
             continue;
         // A beam joins stems: at its far end another stem hangs from it, a
