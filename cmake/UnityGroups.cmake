@@ -1,28 +1,34 @@
 # Stable unity batches. CMake's default batching cuts a target's whole source
 # list into runs of eight, so one file added early in the list shifts every
 # later batch and a small change recompiles most of the library. Here each
-# source joins a batch named after its folder and a hash of its file name:
-# adding a file changes its own batch only (or its folder's batches, when the
-# folder grows past a multiple of the batch size).
+# source joins a batch named after its folder (its program's folder, in a
+# test program) and a hash of its file name: adding a file changes its own batch
+# only (or the batches of its folder or program, when they grow past a
+# multiple of the batch size).
 #
 # Batch sizes follow what a batch was measured to cost (clang, sanitizers,
 # -O0): a library batch costs 4 to 8 seconds for the headers it reads,
 # whatever its length, and little more per line, so the library's batches
-# hold 24 files; a test batch costs about 5 seconds plus 11 milliseconds a
-# line, most of it the code the test macros expand to, so test programs keep
-# batches of 8 and a changed test rebuilds quickly.
+# hold 24 files of one folder. A test batch spends most of its time on the
+# code the test macros, the fixtures and the standard templates expand to,
+# which every batch compiles again for itself: eight batches of a program's
+# folders compiled as one took 29 s where they took 68 s apart. So a test
+# program's batches are cut from all of its sources together, 16 files
+# each, and a changed test still rebuilds in seconds.
 
-set(OV_UNITY_FILES_PER_GROUP 8)
+set(OV_UNITY_FILES_PER_GROUP 16)
 set(OV_UNITY_LIBRARY_FILES_PER_GROUP 24)
 
 function(ov_stable_unity_groups target)
   get_target_property(type ${target} TYPE)
+  get_target_property(target_dir ${target} SOURCE_DIR)
   if(type MATCHES "LIBRARY")
     set(files_per_group ${OV_UNITY_LIBRARY_FILES_PER_GROUP})
+    set(per_folder TRUE)
   else()
     set(files_per_group ${OV_UNITY_FILES_PER_GROUP})
+    set(per_folder FALSE)
   endif()
-  get_target_property(target_dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
   set(dirs "")
   foreach(src IN LISTS sources)
@@ -32,7 +38,13 @@ function(ov_stable_unity_groups target)
     if(NOT IS_ABSOLUTE "${src}")
       set(src "${target_dir}/${src}")
     endif()
-    get_filename_component(dir "${src}" DIRECTORY)
+    # A test program's batches are named after the program's folder (a
+    # source that programs of one folder share takes one name in all).
+    if(per_folder)
+      get_filename_component(dir "${src}" DIRECTORY)
+    else()
+      set(dir "${target_dir}")
+    endif()
     string(MD5 dir_key "${dir}")
     list(APPEND dirs ${dir_key})
     list(APPEND ov_files_${dir_key} "${src}")
@@ -45,7 +57,13 @@ function(ov_stable_unity_groups target)
     file(RELATIVE_PATH rel_dir "${CMAKE_SOURCE_DIR}" "${ov_dir_${dir_key}}")
     string(MAKE_C_IDENTIFIER "${rel_dir}" group_prefix)
     foreach(src IN LISTS ov_files_${dir_key})
-      get_filename_component(name "${src}" NAME)
+      # A program's folders may hold files of the same name: its sources
+      # go by their path below the program's folder.
+      if(per_folder)
+        get_filename_component(name "${src}" NAME)
+      else()
+        file(RELATIVE_PATH name "${target_dir}" "${src}")
+      endif()
       string(MD5 name_hash "${name}")
       string(SUBSTRING "${name_hash}" 0 6 name_hash)
       math(EXPR bucket "0x${name_hash} % ${buckets}")
