@@ -25,7 +25,7 @@ QLineEdit* Edit(QWidget* modal, const char* spin)
 
 // The dialog reads the number from the buddy edit; blocked, the spin box
 // does not turn the text into its clamped value first.
-void TypeInto(QWidget* modal, const char* spin, const char* text)
+void TypeIntoSpin(QWidget* modal, const char* spin, const char* text)
 {
     QLineEdit* edit = Edit(modal, spin);
     ASSERT_NE(edit, nullptr);
@@ -44,7 +44,7 @@ TEST(AddEmptyPagesDlgTest, ThePresetsAreShownAndReadBack)
         EXPECT_EQ(modal->windowTitle(), "Add empty pages");
         systems = Edit(modal, "spinBoxNSystems")->text();
         measures = Edit(modal, "spinBoxNMeasures")->text();
-        TypeInto(modal, "spinBoxNMeasures", "7");
+        TypeIntoSpin(modal, "spinBoxNMeasures", "7");
         ProgramDialogsFixture::Ok(modal);
     } });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -83,12 +83,12 @@ TEST(AddEmptyPagesDlgTest, ANumberThatIsNotAnIntegerKeepsTheDialogOpen)
     CAddEmptyPagesDlg dialog;
     QString message;
     ModalDriver driver({ [](QWidget* modal) {
-                            TypeInto(modal, "spinBoxNSystems", "2.5");
+                            TypeIntoSpin(modal, "spinBoxNSystems", "2.5");
                             ProgramDialogsFixture::Ok(modal);
                         },
                          test::AnswerMessageBox(&message),
                          [](QWidget* modal) {
-                             TypeInto(modal, "spinBoxNSystems", "2");
+                             TypeIntoSpin(modal, "spinBoxNSystems", "2");
                              ProgramDialogsFixture::Ok(modal);
                          } });
     EXPECT_EQ(dialog.DoModal(), IDOK);

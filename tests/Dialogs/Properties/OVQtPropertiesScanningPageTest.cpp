@@ -16,7 +16,7 @@ namespace {
 
 constexpr UINT kSelectScanner = 217;
 constexpr UINT kSelectScannerCommand = 32868;
-constexpr UINT kMinutes = 116;
+constexpr UINT kScanningMinutes = 116;
 
 class OVQtPropertiesScanningPageTest : public test::SettingsPageTest {};
 
@@ -27,7 +27,7 @@ TEST_F(OVQtPropertiesScanningPageTest, TheButtonRunsTheScannerSelectionOnceAndCo
     QObject::connect(actions.Add(kSelectScannerCommand), &QAction::triggered, [&runs] { ++runs; });
     bool openAfter = false;
     EXPECT_EQ(RunProgramPreferences({[&](QWidget* modal) {
-                                        Control<QSpinBox>(modal, kMinutes + 1)->setValue(50);
+                                        Control<QSpinBox>(modal, kScanningMinutes + 1)->setValue(50);
                                         Control<QPushButton>(modal, kSelectScanner)->click();
                                         openAfter = modal->isVisible();
                                         BoxButton(modal, QDialogButtonBox::Cancel)->click();
@@ -36,7 +36,7 @@ TEST_F(OVQtPropertiesScanningPageTest, TheButtonRunsTheScannerSelectionOnceAndCo
               IDCANCEL);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(openAfter);
-    EXPECT_EQ(Options().GetInt(kMinutes), 5) << "the click exchanged into the edited copies only";
+    EXPECT_EQ(Options().GetInt(kScanningMinutes), 5) << "the click exchanged into the edited copies only";
 }
 
 } // namespace

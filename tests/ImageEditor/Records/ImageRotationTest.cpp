@@ -18,7 +18,7 @@ using test::RecordPtr;
 
 
 
-bool SamePixels(const ImageRecord* a, const ImageRecord* b)
+bool SamePixelRecords(const ImageRecord* a, const ImageRecord* b)
 {
     if (GetImageWidth(a) != GetImageWidth(b) || GetImageHeight(a) != GetImageHeight(b))
         return false;
@@ -97,7 +97,7 @@ TEST(ImageRotationTest, TwoSeventyEqualsMinusNinetyAndOnlyNinetySwapsTheResoluti
     ImageRecord b{};
     ASSERT_EQ(Rotate(&a, source.get(), 270.0), kImageOk);
     ASSERT_EQ(Rotate(&b, source.get(), -90.0), kImageOk);
-    EXPECT_TRUE(SamePixels(&a, &b));
+    EXPECT_TRUE(SamePixelRecords(&a, &b));
     EXPECT_EQ(GetImageXDpi(&a), 300);
     FreeImageBlock(&a);
     FreeImageBlock(&b);
@@ -127,7 +127,7 @@ TEST(ImageRotationTest, HalfTurnEqualsTwoQuarterTurns)
         ASSERT_EQ(Rotate(&half, source.get(), 180.0), kImageOk);
         ASSERT_EQ(Rotate(&quarter, source.get(), 90.0), kImageOk);
         ASSERT_EQ(Rotate(&twice, &quarter, 90.0), kImageOk);
-        EXPECT_TRUE(SamePixels(&half, &twice));
+        EXPECT_TRUE(SamePixelRecords(&half, &twice));
         EXPECT_TRUE(test::BitAt(&half, width - 1, 6) == test::BitAt(source.get(), 0, 0));
         FreeImageBlock(&half);
         FreeImageBlock(&quarter);
@@ -140,7 +140,7 @@ TEST(ImageRotationTest, TinyAngleGivesAnIdenticalCopy)
     RecordPtr source = test::NewRandomBilevel(2000, 300, 11);
     ImageRecord turned{};
     ASSERT_EQ(Rotate(&turned, source.get(), 0.001), kImageOk);
-    EXPECT_TRUE(SamePixels(&turned, source.get()));
+    EXPECT_TRUE(SamePixelRecords(&turned, source.get()));
     FreeImageBlock(&turned);
 }
 

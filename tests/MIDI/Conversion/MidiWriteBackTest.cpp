@@ -28,7 +28,7 @@ namespace {
 
 using test::MidiScoreGrid;
 
-constexpr int kQuarter = 43008;
+constexpr int kQuarterTime = 43008;
 constexpr int kC5 = CNoteChunk::kOwnStaff | 0x7FFE;
 
 // A column of one stem of the code with heads at the staff positions, in
@@ -143,9 +143,9 @@ TEST(MidiWriteBackTest, MovedNoteRebuildsOnlyItsMeasure)
         EXPECT_EQ(after[static_cast<std::size_t>(index)].position, before[static_cast<std::size_t>(index)].position)
             << "an untouched column keeps its place " << index;
     }
-    EXPECT_EQ(after[3].time, 3 * kQuarter) << "an eighth rest where the note was";
+    EXPECT_EQ(after[3].time, 3 * kQuarterTime) << "an eighth rest where the note was";
     EXPECT_EQ(after[3].position, before[3].position);
-    EXPECT_EQ(after[4].time, 3 * kQuarter + kQuarter / 2);
+    EXPECT_EQ(after[4].time, 3 * kQuarterTime + kQuarterTime / 2);
     EXPECT_GT(after[4].position, before[3].position);
     EXPECT_LT(after[4].position, 0x8000);
     EXPECT_EQ(after[4].code, 5);

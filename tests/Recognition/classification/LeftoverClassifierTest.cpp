@@ -138,7 +138,7 @@ TEST(LeftoverClassifierTest, ObjectsMergeWhenACornerLiesInTheOther)
 namespace ov {
 namespace {
 
-constexpr int kS = 20;
+constexpr int kSp = 20;
 
 // A page with one staff (lines' top rows 240 + 20 k, 2 thick) and the
 // symbols and blocks, its page store with staff 0's store, and the ink box
@@ -155,7 +155,7 @@ public:
         test::SStaffPageLayout bare = layout;
         test::SDrawnStaff staff;
         staff.top = 240;
-        staff.spacing = kS;
+        staff.spacing = kSp;
         staff.thickness = 2;
         staff.left = 100;
         staff.right = 900;
@@ -164,7 +164,7 @@ public:
         m_store = std::make_unique<CLocPage>(&m_page->m_recognizer.m_rlePage, &m_page->m_recognizer.m_staffLinesReader,
                                              &m_page->m_recognizer);
         const TStaveRecord& record = m_page->m_recognizer.m_pStaveTable->staves[0];
-        m_store->SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, kS, kS, record.lineInk);
+        m_store->SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, kSp, kSp, record.lineInk);
         m_store->GetStave(0)->m_params.AttachWorkBuffers(m_page->m_params.m_ppWorkBuffers);
         m_store->m_pNetworks = &m_page->m_networks;
         test::CLocatorPage alone(bare);
@@ -196,10 +196,10 @@ test::SDrawnSymbol Rest(int type, int x)
     test::SDrawnSymbol rest;
     rest.kind = test::EDrawnSymbol::Glyph;
     rest.x = x;
-    rest.size = kS;
+    rest.size = kSp;
     rest.size2 = 42 + type;
     const int middle = 281;
-    rest.y = type == 2 ? middle - kS : type == 5 ? middle + kS : type == 3 ? middle : middle + 3 * kS / 2;
+    rest.y = type == 2 ? middle - kSp : type == 5 ? middle + kSp : type == 3 ? middle : middle + 3 * kSp / 2;
     return rest;
 }
 
@@ -401,7 +401,7 @@ TEST(LeftoverClassifierTest, WholeNotesReachTheNoteStoreOnlyInTheLateRun)
     head.kind = test::EDrawnSymbol::Glyph;
     head.x = 480;
     head.y = 361;
-    head.size = kS;
+    head.size = kSp;
     head.size2 = 11;
     for (const bool late : {false, true}) {
         SCOPED_TRACE(late);
@@ -505,7 +505,7 @@ TEST(LeftoverClassifierTest, ThePageStoresRunsOnADrawnPage)
     repeat.kind = test::EDrawnSymbol::Glyph;
     repeat.x = 500;
     repeat.y = 281;
-    repeat.size = kS;
+    repeat.size = kSp;
     repeat.size2 = kGlyphMeasureRepeat;
     test::SDrawnSymbol digit;
     digit.kind = test::EDrawnSymbol::Text;

@@ -21,7 +21,7 @@ TOcrSymbol Item(const char* text, int line, const CRect& rect, int group = 1)
     return item;
 }
 
-std::string Texts(const std::vector<TOcrSymbol>& items)
+std::string ResultTexts(const std::vector<TOcrSymbol>& items)
 {
     std::string texts;
     for (const TOcrSymbol& item : items)
@@ -72,11 +72,11 @@ TEST(OcrResultsTest, StableSortsKeepTheOrderWithinALine)
     results.GetWords() = results.GetSymbols();
     results.SortSymbolsByLine();
     results.SortWordsByLine();
-    EXPECT_EQ(Texts(results.GetSymbols()), "a/1 b/1 c/2 d/2 ");
-    EXPECT_EQ(Texts(results.GetWords()), "a/1 b/1 c/2 d/2 ");
+    EXPECT_EQ(ResultTexts(results.GetSymbols()), "a/1 b/1 c/2 d/2 ");
+    EXPECT_EQ(ResultTexts(results.GetWords()), "a/1 b/1 c/2 d/2 ");
     results.BuildLineResults();
     ASSERT_EQ(results.GetLines().size(), 2u);
-    EXPECT_EQ(Texts(results.GetLines()[1]), "c/2 d/2 ");
+    EXPECT_EQ(ResultTexts(results.GetLines()[1]), "c/2 d/2 ");
     EXPECT_EQ(results.GetSymbolsOfLine(2).size(), 2u);
 }
 
@@ -87,9 +87,9 @@ TEST(OcrResultsTest, EmptySymbolsAndOrphanWordsGo)
                             Item("c", 3, CRect(5, 5, 9, 5))};
     results.GetWords() = {Item("a", 1, CRect(0, 0, 5, 5)), Item("bc", 3, CRect(5, 0, 9, 5))};
     results.RemoveEmptySymbols();
-    EXPECT_EQ(Texts(results.GetSymbols()), "a/1 ");
+    EXPECT_EQ(ResultTexts(results.GetSymbols()), "a/1 ");
     results.RemoveOrphanWords();
-    EXPECT_EQ(Texts(results.GetWords()), "a/1 ");
+    EXPECT_EQ(ResultTexts(results.GetWords()), "a/1 ");
 }
 
 struct SOverlapCase {
@@ -121,7 +121,7 @@ TEST(OcrResultsTest, OverlapsNextToAPageImageSymbolGo)
         results.GetSymbols() = {Item("a", 1, c.rectA, c.groupA), Item("b", 1, c.rectB, c.groupB)};
         results.BuildLineInfos();
         results.RemoveOverlaps();
-        EXPECT_EQ(Texts(results.GetSymbols()), c.kept);
+        EXPECT_EQ(ResultTexts(results.GetSymbols()), c.kept);
     }
     // Symbols of different lines never take each other out.
     COcrResults results;

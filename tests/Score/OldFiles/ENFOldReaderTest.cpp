@@ -34,6 +34,7 @@ using test::OldLineEnd;
 using test::OldPagePlan;
 using test::OldPartPlan;
 using test::OldRecordPlan;
+using test::OldRecordWith;
 using test::OldScoreFileBuilder;
 using test::OldScorePlan;
 using test::OldStaffPlan;
