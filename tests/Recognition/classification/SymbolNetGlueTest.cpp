@@ -20,7 +20,7 @@
 namespace ov {
 namespace {
 
-constexpr int kS = 20;
+constexpr int kGlueSp = 20;
 
 // One staff (top line's rows 200-201, lines 20 apart), what is drawn, the
 // page store with staff 0's store, the page's byte image and its
@@ -34,7 +34,7 @@ public:
         layout.height = 600;
         test::SDrawnStaff staff;
         staff.top = 200;
-        staff.spacing = kS;
+        staff.spacing = kGlueSp;
         staff.thickness = 2;
         staff.left = 100;
         staff.right = 900;
@@ -44,7 +44,7 @@ public:
         m_store = std::make_unique<CLocPage>(&m_page->m_recognizer.m_rlePage, &m_page->m_recognizer.m_staffLinesReader,
                                              &m_page->m_recognizer);
         const TStaveRecord& record = m_page->m_recognizer.m_pStaveTable->staves[0];
-        m_store->SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, kS, kS, record.lineInk);
+        m_store->SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, kGlueSp, kGlueSp, record.lineInk);
         m_image = std::make_unique<tarvix::Image>(1000u, 600u, 1u, 1u, 255);
         for (int y = 0; y < 600; ++y) {
             for (int x = 0; x < 1000; ++x) {
@@ -77,7 +77,7 @@ TEST(SymbolNetGlueTest, CandidatesGrowIntoComponentsOfPlausibleSize)
     // Two blocks joined only through the second line (rows 220-221), a
     // block in the space above the staff and a bar ten spaces high.
     CGluePage page({QRect(300, 208, 16, 12), QRect(300, 222, 16, 12), QRect(500, 170, 16, 16),
-                    QRect(700, 100, 10, 10 * kS)});
+                    QRect(700, 100, 10, 10 * kGlueSp)});
     ASSERT_TRUE(page.m_page->IsReady());
     page.Answer(308, 221, 171);
     page.Answer(508, 178, 171);

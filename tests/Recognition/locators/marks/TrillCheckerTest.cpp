@@ -20,7 +20,7 @@
 namespace ov {
 namespace {
 
-constexpr int kS = 20;
+constexpr int kTrillSp = 20;
 
 // A page with one staff (top line's rows 300-301, lines 20 apart, columns
 // 100 to 900) and the blocks, or a picture of its own; its page store with
@@ -35,7 +35,7 @@ public:
         layout.height = 700;
         test::SDrawnStaff staff;
         staff.top = 300;
-        staff.spacing = kS;
+        staff.spacing = kTrillSp;
         staff.thickness = 2;
         staff.left = 100;
         staff.right = 900;
@@ -73,7 +73,7 @@ private:
         m_store = std::make_unique<CLocPage>(&m_page->m_recognizer.m_rlePage, &m_page->m_recognizer.m_staffLinesReader,
                                              &m_page->m_recognizer);
         const TStaveRecord& record = m_page->m_recognizer.m_pStaveTable->staves[0];
-        m_store->SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, kS, kS, record.lineInk);
+        m_store->SetStaveParams(0, &record, &m_page->m_recognizer.m_pageGeometry, kTrillSp, kTrillSp, record.lineInk);
         m_store->m_pNetworks = &m_page->m_networks;
         m_image = std::make_unique<tarvix::Image>(static_cast<unsigned>(width), static_cast<unsigned>(height), 1u, 1u,
                                                   255);
@@ -87,7 +87,7 @@ private:
     }
 };
 
-CBox BoxOf(const QRect& r)
+CBox TrillBoxOf(const QRect& r)
 {
     return CBox{r.x(), r.y(), r.width(), r.height()};
 }
@@ -114,7 +114,7 @@ TEST(TrillCheckerTest, SizeProportionsAndPlaceDecide)
     for (const SCase& c : cases) {
         CTrillPage page({c.block});
         page.Answer(c.block.x() + c.block.width() / 2, c.block.y() + c.block.height() / 2);
-        const tarvix::SymbolData result = page.Check(BoxOf(c.block));
+        const tarvix::SymbolData result = page.Check(TrillBoxOf(c.block));
         EXPECT_EQ(result.code, c.trill ? kTrillClass : 0) << c.name;
         EXPECT_EQ(page.m_page->m_networks.m_log.size(), c.trill ? 1u : 0u) << c.name;
         if (c.trill) {
@@ -177,7 +177,7 @@ test::RecordPtr DrawnTrill(QRect& ink, bool tail)
     painter.setPen(Qt::black);
     painter.setBrush(Qt::black);
     for (int line = 0; line < 5; ++line)
-        painter.fillRect(QRect(100, 300 + line * kS, 801, 2), Qt::black);
+        painter.fillRect(QRect(100, 300 + line * kTrillSp, 801, 2), Qt::black);
     QFont font(QStringLiteral("Liberation Serif"));
     font.setBold(true);
     font.setItalic(true);
@@ -211,11 +211,11 @@ TEST(TrillCheckerTest, ADrawnTrillSignIsATrillUnlessItStandsInAText)
         test::RecordPtr picture = DrawnTrill(ink, tail);
         TStaveTable table;
         table.count = 1;
-        table.staves[0] = test::LevelStaffRecord(300, kS, 100, 900);
+        table.staves[0] = test::LevelStaffRecord(300, kTrillSp, 100, 900);
         table.staves[0].lineInk = 10;
         CTrillPage page(std::move(picture), table);
         page.Answer(ink.center().x(), ink.center().y());
-        const tarvix::SymbolData result = page.Check(BoxOf(ink));
+        const tarvix::SymbolData result = page.Check(TrillBoxOf(ink));
         EXPECT_EQ(result.code, kTrillClass) << tail;
         EXPECT_NEAR(result.x, ink.x(), 2) << tail;
         EXPECT_GE(result.width, 20) << tail;
@@ -233,12 +233,12 @@ TEST(TrillCheckerTest, ASignInsideATextLineWithInkOnBothSidesIsRejectedBeforeThe
     word.rect = CRect(360, 235, 460, 265);
     text.GetResults().GetLines().push_back({word});
     page.m_page->m_recognizer.m_pTextOcr = &text;
-    EXPECT_EQ(page.Check(BoxOf(sign)).code, 0);
+    EXPECT_EQ(page.Check(TrillBoxOf(sign)).code, 0);
     EXPECT_TRUE(page.m_page->m_networks.m_log.empty());
     // Without the text line the letters close beside it still make it part
     // of a word.
     page.m_page->m_recognizer.m_pTextOcr = nullptr;
-    EXPECT_EQ(page.Check(BoxOf(sign)).code, 0);
+    EXPECT_EQ(page.Check(TrillBoxOf(sign)).code, 0);
     EXPECT_TRUE(page.m_page->m_networks.m_log.empty());
 }
 
@@ -261,7 +261,7 @@ TEST(TrillCheckerTest, ALetterCloseBesideTheSignMakesItPartOfAWord)
     for (const SCase& c : cases) {
         CTrillPage page({sign, c.neighbour});
         page.Answer(410, 250);
-        EXPECT_EQ(page.Check(BoxOf(sign)).code, c.trill ? kTrillClass : 0) << c.name;
+        EXPECT_EQ(page.Check(TrillBoxOf(sign)).code, c.trill ? kTrillClass : 0) << c.name;
     }
 }
 
