@@ -98,7 +98,9 @@ endfunction()
 # Compiles the target's sources below the folders with the compile options
 # given, in their unity batches too (a batch is one source file of its own,
 # named after its group). Such sources cannot take the target's precompiled
-# header, which was made with the target's own options.
+# header, which was made with the target's own options: the batches take one
+# of their own, made with those options (ov_precompile_headers_with). A
+# source kept out of the batches takes neither.
 function(ov_compile_folders_with target options)
   get_target_property(target_dir ${target} SOURCE_DIR)
   get_target_property(binary_dir ${target} BINARY_DIR)
@@ -132,9 +134,53 @@ function(ov_compile_folders_with target options)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES groups)
+  if(groups)
+    ov_precompile_headers_with(${target} "${options}" pch_options)
+  endif()
   foreach(group IN LISTS groups)
     set(batch "${binary_dir}/CMakeFiles/${target}.dir/Unity/unity_${group}_cxx.cxx")
-    set_property(SOURCE "${batch}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${options})
+    set_property(SOURCE "${batch}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${options} ${pch_options})
     set_property(SOURCE "${batch}" TARGET_DIRECTORY ${target} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+    if(pch_options)
+      set_property(SOURCE "${batch}" TARGET_DIRECTORY ${target} APPEND PROPERTY OBJECT_DEPENDS ${OV_PCH_FILE})
+    endif()
   endforeach()
+endfunction()
+
+# The target's precompiled headers made once more with the compile options
+# given, by an object library of their own that compiles as the target does;
+# sets out_var to the options that include them, and OV_PCH_FILE in the
+# caller to the file made. The options the headers take from the command
+# line (the optimisation level among them: __OPTIMIZE__) must be those of
+# the units that include them. A target without precompiled headers, or a
+# compiler this does not know, leaves out_var empty.
+function(ov_precompile_headers_with target options out_var)
+  set(${out_var} "" PARENT_SCOPE)
+  get_target_property(headers ${target} PRECOMPILE_HEADERS)
+  if(NOT headers OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang|GNU")
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER "${target}_pch${options}" helper)
+  set(owner "${CMAKE_CURRENT_BINARY_DIR}/${helper}.cpp")
+  file(CONFIGURE OUTPUT "${owner}" CONTENT "// Owns the precompiled headers of ${target}'s units built with ${options}.\n")
+  add_library(${helper} OBJECT "${owner}")
+  set_target_properties(${helper} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF UNITY_BUILD OFF)
+  target_link_libraries(${helper} PRIVATE $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
+  target_include_directories(${helper} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${helper} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+    target_compile_definitions(${helper} PRIVATE ${target}_EXPORTS)
+  endif()
+  target_compile_options(${helper} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS> ${options})
+  target_precompile_headers(${helper} PRIVATE ${headers})
+  add_dependencies(${target} ${helper})
+  # The compiler finds the precompiled file beside the header it includes.
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${helper}.dir")
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(OV_PCH_FILE "${dir}/cmake_pch.hxx.pch" PARENT_SCOPE)
+  else()
+    set(OV_PCH_FILE "${dir}/cmake_pch.hxx.gch" PARENT_SCOPE)
+  endif()
+  set(${out_var} -Winvalid-pch -include "${dir}/cmake_pch.hxx" PARENT_SCOPE)
 endfunction()
