@@ -47,14 +47,14 @@ inline void AddPageFile(CRecogList& list, const QString& path)
 }
 
 // The first page of each file recognised, in order, into the score by the
-// job's one worker, without a text engine.
-inline void RecognisePageFiles(const QStringList& paths, CScore& score)
+// job's one worker, without a text engine unless one is named.
+inline void RecognisePageFiles(const QStringList& paths, CScore& score, int textEngine = kNoTextEngine)
 {
     CRecogList list;
     for (const QString& path : paths)
         ASSERT_NO_FATAL_FAILURE(AddPageFile(list, path));
     SRecognitionOptions options;
-    options.textEngine = kNoTextEngine;
+    options.textEngine = textEngine;
     CRecognitionJob job(&score, &list, 0, options);
     job.SetWorkerCount(1);
     ASSERT_EQ(job.Run(nullptr), 1);

@@ -679,6 +679,47 @@ TEST(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)
     EXPECT_EQ(repeats, 1);
 }
 
+TEST(RecognitionEndToEndTest, AnEighthRestBeforeARepeatsDotsIsNoCommonTime)
+{
+    // The scanned page of the quartet whose first half ends in an eighth
+    // rest just left of a repeat's dots and barline: the rest, with the
+    // dots and the bar in its square, was read as a common-time C in the
+    // first violin's staff, and from that measure on the whole score ran
+    // in 4/4 instead of 6/8. The page prints no time signature.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-scanned-haydn-op1no1-2.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 10);
+    for (int column = 0; column < grid->GetSystemCount(); ++column)
+        EXPECT_EQ(grid->GetSystem(column)->GetTimeSignature(), nullptr) << "measure column " << column + 1;
+}
+
+TEST(RecognitionEndToEndTest, TheRoundLettersOfATempoWordAreNoWholeNote)
+{
+    // The scanned first page of the quartet: the bold "Presto" over the
+    // first violin's staff stands with its letters' feet on the row of the
+    // first ledger line, and its e and s passed for whole notes on and
+    // over that line; the pickup of one eighth then filled a whole 6/8
+    // measure and every later note came two and a half beats late. The
+    // program's own text engine reads the word.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(
+        test::RecognisePageFiles({ EngravedPage("verovio-scanned-haydn-op1no1-1.tif") }, score, kOwnTextEngine));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 2);
+    EXPECT_EQ(grid->GetSystem(0)->GetFilledDuration(), CDurationChunk::kQuarterTicks / 2);
+}
+
 TEST(RecognitionEndToEndTest, AStaccatoDotOverTheNextNoteIsNoDotOfTheNoteBeforeIt)
 {
     // A quartet's first page, in 6/8 with no dotted eighth in the first

@@ -190,6 +190,23 @@ bool TimeSignBarlineCrossesBox(const CLocStave& stave, const CTimeSignStaffScan&
     return false;
 }
 
+// Whether the semicircle group stands inside the staff's measures with a
+// barline less than a space right of it. A time signature changing the
+// time follows its barline and opens the measure's music, so that a bar
+// closes in on a rest or on the dots of a repeat, whose square holds that
+// bar and those dots, never on a time signature; only at the system's
+// start, before the staff's first barline, may a repeat's barline follow
+// the signatures.
+bool TimeSignGroupEndsAMeasure(const CLocStave& stave, const CTimeSignStaffScan& scan, const CRlePage& rle,
+                               const CRect& group)
+{
+    const int s = scan.Space();
+    const CRect right(group.right, group.top, group.right + s, group.bottom);
+    const CRect before(scan.First() + s, group.top, group.left, group.bottom);
+    return TimeSignBarlineCrossesBox(stave, scan, rle, right)
+        && before.left < before.right && TimeSignBarlineCrossesBox(stave, scan, rle, before);
+}
+
 // The rectangle of a number stack around column m; empty when refused.
 CRect TimeSignStackRect(const CLocStave& stave, const CTimeSignStaffScan& scan, int m)
 {
@@ -390,7 +407,7 @@ void CLocMgrTimeSign::AddSemicircles(CLocStave& stave, const std::vector<CRect>&
     const CTimeSignStaffScan scan(stave);
     for (const CRect& group : groups) {
         if (touchesAnItem(page->m_clefs, group) || touchesAnItem(page->m_keySigns, group)
-            || TimeSignBarlineCrossesBox(stave, scan, *rle, group))
+            || TimeSignBarlineCrossesBox(stave, scan, *rle, group) || TimeSignGroupEndsAMeasure(stave, scan, *rle, group))
             continue;
         const CPoint lines = stave.GetLineSpan((group.left + group.right) / 2);
         const int side = lines.y - lines.x;

@@ -106,6 +106,10 @@ private:
     // The network's answer on the square of side 3 s centred on the window;
     // false when it leaves the page.
     bool IsConfirmed(const CBox& window, int space, bool onLine) const;
+    // A confirmed window is a head unless a recognised text line or a
+    // text frame takes it: the round letters of a word over the staff (the
+    // e and s of a tempo mark, their feet on a ledger line's row) pass the
+    // ring tests and the networks as a whole note does.
     void Confirm(int staff, const CBox& window, int step, bool onLine, std::vector<TStaffHead>& heads) const;
     const CLocStaveParams* StaffParams(int staff) const;
     bool InPage(const CBox& box) const;
