@@ -508,7 +508,7 @@ public:
                    int& advance, TRect16& box) const;
     // Whether the dot network takes the square of the side centred on the
     // box for a dot; false for a square reaching outside the page, a side
-    // of 0 or less, or no network engine.
+    // of 0 or less, no network engine, or a box a stroke runs through.
     bool IsDotByNetwork(int x, int y, int width, int height, int side) const;
     // The first dot grown from a black run of the search box (middle row
     // first, then outward by the minimum dot size), overlapping none of the

@@ -229,6 +229,53 @@ TEST(RecognitionEndToEndTest, ABeamLyingAlongAStaffLineIsNoHeadAtItsStemsEnd)
     EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
 }
 
+TEST(RecognitionEndToEndTest, TheCurlOfABracketCrossingTheSystemsBarlineIsNoRest)
+{
+    // The clean page of the same chorale: the curl that ends the voices'
+    // bracket reaches just under the bass staff across the system's
+    // barline, its tail standing right of the staff's first column, and a
+    // network read it as the lower part of a quarter rest cut by a staff
+    // line; the bass's pickup grew to two quarters and every later note
+    // came a quarter late.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-bwv149.7-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 2);
+    const CSystem* pickup = grid->GetSystem(0);
+    ASSERT_EQ(pickup->GetMeasureCount(), 8);
+    for (int row = 3; row < 7; ++row) {
+        const CMeasure* measure = pickup->GetMeasure(row);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_EQ(RestCount(*measure), 0) << "a rest in the pickup of the voice on staff " << row + 1;
+    }
+    EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+}
+
+TEST(RecognitionEndToEndTest, TheCrossbarOfANaturalIsNoDotOfTheNoteBeforeIt)
+{
+    // Two voices of eighths on a bass staff: right of the lower voice's
+    // E in the second measure stands the upper voice's natural, whose
+    // upper crossbar between the uprights is a blob as wide and high as a
+    // dot in a space; the dot network took it for one, the E became a
+    // dotted eighth and the rest of the measure came a sixteenth late.
+    // Every note of the page starts on an eighth.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-two-voices-1.tif") }, score));
+    const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+    ASSERT_GE(notes.size(), 20U);
+    for (const test::SPageNote& note : notes)
+        EXPECT_EQ(note.onset % (CDurationChunk::kQuarterTicks / 2), 0) << "the note of pitch " << note.pitch;
+}
+
 TEST(RecognitionEndToEndTest, AnOctaveMarkUnderATrebleClefWithLyricsBesideItIsRead)
 {
     // Two voices in treble clefs with the 8 below, a bass under them, on

@@ -324,6 +324,16 @@ bool CPageRecognizer::IsDotByNetwork(int x, int y, int width, int height, int si
     const int squareY = (2 * y + height - 1) / 2 - side / 2;
     if (squareX < 0 || squareY < 0 || squareX + side > GetPageWidth() || squareY + side > GetPageHeight())
         return false;
+    // A dot stands free: where the ink of one of its columns runs on more
+    // than its height above or below it, the blob hangs on a stroke (the
+    // bar of a natural or a sharp between its uprights), whatever the
+    // square looks like.
+    for (int column = x; column < x + width; ++column) {
+        int top = y + height / 2;
+        int end = 0;
+        if (m_rlePage.GetColumnRun(column, top, end) == kRleInkRun && (top < y - height || end > y + 2 * height))
+            return false;
+    }
     return m_pNetworks->RecognizeDot({squareX, squareY, side, side}).code == kDotCode;
 }
 

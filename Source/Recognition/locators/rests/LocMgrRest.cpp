@@ -62,11 +62,14 @@ const TLocMgrRestItem& CLocMgrRest::GetRest(int n) const
 
 void CLocMgrRest::AddRest(int staff, const CRect& rect, int value, int classCode)
 {
-    // No rest stands left of its staff's start: what a search finds there
-    // is the curl of the system's bracket or brace reaching the staff.
+    // No rest stands left of its staff's start, nor in its first space,
+    // where the clef begins: what a search finds there is the curl of the
+    // system's bracket or brace reaching the staff, or crossing the
+    // system's barline just under it.
     const CLocStave* stave = GetPage() != nullptr && staff >= 0 && staff < CLocPage::kMaxStaves ? GetPage()->PeekStave(staff) : nullptr;
     if (stave != nullptr && stave->m_params.m_pStaff != nullptr
-        && (static_cast<long long>(rect.left) + rect.right) / 2 < stave->m_params.m_pStaff->left)
+        && (static_cast<long long>(rect.left) + rect.right) / 2
+               < static_cast<long long>(stave->m_params.m_pStaff->left) + stave->m_params.Spacing())
         return;
     // Nor over a grace note found on the staff: its stem, flag and slash
     // (an acciaccatura's) stay on the page, a zigzag as tall as a quarter
