@@ -50,6 +50,20 @@ void CGear::FreeDisplayCopy()
 {
     FreeImageRecord(m_pDisplay);
     m_pDisplay = nullptr;
+    m_bDisplayDue = false;
+}
+
+void CGear::RenewDisplayCopy()
+{
+    FreeDisplayCopy();
+    m_bDisplayDue = true;
+}
+
+ImageRecord* CGear::GetDisplayCopy()
+{
+    if (m_bDisplayDue)
+        MakeDisplayCopy();
+    return m_pDisplay;
 }
 
 int CGear::FreeImages()
@@ -65,7 +79,7 @@ int CGear::LoadPage(const char* path, int page, bool askThreshold)
 {
     m_nStatus = -1;
     if (path == nullptr || *path == '\0') {
-        MakeDisplayCopy();
+        RenewDisplayCopy();
         return m_nStatus;
     }
     // Opened only to hold the file against writers while it is read; an
@@ -88,7 +102,7 @@ int CGear::LoadPage(const char* path, int page, bool askThreshold)
     NormaliseBilevel(m_ppPage);
     UpdateRects();
     m_nStatus = 0;
-    MakeDisplayCopy();
+    RenewDisplayCopy();
     return m_nStatus;
 }
 
@@ -149,7 +163,7 @@ int CGear::FitToWindow(QWidget* window, CRect* displayRect, int* zoom)
         *displayRect = m_displayRect;
     if (zoom != nullptr)
         *zoom = m_nZoom;
-    MakeDisplayCopy();
+    RenewDisplayCopy();
     return m_nStatus;
 }
 
@@ -206,7 +220,7 @@ int CGear::RotatePage(double degrees, bool expand)
     if (hasColours)
         CopyFirstTwoColours(m_pPage, colours);
     UpdateRects();
-    MakeDisplayCopy();
+    RenewDisplayCopy();
     return m_nStatus;
 }
 

@@ -65,10 +65,14 @@ public:
     // rectangle's size, top-down, ink in set bits wherever a block holds
     // more than about 7.5% of it. Nothing when the holder is empty.
     void MakeDisplayCopy();
+    // Frees the display copy and has the next GetDisplayCopy rebuild it:
+    // what loads, turns or fits the page asks for a copy only a window
+    // draws, and a page recognised without one never pays for it.
+    void RenewDisplayCopy();
     // Rotates the held page by degrees (expand: the page grows to hold the
     // whole turned page; else it keeps its size and loses the corners),
     // keeping its first two colour-table entries, then UpdateRects and
-    // MakeDisplayCopy. 0, or the rotation's error.
+    // RenewDisplayCopy. 0, or the rotation's error.
     int RotatePage(double degrees, bool expand);
     // Writes the held page with the ink in set bits: appended as the last
     // page of an existing TIFF file when `append` is positive and the file
@@ -90,7 +94,9 @@ public:
     // The page's width and height; (0, 0) when empty.
     CSize GetPageSize() const;
 
-    ImageRecord* GetDisplayCopy() const { return m_pDisplay; }
+    // The display copy, rebuilt first when RenewDisplayCopy asked for it;
+    // null when none.
+    ImageRecord* GetDisplayCopy();
     ImageRecord** GetPageAddress() const { return m_ppPage; }
 
     // Result of the last operation.
@@ -111,6 +117,8 @@ private:
     void FreeDisplayCopy();
 
     ImageRecord* m_pDisplay = nullptr;
+    // RenewDisplayCopy ran since the copy was last built or freed.
+    bool m_bDisplayDue = false;
     // The address of m_pPage, which the record-level functions receive.
     ImageRecord** const m_ppPage;
 };

@@ -163,6 +163,31 @@ TEST_F(GearTest, AThinLineSurvivesAnEighthSizeDisplayCopy)
     EXPECT_EQ((copy->pixels + 10 * copy->stride)[0], 0x00);
 }
 
+TEST_F(GearTest, TheDisplayCopyShowsThePageAsHeldWhenAskedFor)
+{
+    RecordPtr page = PageWithSetBytes(64, 8, 8); // set bits, kept as paper
+    const std::string path = Save("paper.tif", page.get());
+    CGear holder;
+    ASSERT_EQ(holder.LoadPage(path.c_str(), 1, false), 0);
+    // Inked after the load, as an editing caller does, before anything
+    // draws the page: the copy drawn is the page now held.
+    FillImageRect(holder.m_pPage, 0, 0, 64, 8, 0);
+    const ImageRecord* copy = holder.GetDisplayCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(GetImageWidth(copy), 64);
+    EXPECT_EQ(copy->pixels[0], 0xFF);
+    EXPECT_EQ((copy->pixels + 7 * copy->stride)[7], 0xFF);
+    // Paper again and turned: the turn renews the copy from the turned page.
+    FillImageRect(holder.m_pPage, 0, 0, 64, 8, 1);
+    ASSERT_EQ(holder.RotatePage(1.0, false), 0);
+    copy = holder.GetDisplayCopy();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ((copy->pixels + 4 * copy->stride)[4], 0x00);
+    // Freed with the page, and none from an empty holder.
+    holder.FreeImages();
+    EXPECT_EQ(holder.GetDisplayCopy(), nullptr);
+}
+
 TEST_F(GearTest, SavePageWritesInkAsSetBitsAndAppends)
 {
     CGear holder;
