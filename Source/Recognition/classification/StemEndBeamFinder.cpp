@@ -71,6 +71,22 @@ int CStemEndBeamFinder::YAt(const CSlantBand& band, int x)
     return band.GetLeftY() + RoundedQuotient(rise * (x - left), right - left);
 }
 
+CRleColumnWindow& CStemEndBeamFinder::Window(int end) const
+{
+    std::unique_ptr<CRleColumnWindow>& window = m_windows[end];
+    if (window == nullptr) {
+        // The trials of an end reach two spaces along either side of the
+        // stem and their slopes and thicknesses about two and a half up and
+        // down from the end's row.
+        const CBox stem = RectToBox(m_stem.stemRect);
+        const int reach = 3 * m_space;
+        const int row = end == 0 ? stem.y : stem.y + stem.height;
+        window = std::make_unique<CRleColumnWindow>(
+            m_pRle, CBox{stem.x - reach, row - reach, stem.width + 2 * reach, 2 * reach});
+    }
+    return *window;
+}
+
 int CStemEndBeamFinder::CountAlong(const CSlantBand& band) const
 {
     if (m_pRle == nullptr)
@@ -85,7 +101,13 @@ int CStemEndBeamFinder::CountAlong(const CSlantBand& band) const
     // longer than the page is wide is not counted.
     if (line.x1 - line.x0 + 1 > m_pPage->GetPageWidth())
         return 0;
-    return std::max(0, m_pRle->CountBlackAlongLine(line, m_params.GetWorkBuffer(kStaveWorkBufferProfile)));
+    std::int16_t* buffer = m_params.GetWorkBuffer(kStaveWorkBufferProfile);
+    for (int end = 0; end < 2; ++end) {
+        CRleColumnWindow& window = Window(end);
+        if (window.Holds(line))
+            return std::max(0, window.CountAlongLine(line, buffer));
+    }
+    return std::max(0, m_pRle->CountBlackAlongLine(line, buffer));
 }
 
 int CStemEndBeamFinder::Density(const CSlantBand& band) const

@@ -7,9 +7,14 @@
 // are tried; every trial band is judged by its ink in parts per thousand
 // on the page's run-length image, and only bands lying wholly inside the
 // page are measured. Built on the stack per stem; borrows everything; the
-// counts go through the staff's work buffer 4.
+// counts go through the staff's work buffer 4. The bands near each end are
+// counted from a window of column sums round that end, which holds what
+// the slope trials measure; bands reaching past it go to the page.
 
 #include "Recognition/networks/SlantBand.h"
+#include "Recognition/page/RleColumnWindow.h"
+
+#include <memory>
 
 namespace ov {
 
@@ -67,12 +72,15 @@ public:
 
 private:
     int CountAlong(const CSlantBand& band) const;
+    // The window round end 0 (top) or 1 (bottom), made when first asked.
+    CRleColumnWindow& Window(int end) const;
 
     const CLocStem& m_stem;
     CLocPage* m_pPage;
     CLocStaveParams& m_params;
     const CRlePage* m_pRle = nullptr;
     int m_space = 0;
+    mutable std::unique_ptr<CRleColumnWindow> m_windows[2];
 };
 
 } // namespace ov

@@ -145,6 +145,11 @@ public:
     // leaves the page count 0. The total, 0 when x1 < x0, or -1 (nothing
     // written) when the band is over kRleMaxBandColumns columns long.
     std::int32_t CountBlackAlongLine(const TLineBand& band, std::int16_t* buffer) const;
+    // The row of the band's segment in each of its columns x0 .. x1
+    // (rows[x - x0]), the last point the segment's line walk reaches in
+    // that column; nothing when x1 < x0. CountBlackAlongLine counts from
+    // these rows.
+    static void LineRows(const TLineBand& band, std::int32_t* rows);
 
     // --- Profiles -----------------------------------------------------------
     // The ink of each row top .. bottom - 1 between left and right - 1 (the

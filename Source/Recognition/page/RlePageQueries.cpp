@@ -132,6 +132,33 @@ std::int32_t CRlePage::CountBlackByColumns(const CBox& box, std::int16_t* buffer
     return total;
 }
 
+void CRlePage::LineRows(const TLineBand& band, std::int32_t* rows)
+{
+    if (band.x1 < band.x0)
+        return;
+    std::fill(rows, rows + (std::int64_t(band.x1) - band.x0 + 1), band.y1);
+    const std::int64_t dx = std::int64_t(band.x1) - band.x0;
+    const std::int64_t dy = std::llabs(std::int64_t(band.y1) - band.y0);
+    const int sy = band.y0 < band.y1 ? 1 : -1;
+    std::int64_t error = dx - dy;
+    int x = band.x0;
+    std::int64_t y = band.y0;
+    for (std::int64_t steps = dx + dy; steps >= 0 && x <= band.x1; --steps) {
+        rows[x - band.x0] = static_cast<std::int32_t>(y);
+        if (x == band.x1 && y == band.y1)
+            break;
+        const std::int64_t twice = 2 * error;
+        if (twice > -dy) {
+            error -= dy;
+            ++x;
+        }
+        if (twice < dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
 std::int32_t CRlePage::CountBlackAlongLine(const TLineBand& band, std::int16_t* buffer) const
 {
     if (band.x1 < band.x0)
@@ -142,29 +169,7 @@ std::int32_t CRlePage::CountBlackAlongLine(const TLineBand& band, std::int16_t* 
     const int n = static_cast<int>(columns);
     // The y of the last point of the segment in each column.
     std::array<std::int32_t, kRleMaxBandColumns> ys;
-    std::fill(ys.begin(), ys.begin() + n, band.y1);
-    {
-        const std::int64_t dx = std::int64_t(band.x1) - band.x0;
-        const std::int64_t dy = std::llabs(std::int64_t(band.y1) - band.y0);
-        const int sy = band.y0 < band.y1 ? 1 : -1;
-        std::int64_t error = dx - dy;
-        int x = band.x0;
-        std::int64_t y = band.y0;
-        for (std::int64_t steps = dx + dy; steps >= 0 && x <= band.x1; --steps) {
-            ys[x - band.x0] = static_cast<std::int32_t>(y);
-            if (x == band.x1 && y == band.y1)
-                break;
-            const std::int64_t twice = 2 * error;
-            if (twice > -dy) {
-                error -= dy;
-                ++x;
-            }
-            if (twice < dx) {
-                error += dx;
-                y += sy;
-            }
-        }
-    }
+    LineRows(band, ys.data());
     const int thickness = static_cast<std::int16_t>(band.thickness);
     const int width = GetWidth();
     const int height = GetHeight();
