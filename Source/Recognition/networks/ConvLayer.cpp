@@ -22,9 +22,34 @@ int Stride(int input, int kernel, int output)
     return output == 1 ? 0 : (input - kernel) / (output - 1);
 }
 
-// Neurons of one map summed side by side: each keeps its own order of terms,
-// and the independent sums keep the processor busy.
-constexpr int kBlock = 8;
+// The sums of `width` maps side by side at `positions` neuron positions
+// (position q's reading from bases[q]), into sums[q * width + b]: each map
+// keeps its own order of terms (every sum is the one the header's layout
+// defines, term for term), and the maps' weights of a connection lie next
+// to each other in the pass's copy, `row` apart from the next connection's,
+// which the compiler sums a vector at a time; the several positions keep
+// enough independent sums going.
+template <int width, int positions>
+void SumMapBlock(const float* weights, std::size_t row, const float* const* bases, const int* offsets, int fanIn,
+                 float* sums)
+{
+    float block[positions][width] = {};
+    for (int c = 0; c < fanIn; ++c, weights += row) {
+        for (int q = 0; q < positions; ++q) {
+            const float value = bases[q][offsets[c]];
+            for (int b = 0; b < width; ++b)
+                block[q][b] += weights[b] * value;
+        }
+    }
+    for (int q = 0; q < positions; ++q)
+        std::copy(block[q], block[q] + width, sums + q * width);
+}
+
+// A layer of few maps sums them in one narrow block at four positions at a
+// time; wider layers in blocks of 32 at one.
+constexpr int kNarrowBlock = 8;
+constexpr int kNarrowPositions = 4;
+constexpr int kWideBlock = 32;
 
 } // namespace
 
@@ -106,23 +131,44 @@ void ConvLayer::Forward(const float* input)
 {
     const int fanIn = FanIn();
     const int neurons = m_width * m_height;
+    const int width = m_maps <= kNarrowBlock ? kNarrowBlock : kWideBlock;
+    const int blocks = (m_maps + width - 1) / width;
+    const std::size_t row = static_cast<std::size_t>(blocks) * width;
+    // The weights connection by connection, the maps' side by side (made
+    // each pass, since a trainer changes the weights between passes).
+    m_byConnection.assign(static_cast<std::size_t>(fanIn) * row, 0.0f);
     for (int m = 0; m < m_maps; ++m) {
         const float* weights = m_weights.data() + static_cast<std::size_t>(m) * fanIn;
-        float* outputs = m_outputs.data() + static_cast<std::size_t>(m) * neurons;
-        for (int p0 = 0; p0 < neurons; p0 += kBlock) {
-            const int count = std::min(kBlock, neurons - p0);
-            float sums[kBlock] = {};
-            const float* bases[kBlock] = {};
-            for (int b = 0; b < count; ++b)
-                bases[b] = input + m_inputBases[static_cast<std::size_t>(p0 + b)];
-            for (int c = 0; c < fanIn; ++c) {
-                const float weight = weights[c];
-                const int offset = m_connectionOffsets[static_cast<std::size_t>(c)];
-                for (int b = 0; b < count; ++b)
-                    sums[b] += weight * bases[b][offset];
+        for (int c = 0; c < fanIn; ++c)
+            m_byConnection[static_cast<std::size_t>(c) * row + static_cast<std::size_t>(m)] = weights[c];
+    }
+    const int* offsets = m_connectionOffsets.data();
+    const int step = width == kNarrowBlock ? kNarrowPositions : 1;
+    float sums[kNarrowPositions * kNarrowBlock + kWideBlock] = {};
+    for (int p = 0; p < neurons; p += step) {
+        const int count = std::min(step, neurons - p);
+        const float* bases[kNarrowPositions] = {};
+        for (int q = 0; q < count; ++q)
+            bases[q] = input + m_inputBases[static_cast<std::size_t>(p + q)];
+        for (int block = 0; block < blocks; ++block) {
+            const int first = block * width;
+            const float* weights = m_byConnection.data() + static_cast<std::size_t>(first);
+            if (width == kWideBlock)
+                SumMapBlock<kWideBlock, 1>(weights, row, bases, offsets, fanIn, sums);
+            else if (count == kNarrowPositions)
+                SumMapBlock<kNarrowBlock, kNarrowPositions>(weights, row, bases, offsets, fanIn, sums);
+            else {
+                for (int q = 0; q < count; ++q)
+                    SumMapBlock<kNarrowBlock, 1>(weights, row, bases + q, offsets, fanIn, sums + q * kNarrowBlock);
             }
-            for (int b = 0; b < count; ++b)
-                outputs[p0 + b] = std::tanh(sums[b] + m_biases[static_cast<std::size_t>(m)]);
+            const int maps = std::min(width, m_maps - first);
+            for (int q = 0; q < count; ++q) {
+                for (int b = 0; b < maps; ++b) {
+                    const int m = first + b;
+                    m_outputs[static_cast<std::size_t>(m) * neurons + static_cast<std::size_t>(p + q)] =
+                        std::tanh(sums[q * width + b] + m_biases[static_cast<std::size_t>(m)]);
+                }
+            }
         }
     }
 }

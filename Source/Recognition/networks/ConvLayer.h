@@ -76,6 +76,8 @@ private:
     // a start per neuron and an offset per connection.
     std::vector<int> m_inputBases;
     std::vector<int> m_connectionOffsets;
+    // The forward pass's copy of the weights by connection.
+    std::vector<float> m_byConnection;
 };
 
 } // namespace ov::tarvix

@@ -109,6 +109,44 @@ TEST(LearnedNetTest, ForwardPassFollowsTheLayerFormulas)
     }
 }
 
+// However the layers group their neurons for speed, each neuron's sum is
+// the formula's, term by term in its order: the outputs are the reference's
+// to the last bit (a classification near a tie must not turn with a build).
+TEST(LearnedNetTest, ForwardPassSumsEveryNeuronInTheFormulasOrder)
+{
+    for (unsigned seed : {4u, 5u, 6u, 7u}) {
+        SCOPED_TRACE(seed);
+        const std::vector<float> blob = test::RandomBlob(13, seed);
+        BlobNet net(blob, Codes(13));
+        ASSERT_TRUE(net.Load());
+        const Image image = RandomImage(29, 29, seed + 200);
+        EXPECT_EQ(net.Forward(image), ReferenceForward(blob, image, 13));
+    }
+}
+
+// A trainer changes the weights in place between passes: the next pass
+// sums with the changed weights of every layer.
+TEST(LearnedNetTest, WeightsChangedInPlaceReachTheNextPass)
+{
+    std::vector<float> blob = test::RandomBlob(10, 8);
+    BlobNet net(blob, Codes(10));
+    ASSERT_TRUE(net.Load());
+    const Image image = RandomImage(29, 29, 300);
+    const std::vector<float> before = net.Forward(image);
+    ASSERT_EQ(before, ReferenceForward(blob, image, 10));
+    net.FirstConvolution().Weights()[3] += 0.25f;
+    blob[test::kFirstWeightsAt + 3] += 0.25f;
+    net.SecondConvolution().Weights()[100] -= 0.25f;
+    blob[test::kSecondWeightsAt + 100] -= 0.25f;
+    net.FirstFull().Weights()[7 * 1250 + 11] += 0.5f;
+    blob[test::kThirdWeightsAt + 7 * 1251 + 11] += 0.5f;
+    net.SecondFull().Weights()[4 * 100 + 9] -= 0.5f;
+    blob[test::kFourthWeightsAt + 4 * 101 + 9] -= 0.5f;
+    const std::vector<float> after = net.Forward(image);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, ReferenceForward(blob, image, 10));
+}
+
 TEST(LearnedNetTest, ConfidenceIsTheGapOfTheTwoBestCappedAtOneAndAHalfTenth)
 {
     const struct {
