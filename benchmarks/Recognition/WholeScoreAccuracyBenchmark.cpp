@@ -16,8 +16,11 @@
 // Counters per score: pages, failed_pages (those the job could not
 // recognise, each named on standard error), truth, found, matched,
 // precision, recall, F1, F1_shift and shift (quarter notes) of the best
-// shift, and seconds per page; the "overall" row of each engraver and kind
-// sums the scores run.
+// shift, seconds per page, and the slowest page's seconds (s_slowest_page:
+// its own recognition with an even share of the score's merging and
+// finishing, which the goal of a page under 2 s on one core judges; run
+// the benchmark under taskset on one core for it); the "overall" row of
+// each engraver and kind sums the scores run, its slowest page of them all.
 //
 // Run by hand from the build folder (release build with benchmarks); the
 // whole set takes minutes, a filter runs a part of it:
@@ -101,6 +104,7 @@ struct SOverall {
     int matched = 0;
     int matchedShifted = 0;
     double seconds = 0.0;
+    double slowest = 0.0;
     int clefsWrong = 0;
     int keysWrong = 0;
     int timesWrong = 0;
@@ -152,7 +156,8 @@ SReadPlace PlaceOf(const CMidiNote& note)
 // standard error. False when no page was recognised or the performance
 // could not be written (the score then found no note).
 bool RecognisePages(const SScorePages& score, const CScore* file, const QString& performance, ReadPlaces& places,
-                    double& seconds, int& failed, test::SSignatureComparison& signs, QString& error)
+                    double& seconds, double& slowest, int& failed, test::SSignatureComparison& signs,
+                    QString& error)
 {
     CPageFilesRecognition recognition;
     for (const QString& page : score.pages) {
@@ -170,6 +175,10 @@ bool RecognisePages(const SScorePages& score, const CScore* file, const QString&
         ++failed;
     });
     seconds = timer.nsecsElapsed() / 1e9;
+    const std::vector<double>& pages = recognition.GetPageSeconds();
+    slowest = pages.empty() ? 0.0
+                            : *std::max_element(pages.begin(), pages.end())
+                                  + recognition.GetFinishSeconds() / static_cast<double>(pages.size());
     if (!read) {
         error = QStringLiteral("no page was recognised");
         return false;
@@ -259,6 +268,7 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     test::SPlayedNotes found;
     ReadPlaces places;
     double seconds = 0.0;
+    double slowest = 0.0;
     int failed = 0;
     test::SSignatureComparison signs;
     for (auto _ : state) {
@@ -266,7 +276,8 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
         found = test::SPlayedNotes();
         failed = 0;
         signs = test::SSignatureComparison();
-        if (!RecognisePages(score, fileRead ? &file : nullptr, performance, places, seconds, failed, signs, error)
+        if (!RecognisePages(score, fileRead ? &file : nullptr, performance, places, seconds, slowest, failed, signs,
+                            error)
             || !test::ReadPlayedNotes(performance, found, error)) {
             std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), error.toLocal8Bit().constData());
             found = test::SPlayedNotes();
@@ -293,6 +304,7 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     state.counters["F1_shift"] = shifted.F1();
     state.counters["shift"] = shifted.shift;
     state.counters["s_per_page"] = seconds / pages;
+    state.counters["s_slowest_page"] = slowest;
     if (fileRead) {
         state.counters["clef_wrong"] = signs.clefs;
         state.counters["key_wrong"] = signs.keys;
@@ -307,6 +319,7 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     overall.matched += strict.matched;
     overall.matchedShifted += shifted.matched;
     overall.seconds += seconds;
+    overall.slowest = std::max(overall.slowest, slowest);
     overall.clefsWrong += signs.clefs;
     overall.keysWrong += signs.keys;
     overall.timesWrong += signs.times;
@@ -332,6 +345,7 @@ void BM_WholeScoreAccuracyOverall(benchmark::State& state, const std::string& ke
     state.counters["F1"] = F1(overall.matched, overall.truth, overall.found);
     state.counters["F1_shift"] = F1(overall.matchedShifted, overall.truth, overall.found);
     state.counters["s_per_page"] = overall.seconds / overall.pages;
+    state.counters["s_slowest_page"] = overall.slowest;
     state.counters["clef_wrong"] = overall.clefsWrong;
     state.counters["key_wrong"] = overall.keysWrong;
     state.counters["time_wrong"] = overall.timesWrong;

@@ -6,8 +6,10 @@
 #include "Recognition/RecogItem.h"
 #include "Recognition/builder/RecognitionJob.h"
 #include "Recognition/RecognitionPipeline.h"
+#include "Score/Progress.h"
 #include "Score/Score.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 
 #include <memory>
@@ -24,6 +26,37 @@ CString Utf8(const QString& text)
 {
     return CString(text.toUtf8().constData());
 }
+
+// The job's progress, headless: only the clock of each finished page (the
+// job counts them under its lock) and no worker bars.
+class CPageClock : public IParallelProgress {
+public:
+    explicit CPageClock(std::vector<double>& seconds) : m_seconds(seconds) { m_clock.start(); }
+
+    // The seconds since the last page ended.
+    double Lap()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const double lap = double(now - m_last) / 1e9;
+        m_last = now;
+        return lap;
+    }
+
+    IProgress* WorkerProgress(int) const override { return nullptr; }
+    void ResetWorker(int) override {}
+    void AddFinishedUnit() override { m_seconds.push_back(Lap()); }
+    void SetFinishedUnits(int) override {}
+    void SetTotalUnits(int) override {}
+    void RestartClock() override {}
+    void SetMessageId(int) override {}
+    bool IsCancelled() const override { return false; }
+    void CancelAll() override {}
+
+private:
+    std::vector<double>& m_seconds;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+};
 
 } // namespace
 
@@ -80,6 +113,8 @@ bool CPageFilesRecognition::Recognise(CScore& score, const SRecognitionOptions& 
                                       const TFailedPage& failed)
 {
     g_bLowResolutionPages.store(false);
+    m_pageSeconds.clear();
+    CPageClock clock(m_pageSeconds);
     CRecognitionJob job(&score, &m_list, 0, options);
     job.SetWorkerCount(workers);
     job.SetQuestion([&failed](const CString& text, const CString&) {
@@ -87,10 +122,11 @@ bool CPageFilesRecognition::Recognise(CScore& score, const SRecognitionOptions& 
             failed(text.ToQString());
         return IDOK;
     });
-    const bool recognised = job.Run(nullptr) != 0;
+    const bool recognised = job.Run(&clock) != 0;
     m_lowResolution = g_bLowResolutionPages.load();
     if (recognised)
         score.Relayout(nullptr);
+    m_finishSeconds = clock.Lap();
     return recognised;
 }
 

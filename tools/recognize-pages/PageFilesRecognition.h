@@ -14,6 +14,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <vector>
 
 namespace ov {
 
@@ -43,6 +44,11 @@ public:
     // Whether the last run corrected a page that stated too low a
     // resolution for its size.
     bool HadLowResolutionPages() const { return m_lowResolution; }
+    // The seconds of the last run: each page's in the order the pages ended
+    // (page order with one worker), from the run's start or the end of the
+    // page before, and the score's merging and finishing after the last.
+    const std::vector<double>& GetPageSeconds() const { return m_pageSeconds; }
+    double GetFinishSeconds() const { return m_finishSeconds; }
 
 private:
     bool AddPage(const QString& path, int page);
@@ -51,6 +57,8 @@ private:
     int m_pages = 0;
     bool m_lowResolution = false;
     CRecogList m_list;
+    std::vector<double> m_pageSeconds;
+    double m_finishSeconds = 0.0;
 };
 
 } // namespace ov
