@@ -201,21 +201,16 @@ TEST(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
     EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
 }
 
-TEST(RecognitionEndToEndTest, ABeamLyingAlongAStaffLineIsNoHeadAtItsStemsEnd)
+// The chorale of eight staves (three trumpets and the timpani rest a quarter
+// in the pickup) opens its four voices with a quarter's pickup and no rest.
+void ExpectAQuarterPickupWithoutRestsInTheVoices(const char* page)
 {
-    // A scanned chorale of eight staves (three trumpets and the timpani rest
-    // a quarter in the pickup) whose tenor opens with two beamed eighths;
-    // their beam lies along the staff's top line, and the scan's blur merged
-    // the two into one band that read as a filled head at the top of the
-    // second stem. With a head at either end that stem was dropped: the
-    // pickup became a quarter and an eighth rest, and every later note came
-    // an eighth late.
     ASSERT_TRUE(RegisterNotationFont());
     const CDefaultApplicationValues settings;
     CHeadlessScoreDocument document;
     CScore score;
     score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-scanned-bwv149.7-1.tif") }, score));
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage(page) }, score));
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 2);
@@ -229,6 +224,18 @@ TEST(RecognitionEndToEndTest, ABeamLyingAlongAStaffLineIsNoHeadAtItsStemsEnd)
     EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
 }
 
+TEST(RecognitionEndToEndTest, ABeamLyingAlongAStaffLineIsNoHeadAtItsStemsEnd)
+{
+    // A scanned chorale of eight staves (three trumpets and the timpani rest
+    // a quarter in the pickup) whose tenor opens with two beamed eighths;
+    // their beam lies along the staff's top line, and the scan's blur merged
+    // the two into one band that read as a filled head at the top of the
+    // second stem. With a head at either end that stem was dropped: the
+    // pickup became a quarter and an eighth rest, and every later note came
+    // an eighth late.
+    ExpectAQuarterPickupWithoutRestsInTheVoices("lilypond-scanned-bwv149.7-1.tif");
+}
+
 TEST(RecognitionEndToEndTest, TheCurlOfABracketCrossingTheSystemsBarlineIsNoRest)
 {
     // The clean page of the same chorale: the curl that ends the voices'
@@ -237,23 +244,7 @@ TEST(RecognitionEndToEndTest, TheCurlOfABracketCrossingTheSystemsBarlineIsNoRest
     // network read it as the lower part of a quarter rest cut by a staff
     // line; the bass's pickup grew to two quarters and every later note
     // came a quarter late.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-bwv149.7-1.tif") }, score));
-    const CSystemManager* grid = FirstGrid(score);
-    ASSERT_NE(grid, nullptr);
-    ASSERT_GE(grid->GetSystemCount(), 2);
-    const CSystem* pickup = grid->GetSystem(0);
-    ASSERT_EQ(pickup->GetMeasureCount(), 8);
-    for (int row = 3; row < 7; ++row) {
-        const CMeasure* measure = pickup->GetMeasure(row);
-        ASSERT_NE(measure, nullptr);
-        EXPECT_EQ(RestCount(*measure), 0) << "a rest in the pickup of the voice on staff " << row + 1;
-    }
-    EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+    ExpectAQuarterPickupWithoutRestsInTheVoices("lilypond-bwv149.7-1.tif");
 }
 
 TEST(RecognitionEndToEndTest, TheCrossbarOfANaturalIsNoDotOfTheNoteBeforeIt)
