@@ -165,6 +165,34 @@ TEST(RecognitionEndToEndTest, TheFlagsOfAChordsDownStemBesideTheClefAreNoKeyFlat
         EXPECT_EQ(page.Pitches(bar, 0).count(70), 0u) << "bar " << bar;
 }
 
+TEST(RecognitionEndToEndTest, TheTwoUprightsOfAKeySharpAreNoTwoFlats)
+{
+    // The cello's key of one sharp opens the third system (bar 20), a
+    // whole rest after it. The flat series took the sharp's left upright
+    // for a flat's stem and its right one, half a space on, for the next
+    // flat's, the network calling both boxes flats: the cello read two
+    // flats from there on.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({EngravedPage("verovio-haydn-op74no1-ii-2.tif")}, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetStaffCount(), 4);
+    ASSERT_EQ(grid->GetSystemCount(), 28);
+    for (int bar = 1; bar <= grid->GetSystemCount(); ++bar) {
+        const CSystem* column = grid->GetSystem(bar - 1);
+        for (int row = 0; row < column->GetMeasureCount(); ++row) {
+            const CMeasure* measure = column->GetMeasure(row);
+            ASSERT_NE(measure, nullptr);
+            const CKeySignatureChunk* key = measure->GetKeySignature();
+            EXPECT_TRUE(key != nullptr && key->GetMidiKey() == 1) << "staff " << row + 1 << ", bar " << bar;
+        }
+    }
+}
+
 TEST(RecognitionEndToEndTest, ASlurFromAChordOverTheStaffIsNoEndingBracket)
 {
     // A long slur leaves the top of a chord high over the upper staff at

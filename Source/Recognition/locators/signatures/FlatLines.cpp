@@ -103,6 +103,11 @@ bool PassesFlatTests(const CLocStave& stave, const CBox& line, const TFlatTest* 
     return true;
 }
 
+bool BesidePreviousFlat(const CBox& line, const CBox& previous, int s)
+{
+    return line.x >= previous.x + (2 * s + 2) / 3;
+}
+
 CBox FindFlatLine(const CLocStave& stave, int x0, int w, const TFlatTestBlock& block, const CBox& previous,
                   const CBox& band)
 {
@@ -114,6 +119,8 @@ CBox FindFlatLine(const CLocStave& stave, int x0, int w, const TFlatTestBlock& b
         if (line.x >= x0 + w)
             return {};
         if (!band.IsEmpty() && !RowsOverlap(line, band))
+            continue;
+        if (!previous.IsEmpty() && !BesidePreviousFlat(line, previous, s))
             continue;
         const bool firstOrFar = previous.IsEmpty() || previous.x + s + 1 < line.x;
         if (firstOrFar && !PassesFlatTests(stave, line, block.listB.data(), std::min(block.countB, 11)))

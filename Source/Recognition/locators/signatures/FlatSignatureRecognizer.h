@@ -67,9 +67,16 @@ bool PassesFlatTests(const CLocStave& stave, const CBox& line, const TFlatTest* 
 // The first long line of the staff in the range (left to right, x above
 // the range's first column) whose rows meet Q's when Q is given and which
 // passes the block's tests (list B too when P is empty or the line lies
-// more than s + 1 right of P); empty when none.
+// more than s + 1 right of P) and, when P is given, stands beside it as
+// the next flat; empty when none.
 CBox FindFlatLine(const CLocStave& stave, int x0, int w, const TFlatTestBlock& block, const CBox& previous,
                   const CBox& band);
+// Whether the line may be the upright of the flat after the one whose
+// upright (or box) is P: a key's flats stand side by side, each upright
+// right of the belly before it, about a space on; the two uprights of a
+// sharp, half a space apart, are no two flats however the network answers
+// for boxes around them.
+bool BesidePreviousFlat(const CBox& line, const CBox& previous, int s);
 // Whether a flat on a line (even step) shows ink just above the line right
 // of its stem; always true in a space.
 bool HasFlatBelly(const CLocStave& stave, const CBox& candidate, const CBox& line, int p);

@@ -74,7 +74,8 @@ int TrebleFlatSignatureRecognizer::FindInStaff(CLocStave& stave, TKeySigList& li
             if (!InWindow(line, line1, s))
                 break;
             const bool far = line.x > line1.x + s + 1;
-            const bool passes = (!far || Passes(stave, line, kLevels[1].farOnly)) && Passes(stave, line, kLevels[1].always);
+            const bool passes = BesidePreviousFlat(line, line1, s) && (!far || Passes(stave, line, kLevels[1].farOnly))
+                && Passes(stave, line, kLevels[1].always);
             if (passes) {
                 boxes[0] = ClassifyFlat(stave, line1, kLevels[0].step, kLevels[0].stemCheck);
                 boxes[1] = boxes[0].IsEmpty() ? CBox{} : ClassifyFlat(stave, line, kLevels[1].step, false);
@@ -97,7 +98,7 @@ int TrebleFlatSignatureRecognizer::FindInStaff(CLocStave& stave, TKeySigList& li
                 const CBox& line = lineAt(i);
                 if (!InWindow(line, previous, s))
                     break;
-                if (!LineRowsOverlap(line, overlap))
+                if (!LineRowsOverlap(line, overlap) || !BesidePreviousFlat(line, previous, s))
                     continue;
                 const bool far = line.x > previous.x + s + 1;
                 if ((far && !Passes(stave, line, rule.farOnly)) || !Passes(stave, line, rule.always))
