@@ -1,5 +1,6 @@
 #include "BenchmarkPage.h"
 
+#include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Records/ImageScaling.h"
 #include "ImageEditor/TestPages.h"
@@ -43,6 +44,14 @@ const ImageRecord* BenchmarkGreyPage()
         return record;
     }();
     return grey.get();
+}
+
+ImageRecord* NewHeldBenchmarkPage()
+{
+    ImageRecord* copy = NewImageRecord();
+    CopyImage(copy, BenchmarkPage());
+    InvertRecord(copy);
+    return copy;
 }
 
 } // namespace ov

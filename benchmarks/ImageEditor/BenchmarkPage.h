@@ -15,5 +15,8 @@ constexpr int kBenchmarkPageHeight = 3508;
 
 const ImageRecord* BenchmarkPage();
 const ImageRecord* BenchmarkGreyPage();
+// A new copy of the page with paper in set bits, as a recognition worker
+// holds a page; the caller owns it.
+ImageRecord* NewHeldBenchmarkPage();
 
 } // namespace ov

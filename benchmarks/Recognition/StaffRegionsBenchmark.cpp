@@ -18,12 +18,7 @@ namespace {
 
 ImageRecord* HeldRegionsPage()
 {
-    static ImageRecord* held = [] {
-        ImageRecord* copy = NewImageRecord();
-        CopyImage(copy, BenchmarkPage());
-        InvertRecord(copy);
-        return copy;
-    }();
+    static ImageRecord* held = NewHeldBenchmarkPage();
     return held;
 }
 

@@ -17,12 +17,7 @@ namespace {
 // The benchmark page inverted into the held convention; built once.
 ImageRecord* HeldBenchmarkPage()
 {
-    static ImageRecord* held = [] {
-        ImageRecord* copy = NewImageRecord();
-        CopyImage(copy, BenchmarkPage());
-        InvertRecord(copy);
-        return copy;
-    }();
+    static ImageRecord* held = NewHeldBenchmarkPage();
     return held;
 }
 

@@ -20,12 +20,7 @@ namespace {
 
 ImageRecord* HeldKeyPage()
 {
-    static ImageRecord* held = [] {
-        ImageRecord* copy = NewImageRecord();
-        CopyImage(copy, BenchmarkPage());
-        InvertRecord(copy);
-        return copy;
-    }();
+    static ImageRecord* held = NewHeldBenchmarkPage();
     return held;
 }
 

@@ -24,12 +24,7 @@ namespace {
 
 ImageRecord* HeldTimeSignaturePage()
 {
-    static ImageRecord* held = [] {
-        ImageRecord* copy = NewImageRecord();
-        CopyImage(copy, BenchmarkPage());
-        InvertRecord(copy);
-        return copy;
-    }();
+    static ImageRecord* held = NewHeldBenchmarkPage();
     return held;
 }
 

@@ -21,12 +21,7 @@ namespace {
 
 ImageRecord* HeldLedgerPage()
 {
-    static ImageRecord* held = [] {
-        ImageRecord* copy = NewImageRecord();
-        CopyImage(copy, BenchmarkPage());
-        InvertRecord(copy);
-        return copy;
-    }();
+    static ImageRecord* held = NewHeldBenchmarkPage();
     return held;
 }
 
