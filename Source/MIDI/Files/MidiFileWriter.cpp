@@ -125,8 +125,6 @@ bool CMidiFileWriter::WriteEvent(int index, const CMidiTrackEvent* event, LONG t
 {
     if (index < 0 || index >= static_cast<int>(m_records.size()) || event == nullptr)
         return Fail(kEventFailed);
-    if (!event->CanEdit(m_mode == kModeNotation))
-        return true;
     TTrackRecord& record = m_records[static_cast<std::size_t>(index)];
     const int start = m_buffer.GetPosition();
     const LONG delta = std::max<LONG>(time - record.lastTime, 0);

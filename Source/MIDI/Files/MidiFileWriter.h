@@ -99,7 +99,8 @@ private:
     bool WriteSingleTrack();
     bool WriteTrackHeaders();
     bool WriteHeader();
-    // The event's bytes after the delta time from the record's last event.
+    // The event's bytes after the delta time from the record's last event;
+    // the callers decide whether the mode writes it.
     bool WriteEvent(int index, const CMidiTrackEvent* event, LONG time);
 
     // The fixed first track of the first part, then every track that is not

@@ -97,7 +97,16 @@ bool CMidiFileWriter::WriteStep(
         return EndPending(walk.record, pending, time);
     }
     CMidiTrackEvent* event = position.event;
-    if (event == nullptr || !event->CanEdit(m_mode == kModeNotation))
+    if (event == nullptr)
+        return true;
+    const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event);
+    const auto* owner = end != nullptr ? dynamic_cast<const CMidiNote*>(end->GetOwner()) : nullptr;
+    const CMidiNote* first = owner != nullptr ? owner->GetFirstTiePiece() : nullptr;
+    // The end of a chain whose note-on was written is written too, even
+    // when its last piece is one the mode leaves out (a piece of no length
+    // at its measure's end): else the note would sound to the file's end.
+    const bool endsPending = first != nullptr && std::find(pending.begin(), pending.end(), first) != pending.end();
+    if (!endsPending && !event->CanEdit(m_mode == kModeNotation))
         return true;
     if (IsEndOfTrack(*event)) {
         walk.endOfTrack = event;
@@ -115,13 +124,11 @@ bool CMidiFileWriter::WriteStep(
             if (m_noteObserver)
                 m_noteObserver(*note, time);
         }
-    } else if (const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(event)) {
+    } else if (end != nullptr) {
         if (walk.silentEnds.erase(event) > 0)
             return true;
-        if (const auto* owner = dynamic_cast<const CMidiNote*>(end->GetOwner())) {
-            const CMidiNote* first = owner->GetFirstTiePiece();
+        if (first != nullptr)
             pending.erase(std::remove(pending.begin(), pending.end(), first), pending.end());
-        }
     }
     return WriteEvent(walk.record, event, time);
 }

@@ -1,7 +1,8 @@
 // The MIDI file writer: the chunks and their order, the bytes of events,
 // the end-of-track events, repeats unfolded with their ties, the notation
 // mode, failures that leave the old file, the note-ons an observer hears,
-// and unisons written once when asked.
+// unisons written once when asked, and a tie's note ended where its last
+// piece is one the mode leaves out.
 
 #include "MIDI/Files/MidiFileWriter.h"
 
@@ -256,6 +257,24 @@ TEST_F(MidiFileWriterTest, ARepeatIsWrittenTwiceWithItsTieEndedAtTheJump)
                                          + at(5 * L + L / 2));
     EXPECT_EQ(CountEndsOfTrack(file.chunks[1]), 1);
     EXPECT_TRUE(IsEndOfTrack(file.chunks[1].back()));
+}
+
+TEST_F(MidiFileWriterTest, ATieEndingInAPieceOfNoLengthAtTheBarlineStillEndsItsNote)
+{
+    // A recognised measure fuller than its signature leaves a tie's last
+    // piece with no length at the measure's end; the mode leaves such a
+    // piece out, but the note the chain started must still end.
+    MidiOnlyModel m({ { 4, 4 } });
+    const LONG L = m.Measure(0, 1)->GetLength();
+    CMidiNote* first = AddNote(*m.Measure(0, 1), m.model, L - 10, 10, 84);
+    CMidiNote* last = AddNote(*m.Measure(0, 1), m.model, L, 0, 84);
+    ASSERT_TRUE(first->SetNextTie(last));
+    ASSERT_FALSE(last->CanEdit(false)) << "the piece the mode leaves out";
+
+    const ParsedFile file = WriteAndParse(m.model);
+    ASSERT_EQ(file.error, "");
+    ASSERT_EQ(file.chunks.size(), 2u);
+    EXPECT_EQ(Notes(file.chunks[1]), "+84@" + std::to_string(L - 10) + " -84@" + std::to_string(L));
 }
 
 TEST_F(MidiFileWriterTest, TheNoteObserverHearsEachNoteOnAtTheTimeWritten)
