@@ -249,7 +249,7 @@ bool CMidiPlayer::Fill()
         const int status = event.GetStatus();
         const int count = event.GetMessageCount();
         if (first == 1) {
-            if (Skips(event, time))
+            if (Skips(event, time) && !EndsSoundingNote(position))
                 continue;
             if (IsFull()) {
                 m_resumeIndex = 1;
@@ -272,6 +272,18 @@ bool CMidiPlayer::Fill()
             Put(queued, event.GetMessage(index), 0, &AddRecord(sent), false);
         }
     }
+}
+
+bool CMidiPlayer::EndsSoundingNote(const TMidiEventPos& position)
+{
+    const auto* end = dynamic_cast<const CMidiDurationEndEvent*>(position.event);
+    auto* note = end != nullptr ? dynamic_cast<CMidiNote*>(end->GetOwner()) : nullptr;
+    const std::vector<CMidiNote*>* sounding = note != nullptr ? SoundingOf(position) : nullptr;
+    if (sounding == nullptr)
+        return false;
+    // The chain was struck at its first tie piece.
+    const CMidiTrackEvent* head = note->GetFirstTiePiece()->GetChainHead();
+    return std::find(sounding->begin(), sounding->end(), head) != sounding->end();
 }
 
 bool CMidiPlayer::AcceptNoteOff(const TMidiEventPos& position)

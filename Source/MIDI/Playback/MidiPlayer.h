@@ -96,6 +96,9 @@ private:
     bool IsFull() const;
     // Whether the fill steps over the event (Fill's skip rules).
     bool Skips(const CMidiTrackEvent& event, LONG time) const;
+    // Whether the event ends a chain the player struck: its end is sent
+    // even where its last piece is one the fill steps over.
+    bool EndsSoundingNote(const TMidiEventPos& position);
     bool AcceptNoteOff(const TMidiEventPos& position);
     bool FlushSoundingNotes(LONG time, const TMidiEventPos& marker);
     bool LoopOrEnd(LONG time);

@@ -1,6 +1,7 @@
 // The player's buffer entries read back: two parts through a repeat and a
 // D.C., overlapping notes of one pitch (also two voices of an imported score
-// on one key), a tie over a repeat's end, what is left unsent, a fill cut
+// on one key), a tie ending in a piece the player leaves out, a tie over a
+// repeat's end, what is left unsent, a fill cut
 // inside an event, a loop over the whole piece, and the taken entries that
 // light notes up (a stale one after a reset dropped).
 
@@ -117,6 +118,21 @@ TEST_F(MidiPlayerTest, OverlappingNotesOfOnePitchSendOnlyTheLaterNoteOff)
     const std::vector<Timed> got = Messages(FirstFill(TransportOf(score)));
     EXPECT_EQ(got, (std::vector<Timed>{ { 0, NoteOn(60) }, { 50, NoteOn(60) }, { 60, NoteOn(61) },
                                         { 70, NoteOff(61) }, { 150, NoteOff(60) } }));
+}
+
+TEST_F(MidiPlayerTest, ATieEndingInAPieceOfNoLengthAtTheBarlineStillEndsItsNote)
+{
+    // A recognised measure fuller than its signature leaves a tie's last
+    // piece with no length at the measure's end: the player leaves the
+    // piece out, but the key struck must still be released.
+    test::PlaybackScore score(2, 1, &document);
+    const LONG L = score.MidiSystem(0)->GetLength();
+    CMidiNote* first = Note(score, 0, 0, L - 10, 10, 84);
+    CMidiNote* last = Note(score, 0, 0, L, 0, 84);
+    ASSERT_TRUE(first->SetNextTie(last));
+    ASSERT_FALSE(last->CanEdit(false)) << "the piece the player leaves out";
+    const std::vector<Timed> got = Messages(FirstFill(TransportOf(score)));
+    EXPECT_EQ(got, (std::vector<Timed>{ { L - 10, NoteOn(84) }, { L, NoteOff(84) } }));
 }
 
 // Two voices of a MusicXML file sound one key at once: the import keeps a
