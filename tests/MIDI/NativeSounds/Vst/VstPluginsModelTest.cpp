@@ -90,7 +90,7 @@ TEST_F(VstPluginsModelTest, FilesThatAreNoNewInstrumentAreRefused)
 // refused, and this process goes on.
 TEST_F(VstPluginsModelTest, APluginThatHangsInTheProbeIsRefused)
 {
-    CVstPluginsModel::SetProbeTimeout(3000);
+    CVstPluginsModel::SetProbeTimeout(500);
     const bool added = m_model.AddPluginFile(Path("TestVstHang"));
     const std::optional<VstProbeResult> probed = CVstPluginsModel::Probe(QString::fromStdString(VstPluginPath("TestVstHang")));
     CVstPluginsModel::SetProbeTimeout(0);
