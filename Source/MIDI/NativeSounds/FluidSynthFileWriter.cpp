@@ -13,13 +13,13 @@
 
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <chrono>
 
 namespace ov {
 
 namespace {
 
-constexpr auto kProgressInterval = std::chrono::milliseconds(201);
 constexpr const char* kRawFileType = "raw";
 constexpr const char* kDefaultSoundfont = "FluidR3_GM.sf2";
 
@@ -121,18 +121,21 @@ void CFluidSynthFileWriter::RenderFile(IProgress* progress)
     auto lastLook = std::chrono::steady_clock::now();
     while (player->IsPlaying()) {
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastLook >= kProgressInterval) {
+        if (now - lastLook >= m_progressInterval) {
             if (progress != nullptr && progress->IsCancelled())
                 break;
             int current = 0;
             int total = 0;
             player->GetTicks(current, total);
-            if (progress != nullptr) {
+            // The player knows the file's length only once it has
+            // loaded it, in its first block; its ticks go on past the end
+            // while the last notes ring out.
+            if (progress != nullptr && total > 0) {
                 if (!rangeOpen) {
                     progress->PushRange(total);
                     rangeOpen = true;
                 }
-                progress->SetPos(current);
+                progress->SetPos(std::min(current, total));
             }
             lastLook = now;
         }

@@ -16,6 +16,7 @@
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 
+#include <chrono>
 #include <memory>
 
 namespace ov {
@@ -49,10 +50,14 @@ public:
     // built-in FluidR3_GM.sf2 for an empty one) and the stored settings.
     std::unique_ptr<CFluidSynthFilePlayer> CreatePlayer() const;
 
+    // How often the render looks at the progress and its cancel flag
+    // (201 ms unless set); 0 looks after every block.
+    void SetProgressInterval(std::chrono::milliseconds interval) { m_progressInterval = interval; }
+
 private:
     // Renders block after block while the player plays; progress and
-    // cancel are looked at every 201 ms. A player that cannot start
-    // cancels the progress.
+    // cancel are looked at every progress interval. A player that cannot
+    // start cancels the progress.
     void RenderFile(IProgress* progress);
     void RemoveMidiFile();
 
@@ -60,6 +65,7 @@ private:
     UINT m_soundfontsId;
     CString m_outputPath;
     CString m_midiPath;
+    std::chrono::milliseconds m_progressInterval{201};
 };
 
 } // namespace ov

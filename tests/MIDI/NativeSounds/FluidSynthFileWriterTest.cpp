@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -88,13 +91,36 @@ TEST_F(FluidSynthFileWriterTest, CancelStopsEarlyAndTheMidiFileGoesWithTheWriter
     EXPECT_TRUE(QFileInfo::exists(m_folder.filePath("hour.raw"))) << "the partial raw file stays";
 }
 
+// What the render told its progress: the range it opened, the positions
+// it set and whether it closed the range again.
+class RecordingProgress final : public IProgress {
+public:
+    void PushRange(int steps) override { ranges.push_back(steps); }
+    double Step(int /*steps*/) override { return 0; }
+    void PopRange() override { ++popped; }
+    bool IsCancelled() const override { return false; }
+    void SetPos(int step) override { positions.push_back(step); }
+    std::vector<int> ranges;
+    std::vector<int> positions;
+    int popped = 0;
+};
+
+// The progress is looked at after every block: one range of the file's
+// ticks (480 a quarter), positions rising through it and never past its
+// end while the note rings out, the range closed at the end.
 TEST_F(FluidSynthFileWriterTest, ProgressFollowsTheTicks)
 {
-    std::unique_ptr<CFluidSynthFileWriter> writer = WriterFor("long", 1200);
-    CProgressInterface progress(CProgressInterface::Task([](CProgressInterface*) { return true; }));
+    std::unique_ptr<CFluidSynthFileWriter> writer = WriterFor("long", 16);
+    writer->SetProgressInterval(std::chrono::milliseconds(0));
+    RecordingProgress progress;
     writer->Render(&progress);
-    EXPECT_FALSE(progress.IsCancelled());
-    EXPECT_GE(QFileInfo(m_folder.filePath("long.raw")).size(), 600 * kBytesPerSecond);
+    EXPECT_EQ(progress.ranges, std::vector<int>{ 16 * 480 });
+    EXPECT_EQ(progress.popped, 1);
+    ASSERT_GT(progress.positions.size(), 10U);
+    EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+    EXPECT_GT(progress.positions.back(), progress.positions.front());
+    EXPECT_LE(progress.positions.back(), 16 * 480);
+    EXPECT_GE(QFileInfo(m_folder.filePath("long.raw")).size(), 8 * kBytesPerSecond);
 }
 
 TEST_F(FluidSynthFileWriterTest, AnEmptyMidiFileEndsAtOnce)
