@@ -21,6 +21,7 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -71,39 +72,54 @@ private:
 
 class JukeboxTest : public test::StartedJukebox {
 protected:
+    static void SetUpTestSuite() { s_files = new QTemporaryDir(); }
+    static void TearDownTestSuite()
+    {
+        delete s_files;
+        s_files = nullptr;
+    }
+
+    // The cases only read the files: the first case writes them, and each
+    // case plays copies in its own score folder.
     void SetUp() override
     {
         test::StartedJukebox::SetUp();
-        WriteFiles();
+        ASSERT_TRUE(s_files->isValid());
+        if (!QFile::exists(s_files->filePath("broken.mid")))
+            ASSERT_NO_FATAL_FAILURE(WriteFiles(*s_files));
+        for (const char* name : { "score.enf", "song.mid", "broken.mid" })
+            ASSERT_TRUE(QFile::copy(s_files->filePath(name), PathOf(name))) << name;
     }
 
     // A new score saved as "score.enf", then with a note of pitch 60 on its
     // first beat as the Standard MIDI File "song.mid"; a file that is no
     // MIDI file, "broken.mid". The score file loads and saves byte for
     // byte.
-    void WriteFiles()
+    static void WriteFiles(const QTemporaryDir& folder)
     {
+        const auto path = [&folder](const char* name) { return CString(folder.filePath(name).toUtf8().constData()); };
         COrvella4Doc* document = nullptr;
         ASSERT_NO_FATAL_FAILURE(NewScore(document));
-        ASSERT_TRUE(document->SaveAs(Path("score.enf"), COrvella4Doc::kSaveEnf, true));
+        ASSERT_TRUE(document->SaveAs(path("score.enf"), COrvella4Doc::kSaveEnf, true));
         ASSERT_NO_FATAL_FAILURE(AddFirstBeatNote(*document));
-        ASSERT_TRUE(document->SaveAs(Path("song.mid"), COrvella4Doc::kSaveMidiFormat1, true));
+        ASSERT_TRUE(document->SaveAs(path("song.mid"), COrvella4Doc::kSaveMidiFormat1, true));
         document->OnCloseDocument();
-
-        QFile broken(PathOf("broken.mid"));
-        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-        broken.write("MThd but nothing after");
-        broken.close();
 
         COrvella4Doc again;
         again.m_bAutoDelete = FALSE;
-        ASSERT_TRUE(again.OnOpenDocument(Path("score.enf")));
-        ASSERT_TRUE(again.SaveAs(Path("again.enf"), COrvella4Doc::kSaveEnf, true));
+        ASSERT_TRUE(again.OnOpenDocument(path("score.enf")));
+        ASSERT_TRUE(again.SaveAs(path("again.enf"), COrvella4Doc::kSaveEnf, true));
         again.OnCloseDocument();
-        QFile first(PathOf("score.enf"));
-        QFile second(PathOf("again.enf"));
+        QFile first(folder.filePath("score.enf"));
+        QFile second(folder.filePath("again.enf"));
         ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
         ASSERT_EQ(first.readAll(), second.readAll()) << "the score file loads and saves byte for byte";
+
+        // Written last: its presence says that the others are.
+        QFile broken(folder.filePath("broken.mid"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("MThd but nothing after");
+        broken.close();
     }
 
     void SetPlaylist(const std::vector<const char*>& names)
@@ -141,7 +157,10 @@ protected:
 
     RecordingJukeboxListener m_listener;
     MessageBoxCloser m_boxes;
+    static QTemporaryDir* s_files;
 };
+
+QTemporaryDir* JukeboxTest::s_files = nullptr;
 
 TEST_F(JukeboxTest, AnEmptyListTellsOfLoadingAndTitlesAndStaysIdle)
 {
