@@ -14,8 +14,9 @@ set(OV_SUITE_TIMES ${CMAKE_SOURCE_DIR}/tests/suite-times.txt)
 
 # Seconds a whole group may run before CTest stops it.
 set(OV_SUITE_TIMEOUT 600)
-# Suites a group holds at most.
-set(OV_SUITES_PER_TEST 16)
+# Suites a group holds at most: a process start costs about a second, and
+# most suites take milliseconds.
+set(OV_SUITES_PER_TEST 64)
 # A group runs at most this share of the whole recorded time (1/80): on two
 # cores the longest process is then a small part of the run.
 set(OV_SUITE_SHARE 80)
