@@ -4,13 +4,32 @@
 #include "Recognition/staves/StaveTable.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace ov {
 
+namespace {
+
+// The median height of the runs, 0 without runs.
+int MedianHeight(const std::vector<CBox>& runs)
+{
+    std::vector<int> heights;
+    heights.reserve(runs.size());
+    for (const CBox& run : runs)
+        heights.push_back(run.height);
+    if (heights.empty())
+        return 0;
+    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+    std::nth_element(heights.begin(), middle, heights.end());
+    return *middle;
+}
+
+} // namespace
+
 void CStaffLineRuns::Build(const CRlePage& page, const TStaveTable& table)
 {
-    m_staves.clear();
+    Clear();
     const int width = page.GetWidth();
     const int height = page.GetHeight();
     const int staves = std::clamp(table.count, 0, kMaxStaves);
@@ -65,6 +84,11 @@ void CStaffLineRuns::Build(const CRlePage& page, const TStaveTable& table)
                 }
             }
         }
+        std::vector<int> thicknesses;
+        thicknesses.reserve(lineRuns.size());
+        for (const std::vector<CBox>& line : lineRuns)
+            thicknesses.push_back(MedianHeight(line));
+        m_thicknesses.push_back(std::move(thicknesses));
         m_staves.push_back(std::move(lineRuns));
     }
 }

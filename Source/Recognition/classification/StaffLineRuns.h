@@ -1,10 +1,11 @@
 #pragma once
 
 // CStaffLineRuns: for every staff line of the page, the ink run the line
-// passes through in each column (a box one column wide), so that the
-// symbol network glue can erase the staff lines from a working copy of the
-// page and restore them where they cross a symbol. Built per page from the
-// run-length page and the staff table, in staff order; one thread.
+// passes through in each column (a box one column wide) and the height most
+// of those runs have, so that the symbol network glue can erase the staff
+// lines from a working copy of the page and restore them where they cross a
+// symbol. Built per page from the run-length page and the staff table, in
+// staff order; one thread.
 
 #include "Recognition/Box.h"
 
@@ -27,7 +28,11 @@ struct TLineRunStretch {
 class CStaffLineRuns {
 public:
     void Build(const CRlePage& page, const TStaveTable& table);
-    void Clear() { m_staves.clear(); }
+    void Clear()
+    {
+        m_staves.clear();
+        m_thicknesses.clear();
+    }
 
     // (first, last): the first staff from the top whose last line has a run
     // in the box's columns reaching down to the box's top or lower, and the
@@ -45,12 +50,20 @@ public:
     {
         return m_staves[std::size_t(staff)][std::size_t(line)];
     }
+    // The height most runs of one line have (their median): the line's own
+    // thickness; 0 for a line without runs. Taken once at the build, since
+    // the glue asks it for every piece a line crosses.
+    int GetUsualThickness(int staff, int line) const
+    {
+        return m_thicknesses[std::size_t(staff)][std::size_t(line)];
+    }
 
 private:
     // The runs of the line whose x lies in the box's columns: [first, last).
     std::pair<int, int> RunsInColumns(const std::vector<CBox>& runs, const CBox& box) const;
 
     std::vector<std::vector<std::vector<CBox>>> m_staves;
+    std::vector<std::vector<int>> m_thicknesses;
 };
 
 } // namespace ov

@@ -45,20 +45,6 @@ void PaintRuns(tarvix::Image& image, const CStaffLineRuns& runs, const std::vect
     }
 }
 
-// The height most runs of a line have: the line's own thickness.
-int UsualThickness(const std::vector<CBox>& runs)
-{
-    std::vector<int> heights;
-    heights.reserve(runs.size());
-    for (const CBox& run : runs)
-        heights.push_back(run.height);
-    if (heights.empty())
-        return 0;
-    const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
-    std::nth_element(heights.begin(), middle, heights.end());
-    return *middle;
-}
-
 // Paints black the runs in the piece's columns of the crossing stretches
 // and those in the column just beside either side of the piece that are
 // more than a pixel thicker than their line: such a run holds ink of a
@@ -68,7 +54,7 @@ void RestoreRuns(tarvix::Image& image, const CStaffLineRuns& runs, const std::ve
 {
     for (const TLineRunStretch& stretch : stretches) {
         const std::vector<CBox>& line = runs.GetRuns(stretch.staff, stretch.line);
-        const int thickest = UsualThickness(line) + 1;
+        const int thickest = runs.GetUsualThickness(stretch.staff, stretch.line) + 1;
         for (int i = stretch.begin; i < stretch.end; ++i) {
             const CBox& run = line[std::size_t(i)];
             const bool inside = run.x >= piece.x && run.x < piece.x + piece.width;

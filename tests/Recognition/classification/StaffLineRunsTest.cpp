@@ -70,5 +70,44 @@ TEST(StaffLineRunsTest, EachLineHasOneRunPerColumnButWhereAHeadCrossesIt)
     EXPECT_EQ(crossing[0].end - crossing[0].begin, 40);
 }
 
+TEST(StaffLineRunsTest, EachLinesUsualThicknessIsTheHeightMostOfItsRunsHave)
+{
+    // Lines three pixels thick, a filled head sitting on the top line and
+    // one hanging from the bottom line: the runs the heads lengthen leave
+    // the lines' own thickness.
+    test::SStaffPageLayout layout;
+    layout.width = 1000;
+    layout.height = 600;
+    test::SDrawnStaff staff;
+    staff.top = 200;
+    staff.spacing = 20;
+    staff.thickness = 3;
+    staff.left = 100;
+    staff.right = 900;
+    layout.staves.push_back(staff);
+    for (const int y : {190, 290}) {
+        test::SDrawnSymbol head;
+        head.kind = test::EDrawnSymbol::FilledHead;
+        head.x = 500;
+        head.y = y;
+        head.size = 26;
+        head.size2 = 20;
+        layout.symbols.push_back(head);
+    }
+    test::CLocatorPage page(layout);
+    ASSERT_TRUE(page.IsReady());
+    CStaffLineRuns runs;
+    runs.Build(page.m_recognizer.m_rlePage, *page.m_recognizer.m_pStaveTable);
+    ASSERT_EQ(runs.GetStaffCount(), 1);
+    ASSERT_EQ(runs.GetLineCount(0), 5);
+    for (int line = 0; line < 5; ++line) {
+        const std::vector<CBox>& list = runs.GetRuns(0, line);
+        ASSERT_FALSE(list.empty()) << line;
+        EXPECT_EQ(runs.GetUsualThickness(0, line), 3) << line;
+    }
+    runs.Clear();
+    EXPECT_EQ(runs.GetStaffCount(), 0);
+}
+
 } // namespace
 } // namespace ov
