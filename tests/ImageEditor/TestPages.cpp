@@ -66,21 +66,6 @@ void DrawStaves(QPainter& painter, const STestPageLayout& layout, int width, int
     }
 }
 
-void AddNoise(QImage& image, double share, unsigned seed)
-{
-    if (share <= 0.0)
-        return;
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> chance(0.0, 1.0);
-    for (int y = 0; y < image.height(); ++y) {
-        uchar* row = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            if (chance(random) < share)
-                row[x] = static_cast<uchar>(255 - row[x]);
-        }
-    }
-}
-
 } // namespace
 
 QImage DrawTestPage(const STestPageLayout& layout)
@@ -97,7 +82,7 @@ QImage DrawTestPage(const STestPageLayout& layout)
         painter.translate(-width / 2.0, -height / 2.0);
         DrawStaves(painter, layout, width, height);
     }
-    AddNoise(page, layout.noise, layout.seed);
+    FlipPixelsByChance(page, layout.noise, layout.seed);
     page.setDotsPerMeterX(PelsPerMeterFromDpi(layout.dpi));
     page.setDotsPerMeterY(PelsPerMeterFromDpi(layout.dpi));
     return page;
@@ -182,6 +167,31 @@ RecordPtr NewClearBilevel(int width, int height)
     RecordPtr record(NewBilevelImage(height, width));
     std::memset(record->pixels, 0, static_cast<std::size_t>(height) * record->stride);
     return record;
+}
+
+void FlipPixelsByChance(QImage& image, double share, unsigned seed)
+{
+    if (share <= 0.0)
+        return;
+    // The draws std::uniform_real_distribution<double>(0, 1) makes from
+    // the engine (as libstdc++ makes them: two 32-bit outputs, the first
+    // the low one, over 2 to the 64th), written out: the tests' build does
+    // not optimise, and the library's calls and logarithms for every pixel
+    // of a page took seconds. The pages stay those the tests were written
+    // against.
+    std::mt19937 random(seed);
+    constexpr double kOutputs = 4294967296.0;
+    const double below = std::nextafter(1.0, 0.0);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const double low = static_cast<double>(random());
+            const double high = static_cast<double>(random());
+            const double chance = std::min((low + high * kOutputs) / (kOutputs * kOutputs), below);
+            if (chance < share)
+                row[x] = static_cast<uchar>(255 - row[x]);
+        }
+    }
 }
 
 RecordPtr NewRandomBilevel(int width, int height, unsigned seed)

@@ -81,6 +81,10 @@ RecordPtr NewRandomBilevel(int width, int height, unsigned seed);
 bool BitAt(const ImageRecord* record, int x, int y);
 void SetBitAt(ImageRecord* record, int x, int y);
 
+// Salts an 8-bit grey page: each pixel, row by row, turns to its opposite
+// when a draw in [0, 1) from the seeded std::mt19937 falls under the share.
+void FlipPixelsByChance(QImage& image, double share, unsigned seed);
+
 // Records from 8-bit grey images (through ImageFromQImage, with the image's
 // resolution) and back; for the tests' own checks.
 ImageRecord* NewGreyRecord(const QImage& grey);

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <random>
 
 namespace ov::test {
 
@@ -156,17 +155,7 @@ QImage DrawStaffGrey(const SStaffPageLayout& layout)
         QPainter painter(&page);
         painter.fillRect(QRect(0, 0, layout.width, layout.topBorder), Qt::black);
     }
-    if (layout.noise > 0.0) {
-        std::mt19937 random(layout.seed);
-        std::uniform_real_distribution<double> chance(0.0, 1.0);
-        for (int y = 0; y < page.height(); ++y) {
-            uchar* row = page.scanLine(y);
-            for (int x = 0; x < page.width(); ++x) {
-                if (chance(random) < layout.noise)
-                    row[x] = static_cast<uchar>(255 - row[x]);
-            }
-        }
-    }
+    FlipPixelsByChance(page, layout.noise, layout.seed);
     const int dotsPerMeter = static_cast<int>(std::lround(layout.dpi / 0.0254));
     page.setDotsPerMeterX(dotsPerMeter);
     page.setDotsPerMeterY(dotsPerMeter);
