@@ -12,6 +12,7 @@
 #include "Mac/MacMFC/Collections/String.h"
 #include "Recognition/PageFileSupport.h"
 #include "Recognition/PrintedPage.h"
+#include "Recognition/RecognitionEndToEnd.h"
 #include "Resources/NotationFont.h"
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Score.h"
@@ -51,7 +52,7 @@ void RecognisePageFile(const QString& path, CScore& score)
     test::RecognisePageFiles({ path }, score);
 }
 
-TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
+TEST_F(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
 {
     ASSERT_TRUE(RegisterNotationFont());
     // The program's settings untouched, as the program recognises.
@@ -71,42 +72,37 @@ TEST(RecognitionEndToEndTest, ARenderedPianoPageIsRecognisedWithItsNotes)
     EXPECT_GE(accuracy.F1(), kRenderedPianoPageF1);
 }
 
-TEST(RecognitionEndToEndTest, AStaffEndingShortOfThePageMiddleIsFound)
+TEST_F(RecognitionEndToEndTest, AStaffEndingShortOfThePageMiddleIsFound)
 {
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
     // One staff of one measure in the page's upper left corner: the page's
     // middle, where the staff search first looks, crosses no staff line.
     for (const char* name : {"verovio-multiple-verses-1.tif", "lilypond-multiple-verses-1.tif"}) {
         SCOPED_TRACE(name);
-        CScore score;
-        ASSERT_NO_FATAL_FAILURE(RecognisePageFile(QString(OV_ENGRAVED_PAGES "/") + name, score));
-        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+        const CScore* score = RecognisedEngravedPage(name);
+        ASSERT_NE(score, nullptr);
+        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*score);
         ASSERT_EQ(notes.size(), 1U);
         EXPECT_EQ(notes[0].onset, 0);
         EXPECT_EQ(notes[0].pitch, 69);
         EXPECT_EQ(notes[0].length, 4 * 43008);
     }
     // Scanned, the lines turned and broken into pieces by the threshold.
-    CScore scanned;
-    ASSERT_NO_FATAL_FAILURE(
-        RecognisePageFile(QString(OV_ENGRAVED_PAGES "/") + "verovio-scanned-multiple-verses-1.tif", scanned));
-    EXPECT_EQ(test::CollectScoreNotes(scanned).size(), 1U);
+    const CScore* scanned = RecognisedEngravedPage("verovio-scanned-multiple-verses-1.tif");
+    ASSERT_NE(scanned, nullptr);
+    EXPECT_EQ(test::CollectScoreNotes(*scanned).size(), 1U);
 }
 
-TEST(RecognitionEndToEndTest, AnOctaveMarkCentredUnderATrebleClefSoundsAnOctaveLower)
+TEST_F(RecognitionEndToEndTest, AnOctaveMarkCentredUnderATrebleClefSoundsAnOctaveLower)
 {
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
     // One voice of 83 notes from G3 to F4 on three staves, each with a
     // treble clef and its 8 under it; read without the 8 they would sound
     // from G4 up. Today the pages give 75 and 84 notes, all but one in
     // range on each.
     for (const char* name : {"verovio-ciconia-1.tif", "lilypond-ciconia-1.tif"}) {
         SCOPED_TRACE(name);
-        CScore score;
-        ASSERT_NO_FATAL_FAILURE(RecognisePageFile(QString(OV_ENGRAVED_PAGES "/") + name, score));
-        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+        const CScore* score = RecognisedEngravedPage(name);
+        ASSERT_NE(score, nullptr);
+        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*score);
         ASSERT_GE(notes.size(), 72U);
         const auto inRange = std::count_if(notes.begin(), notes.end(),
                                            [](const test::SPageNote& note) { return note.pitch >= 55 && note.pitch <= 65; });
@@ -114,7 +110,7 @@ TEST(RecognitionEndToEndTest, AnOctaveMarkCentredUnderATrebleClefSoundsAnOctaveL
     }
 }
 
-TEST(RecognitionEndToEndTest, APrintedAndScannedPianoPageIsRecognisedWithItsNotes)
+TEST_F(RecognitionEndToEndTest, APrintedAndScannedPianoPageIsRecognisedWithItsNotes)
 {
     // The piano page printed at 1200 dpi and scanned at 300, made black and
     // white: stems of nearly two pixels and staff lines of nearly three, as
@@ -139,7 +135,7 @@ TEST(RecognitionEndToEndTest, APrintedAndScannedPianoPageIsRecognisedWithItsNote
     EXPECT_GE(accuracy.F1(), kPrintedPianoPageF1) << "found " << accuracy.found << ", matched " << accuracy.matched;
 }
 
-TEST(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognised)
+TEST_F(RecognitionEndToEndTest, ATurnedAndSaltedPianoPageIsStraightenedAndRecognised)
 {
     // The rendered piano page turned by a degree on paper, made black and
     // white again and salted (0.5 % of the pixels flipped): the staff
@@ -222,7 +218,7 @@ std::string PrintedMeasure(int m, const std::vector<const char*>& steps, const c
     return measure + "</measure>";
 }
 
-TEST(RecognitionEndToEndTest, HalfNotesOnTheTopLineOfAPrintedSingleStaffAreNoBarlines)
+TEST_F(RecognitionEndToEndTest, HalfNotesOnTheTopLineOfAPrintedSingleStaffAreNoBarlines)
 {
     // A single staff of half notes on the top line and the fourth line,
     // stems down, printed and scanned: the stem of the note on the top
@@ -240,7 +236,7 @@ TEST(RecognitionEndToEndTest, HalfNotesOnTheTopLineOfAPrintedSingleStaffAreNoBar
     EXPECT_EQ(accuracy.matched, 24) << "found " << accuracy.found;
 }
 
-TEST(RecognitionEndToEndTest, RepeatDotsAreNoAugmentationDotsOfThePrintedNoteBeforeThem)
+TEST_F(RecognitionEndToEndTest, RepeatDotsAreNoAugmentationDotsOfThePrintedNoteBeforeThem)
 {
     // Quarters on the fourth line before backward repeats, printed and
     // scanned: the repeat's upper dot, as thick as a note's dot, stands
@@ -276,7 +272,7 @@ std::string TupletNote(const char* step, int octave, int duration, const char* t
     return note + "</note>";
 }
 
-TEST(RecognitionEndToEndTest, NestedTupletsWithTheirNumbersBelowTheBracketsAreRead)
+TEST_F(RecognitionEndToEndTest, NestedTupletsWithTheirNumbersBelowTheBracketsAreRead)
 {
     // A triplet of eighths whose second and third eighths hold a triplet of
     // their own, bracketed below the notes, then a quarter and a half:
@@ -311,7 +307,7 @@ TEST(RecognitionEndToEndTest, NestedTupletsWithTheirNumbersBelowTheBracketsAreRe
     }
 }
 
-TEST(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)
+TEST_F(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)
 {
     const std::vector<test::SPageNote> truth = {{0, 0, 60, 100}, {0, 0, 60, 100}, {1, 100, 48, 50}};
     struct SCase {
@@ -338,7 +334,7 @@ TEST(RecognitionEndToEndTest, NotesMatchOnAllFourValuesEachTrueNoteOnce)
     }
 }
 
-TEST(RecognitionEndToEndTest, TheNoteDiffListsTheMatchedAndUnmatchedNotesInOrder)
+TEST_F(RecognitionEndToEndTest, TheNoteDiffListsTheMatchedAndUnmatchedNotesInOrder)
 {
     const std::vector<test::SPageNote> truth = {{1, 100, 48, 50}, {0, 0, 60, 100}, {0, 0, 60, 100}, {0, 50, 62, 50}};
     const std::vector<test::SPageNote> found = {{0, 50, 62, 25}, {0, 0, 60, 100}, {1, 100, 48, 50}, {0, 0, 59, 100}};

@@ -4,17 +4,14 @@
 // note.
 
 #include "Recognition/NoteAccuracy.h"
-#include "Recognition/PageFileSupport.h"
-#include "Resources/NotationFont.h"
+#include "Recognition/RecognitionEndToEnd.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/HeadlessScoreDocument.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
-#include "Settings/DefaultApplicationValues.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +19,6 @@
 
 namespace ov {
 namespace {
-
-QString EngravedPagePath(const char* name)
-{
-    return QString(OV_ENGRAVED_PAGES) + "/" + name;
-}
 
 const CSystemManager* FirstPartGrid(const CScore& score)
 {
@@ -42,18 +34,15 @@ bool HoldsGraceNote(const CMeasure& measure)
     });
 }
 
-TEST(RecognitionEndToEndTest, AGraceNotesStemAndSlashAreNoRest)
+TEST_F(RecognitionEndToEndTest, AGraceNotesStemAndSlashAreNoRest)
 {
     // A song in 3/8 whose voice leans on its notes with slashed grace
     // eighths; the grace note's stem, flag and slash, left on the page
     // when its head was taken, were read as a quarter rest before it, and
     // each such measure of the voice grew by a quarter.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPagePath("verovio-verdi-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-verdi-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstPartGrid(score);
     ASSERT_NE(grid, nullptr);
     int graces = 0;
@@ -67,18 +56,15 @@ TEST(RecognitionEndToEndTest, AGraceNotesStemAndSlashAreNoRest)
     EXPECT_GE(graces, 5);
 }
 
-TEST(RecognitionEndToEndTest, AQuarterRestBeforeANoteIsNoGraceNote)
+TEST_F(RecognitionEndToEndTest, AQuarterRestBeforeANoteIsNoGraceNote)
 {
     // A quarter rest just left of a note's stem: the steep middle stroke
     // of its zigzag runs as tall as a grace note's stem, and the rest was
     // read as a grace note before the note as well. The page has no grace
     // note.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPagePath("lilypond-ciconia-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("lilypond-ciconia-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstPartGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 20);
@@ -91,19 +77,16 @@ TEST(RecognitionEndToEndTest, AQuarterRestBeforeANoteIsNoGraceNote)
     }
 }
 
-TEST(RecognitionEndToEndTest, ASharpBeforeABeamedNoteIsNoGraceNote)
+TEST_F(RecognitionEndToEndTest, ASharpBeforeABeamedNoteIsNoGraceNote)
 {
     // Two voices on a bass staff in D major, the upper one above the staff
     // on ledger lines: E4, D sharp 4, D sharp 4 (the sharp printed before
     // the first only), then E4 and F sharp 4 in eighths. The sharp's
     // upright beside the E's beamed stem was read as a grace note before
     // the D sharp, whose head it took, and the next D lost its sharp.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPagePath("lilypond-two-voices-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("lilypond-two-voices-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstPartGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 2);

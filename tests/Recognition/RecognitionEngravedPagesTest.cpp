@@ -9,6 +9,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "Recognition/NoteAccuracy.h"
 #include "Recognition/PageFileSupport.h"
+#include "Recognition/RecognitionEndToEnd.h"
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
@@ -88,15 +89,13 @@ int FermataCount(const CMeasure& measure)
     return fermatas;
 }
 
-TEST(RecognitionEndToEndTest, FermatasMeasureNumbersAndWordsAroundAChoraleAreNoRestsAndEveryStaffKeepsItsKey)
+TEST_F(RecognitionEndToEndTest, FermatasMeasureNumbersAndWordsAroundAChoraleAreNoRestsAndEveryStaffKeepsItsKey)
 {
     // A chorale in A major without a rest, printed by two engravers: a
     // title, a credit, the voices' names, lyrics under the soprano, a
     // fermata over every phrase end and the bar number over each system
     // but the first. Fermatas and bar numbers were read as rests, and some
     // staves of a system lost the key and sounded in C.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
     // LilyPond's thick arc over the end of an up stem passed for a beam
     // the stem reached over the paper between them, and the arc and its dot
     // for an eighth rest: every fermata is the note's.
@@ -107,11 +106,9 @@ TEST(RecognitionEndToEndTest, FermatasMeasureNumbersAndWordsAroundAChoraleAreNoR
     };
     for (const SPage& page : {SPage{"verovio-bwv245.14-1.tif", 15, 28}, SPage{"lilypond-bwv245.14-1.tif", 8, 16}}) {
         SCOPED_TRACE(page.name);
-        CHeadlessScoreDocument document;
-        CScore score;
-        score.SetDocument(&document);
-        ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({EngravedPage(page.name)}, score));
-        const CSystemManager* grid = FirstGrid(score);
+        const CScore* score = RecognisedEngravedPage(page.name);
+        ASSERT_NE(score, nullptr);
+        const CSystemManager* grid = FirstGrid(*score);
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->GetStaffCount(), 4);
         EXPECT_EQ(grid->GetSystemCount(), page.bars);
@@ -131,11 +128,12 @@ TEST(RecognitionEndToEndTest, FermatasMeasureNumbersAndWordsAroundAChoraleAreNoR
     }
 }
 
-TEST(RecognitionEndToEndTest, APickupStaysShortInTheScoreItsPerformanceAndItsMusicXml)
+TEST_F(RecognitionEndToEndTest, APickupStaysShortInTheScoreItsPerformanceAndItsMusicXml)
 {
     // A chorale in common time whose first measure holds one quarter in
     // every voice. Padded to the time signature, it put every later note
-    // three beats late.
+    // three beats late. The case links a performance to the score and
+    // exports it: it recognises a score of its own.
     ASSERT_TRUE(RegisterNotationFont());
     const CDefaultApplicationValues settings;
     CHeadlessScoreDocument document;
@@ -175,18 +173,15 @@ TEST(RecognitionEndToEndTest, APickupStaysShortInTheScoreItsPerformanceAndItsMus
     EXPECT_EQ(readGrid->GetSystem(0)->GetFilledDuration(), CDurationChunk::kQuarterTicks);
 }
 
-TEST(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
+TEST_F(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
 {
     // A chorale of five staves opening with a quarter-note pickup; the
     // bracket of the four voices ends in a curl just below the bass
     // staff's start, where an eighth rest was read: the bass's pickup grew
     // to three eighths and every later note came an eighth late.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-bwv1.6-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("lilypond-bwv1.6-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 2);
@@ -224,7 +219,7 @@ void ExpectAQuarterPickupWithoutRestsInTheVoices(const char* page)
     EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
 }
 
-TEST(RecognitionEndToEndTest, ABeamLyingAlongAStaffLineIsNoHeadAtItsStemsEnd)
+TEST_F(RecognitionEndToEndTest, ABeamLyingAlongAStaffLineIsNoHeadAtItsStemsEnd)
 {
     // A scanned chorale of eight staves (three trumpets and the timpani rest
     // a quarter in the pickup) whose tenor opens with two beamed eighths;
@@ -236,7 +231,7 @@ TEST(RecognitionEndToEndTest, ABeamLyingAlongAStaffLineIsNoHeadAtItsStemsEnd)
     ExpectAQuarterPickupWithoutRestsInTheVoices("lilypond-scanned-bwv149.7-1.tif");
 }
 
-TEST(RecognitionEndToEndTest, TheCurlOfABracketCrossingTheSystemsBarlineIsNoRest)
+TEST_F(RecognitionEndToEndTest, TheCurlOfABracketCrossingTheSystemsBarlineIsNoRest)
 {
     // The clean page of the same chorale: the curl that ends the voices'
     // bracket reaches just under the bass staff across the system's
@@ -247,7 +242,7 @@ TEST(RecognitionEndToEndTest, TheCurlOfABracketCrossingTheSystemsBarlineIsNoRest
     ExpectAQuarterPickupWithoutRestsInTheVoices("lilypond-bwv149.7-1.tif");
 }
 
-TEST(RecognitionEndToEndTest, TheCrossbarOfANaturalIsNoDotOfTheNoteBeforeIt)
+TEST_F(RecognitionEndToEndTest, TheCrossbarOfANaturalIsNoDotOfTheNoteBeforeIt)
 {
     // Two voices of eighths on a bass staff: right of the lower voice's
     // E in the second measure stands the upper voice's natural, whose
@@ -255,30 +250,24 @@ TEST(RecognitionEndToEndTest, TheCrossbarOfANaturalIsNoDotOfTheNoteBeforeIt)
     // dot in a space; the dot network took it for one, the E became a
     // dotted eighth and the rest of the measure came a sixteenth late.
     // Every note of the page starts on an eighth.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-two-voices-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-two-voices-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
     ASSERT_GE(notes.size(), 20U);
     for (const test::SPageNote& note : notes)
         EXPECT_EQ(note.onset % (CDurationChunk::kQuarterTicks / 2), 0) << "the note of pitch " << note.pitch;
 }
 
-TEST(RecognitionEndToEndTest, AnOctaveMarkUnderATrebleClefWithLyricsBesideItIsRead)
+TEST_F(RecognitionEndToEndTest, AnOctaveMarkUnderATrebleClefWithLyricsBesideItIsRead)
 {
     // Two voices in treble clefs with the 8 below, a bass under them, on
     // two systems; the tenor's lyrics of the second system begin right of
     // its clef, level with the 8, which was then taken for a word and the
     // voice read an octave high.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-lusitano-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("lilypond-lusitano-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     int clefs = 0;
@@ -300,19 +289,16 @@ TEST(RecognitionEndToEndTest, AnOctaveMarkUnderATrebleClefWithLyricsBesideItIsRe
     EXPECT_GE(clefs, 2) << "the two upper voices' first clefs";
 }
 
-TEST(RecognitionEndToEndTest, AnOctaveMarkCentredUnderTheClefOfASystemsFirstStaffIsRead)
+TEST_F(RecognitionEndToEndTest, AnOctaveMarkCentredUnderTheClefOfASystemsFirstStaffIsRead)
 {
     // The next page of the same piece, three systems: the 8 under the top
     // staff's clef, centred under it, begins left of the clef's middle
     // columns, where the curl of the system's bracket passes on the first
     // staff; its own ink there was taken for the curl and the top voice of
     // the first and last systems read an octave high.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-lusitano-2.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("lilypond-lusitano-2.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 12);
@@ -341,7 +327,7 @@ TEST(RecognitionEndToEndTest, AnOctaveMarkCentredUnderTheClefOfASystemsFirstStaf
     }
 }
 
-TEST(RecognitionEndToEndTest, ChurchRestsUnderTheirNumberAreAMultiMeasureRest)
+TEST_F(RecognitionEndToEndTest, ChurchRestsUnderTheirNumberAreAMultiMeasureRest)
 {
     // Five staves of an organ score whose rests of several measures are
     // printed as church rests under their number: a longa rest (four
@@ -354,14 +340,11 @@ TEST(RecognitionEndToEndTest, ChurchRestsUnderTheirNumberAreAMultiMeasureRest)
     // it, a rest's outermost column is ragged (paper specks inside it, or
     // fewer of its rows) and its whole rests a pixel wider: the 5 was read
     // on no staff, and every later note came four measures early.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
     for (const char* name : {"lilypond-layouttestmore-1.tif", "lilypond-scanned-layouttestmore-1.tif"}) {
         SCOPED_TRACE(name);
-        CHeadlessScoreDocument document;
-        CScore score;
-        score.SetDocument(&document);
-        ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage(name) }, score));
+        const CScore* recognised = RecognisedEngravedPage(name);
+        ASSERT_NE(recognised, nullptr);
+        const CScore& score = *recognised;
         const CSystemManager* grid = FirstGrid(score);
         ASSERT_NE(grid, nullptr);
         std::vector<int> rests;
@@ -378,18 +361,15 @@ TEST(RecognitionEndToEndTest, ChurchRestsUnderTheirNumberAreAMultiMeasureRest)
     }
 }
 
-TEST(RecognitionEndToEndTest, ABoldTitleCentredOverThePageIsNotReadAsAStaff)
+TEST_F(RecognitionEndToEndTest, ABoldTitleCentredOverThePageIsNotReadAsAStaff)
 {
     // The title's serif rows, a small staff space apart, fill the middle of
     // the page where the staff search looks: found as a short staff, its
     // letters became a first measure of notes and every printed note came
     // one measure late.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-ciconia-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("lilypond-ciconia-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
     ASSERT_GE(notes.size(), 70U);
     const auto first = std::min_element(notes.begin(), notes.end(), [](const test::SPageNote& a, const test::SPageNote& b) {
@@ -401,21 +381,17 @@ TEST(RecognitionEndToEndTest, ABoldTitleCentredOverThePageIsNotReadAsAStaff)
     EXPECT_EQ(first->length, 3 * CDurationChunk::kQuarterTicks / 2);
 }
 
-TEST(RecognitionEndToEndTest, ATimeSignatureBeforeTheFirstNoteLendsItNoSharp)
+TEST_F(RecognitionEndToEndTest, ATimeSignatureBeforeTheFirstNoteLendsItNoSharp)
 {
     // The 2/4 stands a little over two spaces left of the first note's
     // head; the lower digit's upright and crossbar were read as the note's
     // sharp, and the printed C (sounding C4 under the octave-lower treble
     // clef) sounded C sharp.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
     for (const char* name : {"verovio-ciconia-1.tif", "lilypond-ciconia-1.tif"}) {
         SCOPED_TRACE(name);
-        CHeadlessScoreDocument document;
-        CScore score;
-        score.SetDocument(&document);
-        ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage(name) }, score));
-        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+        const CScore* score = RecognisedEngravedPage(name);
+        ASSERT_NE(score, nullptr);
+        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*score);
         ASSERT_FALSE(notes.empty());
         const auto first = std::min_element(notes.begin(), notes.end(),
                                             [](const test::SPageNote& a, const test::SPageNote& b) { return a.onset < b.onset; });
@@ -423,19 +399,16 @@ TEST(RecognitionEndToEndTest, ATimeSignatureBeforeTheFirstNoteLendsItNoSharp)
     }
 }
 
-TEST(RecognitionEndToEndTest, AnAltoClefAfterTheSystemsBarlineIsReadAndItsWingsAreNoNotes)
+TEST_F(RecognitionEndToEndTest, AnAltoClefAfterTheSystemsBarlineIsReadAndItsWingsAreNoNotes)
 {
     // A string quartet's first page: the viola's staff (the third) opens
     // with an alto C clef half a space behind the system's barline, its
     // wings' bowls standing mostly in the staff's outer spaces. Missed, the
     // staff had no clef and the wings became a whole-note chord (C5 and D5)
     // that filled the pickup column.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op1no1-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op1no1-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 3);
@@ -468,18 +441,15 @@ TEST(RecognitionEndToEndTest, AnAltoClefAfterTheSystemsBarlineIsReadAndItsWingsA
     }
 }
 
-TEST(RecognitionEndToEndTest, ASyllableOfLyricsUnderAStaffIsNoTrill)
+TEST_F(RecognitionEndToEndTest, ASyllableOfLyricsUnderAStaffIsNoTrill)
 {
     // Three voices with their lyrics hung just under each staff, the next
     // staff some spaces lower; syllables standing alone ("So", "b'e")
     // passed the trill sign's tests and were taken for trills over the
     // staff below, each note of theirs played as eight trill notes.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-lusitano-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-lusitano-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     int stems = 0;
@@ -508,7 +478,7 @@ TEST(RecognitionEndToEndTest, ASyllableOfLyricsUnderAStaffIsNoTrill)
     EXPECT_GE(stems, 100);
 }
 
-TEST(RecognitionEndToEndTest, AScansRepeatAndFinalBarlinesKeepTheirKindWhereAStemWasTakenForABarline)
+TEST_F(RecognitionEndToEndTest, AScansRepeatAndFinalBarlinesKeepTheirKindWhereAStemWasTakenForABarline)
 {
     // A chorale's page as a flatbed scan leaves it: each of its three
     // systems ends in a thin and a thick line (a repeat with its dots after
@@ -517,12 +487,9 @@ TEST(RecognitionEndToEndTest, AScansRepeatAndFinalBarlinesKeepTheirKindWhereASte
     // headless stems, whose barline overwrote the kind read there with a
     // plain one: the repeat was never played and every note after it came
     // four measures early.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-scanned-bwv25.6-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-scanned-bwv25.6-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetSystemCount(), 13);
@@ -539,7 +506,7 @@ TEST(RecognitionEndToEndTest, AScansRepeatAndFinalBarlinesKeepTheirKindWhereASte
     }
 }
 
-TEST(RecognitionEndToEndTest, AScansThickBarlineAmongThinOnesOfScatteredWidthsIsThick)
+TEST_F(RecognitionEndToEndTest, AScansThickBarlineAmongThinOnesOfScatteredWidthsIsThick)
 {
     // A chorale's first page as a flatbed scan leaves it: its second system
     // holds a repeat (a thin line, a thick one, the dots before them) after
@@ -548,12 +515,9 @@ TEST(RecognitionEndToEndTest, AScansThickBarlineAmongThinOnesOfScatteredWidthsIs
     // the thick class, and the one thick line of the page, three times as
     // wide, was read as thin: no repeat, and every note after it came six
     // measures early.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-scanned-bwv174.5-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-scanned-bwv174.5-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetSystemCount(), 15);
@@ -565,19 +529,16 @@ TEST(RecognitionEndToEndTest, AScansThickBarlineAmongThinOnesOfScatteredWidthsIs
     }
 }
 
-TEST(RecognitionEndToEndTest, ATieBetweenTwoStemsDownIsNoEndingBracket)
+TEST_F(RecognitionEndToEndTest, ATieBetweenTwoStemsDownIsNoEndingBracket)
 {
     // A song's last page as a flatbed scan leaves it: under the piano's
     // upper staff a tie joins two notes whose stems hang down from its
     // ends, and the tie with the two stems passed for a first ending's
     // bracket over the lower staff; a first ending before the final
     // barline played the whole song twice.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-scanned-beach-7.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("lilypond-scanned-beach-7.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 2);
@@ -595,18 +556,15 @@ TEST(RecognitionEndToEndTest, ATieBetweenTwoStemsDownIsNoEndingBracket)
     EXPECT_EQ(last->GetType(), CBarlineChunk::kFinal);
 }
 
-TEST(RecognitionEndToEndTest, AShortLastSystemBelowFullOnesIsFound)
+TEST_F(RecognitionEndToEndTest, AShortLastSystemBelowFullOnesIsFound)
 {
     // A quartet's last page: a system of nine measures across the page,
     // then one of four that stops short of the page's middle, where the
     // staff search looked. The four measures were lost, and with them the
     // repeat they end in.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op74no1-ii-7.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op74no1-ii-7.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetSystemCount(), 13);
@@ -617,7 +575,7 @@ TEST(RecognitionEndToEndTest, AShortLastSystemBelowFullOnesIsFound)
     EXPECT_EQ(last->GetType(), CBarlineChunk::kEndRepeat);
 }
 
-TEST(RecognitionEndToEndTest, AStackOfBeamsBetweenTwoStemsIsNoHeadAtTheirEnd)
+TEST_F(RecognitionEndToEndTest, AStackOfBeamsBetweenTwoStemsIsNoHeadAtTheirEnd)
 {
     // A quartet's last page whose cello plays sixteenths, stems down to two
     // beams under the staff. Between the last two stems of a group the two
@@ -625,12 +583,9 @@ TEST(RecognitionEndToEndTest, AStackOfBeamsBetweenTwoStemsIsNoHeadAtTheirEnd)
     // end of the stem before the last; read as its head (an E2, below every
     // note the page prints), it made a chord there and took the last
     // sixteenth into it. The cello's lowest note on the page is its G2.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op74no1-ii-7.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op74no1-ii-7.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     constexpr int kLowestCelloPitch = 43;
     int cello = 0;
     for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
@@ -642,7 +597,7 @@ TEST(RecognitionEndToEndTest, AStackOfBeamsBetweenTwoStemsIsNoHeadAtTheirEnd)
     EXPECT_GE(cello, 25);
 }
 
-TEST(RecognitionEndToEndTest, ThirtySecondBeamsAlongStaffLinesAreNoHeadAtAStemsEnd)
+TEST_F(RecognitionEndToEndTest, ThirtySecondBeamsAlongStaffLinesAreNoHeadAtAStemsEnd)
 {
     // A quartet's first page whose first violin plays groups of four
     // thirty-seconds, stems down to three beams lying across the staff's
@@ -652,12 +607,9 @@ TEST(RecognitionEndToEndTest, ThirtySecondBeamsAlongStaffLinesAreNoHeadAtAStemsE
     // found there made a chord of that stem and put every later note of the
     // group a thirty-second early. The violin's thirty-seconds on the page
     // are single notes.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op74no1-ii-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op74no1-ii-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     std::map<std::int64_t, std::vector<test::SPageNote>> chords;
     int shortest = 0;
     for (const test::SPageNote& note : test::CollectScoreNotes(score)) {
@@ -678,7 +630,7 @@ TEST(RecognitionEndToEndTest, ThirtySecondBeamsAlongStaffLinesAreNoHeadAtAStemsE
     EXPECT_GE(thirtySeconds, 8);
 }
 
-TEST(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)
+TEST_F(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)
 {
     // A quartet's page where the first half ends in a measure of five
     // eighths (a quarter note, a quarter rest and an eighth rest, the
@@ -688,12 +640,9 @@ TEST(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)
     // whole score (in 6/8, which this page does not restate) it no longer
     // added up to one measure with the second half's eighth-note pickup,
     // and both were padded to full measures, every later note late.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op1no1-2.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op1no1-2.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     int repeats = 0;
@@ -717,19 +666,16 @@ TEST(RecognitionEndToEndTest, TheDotsOfARepeatAreNoDotOfTheRestBeforeThem)
     EXPECT_EQ(repeats, 1);
 }
 
-TEST(RecognitionEndToEndTest, AnEighthRestBeforeARepeatsDotsIsNoCommonTime)
+TEST_F(RecognitionEndToEndTest, AnEighthRestBeforeARepeatsDotsIsNoCommonTime)
 {
     // The scanned page of the quartet whose first half ends in an eighth
     // rest just left of a repeat's dots and barline: the rest, with the
     // dots and the bar in its square, was read as a common-time C in the
     // first violin's staff, and from that measure on the whole score ran
     // in 4/4 instead of 6/8. The page prints no time signature.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-scanned-haydn-op1no1-2.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-scanned-haydn-op1no1-2.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 10);
@@ -737,7 +683,7 @@ TEST(RecognitionEndToEndTest, AnEighthRestBeforeARepeatsDotsIsNoCommonTime)
         EXPECT_EQ(grid->GetSystem(column)->GetTimeSignature(), nullptr) << "measure column " << column + 1;
 }
 
-TEST(RecognitionEndToEndTest, TheRoundLettersOfATempoWordAreNoWholeNote)
+TEST_F(RecognitionEndToEndTest, TheRoundLettersOfATempoWordAreNoWholeNote)
 {
     // The scanned first page of the quartet: the bold "Presto" over the
     // first violin's staff stands with its letters' feet on the row of the
@@ -745,32 +691,25 @@ TEST(RecognitionEndToEndTest, TheRoundLettersOfATempoWordAreNoWholeNote)
     // over that line; the pickup of one eighth then filled a whole 6/8
     // measure and every later note came two and a half beats late. The
     // program's own text engine reads the word.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(
-        test::RecognisePageFiles({ EngravedPage("verovio-scanned-haydn-op1no1-1.tif") }, score, kOwnTextEngine));
+    const CScore* recognised = RecognisedEngravedPage("verovio-scanned-haydn-op1no1-1.tif", kOwnTextEngine);
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 2);
     EXPECT_EQ(grid->GetSystem(0)->GetFilledDuration(), CDurationChunk::kQuarterTicks / 2);
 }
 
-TEST(RecognitionEndToEndTest, AStaccatoDotOverTheNextNoteIsNoDotOfTheNoteBeforeIt)
+TEST_F(RecognitionEndToEndTest, AStaccatoDotOverTheNextNoteIsNoDotOfTheNoteBeforeIt)
 {
     // A quartet's first page, in 6/8 with no dotted eighth in the first
     // violin: the staccato dot over a beamed eighth stands right of the
     // eighth before it, a little above its head, where that note's dot
     // search looked; four of the violin's eighths were read dotted, each
     // measure a sixteenth too long and every later note late.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-haydn-op1no1-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op1no1-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
     int violin = 0;
     for (const test::SPageNote& note : notes) {
@@ -782,18 +721,15 @@ TEST(RecognitionEndToEndTest, AStaccatoDotOverTheNextNoteIsNoDotOfTheNoteBeforeI
     EXPECT_GE(violin, 60);
 }
 
-TEST(RecognitionEndToEndTest, SixteenthRestsAreReadWherePrinted)
+TEST_F(RecognitionEndToEndTest, SixteenthRestsAreReadWherePrinted)
 {
     // A song's page whose voice and piano rest for a sixteenth: after a
     // sixteenth chord, between the staccato sixteenths of a triplet group,
     // before the piano's bass note on the beat. Each is read as a 16th
     // rest in its measure and staff, and no other measure holds one.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-verdi-1.tif") }, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-verdi-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 35);

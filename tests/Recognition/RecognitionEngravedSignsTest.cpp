@@ -3,14 +3,12 @@
 // keys and endings that stand among their notes, from their files as the
 // program recognises them.
 
-#include "Recognition/PageFileSupport.h"
-#include "Resources/NotationFont.h"
+#include "Recognition/RecognitionEndToEnd.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"
-#include "Score/HeadlessScoreDocument.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
@@ -18,7 +16,6 @@
 #include "Score/Systems/NoteRecord.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
-#include "Settings/DefaultApplicationValues.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +23,6 @@
 
 namespace ov {
 namespace {
-
-QString EngravedPage(const char* name)
-{
-    return QString(OV_ENGRAVED_PAGES) + "/" + name;
-}
 
 const CSystemManager* FirstGrid(const CScore& score)
 {
@@ -84,15 +76,14 @@ std::set<int> PitchesAtStart(const CMeasure& measure)
 }
 
 // The piano piece of nine measures on one page (Schoenberg's op. 19 no. 2)
-// by both engravers, recognised.
+// by both engravers, as the suite recognised it.
 class SchoenbergPage {
 public:
-    explicit SchoenbergPage(const char* name)
+    explicit SchoenbergPage(const CScore* score)
+        : m_pScore(score)
     {
-        m_score.SetDocument(&m_document);
-        test::RecognisePageFiles({ EngravedPage(name) }, m_score);
     }
-    const CSystemManager* Grid() const { return FirstGrid(m_score); }
+    const CSystemManager* Grid() const { return m_pScore != nullptr ? FirstGrid(*m_pScore) : nullptr; }
     // Staff row `row` (0 upper) of bar `bar` (from 1); null without it.
     const CMeasure* Measure(int bar, int row) const
     {
@@ -110,13 +101,12 @@ public:
     }
 
 private:
-    CHeadlessScoreDocument m_document;
-    CScore m_score;
+    const CScore* m_pScore;
 };
 
 constexpr const char* kSchoenbergPages[] = { "verovio-schoenberg-op19-2-1.tif", "lilypond-schoenberg-op19-2-1.tif" };
 
-TEST(RecognitionEndToEndTest, ASmallClefChangeInsideAMeasureIsRead)
+TEST_F(RecognitionEndToEndTest, ASmallClefChangeInsideAMeasureIsRead)
 {
     // The lower staff opens in the bass clef and turns treble after the
     // first quarter rest, with a clef smaller than a staff's first, whose
@@ -125,11 +115,9 @@ TEST(RecognitionEndToEndTest, ASmallClefChangeInsideAMeasureIsRead)
     // was taken on the staff line through it, so the small treble clefs
     // were missed: the repeated third G4 and B4 sounded B2 and D3, the
     // clef itself read as a note, and bar 6's chord from B3 sounded from D2.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
     for (const char* name : kSchoenbergPages) {
         SCOPED_TRACE(name);
-        const SchoenbergPage page(name);
+        const SchoenbergPage page(RecognisedEngravedPage(name));
         ASSERT_NE(page.Grid(), nullptr);
         ASSERT_EQ(page.Grid()->GetSystemCount(), 9);
         for (const int bar : { 1, 2, 3 })
@@ -140,15 +128,13 @@ TEST(RecognitionEndToEndTest, ASmallClefChangeInsideAMeasureIsRead)
     }
 }
 
-TEST(RecognitionEndToEndTest, TheFlagsOfAChordsDownStemBesideTheClefAreNoKeyFlat)
+TEST_F(RecognitionEndToEndTest, TheFlagsOfAChordsDownStemBesideTheClefAreNoKeyFlat)
 {
     // Bar 5 opens a system with a sixteenth chord over the upper staff
     // just after the clef, its stem down to the middle line, where its
     // flags stand as a flat's bowl beside the stem. The key fit took them
     // for a key of one flat, and every later B4 sounded B flat.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    const SchoenbergPage page("lilypond-schoenberg-op19-2-1.tif");
+    const SchoenbergPage page(RecognisedEngravedPage("lilypond-schoenberg-op19-2-1.tif"));
     const CSystemManager* grid = page.Grid();
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetSystemCount(), 9);
@@ -165,19 +151,16 @@ TEST(RecognitionEndToEndTest, TheFlagsOfAChordsDownStemBesideTheClefAreNoKeyFlat
         EXPECT_EQ(page.Pitches(bar, 0).count(70), 0u) << "bar " << bar;
 }
 
-TEST(RecognitionEndToEndTest, TheTwoUprightsOfAKeySharpAreNoTwoFlats)
+TEST_F(RecognitionEndToEndTest, TheTwoUprightsOfAKeySharpAreNoTwoFlats)
 {
     // The cello's key of one sharp opens the third system (bar 20), a
     // whole rest after it. The flat series took the sharp's left upright
     // for a flat's stem and its right one, half a space on, for the next
     // flat's, the network calling both boxes flats: the cello read two
     // flats from there on.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    CHeadlessScoreDocument document;
-    CScore score;
-    score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({EngravedPage("verovio-haydn-op74no1-ii-2.tif")}, score));
+    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op74no1-ii-2.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetStaffCount(), 4);
@@ -193,16 +176,14 @@ TEST(RecognitionEndToEndTest, TheTwoUprightsOfAKeySharpAreNoTwoFlats)
     }
 }
 
-TEST(RecognitionEndToEndTest, ASlurFromAChordOverTheStaffIsNoEndingBracket)
+TEST_F(RecognitionEndToEndTest, ASlurFromAChordOverTheStaffIsNoEndingBracket)
 {
     // A long slur leaves the top of a chord high over the upper staff at
     // the end of bar 2, runs almost level for a while and falls into bar 3:
     // its level start with the chord's two heads under it passed for an
     // ending's line and its hook, and the first two bars were played again
     // after the last.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    const SchoenbergPage page("verovio-schoenberg-op19-2-1.tif");
+    const SchoenbergPage page(RecognisedEngravedPage("verovio-schoenberg-op19-2-1.tif"));
     const CSystemManager* grid = page.Grid();
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetSystemCount(), 9);
@@ -217,7 +198,7 @@ TEST(RecognitionEndToEndTest, ASlurFromAChordOverTheStaffIsNoEndingBracket)
     }
 }
 
-TEST(RecognitionEndToEndTest, AHairlineNaturalAsNarrowAsSixTenthsOfASpaceIsRead)
+TEST_F(RecognitionEndToEndTest, AHairlineNaturalAsNarrowAsSixTenthsOfASpaceIsRead)
 {
     // Verovio's naturals have hairline strokes and stand six tenths of a
     // space wide, under the narrowest window a natural was fitted in, and
@@ -227,9 +208,7 @@ TEST(RecognitionEndToEndTest, AHairlineNaturalAsNarrowAsSixTenthsOfASpaceIsRead)
     // natural was read as a sixteenth rest and put the measure's notes a
     // sixteenth late; and the D4 of bar 6's chord over the upper staff
     // sounded D flat.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    const SchoenbergPage page("verovio-schoenberg-op19-2-1.tif");
+    const SchoenbergPage page(RecognisedEngravedPage("verovio-schoenberg-op19-2-1.tif"));
     ASSERT_NE(page.Grid(), nullptr);
     ASSERT_EQ(page.Grid()->GetSystemCount(), 9);
     const CMeasure* lower = page.Measure(5, 1);
@@ -239,7 +218,7 @@ TEST(RecognitionEndToEndTest, AHairlineNaturalAsNarrowAsSixTenthsOfASpaceIsRead)
     EXPECT_EQ(page.Pitches(6, 0), (std::set<int>{ 59, 62 }));
 }
 
-TEST(RecognitionEndToEndTest, ASmallClefChangeThickenedByAScanIsRead)
+TEST_F(RecognitionEndToEndTest, ASmallClefChangeThickenedByAScanIsRead)
 {
     // LilyPond's page as a flatbed scan leaves it: the threshold thickens
     // the small clef's strokes, so the right edge of its lower loop steps
@@ -247,15 +226,13 @@ TEST(RecognitionEndToEndTest, ASmallClefChangeThickenedByAScanIsRead)
     // search let a row continue the one before; the loop's roundness went
     // unmeasured and the clef was missed, its bars' G4 and B4 sounding B2
     // and D3.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    const SchoenbergPage page("lilypond-scanned-schoenberg-op19-2-1.tif");
+    const SchoenbergPage page(RecognisedEngravedPage("lilypond-scanned-schoenberg-op19-2-1.tif"));
     ASSERT_NE(page.Grid(), nullptr);
     for (const int bar : { 1, 2, 3 })
         EXPECT_EQ(page.Pitches(bar, 1), (std::set<int>{ 67, 71 })) << "bar " << bar;
 }
 
-TEST(RecognitionEndToEndTest, InkStandingInLineAcrossAScannedPianoGapIsNoBarline)
+TEST_F(RecognitionEndToEndTest, InkStandingInLineAcrossAScannedPianoGapIsNoBarline)
 {
     // Bar 7 opens with a chord hanging under the upper staff, its stem up
     // to a beam, a "pp" under it and the lower staff's chord with its stem
@@ -263,31 +240,27 @@ TEST(RecognitionEndToEndTest, InkStandingInLineAcrossAScannedPianoGapIsNoBarline
     // the pieces near enough to pass for a barline through the gap, and
     // the bar was split in two, every later note a measure late (its first
     // part held none of the upper staff's notes).
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    const SchoenbergPage page("lilypond-scanned-schoenberg-op19-2-1.tif");
+    const SchoenbergPage page(RecognisedEngravedPage("lilypond-scanned-schoenberg-op19-2-1.tif"));
     ASSERT_NE(page.Grid(), nullptr);
     EXPECT_EQ(page.Grid()->GetSystemCount(), 9);
     EXPECT_EQ(page.Pitches(7, 0), (std::set<int>{ 59, 62, 67, 71 }));
 }
 
-TEST(RecognitionEndToEndTest, APieceOfAScannedStartClefIsNoRest)
+TEST_F(RecognitionEndToEndTest, APieceOfAScannedStartClefIsNoRest)
 {
     // The scan thickens the treble clef at the start of the second
     // system's lower staff past the box its rater gives it: the left side
     // of its lower loop and its tail, between the start barline and the
     // clef's box, were read as an eighth rest, and bar 5's lower staff
     // began half a beat late.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    const SchoenbergPage page("lilypond-scanned-schoenberg-op19-2-1.tif");
+    const SchoenbergPage page(RecognisedEngravedPage("lilypond-scanned-schoenberg-op19-2-1.tif"));
     const CMeasure* bar5 = page.Measure(5, 1);
     ASSERT_NE(bar5, nullptr);
     EXPECT_EQ(PitchesAtStart(*bar5), (std::set<int>{ 72, 75 }));
     EXPECT_EQ(RestCount(*bar5), 1);
 }
 
-TEST(RecognitionEndToEndTest, LettersOfAScannedTempoMarkAreNoWholeNotes)
+TEST_F(RecognitionEndToEndTest, LettersOfAScannedTempoMarkAreNoWholeNotes)
 {
     // "Langsam" over the upper staff and "poco rit." over its last system
     // stand on a baseline at the height of the first ledger line, which
@@ -295,9 +268,7 @@ TEST(RecognitionEndToEndTest, LettersOfAScannedTempoMarkAreNoWholeNotes)
     // letters in the space above it were read as whole notes there. Bar 1
     // of the upper staff holds only its whole rest, and bar 9 no note
     // between its chord's C6 and D6.
-    ASSERT_TRUE(RegisterNotationFont());
-    const CDefaultApplicationValues settings;
-    const SchoenbergPage page("lilypond-scanned-schoenberg-op19-2-1.tif");
+    const SchoenbergPage page(RecognisedEngravedPage("lilypond-scanned-schoenberg-op19-2-1.tif"));
     ASSERT_NE(page.Grid(), nullptr);
     EXPECT_EQ(page.Pitches(1, 0), std::set<int>{});
     const std::set<int> bar9 = page.Pitches(9, 0);

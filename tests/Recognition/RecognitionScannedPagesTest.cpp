@@ -6,6 +6,7 @@
 // the page reaches today, so that a loss of a few notes shows.
 
 #include "Recognition/PageFileSupport.h"
+#include "Recognition/RecognitionEndToEnd.h"
 #include "Recognition/PlayedNoteMatcher.h"
 #include "Recognition/PlayedNotes.h"
 #include "Resources/NotationFont.h"
@@ -48,7 +49,7 @@ void MatchScannedPage(const char* page, const char* truthFile, test::CPlayedNote
     strict = matcher.Strict();
 }
 
-TEST(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveTheirFloors)
+TEST_F(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveTheirFloors)
 {
     const struct {
         const char* page;
