@@ -21,8 +21,8 @@ QImage AverageDown(const QImage& image, int factor)
     const int height = (grey.height() + factor - 1) / factor;
     QImage reduced(width, height, QImage::Format_Grayscale8);
     // A printed page at 1200 dpi holds over a hundred million pixels: the
-    // loops walk plain pointers, which cost no call per pixel in the tests'
-    // unoptimised build.
+    // loops walk plain pointers, which cost no call per pixel (the file
+    // compiles at -O1 under the sanitizers, tests/Recognition/CMakeLists.txt).
     std::vector<int> sums(static_cast<std::size_t>(width));
     int* const sum = sums.data();
     for (int y = 0; y < height; ++y) {
