@@ -159,8 +159,9 @@ SReading ReadRendered(int numerator, int denominator, int dpi)
         }
         return false;
     };
+    // A third group closes the second: the columns past it change nothing.
     std::vector<std::pair<int, int>> groups;
-    for (int x = staff.left; x < staff.right; ++x) {
+    for (int x = staff.left; x < staff.right && groups.size() < 3; ++x) {
         if (!offLines(x))
             continue;
         if (!groups.empty() && x - groups.back().second <= s / 2)
