@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace ov::tarvix {
@@ -22,27 +23,39 @@ int Stride(int input, int kernel, int output)
     return output == 1 ? 0 : (input - kernel) / (output - 1);
 }
 
+// Four floats added and multiplied as one, lane by lane; read in place
+// from a float's alignment.
+typedef float TFloat4 __attribute__((vector_size(16)));
+typedef float TFloat4InPlace __attribute__((vector_size(16), aligned(alignof(float))));
+
 // The sums of `width` maps side by side at `positions` neuron positions
 // (position q's reading from bases[q]), into sums[q * width + b]: each map
 // keeps its own order of terms (every sum is the one the header's layout
 // defines, term for term), and the maps' weights of a connection lie next
 // to each other in the pass's copy, `row` apart from the next connection's,
-// which the compiler sums a vector at a time; the several positions keep
-// enough independent sums going.
+// summed four maps at a time in the processor's vectors (also where the
+// build vectorises no loop, as under the sanitizers); the several
+// positions keep enough independent sums going.
 template <int width, int positions>
 void SumMapBlock(const float* weights, std::size_t row, const float* const* bases, const int* offsets, int fanIn,
                  float* sums)
 {
-    float block[positions][width] = {};
+    static_assert(width % 4 == 0, "maps are summed four at a time");
+    constexpr int kVectors = width / 4;
+    TFloat4 block[positions][kVectors] = {};
     for (int c = 0; c < fanIn; ++c, weights += row) {
+        TFloat4 connection[kVectors];
+        for (int v = 0; v < kVectors; ++v)
+            connection[v] = *reinterpret_cast<const TFloat4InPlace*>(weights + 4 * v);
         for (int q = 0; q < positions; ++q) {
             const float value = bases[q][offsets[c]];
-            for (int b = 0; b < width; ++b)
-                block[q][b] += weights[b] * value;
+            const TFloat4 values = {value, value, value, value};
+            for (int v = 0; v < kVectors; ++v)
+                block[q][v] += connection[v] * values;
         }
     }
     for (int q = 0; q < positions; ++q)
-        std::copy(block[q], block[q] + width, sums + q * width);
+        std::memcpy(sums + q * width, block[q], sizeof block[q]);
 }
 
 // A layer of few maps sums them in one narrow block at four positions at a
