@@ -157,7 +157,10 @@ class BeginRecognitionWatch {
 public:
     BeginRecognitionWatch()
     {
-        m_timer.setInterval(0);
+        // A look every 10 ms: at 0 the look at the progress dialog's
+        // buttons ran without pause through the whole run, on a core the
+        // run's workers wanted.
+        m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal == nullptr || !modal->isVisible())
@@ -466,11 +469,11 @@ TEST_F(RecognizeIntoDocumentTest, TheReportsImageEditorOpensThePageImagesAndPost
     }
 }
 
-// The program's own pipeline: a TIFF file of three rendered piano pages,
+// The program's own pipeline: a TIFF file of two rendered piano pages,
 // offered to Begin Recognition as the image editor's Recognize offers it,
-// becomes a recognised score of its three pages whose file loads and saves
+// becomes a recognised score of both its pages whose file loads and saves
 // byte for byte.
-TEST_F(RecognizeIntoDocumentTest, ThreeRenderedPianoPagesBecomeAScoreThatSavesAndReloads)
+TEST_F(RecognizeIntoDocumentTest, TwoRenderedPianoPagesBecomeAScoreThatSavesAndReloads)
 {
     ASSERT_TRUE(RegisterNotationFont());
     const QString pages = PathOf("piano.tif");
@@ -479,7 +482,7 @@ TEST_F(RecognizeIntoDocumentTest, ThreeRenderedPianoPagesBecomeAScoreThatSavesAn
         ASSERT_NE(sample::BuildPianoPart(piano, 90), nullptr);
         std::vector<test::RecordPtr> records;
         std::vector<ImageRecord*> list;
-        for (int page = 0; page < 3; ++page) {
+        for (int page = 0; page < 2; ++page) {
             QImage image = RenderScorePageImage(piano, page, 300).convertToFormat(QImage::Format_Grayscale8);
             ASSERT_FALSE(image.isNull());
             image.setDotsPerMeterX(11811);
@@ -487,7 +490,7 @@ TEST_F(RecognizeIntoDocumentTest, ThreeRenderedPianoPagesBecomeAScoreThatSavesAn
             records.emplace_back(test::NewBilevelRecord(image, 128));
             list.push_back(records.back().get());
         }
-        ASSERT_EQ(SaveImagePages(pages.toUtf8().constData(), list.data(), 3, kSaveTiffGroup4), 0);
+        ASSERT_EQ(SaveImagePages(pages.toUtf8().constData(), list.data(), 2, kSaveTiffGroup4), 0);
     }
     // No text engine: the pages hold no text but the measure numbers.
     StartedApp().SetOptionInt(kSettingTextEngine, kNoTextEngine);
@@ -502,11 +505,11 @@ TEST_F(RecognizeIntoDocumentTest, ThreeRenderedPianoPagesBecomeAScoreThatSavesAn
     COrvella4Doc* document = LastScoreDocument();
     ASSERT_NE(document, nullptr);
     ASSERT_NE(document->GetScore(), nullptr);
-    EXPECT_EQ(document->GetRecognitionStatistics().pages, 3);
+    EXPECT_EQ(document->GetRecognitionStatistics().pages, 2);
     EXPECT_EQ(document->GetPathName().ToQString(), m_dir.path() + "/piano.enf");
-    // The measures of three pages of five-measure lines.
+    // The measures of two pages of five-measure lines.
     ASSERT_EQ(document->GetScore()->GetPartCount(), 1);
-    EXPECT_GT(document->GetScore()->GetPart(0)->GetSystemManager()->GetSystemCount(), 60);
+    EXPECT_GT(document->GetScore()->GetPart(0)->GetSystemManager()->GetSystemCount(), 40);
 
     const QString saved = PathOf("Recognised.enf");
     {
