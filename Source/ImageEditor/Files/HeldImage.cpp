@@ -68,8 +68,16 @@ void RotateByShears(ImageRecord* record, double degrees)
                           ClampedShift((height / 2 - i) * a, width), padding);
     };
     shearRows();
-    for (int j = 0; j < width; ++j)
-        ShiftImageColumn(record->pixels, j, bits, height, record->stride, ClampedShift((width / 2 - j) * b, height));
+    // Neighbouring columns mostly move by one shift: each run of them moves
+    // together.
+    for (int j = 0; j < width;) {
+        const int shift = ClampedShift((width / 2 - j) * b, height);
+        int end = j + 1;
+        while (end < width && ClampedShift((width / 2 - end) * b, height) == shift)
+            ++end;
+        ShiftImageColumns(record->pixels, j, end - j, bits, height, record->stride, shift);
+        j = end;
+    }
     shearRows();
 }
 

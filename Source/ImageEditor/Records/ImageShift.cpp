@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace ov {
 
@@ -31,16 +32,29 @@ void SetPacked(std::uint8_t* row, int x, int bits, unsigned value)
     byte = static_cast<std::uint8_t>((byte & ~mask) | ((value << shift) & mask));
 }
 
-// Moves the run of `count` pixels from `from` to `to` (sub-byte pixels),
-// overlapping runs allowed.
-void MovePacked(std::uint8_t* row, int from, int to, int count, int bits)
+std::int64_t Magnitude(int shift)
 {
-    if (to > from) {
-        for (int i = count - 1; i >= 0; --i)
-            SetPacked(row, to + i, bits, GetPacked(row, from + i, bits));
-    } else {
-        for (int i = 0; i < count; ++i)
-            SetPacked(row, to + i, bits, GetPacked(row, from + i, bits));
+    return shift < 0 ? -std::int64_t(shift) : std::int64_t(shift);
+}
+
+// Moves the first `usedBits` bits of the row by `bitShift` bits (positive
+// toward the row's end, less than usedBits either way), a byte at a time;
+// the bits moved in from outside them are set. The bits of the last byte
+// past usedBits are left undefined.
+void ShiftPackedBits(std::uint8_t* row, int usedBits, int bitShift)
+{
+    const int bytes = (usedBits + 7) / 8;
+    const int margin = (static_cast<int>(Magnitude(bitShift)) + 7) / 8 + 1;
+    // The row's bytes between set bytes, its bits past usedBits set.
+    std::vector<std::uint8_t> source(static_cast<std::size_t>(bytes + 2 * margin), 0xFF);
+    std::memcpy(source.data() + margin, row, static_cast<std::size_t>(bytes));
+    if (usedBits % 8 != 0)
+        source[static_cast<std::size_t>(margin + bytes - 1)] |= static_cast<std::uint8_t>(0xFF >> (usedBits % 8));
+    for (int k = 0; k < bytes; ++k) {
+        // Byte k takes the eight source bits from bit 8k - bitShift on.
+        const int from = 8 * (k + margin) - bitShift;
+        const unsigned window = (unsigned(source[std::size_t(from >> 3)]) << 8) | source[std::size_t((from >> 3) + 1)];
+        row[k] = static_cast<std::uint8_t>(window >> (8 - (from & 7)));
     }
 }
 
@@ -49,11 +63,6 @@ void FillPacked(std::uint8_t* row, int from, int count, int bits)
     const unsigned ones = (1u << bits) - 1;
     for (int i = 0; i < count; ++i)
         SetPacked(row, from + i, bits, ones);
-}
-
-std::int64_t Magnitude(int shift)
-{
-    return shift < 0 ? -std::int64_t(shift) : std::int64_t(shift);
 }
 
 } // namespace
@@ -80,13 +89,10 @@ void ShiftImageRow(std::uint8_t* row, int width, int bitsPerPixel, int shift, st
     const int moved = width - static_cast<int>(std::min<std::int64_t>(width, Magnitude(shift)));
     const int vacated = width - moved;
     if (IsSubByte(bitsPerPixel)) {
-        if (shift > 0) {
-            MovePacked(row, 0, width - moved, moved, bitsPerPixel);
+        if (moved == 0)
             FillPacked(row, 0, vacated, bitsPerPixel);
-        } else {
-            MovePacked(row, width - moved, 0, moved, bitsPerPixel);
-            FillPacked(row, moved, vacated, bitsPerPixel);
-        }
+        else
+            ShiftPackedBits(row, width * bitsPerPixel, shift * bitsPerPixel);
     } else if (bitsPerPixel >= 8 && bitsPerPixel % 8 == 0) {
         const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel / 8);
         if (shift > 0) {
@@ -133,6 +139,56 @@ void ShiftImageColumn(std::uint8_t* bits, int column, int bitsPerPixel, int rows
                 std::memcpy(target, bits + std::int64_t(from) * stride + offset, bytes);
             else
                 std::memset(target, 0, bytes);
+        }
+    }
+}
+
+void ShiftImageColumns(std::uint8_t* bits, int first, int count, int bitsPerPixel, int rows, int stride, int shift)
+{
+    if (bits == nullptr || rows <= 0 || first < 0 || count <= 0 || shift == 0)
+        return;
+    const int end = first + count;
+    if (IsSubByte(bitsPerPixel)) {
+        // The pixels of the bytes the run covers whole move byte by byte,
+        // the others one by one.
+        const int perByte = 8 / bitsPerPixel;
+        const int firstByte = (first + perByte - 1) / perByte;
+        const int endByte = end / perByte;
+        if (firstByte >= endByte) {
+            for (int column = first; column < end; ++column)
+                ShiftImageColumn(bits, column, bitsPerPixel, rows, stride, shift);
+            return;
+        }
+        for (int column = first; column < firstByte * perByte; ++column)
+            ShiftImageColumn(bits, column, bitsPerPixel, rows, stride, shift);
+        for (int column = endByte * perByte; column < end; ++column)
+            ShiftImageColumn(bits, column, bitsPerPixel, rows, stride, shift);
+        const int distance = static_cast<int>(std::min<std::int64_t>(rows, Magnitude(shift)));
+        const int firstRow = shift > 0 ? rows - 1 : 0;
+        const int step = shift > 0 ? -1 : 1;
+        const std::size_t length = static_cast<std::size_t>(endByte - firstByte);
+        for (int n = 0, y = firstRow; n < rows; ++n, y += step) {
+            const int from = shift > 0 ? y - distance : y + distance;
+            std::uint8_t* target = bits + std::int64_t(y) * stride + firstByte;
+            if (from >= 0 && from < rows)
+                std::memcpy(target, bits + std::int64_t(from) * stride + firstByte, length);
+            else
+                std::memset(target, 0xFF, length);
+        }
+    } else if (bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24) {
+        const int bytes = bitsPerPixel / 8;
+        const int distance = static_cast<int>(std::min<std::int64_t>(rows, Magnitude(shift)));
+        const int firstRow = shift > 0 ? rows - 1 : 0;
+        const int step = shift > 0 ? -1 : 1;
+        const std::int64_t offset = std::int64_t(first) * bytes;
+        const std::size_t length = static_cast<std::size_t>(count) * static_cast<std::size_t>(bytes);
+        for (int n = 0, y = firstRow; n < rows; ++n, y += step) {
+            const int from = shift > 0 ? y - distance : y + distance;
+            std::uint8_t* target = bits + std::int64_t(y) * stride + offset;
+            if (from >= 0 && from < rows)
+                std::memcpy(target, bits + std::int64_t(from) * stride + offset, length);
+            else
+                std::memset(target, 0, length);
         }
     }
 }

@@ -27,4 +27,9 @@ void ShiftImageRow(std::uint8_t* row, int width, int bitsPerPixel, int shift, st
 // depths are left unchanged. A shift of 0 does nothing.
 void ShiftImageColumn(std::uint8_t* bits, int column, int bitsPerPixel, int rows, int stride, int shift);
 
+// Shifts the `count` columns from `first` on as ShiftImageColumn shifts
+// each, the columns' bytes moved together (a shear moves runs of columns
+// by one shift).
+void ShiftImageColumns(std::uint8_t* bits, int first, int count, int bitsPerPixel, int rows, int stride, int shift);
+
 } // namespace ov

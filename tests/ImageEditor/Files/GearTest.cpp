@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -350,6 +352,55 @@ TEST_F(GearTest, ShiftImageRowAndColumnAtEachDepth)
         ShiftImageColumn(picture.data(), 2, bits, rows, stride, -3);
         EXPECT_EQ(columnPixel(0, 2), mark + 1) << bits;
         EXPECT_EQ(columnPixel(5, 2), vacated) << bits;
+    }
+}
+
+// Random rows and columns of every depth: a shifted row holds each pixel
+// where a pixel-by-pixel move puts it (vacated pixels set below 8 bits, 0
+// above), and a run of columns moved together ends as each column moved
+// alone.
+TEST_F(GearTest, ShiftedRowsAndRunsOfColumnsMoveEveryPixelAsOneByOne)
+{
+    std::mt19937 random(5);
+    for (int bits : { 1, 2, 4, 8, 24 }) {
+        for (int width : { 9, 37, 64, 101 }) {
+            const int stride = static_cast<int>(((width * bits + 31) / 32) * 4);
+            const unsigned vacated = bits < 8 ? (1u << bits) - 1 : 0;
+            const auto pixel = [bits](const std::uint8_t* row, int x) -> unsigned {
+                if (bits < 8)
+                    return (row[x * bits / 8] >> (8 - bits - (x * bits) % 8)) & ((1u << bits) - 1);
+                return row[x * (bits / 8)];
+            };
+            const std::uint32_t padding = RowPaddingMask(width, bits);
+            for (int shift : { 1, -1, 3, -7, 8, -9, 17, -width + 1, width - 1, width, -width - 5 }) {
+                SCOPED_TRACE(testing::Message() << bits << " bits, width " << width << ", shift " << shift);
+                std::vector<std::uint8_t> row(static_cast<std::size_t>(stride));
+                for (std::uint8_t& byte : row)
+                    byte = static_cast<std::uint8_t>(random());
+                const std::vector<std::uint8_t> before = row;
+                ShiftImageRow(row.data(), width, bits, shift, padding);
+                for (int x = 0; x < width; ++x) {
+                    const int from = x - shift;
+                    EXPECT_EQ(pixel(row.data(), x), from >= 0 && from < width ? pixel(before.data(), from) : vacated) << x;
+                }
+                std::uint32_t last = 0;
+                std::memcpy(&last, row.data() + stride - 4, 4);
+                EXPECT_EQ(last & padding, bits < 8 ? padding : 0u);
+
+                const int rows = 23;
+                std::vector<std::uint8_t> picture(static_cast<std::size_t>(stride * rows));
+                for (std::uint8_t& byte : picture)
+                    byte = static_cast<std::uint8_t>(random());
+                std::vector<std::uint8_t> alone = picture;
+                const int first = width / 5;
+                const int count = width - first - width / 7;
+                const int columnShift = shift % rows;
+                ShiftImageColumns(picture.data(), first, count, bits, rows, stride, columnShift);
+                for (int column = first; column < first + count; ++column)
+                    ShiftImageColumn(alone.data(), column, bits, rows, stride, columnShift);
+                EXPECT_EQ(picture, alone);
+            }
+        }
     }
 }
 
