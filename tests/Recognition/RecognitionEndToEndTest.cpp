@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <random>
 
 namespace ov {
@@ -90,24 +89,6 @@ TEST_F(RecognitionEndToEndTest, AStaffEndingShortOfThePageMiddleIsFound)
     const CScore* scanned = RecognisedEngravedPage("verovio-scanned-multiple-verses-1.tif");
     ASSERT_NE(scanned, nullptr);
     EXPECT_EQ(test::CollectScoreNotes(*scanned).size(), 1U);
-}
-
-TEST_F(RecognitionEndToEndTest, AnOctaveMarkCentredUnderATrebleClefSoundsAnOctaveLower)
-{
-    // One voice of 83 notes from G3 to F4 on three staves, each with a
-    // treble clef and its 8 under it; read without the 8 they would sound
-    // from G4 up. Today the pages give 75 and 84 notes, all but one in
-    // range on each.
-    for (const char* name : {"verovio-ciconia-1.tif", "lilypond-ciconia-1.tif"}) {
-        SCOPED_TRACE(name);
-        const CScore* score = RecognisedEngravedPage(name);
-        ASSERT_NE(score, nullptr);
-        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*score);
-        ASSERT_GE(notes.size(), 72U);
-        const auto inRange = std::count_if(notes.begin(), notes.end(),
-                                           [](const test::SPageNote& note) { return note.pitch >= 55 && note.pitch <= 65; });
-        EXPECT_GE(20 * inRange, 19 * static_cast<long>(notes.size()));
-    }
 }
 
 TEST_F(RecognitionEndToEndTest, APrintedAndScannedPianoPageIsRecognisedWithItsNotes)

@@ -34,49 +34,6 @@ bool HoldsGraceNote(const CMeasure& measure)
     });
 }
 
-TEST_F(RecognitionEndToEndTest, AGraceNotesStemAndSlashAreNoRest)
-{
-    // A song in 3/8 whose voice leans on its notes with slashed grace
-    // eighths; the grace note's stem, flag and slash, left on the page
-    // when its head was taken, were read as a quarter rest before it, and
-    // each such measure of the voice grew by a quarter.
-    const CScore* recognised = RecognisedEngravedPage("verovio-verdi-1.tif");
-    ASSERT_NE(recognised, nullptr);
-    const CScore& score = *recognised;
-    const CSystemManager* grid = FirstPartGrid(score);
-    ASSERT_NE(grid, nullptr);
-    int graces = 0;
-    for (int column = 0; column < grid->GetSystemCount(); ++column) {
-        const CMeasure* voice = grid->GetSystem(column)->GetMeasure(0);
-        if (voice == nullptr || !HoldsGraceNote(*voice))
-            continue;
-        ++graces;
-        EXPECT_LE(voice->GetFilledDuration(), 3 * CDurationChunk::kQuarterTicks / 2) << "measure column " << column + 1;
-    }
-    EXPECT_GE(graces, 5);
-}
-
-TEST_F(RecognitionEndToEndTest, AQuarterRestBeforeANoteIsNoGraceNote)
-{
-    // A quarter rest just left of a note's stem: the steep middle stroke
-    // of its zigzag runs as tall as a grace note's stem, and the rest was
-    // read as a grace note before the note as well. The page has no grace
-    // note.
-    const CScore* recognised = RecognisedEngravedPage("lilypond-ciconia-1.tif");
-    ASSERT_NE(recognised, nullptr);
-    const CScore& score = *recognised;
-    const CSystemManager* grid = FirstPartGrid(score);
-    ASSERT_NE(grid, nullptr);
-    ASSERT_GE(grid->GetSystemCount(), 20);
-    for (int column = 0; column < grid->GetSystemCount(); ++column) {
-        const CSystem* system = grid->GetSystem(column);
-        for (int staff = 0; staff < system->GetMeasureCount(); ++staff) {
-            const CMeasure* measure = system->GetMeasure(staff);
-            EXPECT_FALSE(measure != nullptr && HoldsGraceNote(*measure)) << "measure column " << column + 1 << ", staff " << staff + 1;
-        }
-    }
-}
-
 TEST_F(RecognitionEndToEndTest, ASharpBeforeABeamedNoteIsNoGraceNote)
 {
     // Two voices on a bass staff in D major, the upper one above the staff
@@ -107,6 +64,49 @@ TEST_F(RecognitionEndToEndTest, ASharpBeforeABeamedNoteIsNoGraceNote)
     EXPECT_TRUE(sounds(eighth, 63));
     EXPECT_TRUE(sounds(2 * eighth, 63));
     EXPECT_TRUE(sounds(3 * eighth, 64));
+}
+
+TEST_F(RecognitionEndToEndTest, AQuarterRestBeforeANoteIsNoGraceNote)
+{
+    // A quarter rest just left of a note's stem: the steep middle stroke
+    // of its zigzag runs as tall as a grace note's stem, and the rest was
+    // read as a grace note before the note as well. The page has no grace
+    // note.
+    const CScore* recognised = RecognisedEngravedPage("lilypond-ciconia-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
+    const CSystemManager* grid = FirstPartGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 20);
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        for (int staff = 0; staff < system->GetMeasureCount(); ++staff) {
+            const CMeasure* measure = system->GetMeasure(staff);
+            EXPECT_FALSE(measure != nullptr && HoldsGraceNote(*measure)) << "measure column " << column + 1 << ", staff " << staff + 1;
+        }
+    }
+}
+
+TEST_F(RecognitionEndToEndTest, AGraceNotesStemAndSlashAreNoRest)
+{
+    // A song in 3/8 whose voice leans on its notes with slashed grace
+    // eighths; the grace note's stem, flag and slash, left on the page
+    // when its head was taken, were read as a quarter rest before it, and
+    // each such measure of the voice grew by a quarter.
+    const CScore* recognised = RecognisedEngravedPage("verovio-verdi-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
+    const CSystemManager* grid = FirstPartGrid(score);
+    ASSERT_NE(grid, nullptr);
+    int graces = 0;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CMeasure* voice = grid->GetSystem(column)->GetMeasure(0);
+        if (voice == nullptr || !HoldsGraceNote(*voice))
+            continue;
+        ++graces;
+        EXPECT_LE(voice->GetFilledDuration(), 3 * CDurationChunk::kQuarterTicks / 2) << "measure column " << column + 1;
+    }
+    EXPECT_GE(graces, 5);
 }
 
 } // namespace

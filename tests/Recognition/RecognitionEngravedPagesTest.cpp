@@ -89,6 +89,97 @@ int FermataCount(const CMeasure& measure)
     return fermatas;
 }
 
+TEST_F(RecognitionEndToEndTest, SixteenthRestsAreReadWherePrinted)
+{
+    // A song's page whose voice and piano rest for a sixteenth: after a
+    // sixteenth chord, between the staccato sixteenths of a triplet group,
+    // before the piano's bass note on the beat. Each is read as a 16th
+    // rest in its measure and staff, and no other measure holds one.
+    const CScore* recognised = RecognisedEngravedPage("verovio-verdi-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 35);
+    // Measure number, staff (0 the voice, 1 the piano) and 16th rests.
+    struct SPrinted {
+        int measure;
+        int staff;
+        int rests;
+    };
+    const std::vector<SPrinted> printed = {{11, 1, 1}, {13, 1, 1}, {15, 1, 1}, {17, 1, 1}, {19, 0, 1}, {21, 0, 1},
+                                           {24, 0, 2}, {24, 1, 3}, {28, 0, 2}, {28, 1, 3}, {35, 0, 1}, {35, 1, 1}};
+    constexpr int kSixteenthCode = 6;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        for (int staff = 0; staff < system->GetMeasureCount(); ++staff) {
+            const auto expected = std::find_if(printed.begin(), printed.end(), [&](const SPrinted& entry) {
+                return entry.measure == column + 1 && entry.staff == staff;
+            });
+            const CMeasure* measure = system->GetMeasure(staff);
+            ASSERT_NE(measure, nullptr);
+            EXPECT_EQ(RestCount(*measure, kSixteenthCode), expected != printed.end() ? expected->rests : 0)
+                << "measure " << column + 1 << ", staff " << staff + 1;
+        }
+    }
+}
+
+TEST_F(RecognitionEndToEndTest, AnOctaveMarkCentredUnderATrebleClefSoundsAnOctaveLower)
+{
+    // One voice of 83 notes from G3 to F4 on three staves, each with a
+    // treble clef and its 8 under it; read without the 8 they would sound
+    // from G4 up. Today the pages give 75 and 84 notes, all but one in
+    // range on each.
+    for (const char* name : {"verovio-ciconia-1.tif", "lilypond-ciconia-1.tif"}) {
+        SCOPED_TRACE(name);
+        const CScore* score = RecognisedEngravedPage(name);
+        ASSERT_NE(score, nullptr);
+        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*score);
+        ASSERT_GE(notes.size(), 72U);
+        const auto inRange = std::count_if(notes.begin(), notes.end(),
+                                           [](const test::SPageNote& note) { return note.pitch >= 55 && note.pitch <= 65; });
+        EXPECT_GE(20 * inRange, 19 * static_cast<long>(notes.size()));
+    }
+}
+
+TEST_F(RecognitionEndToEndTest, ABoldTitleCentredOverThePageIsNotReadAsAStaff)
+{
+    // The title's serif rows, a small staff space apart, fill the middle of
+    // the page where the staff search looks: found as a short staff, its
+    // letters became a first measure of notes and every printed note came
+    // one measure late.
+    const CScore* recognised = RecognisedEngravedPage("lilypond-ciconia-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
+    const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+    ASSERT_GE(notes.size(), 70U);
+    const auto first = std::min_element(notes.begin(), notes.end(), [](const test::SPageNote& a, const test::SPageNote& b) {
+        return a.onset < b.onset;
+    });
+    // The printed first note, a dotted quarter, opens the part's first
+    // measure.
+    EXPECT_EQ(first->onset, 0);
+    EXPECT_EQ(first->length, 3 * CDurationChunk::kQuarterTicks / 2);
+}
+
+TEST_F(RecognitionEndToEndTest, ATimeSignatureBeforeTheFirstNoteLendsItNoSharp)
+{
+    // The 2/4 stands a little over two spaces left of the first note's
+    // head; the lower digit's upright and crossbar were read as the note's
+    // sharp, and the printed C (sounding C4 under the octave-lower treble
+    // clef) sounded C sharp.
+    for (const char* name : {"verovio-ciconia-1.tif", "lilypond-ciconia-1.tif"}) {
+        SCOPED_TRACE(name);
+        const CScore* score = RecognisedEngravedPage(name);
+        ASSERT_NE(score, nullptr);
+        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*score);
+        ASSERT_FALSE(notes.empty());
+        const auto first = std::min_element(notes.begin(), notes.end(),
+                                            [](const test::SPageNote& a, const test::SPageNote& b) { return a.onset < b.onset; });
+        EXPECT_EQ(first->pitch, 60);
+    }
+}
+
 TEST_F(RecognitionEndToEndTest, FermatasMeasureNumbersAndWordsAroundAChoraleAreNoRestsAndEveryStaffKeepsItsKey)
 {
     // A chorale in A major without a rest, printed by two engravers: a
@@ -361,44 +452,6 @@ TEST_F(RecognitionEndToEndTest, ChurchRestsUnderTheirNumberAreAMultiMeasureRest)
     }
 }
 
-TEST_F(RecognitionEndToEndTest, ABoldTitleCentredOverThePageIsNotReadAsAStaff)
-{
-    // The title's serif rows, a small staff space apart, fill the middle of
-    // the page where the staff search looks: found as a short staff, its
-    // letters became a first measure of notes and every printed note came
-    // one measure late.
-    const CScore* recognised = RecognisedEngravedPage("lilypond-ciconia-1.tif");
-    ASSERT_NE(recognised, nullptr);
-    const CScore& score = *recognised;
-    const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
-    ASSERT_GE(notes.size(), 70U);
-    const auto first = std::min_element(notes.begin(), notes.end(), [](const test::SPageNote& a, const test::SPageNote& b) {
-        return a.onset < b.onset;
-    });
-    // The printed first note, a dotted quarter, opens the part's first
-    // measure.
-    EXPECT_EQ(first->onset, 0);
-    EXPECT_EQ(first->length, 3 * CDurationChunk::kQuarterTicks / 2);
-}
-
-TEST_F(RecognitionEndToEndTest, ATimeSignatureBeforeTheFirstNoteLendsItNoSharp)
-{
-    // The 2/4 stands a little over two spaces left of the first note's
-    // head; the lower digit's upright and crossbar were read as the note's
-    // sharp, and the printed C (sounding C4 under the octave-lower treble
-    // clef) sounded C sharp.
-    for (const char* name : {"verovio-ciconia-1.tif", "lilypond-ciconia-1.tif"}) {
-        SCOPED_TRACE(name);
-        const CScore* score = RecognisedEngravedPage(name);
-        ASSERT_NE(score, nullptr);
-        const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*score);
-        ASSERT_FALSE(notes.empty());
-        const auto first = std::min_element(notes.begin(), notes.end(),
-                                            [](const test::SPageNote& a, const test::SPageNote& b) { return a.onset < b.onset; });
-        EXPECT_EQ(first->pitch, 60);
-    }
-}
-
 TEST_F(RecognitionEndToEndTest, AnAltoClefAfterTheSystemsBarlineIsReadAndItsWingsAreNoNotes)
 {
     // A string quartet's first page: the viola's staff (the third) opens
@@ -439,6 +492,27 @@ TEST_F(RecognitionEndToEndTest, AnAltoClefAfterTheSystemsBarlineIsReadAndItsWing
             EXPECT_LT(note.length, 4 * CDurationChunk::kQuarterTicks) << "at " << note.onset << ", pitch " << note.pitch;
         }
     }
+}
+
+TEST_F(RecognitionEndToEndTest, AStaccatoDotOverTheNextNoteIsNoDotOfTheNoteBeforeIt)
+{
+    // A quartet's first page, in 6/8 with no dotted eighth in the first
+    // violin: the staccato dot over a beamed eighth stands right of the
+    // eighth before it, a little above its head, where that note's dot
+    // search looked; four of the violin's eighths were read dotted, each
+    // measure a sixteenth too long and every later note late.
+    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op1no1-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
+    const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
+    int violin = 0;
+    for (const test::SPageNote& note : notes) {
+        if (note.staff != 0)
+            continue;
+        ++violin;
+        EXPECT_NE(note.length, 3 * CDurationChunk::kQuarterTicks / 4) << "at " << note.onset << ", pitch " << note.pitch;
+    }
+    EXPECT_GE(violin, 60);
 }
 
 TEST_F(RecognitionEndToEndTest, ASyllableOfLyricsUnderAStaffIsNoTrill)
@@ -698,62 +772,6 @@ TEST_F(RecognitionEndToEndTest, TheRoundLettersOfATempoWordAreNoWholeNote)
     ASSERT_NE(grid, nullptr);
     ASSERT_GE(grid->GetSystemCount(), 2);
     EXPECT_EQ(grid->GetSystem(0)->GetFilledDuration(), CDurationChunk::kQuarterTicks / 2);
-}
-
-TEST_F(RecognitionEndToEndTest, AStaccatoDotOverTheNextNoteIsNoDotOfTheNoteBeforeIt)
-{
-    // A quartet's first page, in 6/8 with no dotted eighth in the first
-    // violin: the staccato dot over a beamed eighth stands right of the
-    // eighth before it, a little above its head, where that note's dot
-    // search looked; four of the violin's eighths were read dotted, each
-    // measure a sixteenth too long and every later note late.
-    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op1no1-1.tif");
-    ASSERT_NE(recognised, nullptr);
-    const CScore& score = *recognised;
-    const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
-    int violin = 0;
-    for (const test::SPageNote& note : notes) {
-        if (note.staff != 0)
-            continue;
-        ++violin;
-        EXPECT_NE(note.length, 3 * CDurationChunk::kQuarterTicks / 4) << "at " << note.onset << ", pitch " << note.pitch;
-    }
-    EXPECT_GE(violin, 60);
-}
-
-TEST_F(RecognitionEndToEndTest, SixteenthRestsAreReadWherePrinted)
-{
-    // A song's page whose voice and piano rest for a sixteenth: after a
-    // sixteenth chord, between the staccato sixteenths of a triplet group,
-    // before the piano's bass note on the beat. Each is read as a 16th
-    // rest in its measure and staff, and no other measure holds one.
-    const CScore* recognised = RecognisedEngravedPage("verovio-verdi-1.tif");
-    ASSERT_NE(recognised, nullptr);
-    const CScore& score = *recognised;
-    const CSystemManager* grid = FirstGrid(score);
-    ASSERT_NE(grid, nullptr);
-    ASSERT_GE(grid->GetSystemCount(), 35);
-    // Measure number, staff (0 the voice, 1 the piano) and 16th rests.
-    struct SPrinted {
-        int measure;
-        int staff;
-        int rests;
-    };
-    const std::vector<SPrinted> printed = {{11, 1, 1}, {13, 1, 1}, {15, 1, 1}, {17, 1, 1}, {19, 0, 1}, {21, 0, 1},
-                                           {24, 0, 2}, {24, 1, 3}, {28, 0, 2}, {28, 1, 3}, {35, 0, 1}, {35, 1, 1}};
-    constexpr int kSixteenthCode = 6;
-    for (int column = 0; column < grid->GetSystemCount(); ++column) {
-        const CSystem* system = grid->GetSystem(column);
-        for (int staff = 0; staff < system->GetMeasureCount(); ++staff) {
-            const auto expected = std::find_if(printed.begin(), printed.end(), [&](const SPrinted& entry) {
-                return entry.measure == column + 1 && entry.staff == staff;
-            });
-            const CMeasure* measure = system->GetMeasure(staff);
-            ASSERT_NE(measure, nullptr);
-            EXPECT_EQ(RestCount(*measure, kSixteenthCode), expected != printed.end() ? expected->rests : 0)
-                << "measure " << column + 1 << ", staff " << staff + 1;
-        }
-    }
 }
 
 } // namespace

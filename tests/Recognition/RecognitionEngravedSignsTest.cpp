@@ -151,31 +151,6 @@ TEST_F(RecognitionEndToEndTest, TheFlagsOfAChordsDownStemBesideTheClefAreNoKeyFl
         EXPECT_EQ(page.Pitches(bar, 0).count(70), 0u) << "bar " << bar;
 }
 
-TEST_F(RecognitionEndToEndTest, TheTwoUprightsOfAKeySharpAreNoTwoFlats)
-{
-    // The cello's key of one sharp opens the third system (bar 20), a
-    // whole rest after it. The flat series took the sharp's left upright
-    // for a flat's stem and its right one, half a space on, for the next
-    // flat's, the network calling both boxes flats: the cello read two
-    // flats from there on.
-    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op74no1-ii-2.tif");
-    ASSERT_NE(recognised, nullptr);
-    const CScore& score = *recognised;
-    const CSystemManager* grid = FirstGrid(score);
-    ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->GetStaffCount(), 4);
-    ASSERT_EQ(grid->GetSystemCount(), 28);
-    for (int bar = 1; bar <= grid->GetSystemCount(); ++bar) {
-        const CSystem* column = grid->GetSystem(bar - 1);
-        for (int row = 0; row < column->GetMeasureCount(); ++row) {
-            const CMeasure* measure = column->GetMeasure(row);
-            ASSERT_NE(measure, nullptr);
-            const CKeySignatureChunk* key = measure->GetKeySignature();
-            EXPECT_TRUE(key != nullptr && key->GetMidiKey() == 1) << "staff " << row + 1 << ", bar " << bar;
-        }
-    }
-}
-
 TEST_F(RecognitionEndToEndTest, ASlurFromAChordOverTheStaffIsNoEndingBracket)
 {
     // A long slur leaves the top of a chord high over the upper staff at
@@ -274,6 +249,31 @@ TEST_F(RecognitionEndToEndTest, LettersOfAScannedTempoMarkAreNoWholeNotes)
     const std::set<int> bar9 = page.Pitches(9, 0);
     for (const int pitch : { 83, 84, 85 })
         EXPECT_EQ(bar9.count(pitch), 0u) << pitch;
+}
+
+TEST_F(RecognitionEndToEndTest, TheTwoUprightsOfAKeySharpAreNoTwoFlats)
+{
+    // The cello's key of one sharp opens the third system (bar 20), a
+    // whole rest after it. The flat series took the sharp's left upright
+    // for a flat's stem and its right one, half a space on, for the next
+    // flat's, the network calling both boxes flats: the cello read two
+    // flats from there on.
+    const CScore* recognised = RecognisedEngravedPage("verovio-haydn-op74no1-ii-2.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetStaffCount(), 4);
+    ASSERT_EQ(grid->GetSystemCount(), 28);
+    for (int bar = 1; bar <= grid->GetSystemCount(); ++bar) {
+        const CSystem* column = grid->GetSystem(bar - 1);
+        for (int row = 0; row < column->GetMeasureCount(); ++row) {
+            const CMeasure* measure = column->GetMeasure(row);
+            ASSERT_NE(measure, nullptr);
+            const CKeySignatureChunk* key = measure->GetKeySignature();
+            EXPECT_TRUE(key != nullptr && key->GetMidiKey() == 1) << "staff " << row + 1 << ", bar " << bar;
+        }
+    }
 }
 
 } // namespace
