@@ -1,7 +1,8 @@
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
+
 #include <QtCore/QCoreApplication>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
 namespace ov {
@@ -66,7 +67,7 @@ int OVQtFileDialog::FilterBit(const QString& filter)
 QString OVQtFileDialog::GetOpenFileName(int offeredMask, int selectedMask, const QString& directory)
 {
     QString selected = FilterString(selectedMask);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), Title(QT_TRANSLATE_NOOP("OVQtFileDialog", "Open")),
+    return QFileDialog::getOpenFileName(GetActiveWindow(), Title(QT_TRANSLATE_NOOP("OVQtFileDialog", "Open")),
                                         directory, FilterString(offeredMask), &selected);
 }
 
@@ -74,7 +75,7 @@ QStringList OVQtFileDialog::GetOpenFileNames(int offeredMask, int selectedMask, 
 {
     QString selected = FilterString(selectedMask);
     return QFileDialog::getOpenFileNames(
-        QApplication::activeWindow(),
+        GetActiveWindow(),
         Title(QT_TRANSLATE_NOOP("OVQtFileDialog", "Select one or more files to open")), directory,
         FilterString(offeredMask), &selected);
 }
@@ -82,7 +83,7 @@ QStringList OVQtFileDialog::GetOpenFileNames(int offeredMask, int selectedMask, 
 QString OVQtFileDialog::GetSaveFileName(int offeredMask, int selectedMask, const QString& directory, int* chosenBit)
 {
     QString selected = FilterString(selectedMask);
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(),
+    const QString path = QFileDialog::getSaveFileName(GetActiveWindow(),
                                                       Title(QT_TRANSLATE_NOOP("OVQtFileDialog", "Save as")),
                                                       directory, FilterString(offeredMask), &selected);
     if (chosenBit != nullptr)

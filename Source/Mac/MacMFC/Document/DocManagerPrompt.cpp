@@ -4,11 +4,11 @@
 
 #include "Mac/MacMFC/App/GuiThread.h"
 #include "Mac/MacMFC/Document/DocTemplate.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
 namespace ov {
@@ -72,7 +72,7 @@ BOOL CDocManager::DoPromptFileName(CString& rFileName, UINT, DWORD, BOOL bOpenFi
             : QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation).value(0) + QLatin1Char('/')
                   + name;
     const QString filter = GetFileDialogFilter(pTemplate);
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = GetActiveWindow();
     // An open prompt must not ask to replace the file it opens.
     const QString chosen = bOpenFileDialog ? QFileDialog::getOpenFileName(parent, QString(), startPath, filter)
                                            : QFileDialog::getSaveFileName(parent, QString(), startPath, filter);

@@ -11,10 +11,9 @@
 #include "Mac/MacMFC/GDI/PaintDC.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/NotImplemented.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/PushRouting.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
-
-#include <QtWidgets/QApplication>
 
 namespace ov {
 
@@ -218,7 +217,7 @@ void CView::OnActivateView(BOOL bActivate, CView*, CView*)
 {
     if (bActivate) {
         CWnd* pTop = GetTopLevelParent();
-        QWidget* active = QApplication::activeWindow();
+        QWidget* active = ::ov::GetActiveWindow();
         if (pTop != nullptr && active != nullptr && pTop->GetSafeHwnd() == active)
             SetFocus();
     }

@@ -13,6 +13,7 @@
 #include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 #include "Mac/MacMFC/WinApi/WinApiTime.h"
+#include "Mac/MacMFC/WinApi/WinApiWindows.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Windows/Wnd.h"
 
@@ -132,7 +133,7 @@ int CWinApp::DefaultMessageBox(const CWinApp* pApp, LPCSTR lpszPrompt, UINT nTyp
         return AfxCallOnGuiThread(
             "A message box", [pApp, prompt, nType] { return DefaultMessageBox(pApp, prompt.c_str(), nType); }, 0);
     }
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = GetActiveWindow();
     if (parent == nullptr) {
         CWnd* pMainWnd = AfxGetMainWnd();
         HWND hMainWnd = pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr;

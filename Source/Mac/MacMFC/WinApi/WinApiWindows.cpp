@@ -187,7 +187,12 @@ HWND GetLastActivePopup(HWND hWnd)
 
 HWND GetActiveWindow()
 {
-    return QApplication::activeWindow();
+    // A window opened now over a hidden one would go with it when it is
+    // deleted.
+    QWidget* widget = QApplication::activeWindow();
+    while (widget != nullptr && !widget->isVisible())
+        widget = widget->parentWidget() != nullptr ? widget->parentWidget()->window() : nullptr;
+    return widget;
 }
 
 HWND GetFocus()

@@ -61,6 +61,9 @@ HWND GetParent(HWND hWnd);
 BOOL IsChild(HWND hParent, HWND hWnd);
 // The widget itself when it is a window and the application's active window.
 HWND GetLastActivePopup(HWND hWnd);
+// The application's active window, or, while that window is hidden (a modal
+// dialog that ended before the platform's word of its activation came), the
+// nearest shown window it stands over; null when there is none.
 HWND GetActiveWindow();
 HWND GetFocus();
 // The nearest QMdiSubWindow among the widget and its ancestors, or null.

@@ -138,7 +138,7 @@ CWnd* CWnd::GetLastActivePopup() const
 
 CWnd* CWnd::GetActiveWindow()
 {
-    QWidget* widget = QApplication::activeWindow();
+    QWidget* widget = ::ov::GetActiveWindow();
     return widget != nullptr ? FromWidget(widget) : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QVariant>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -350,6 +351,30 @@ TEST(WinApiWindowsTest, APostedCloseClosesTheWidgetLaterAndPostsNoCommand)
     }
     EXPECT_EQ(watched, nullptr) << "closed and deleted";
     EXPECT_TRUE(actions.m_posted.empty());
+}
+
+// A modal dialog that ends at once can be hidden before the platform's word
+// of its activation comes, which leaves Qt holding it as the active window:
+// a dialog opened over it then would be deleted with it.
+TEST(WinApiWindowsTest, AHiddenActiveWindowGivesWayToTheShownWindowItStandsOver)
+{
+    QWidget mainWidget;
+    mainWidget.show();
+    QWidget* dialog = new QWidget(&mainWidget, Qt::Dialog);
+    QWidget* inner = new QWidget(dialog, Qt::Dialog);
+    dialog->show();
+    inner->show();
+    QApplication::setActiveWindow(inner);
+    ASSERT_EQ(QApplication::activeWindow(), inner);
+    EXPECT_EQ(GetActiveWindow(), inner);
+    inner->hide();
+    dialog->hide();
+    QApplication::setActiveWindow(inner);
+    ASSERT_EQ(QApplication::activeWindow(), inner);
+    EXPECT_EQ(GetActiveWindow(), &mainWidget) << "past both hidden dialogs";
+    mainWidget.hide();
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    QApplication::setActiveWindow(nullptr);
 }
 
 TEST(WinApiWindowsTest, CallWndProcNeedsAWindowObject)
