@@ -3,6 +3,10 @@
 #include "UI/Progress/ProgressLogging.h"
 #include "UI/Progress/ProgressTaskGuards.h"
 
+#include <QtCore/QMetaObject>
+#include <QtCore/QObject>
+#include <QtWidgets/QDialog>
+
 #include <utility>
 
 namespace ov {
@@ -31,11 +35,17 @@ int CProgressInterface::Run()
         m_thread.Run();
         return GetResult();
     }
+    // The task's end ticks the dialog at once: a short task (opening a small
+    // file) would otherwise keep it up until its first tick, half a second.
+    // Events still waiting for the receiver when it goes are dropped.
+    QObject wake;
+    m_pWake.store(&wake);
     m_thread.Start();
     m_dialog.DoModal();
     // The dialog ends once the task is done; should it end sooner (it could
     // not be shown), the result is still the task's.
     m_thread.Join();
+    m_pWake.store(nullptr);
     return GetResult();
 }
 
@@ -45,6 +55,18 @@ void CProgressInterface::RunTaskBody()
     // The dialog ends on the done flag and reads the result then.
     m_nResult.store(result);
     m_dialog.SetDone();
+    if (QObject* pWake = m_pWake.load()) {
+        QMetaObject::invokeMethod(
+            pWake,
+            [this] {
+                // Only a dialog that is up: one that ended at its own tick
+                // meanwhile is not ended again.
+                const QDialog* pWidget = m_dialog.GetDialogWidget();
+                if (pWidget != nullptr && pWidget->isVisible())
+                    m_dialog.OnTimer(CProgressDlg::kTimerId);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CProgressInterface::PushRange(int steps)

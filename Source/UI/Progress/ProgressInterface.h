@@ -31,6 +31,8 @@
 #include <list>
 #include <mutex>
 
+class QObject;
+
 namespace ov {
 
 // While set, Run executes tasks on the calling thread without a thread or a
@@ -108,6 +110,8 @@ private:
 
     CProgressDlg m_dialog;
     CMacProgressThread m_thread;
+    // While the dialog runs: the GUI thread's receiver of the task's end.
+    std::atomic<QObject*> m_pWake{nullptr};
     std::atomic<double> m_position{0.0};
     std::atomic<int> m_nResult{0};
     Task m_task;

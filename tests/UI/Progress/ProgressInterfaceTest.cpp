@@ -13,6 +13,7 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -207,10 +208,18 @@ TEST_F(ProgressInterfaceTest, AThrowingTaskFailsAndCommandRefreshesComeBack)
     CActionRegistry* registry = GetActionRegistry();
     ASSERT_TRUE(registry->IsActive());
     bool activeWhileRunning = true;
-    // The dialog stays up until its first tick, after the task has ended.
-    const test::OnFirstModal look([&](QWidget*) { activeWhileRunning = registry->IsActive(); });
-    CProgressInterface progress([](CProgressInterface* pProgress) -> bool {
+    // The task's end ends the dialog at once: the task throws once the
+    // dialog has been looked at.
+    std::atomic<bool> looked{false};
+    const test::OnFirstModal look([&](QWidget*) {
+        activeWhileRunning = registry->IsActive();
+        looked.store(true);
+    });
+    CProgressInterface progress([&looked](CProgressInterface* pProgress) -> bool {
         pProgress->Step(1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!looked.load() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         throw std::runtime_error("the file went away");
     });
     EXPECT_EQ(progress.Run(), 0);
