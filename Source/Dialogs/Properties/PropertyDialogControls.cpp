@@ -9,6 +9,8 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QWidget>
 
+#include <utility>
+
 namespace ov {
 
 CPropertyDialogControls::CPropertyDialogControls(CWnd& dialog) : m_dialog(dialog) {}
@@ -18,12 +20,19 @@ QWidget* CPropertyDialogControls::FindWidget(UINT controlId) const
     QWidget* root = m_dialog.GetSafeHwnd();
     if (root == nullptr || IsPlacementHandle(root))
         return nullptr;
-    for (QWidget* child : root->findChildren<QWidget*>()) {
-        ControlID value;
-        if (GetControlIDProperty(child, &value) == FALSE && value.id == static_cast<int>(controlId))
-            return child;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    if (root != m_indexedRoot || widgets != m_indexedWidgets) {
+        m_index.clear();
+        for (QWidget* child : widgets) {
+            ControlID value;
+            if (GetControlIDProperty(child, &value) == FALSE)
+                m_index.emplace(value.id, child);
+        }
+        m_indexedRoot = root;
+        m_indexedWidgets = std::move(widgets);
     }
-    return nullptr;
+    const auto found = m_index.find(static_cast<int>(controlId));
+    return found != m_index.end() ? found->second.data() : nullptr;
 }
 
 IPropertyControl* CPropertyDialogControls::GetDlgItem(UINT controlId)

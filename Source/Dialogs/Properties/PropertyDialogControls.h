@@ -2,13 +2,18 @@
 
 // CPropertyDialogControls: the Properties dialog's controls as the settings
 // store sees them (IPropertyDialog). It finds a page control by id among the
-// dialog widget's descendants, wraps it in an adapter that it owns, and
+// dialog widget's descendants (through an index of their ids, made again
+// whenever the descendants changed: the dialog's hundreds of settings each
+// look up their controls), wraps it in an adapter that it owns, and
 // shows colour items in their swatches. The adapters live until Release,
 // which the dialog runs, after the store has let go of them, when its widget
 // is destroyed. GUI thread only.
 
 #include "Dialogs/Properties/PropertyControlAdapter.h"
 #include "Resources/Properties/PropertyDialog.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
 
 #include <map>
 #include <memory>
@@ -38,6 +43,11 @@ public:
 private:
     CWnd& m_dialog;
     std::map<UINT, std::unique_ptr<CPropertyControlAdapter>> m_adapters;
+    // The descendants the index was made from, in their order, and the
+    // first of them that carries each id.
+    mutable QPointer<QWidget> m_indexedRoot;
+    mutable QList<QWidget*> m_indexedWidgets;
+    mutable std::map<int, QPointer<QWidget>> m_index;
 };
 
 } // namespace ov
