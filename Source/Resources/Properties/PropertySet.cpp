@@ -2,6 +2,11 @@
 
 #include "Resources/ResourcesLogging.h"
 
+#include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/App/MacPreferences.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
+
+#include <memory>
 #include <utility>
 
 namespace ov {
@@ -57,6 +62,9 @@ void CPropertySet::SaveToProfile()
     if (!m_persistOnChange)
         return;
     QReadLocker lock(&m_valueLock);
+    // Every setting is one entry: the profile's file is written once.
+    CWinApp* app = AfxGetApp();
+    const std::unique_ptr<CProfileWriteBatch> batch = app != nullptr ? app->BatchProfileWrites() : nullptr;
     for (auto& entry : m_items)
         entry.second->SaveToProfile();
 }

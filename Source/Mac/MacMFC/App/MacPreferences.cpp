@@ -26,7 +26,62 @@ bool IsBytes(const QVariant& value)
     return value.userType() == QMetaType::QByteArray;
 }
 
+QString Key(LPCSTR section, LPCSTR entry)
+{
+    return QString::fromUtf8(section) + QLatin1Char('/') + QString::fromUtf8(entry);
+}
+
+// The store the live batches hold open, and for which profile.
+struct SBatch {
+    QString organization;
+    QString application;
+    std::unique_ptr<QSettings> store;
+    int depth = 0;
+};
+
+SBatch& Batch()
+{
+    static SBatch batch;
+    return batch;
+}
+
 } // namespace
+
+CProfileWriteBatch::CProfileWriteBatch(LPCSTR organization, LPCSTR application)
+{
+    SBatch& batch = Batch();
+    const QString org = FromUtf8(organization);
+    const QString app = FromUtf8(application);
+    if (app.isEmpty())
+        return;
+    if (batch.depth == 0) {
+        batch.organization = org;
+        batch.application = app;
+        batch.store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, org, app);
+        batch.store->setFallbacksEnabled(false);
+    } else if (batch.organization != org || batch.application != app) {
+        return;
+    }
+    ++batch.depth;
+    m_counted = true;
+}
+
+CProfileWriteBatch::~CProfileWriteBatch()
+{
+    SBatch& batch = Batch();
+    if (!m_counted || --batch.depth > 0)
+        return;
+    batch.store->sync();
+    batch.store.reset();
+}
+
+QSettings* CMacPreferences::BatchStore() const
+{
+    const SBatch& batch = Batch();
+    if (batch.depth == 0 || batch.organization != m_organization || batch.application != m_application)
+        return nullptr;
+    return batch.store.get();
+}
 
 CMacPreferences::CMacPreferences(LPCSTR organization, LPCSTR application, int /*reserved*/)
     : m_organization(FromUtf8(organization)), m_application(FromUtf8(application))
@@ -99,8 +154,13 @@ BOOL CMacPreferences::GetBinary(LPCSTR section, LPCSTR entry, BYTE** data, UINT*
 
 BOOL CMacPreferences::WriteInt(LPCSTR section, LPCSTR entry, int value)
 {
-    if (entry == nullptr || !OpenSection(section))
+    if (entry == nullptr || m_application.isEmpty() || section == nullptr)
         return FALSE;
+    if (QSettings* batch = BatchStore()) {
+        batch->setValue(Key(section, entry), value);
+        return TRUE;
+    }
+    OpenSection(section);
     m_store->setValue(QString::fromUtf8(entry), value);
     m_store->sync();
     Close();
@@ -109,8 +169,13 @@ BOOL CMacPreferences::WriteInt(LPCSTR section, LPCSTR entry, int value)
 
 BOOL CMacPreferences::WriteString(LPCSTR section, LPCSTR entry, LPCSTR value)
 {
-    if (value == nullptr || entry == nullptr || !OpenSection(section))
+    if (value == nullptr || entry == nullptr || m_application.isEmpty() || section == nullptr)
         return FALSE;
+    if (QSettings* batch = BatchStore()) {
+        batch->setValue(Key(section, entry), QString::fromUtf8(value));
+        return TRUE;
+    }
+    OpenSection(section);
     m_store->setValue(QString::fromUtf8(entry), QString::fromUtf8(value));
     m_store->sync();
     Close();
@@ -120,10 +185,15 @@ BOOL CMacPreferences::WriteString(LPCSTR section, LPCSTR entry, LPCSTR value)
 BOOL CMacPreferences::WriteBinary(LPCSTR section, LPCSTR entry, const BYTE* data, UINT size)
 {
     if (data == nullptr || size == 0 || size > static_cast<UINT>(std::numeric_limits<int>::max()) ||
-        entry == nullptr || !OpenSection(section))
+        entry == nullptr || m_application.isEmpty() || section == nullptr)
         return FALSE;
-    m_store->setValue(QString::fromUtf8(entry),
-                      QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    if (QSettings* batch = BatchStore()) {
+        batch->setValue(Key(section, entry), bytes);
+        return TRUE;
+    }
+    OpenSection(section);
+    m_store->setValue(QString::fromUtf8(entry), bytes);
     m_store->sync();
     Close();
     return TRUE;

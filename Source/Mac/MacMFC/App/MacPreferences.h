@@ -3,7 +3,9 @@
 // The profile: sections of named integer, string and binary entries, kept in
 // the QSettings store named by the organisation and application names. Each
 // operation opens a fresh store for its section and closes it again, and
-// every write is synced at once, so the next operation sees it.
+// every write is synced at once, so the next operation sees it; while a
+// CProfileWriteBatch of the store lives, its writes are synced once, at the
+// batch's end (reads see them at once all the same).
 // GUI thread only.
 
 #include "Mac/MacMFC/WinTypes.h"
@@ -58,10 +60,29 @@ public:
 private:
     std::unique_ptr<QSettings> OpenStore() const;
     void Close();
+    // The store the batch of this profile holds open; null outside one.
+    QSettings* BatchStore() const;
 
     QString m_organization;
     QString m_application;
     std::unique_ptr<QSettings> m_store;
+};
+
+// Holds one store of the profile open while it lives: the profile's writes
+// go to it and reach the file once, when the outermost batch of the profile
+// ends, instead of the whole file being written again at every entry (the
+// Properties dialog's OK stores some hundred settings). A batch of another
+// profile while one lives batches nothing.
+class CProfileWriteBatch {
+public:
+    CProfileWriteBatch(LPCSTR organization, LPCSTR application);
+    ~CProfileWriteBatch();
+
+    CProfileWriteBatch(const CProfileWriteBatch&) = delete;
+    CProfileWriteBatch& operator=(const CProfileWriteBatch&) = delete;
+
+private:
+    bool m_counted = false;
 };
 
 } // namespace ov

@@ -12,6 +12,8 @@
 
 #include <QtWidgets/QApplication>
 
+#include <memory>
+
 class QIcon;
 
 namespace ov {
@@ -20,6 +22,7 @@ class CCmdUI;
 class CDocManager;
 class CDocTemplate;
 class CDocument;
+class CProfileWriteBatch;
 class CRecentFileList;
 class ICommandActions;
 
@@ -140,6 +143,9 @@ public:
     // byte entry.
     BOOL GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, BYTE** ppData, UINT* pBytes);
     BOOL WriteProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, const BYTE* pData, UINT nBytes);
+    // While the batch lives, the profile's writes reach its file once, when
+    // it goes (CProfileWriteBatch); null without a profile.
+    std::unique_ptr<CProfileWriteBatch> BatchProfileWrites() const;
 
     // The application style's standard icon for the Win32 icon bits of a
     // message box: 0x10 critical, 0x20 question, 0x40 information, any

@@ -46,6 +46,13 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
     return preferences.DeleteSection(lpszSection);
 }
 
+std::unique_ptr<CProfileWriteBatch> CWinApp::BatchProfileWrites() const
+{
+    if (!HasProfile())
+        return nullptr;
+    return std::make_unique<CProfileWriteBatch>(m_pszRegistryKey, m_pszProfileName);
+}
+
 BOOL CWinApp::GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, BYTE** ppData, UINT* pBytes)
 {
     if (!HasProfile())

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QByteArray>
+#include <QtCore/QFile>
 #include <QtCore/QSettings>
 
 namespace ov {
@@ -89,6 +91,67 @@ TEST_F(MacPreferencesTest, EmptyByteEntryReadsAsNoBytes)
     EXPECT_TRUE(m_preferences.GetBinary("Settings", "empty", &data, &size));
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(size, 0u);
+}
+
+// The path of the store's file: a store made while a batch lives would
+// write the batch's entries first.
+QString FileNameOf(const char* application)
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KandrelTest"),
+                     QString::fromLatin1(application))
+        .fileName();
+}
+
+// The file as it is on the disk.
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(MacPreferencesTest, ABatchWritesTheFileOnceAtItsEndAndReadsSeeItsWritesAtOnce)
+{
+    const BYTE bytes[] = {1, 2, 3};
+    const QString path = FileNameOf("Preferences");
+    {
+        CProfileWriteBatch outer("KandrelTest", "Preferences");
+        {
+            CProfileWriteBatch inner("KandrelTest", "Preferences");
+            ASSERT_TRUE(m_preferences.WriteInt("Settings", "count", 7));
+            ASSERT_TRUE(CMacPreferences("KandrelTest", "Preferences").WriteString("Settings", "name", "Synth"));
+            ASSERT_TRUE(m_preferences.WriteBinary("Settings", "bytes", bytes, 3));
+        }
+        EXPECT_FALSE(Read(path).contains("count")) << "the outer batch still lives";
+        EXPECT_EQ(m_preferences.GetInt("Settings", "count", 0), 7);
+        CString name;
+        m_preferences.GetString(name, "Settings", "name", "");
+        EXPECT_STREQ(name, "Synth");
+        BYTE* data = nullptr;
+        UINT size = 0;
+        ASSERT_TRUE(m_preferences.GetBinary("Settings", "bytes", &data, &size));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size)), QByteArray("\1\2\3", 3));
+        delete[] data;
+        EXPECT_TRUE(m_preferences.WriteInt("Settings", "late", 8));
+    }
+    const QByteArray file = Read(path);
+    EXPECT_TRUE(file.contains("count=7")) << file.toStdString();
+    EXPECT_TRUE(file.contains("name=Synth")) << file.toStdString();
+    EXPECT_TRUE(file.contains("late=8")) << file.toStdString();
+    EXPECT_EQ(CMacPreferences("KandrelTest", "Preferences").GetInt("Settings", "late", 0), 8);
+}
+
+TEST_F(MacPreferencesTest, ABatchOfAnotherProfileBatchesNothing)
+{
+    CMacPreferences other("KandrelTest", "OtherPreferences");
+    other.Clear();
+    const QString path = FileNameOf("OtherPreferences");
+    {
+        CProfileWriteBatch batch("KandrelTest", "Preferences");
+        CProfileWriteBatch second("KandrelTest", "OtherPreferences");
+        ASSERT_TRUE(other.WriteInt("Settings", "count", 3));
+        EXPECT_TRUE(Read(path).contains("count=3")) << "written at once";
+    }
+    other.Clear();
 }
 
 } // namespace
