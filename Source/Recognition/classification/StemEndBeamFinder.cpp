@@ -254,10 +254,17 @@ TScoredBand CStemEndBeamFinder::FitSlope(const TScoredBand& seed, int end) const
     const CBox box = seed.band.GetBoundingRect();
     const bool leftOfStem = 2 * (box.x + box.width / 2) < m_stem.stemRect.left + m_stem.stemRect.right;
     TScoredBand best;
+    // Neighbouring slopes of a short band round to one rise: each band is
+    // measured once (a later equal density would not replace it).
+    std::vector<int> rises;
     for (int row = firstRow; row <= lastRow; row += 2) {
+        rises.clear();
         for (float slope : kSlopes) {
             for (int sign : {-1, 1}) {
                 const int v = static_cast<int>(float(sign) * float(length) * slope + 0.5f);
+                if (std::find(rises.begin(), rises.end(), v) != rises.end())
+                    continue;
+                rises.push_back(v);
                 const CSlantBand trial = leftOfStem
                     ? CSlantBand(seed.Right() - length + 1, row - v, seed.Right(), row, t)
                     : CSlantBand(seed.Left(), row, seed.Left() + length - 1, row + v, t);
