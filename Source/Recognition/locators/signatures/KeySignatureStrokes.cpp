@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace ov {
 
@@ -66,7 +67,28 @@ int KeyStepYAt(const CLocStave& stave, int x, int n)
 int FindStrokeColumn(const CLocStave& stave, int x0, int w, const TStrokeTestList& list)
 {
     const int tests = std::clamp(int(list.count), 0, TStrokeTestList::kMaxTests);
+    // The pairs measured at the columns before: the three pairs tried at a
+    // column overlap the next column's in two, mostly over the same rows.
+    struct SPairInk {
+        int x;
+        int top;
+        int bottom;
+        int ink;
+    };
+    std::vector<SPairInk> measured;
+    measured.reserve(static_cast<std::size_t>(3 * tests + 3));
+    const auto pairInk = [&](int x, int top, int bottom) {
+        for (const SPairInk& pair : measured) {
+            if (pair.x == x && pair.top == top && pair.bottom == bottom)
+                return pair.ink;
+        }
+        const int ink = PairInk(stave, x, top, bottom);
+        measured.push_back({x, top, bottom, ink});
+        return ink;
+    };
     for (int x = x0; x < x0 + w; ++x) {
+        measured.erase(std::remove_if(measured.begin(), measured.end(), [x](const SPairInk& pair) { return pair.x < x; }),
+                       measured.end());
         const TStaffCrossSection section = SectionAt(stave, x);
         std::array<int, 3> votes{};
         bool holds = true;
@@ -77,7 +99,7 @@ int FindStrokeColumn(const CLocStave& stave, int x0, int w, const TStrokeTestLis
             const int h = bottom - top;
             holds = false;
             for (int m = 0; m < 3 && h > 0 && !holds; ++m) {
-                const int q = PairInk(stave, x + m, top, bottom) * 1000 / (2 * h);
+                const int q = pairInk(x + m, top, bottom) * 1000 / (2 * h);
                 if (test.needInk != 0 ? q >= test.limit : q <= test.limit) {
                     holds = true;
                     ++votes[std::size_t(m)];
