@@ -149,12 +149,19 @@ SReading ReadRendered(int numerator, int denominator, int dpi)
     section.x = (staff.left + staff.right) / 2;
     GetStaffGeometryLinesAt(section, staff);
     const int t = std::max(1, staff.lineInk / std::max(1, section.lineCount));
+    // The rows from a space above the staff to a space below that no line
+    // passes through.
+    std::vector<int> offLineRows;
+    for (int y = section.TopLine() - s; y <= section.BottomLine() + s; ++y) {
+        bool onLine = false;
+        for (int i = 0; i < section.lineCount; ++i)
+            onLine = onLine || std::abs(y - section.lineY[std::size_t(i)]) <= t / 2 + 1;
+        if (!onLine)
+            offLineRows.push_back(y);
+    }
     const auto offLines = [&](int x) {
-        for (int y = section.TopLine() - s; y <= section.BottomLine() + s; ++y) {
-            bool onLine = false;
-            for (int i = 0; i < section.lineCount; ++i)
-                onLine = onLine || std::abs(y - section.lineY[std::size_t(i)]) <= t / 2 + 1;
-            if (!onLine && page.Ink(x, y))
+        for (const int y : offLineRows) {
+            if (page.Ink(x, y))
                 return true;
         }
         return false;
