@@ -5,6 +5,7 @@
 #include "QtKit/CommandStrings.h"
 #include "UI/Frames/MainFrame.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QMenuBar>
 
 #include <algorithm>
@@ -38,6 +39,19 @@ bool HangsUnderMenuBar(const QMenu* menu, int depth = 0)
     }
     return false;
 }
+
+// Passes every Enable on and notes that one came.
+class CNotingCmdUI final : public CCmdUI {
+public:
+    explicit CNotingCmdUI(const CCmdUI& state) : CCmdUI(state) {}
+    void Enable(BOOL bOn = TRUE) override
+    {
+        m_bEnableCalled = true;
+        CCmdUI::Enable(bOn);
+    }
+
+    bool m_bEnableCalled = false;
+};
 
 } // namespace
 
@@ -80,13 +94,19 @@ void OVQtAction::RunCommand()
 
 void OVQtAction::UpdateState()
 {
-    CCmdUI state = MakeCmdUI();
-    state.Enable(TRUE);
+    CNotingCmdUI state(MakeCmdUI());
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         if (CObject* target = ResolveTarget(m_entries[i])) {
             const ActionUpdateHandler updateHandler = m_entries[i].m_updateHandler;
+            const QPointer<OVQtAction> self(this);
             if (updateHandler)
                 updateHandler(target, &state);
+            // Enabled unless the handler says otherwise, and only then:
+            // enabling before the handler ran disabled again, at every
+            // refresh, each action that stays disabled, each time telling
+            // every button and menu that shows it.
+            if (!state.m_bEnableCalled && self != nullptr)
+                state.CCmdUI::Enable(TRUE);
             return;
         }
     }

@@ -49,8 +49,9 @@ public:
     // none has. Connected to triggered; the enabled state is not consulted.
     void RunCommand();
 
-    // Enables the action, then lets the first entry that has a target set the
-    // state through a CCmdUI; disables it when no entry has a target.
+    // Lets the first entry that has a target set the state through a CCmdUI,
+    // enabled unless its handler says otherwise; disables the action when no
+    // entry has a target.
     void UpdateState();
 
     // The state object of the action: its id and the action itself and, when
