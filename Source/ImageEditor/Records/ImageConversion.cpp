@@ -4,6 +4,8 @@
 #include "ImageEditor/Records/ImageRecord.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace ov {
@@ -57,10 +59,33 @@ void ReplaceImage(ImageRecord* record, ImageRecord& replacement)
 
 int BilevelToGrey(ImageRecord* target, const ImageRecord* source)
 {
-    // With 0 bytes a pixel the level function sees the row start and x.
-    return ConvertPixelsToGrey(target, source, kImageBilevel, 0, [](const std::uint8_t* row, int x) {
-        return static_cast<std::uint8_t>((row[x / 8] & (0x80 >> (x % 8))) != 0 ? 0 : 255);
-    });
+    if (GetImageKind(source) != kImageBilevel)
+        return kImageBadArgument;
+    const int status = CreateDerivedImage(target, source, kImageGrey);
+    if (status != kImageOk)
+        return status;
+    // The eight grey pixels of each byte of bits, most significant first
+    // (a set bit black): a page's bytes are looked up, not its pixels taken
+    // one by one.
+    static const std::array<std::array<std::uint8_t, 8>, 256> kGreys = [] {
+        std::array<std::array<std::uint8_t, 8>, 256> greys{};
+        for (int bits = 0; bits < 256; ++bits)
+            for (int i = 0; i < 8; ++i)
+                greys[std::size_t(bits)][std::size_t(i)] = (bits & (0x80 >> i)) != 0 ? 0 : 255;
+        return greys;
+    }();
+    const int width = GetImageWidth(source);
+    const int wholeBytes = width / 8;
+    for (int y = 0; y < GetImageHeight(source); ++y) {
+        const std::uint8_t* from = GetImageRow(source, y);
+        std::uint8_t* to = GetImageRow(target, y);
+        for (int b = 0; b < wholeBytes; ++b)
+            std::memcpy(to + 8 * b, kGreys[from[b]].data(), 8);
+        for (int x = 8 * wholeBytes; x < width; ++x)
+            to[x] = kGreys[from[wholeBytes]][std::size_t(x % 8)];
+        std::memset(to + width, 0, static_cast<std::size_t>(target->stride - width));
+    }
+    return kImageOk;
 }
 
 int RgbToGrey(ImageRecord* target, const ImageRecord* source)
@@ -170,7 +195,15 @@ int Invert(ImageRecord* record)
     const int bytes = kind == kImageGrey ? GetImageWidth(record) : record->stride;
     for (int y = 0; y < GetImageHeight(record); ++y) {
         std::uint8_t* row = GetImageRow(record, y);
-        for (int i = 0; i < bytes; ++i)
+        // Eight bytes at a time, the rest one by one.
+        int i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, row + i, sizeof word);
+            word = ~word;
+            std::memcpy(row + i, &word, sizeof word);
+        }
+        for (; i < bytes; ++i)
             row[i] = static_cast<std::uint8_t>(~row[i]);
     }
     return kImageOk;

@@ -152,6 +152,35 @@ TEST(ImageConversionTest, InvertCoversGreyPixelsAndWholeBilevelRows)
     FreeImageBlock(&rgb);
 }
 
+// Rows of many bytes, of widths that end inside a byte: each grey pixel
+// is its bit's level, and the inverted rows hold every byte's complement.
+TEST(ImageConversionTest, WideRowsConvertAndInvertPixelForPixel)
+{
+    for (const int width : { 8, 77, 130 }) {
+        SCOPED_TRACE(width);
+        RecordPtr bilevel = test::NewRandomBilevel(width, 3, 11);
+        ImageRecord grey{};
+        ASSERT_EQ(BilevelToGrey(&grey, bilevel.get()), kImageOk);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(GetImageRow(&grey, y)[x], test::BitAt(bilevel.get(), x, y) ? 0 : 255) << x << ", " << y;
+            for (int x = width; x < grey.stride; ++x)
+                EXPECT_EQ(GetImageRow(&grey, y)[x], 0) << "padding " << x;
+        }
+        const std::vector<std::uint8_t> greyBefore(GetImageRow(&grey, 0), GetImageRow(&grey, 0) + width);
+        ASSERT_EQ(Invert(&grey), kImageOk);
+        for (int x = 0; x < width; ++x)
+            EXPECT_EQ(GetImageRow(&grey, 0)[x], 255 - greyBefore[std::size_t(x)]) << x;
+        FreeImageBlock(&grey);
+
+        const std::vector<std::uint8_t> bitsBefore(GetImageRow(bilevel.get(), 2),
+                                                   GetImageRow(bilevel.get(), 2) + bilevel->stride);
+        ASSERT_EQ(Invert(bilevel.get()), kImageOk);
+        for (int i = 0; i < bilevel->stride; ++i)
+            EXPECT_EQ(GetImageRow(bilevel.get(), 2)[i], static_cast<std::uint8_t>(~bitsBefore[std::size_t(i)])) << i;
+    }
+}
+
 TEST(ImageConversionTest, SetBitRatioCountsWholeBytes)
 {
     // Width 9: one byte a row counts; the ninth pixel is left out.
