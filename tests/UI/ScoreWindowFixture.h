@@ -2,8 +2,9 @@
 
 // The started program, offscreen, with one score window open on a saved
 // score of two staves over sixteen lines (two pages), unless the case
-// adjusts the new score: its frame, its splitter and its two panes. Every case ends with the documents closed and
-// a fresh document manager.
+// adjusts the new score: its frame, its splitter and its two panes. The
+// program starts once a suite; every case ends with the documents closed,
+// and the suite with the main window and the document manager gone.
 
 #include "Document/Orvella4Doc.h"
 #include "Orvella4.h"
@@ -39,15 +40,25 @@ class ScoreWindowFixture : public testing::Test {
 protected:
     static COrvella4App& App() { return *static_cast<COrvella4App*>(AfxGetApp()); }
 
+    // The program starts once for the suite: its cases need a started
+    // program, not a fresh start each, and each ends with its documents
+    // closed. A suite whose cases check the main window's first state starts
+    // it for each case (StartsEachCase).
+    static void TearDownTestSuite() { Stop(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
+        if (!s_bStarted) {
+            delete App().m_pDocManager;
+            App().m_pDocManager = nullptr;
+            ASSERT_TRUE(App().InitApplication());
+            s_bStarted = true;
+            SwitchOffStartupOffers(App());
+            ASSERT_TRUE(App().InitInstance());
+        }
+        ASSERT_NE(dynamic_cast<CMainFrame*>(AfxGetMainWnd()), nullptr) << "a case before closed the main window";
         QCoreApplication::instance()->installEventFilter(&m_tasks);
-        delete App().m_pDocManager;
-        App().m_pDocManager = nullptr;
-        ASSERT_TRUE(App().InitApplication());
-        SwitchOffStartupOffers(App());
-        ASSERT_TRUE(App().InitInstance());
 
         // New windows keep their own placement while the case runs.
         m_nSavedArrangement = App().GetInt(kSettingMdiArrangement);
@@ -82,10 +93,24 @@ protected:
     {
         App().SetInt(kSettingMdiArrangement, m_nSavedArrangement);
         App().CloseAllDocuments(TRUE);
+        QCoreApplication::instance()->removeEventFilter(&m_tasks);
+        if (StartsEachCase())
+            Stop();
+    }
+
+    // Whether each case starts the program afresh.
+    virtual bool StartsEachCase() const { return false; }
+    // Leaves no documents, no main window and no document manager.
+    static void Stop()
+    {
+        if (!s_bStarted)
+            return;
+        if (App().m_pDocManager != nullptr)
+            App().CloseAllDocuments(TRUE);
         delete dynamic_cast<CMainFrame*>(AfxGetMainWnd());
         delete App().m_pDocManager;
         App().m_pDocManager = nullptr;
-        QCoreApplication::instance()->removeEventFilter(&m_tasks);
+        s_bStarted = false;
     }
 
     // A case may change the new score before it is saved and opened.
@@ -100,6 +125,7 @@ protected:
     QSplitter* SplitterWidget() { return qobject_cast<QSplitter*>(Splitter().GetSafeHwnd()); }
     COrvella4View* Pane(int row, int col) { return dynamic_cast<COrvella4View*>(Splitter().GetPane(row, col)); }
 
+    static inline bool s_bStarted = false;
     GlobalEventFilter m_tasks;
     QTemporaryDir m_dir;
     COrvella4Doc* m_pDocument = nullptr;
