@@ -526,11 +526,16 @@ TEST_F(Orvella4AppTest, PlaybackNotificationsGoToPlaybackFirst)
         bool routed;
     } cases[] = {{1285, false}, {1286, true}, {1287, true}, {1288, true}, {1289, true},
                  {1290, false}, {1291, true}, {1292, false}, {WM_TIMER, false}};
+    // The controller exists from the first notification it takes on; before
+    // it only when a case before this one made it.
+    bool notified = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         MSG message{nullptr, c.message, 0, 0};
         EXPECT_EQ(App().DispatchPlaybackMessage(&message) != FALSE, c.routed) << "the controller takes its own";
-        EXPECT_NE(CMidiPlayback::GetExisting(), nullptr) << "made by the first notification";
+        notified = notified || c.routed;
+        if (notified)
+            EXPECT_NE(CMidiPlayback::GetExisting(), nullptr) << "made by the first notification";
         if (c.routed)
             EXPECT_TRUE(App().PreTranslateMessage(&message));
         else
