@@ -167,6 +167,7 @@ protected:
         devices = std::make_unique<RecordingSoftwareDevices>(1);
         new CMidiPortSetup();
         CMidiPlayback::GetInstance();
+        m_pOldWindows = AfxGetDocumentWindows();
         AfxSetDocumentWindows(&windows);
         instrument.SetLocked(true);
         instrument.SetDevice(1);
@@ -180,7 +181,9 @@ protected:
         DisableSound16();
         QCoreApplication::processEvents();
         Timer16State() = Timer16Engine{};
-        AfxSetDocumentWindows(nullptr);
+        // The program's own, which suites of the same process after this
+        // one open their frames with.
+        AfxSetDocumentWindows(m_pOldWindows);
         devices.reset();
         SetTimer16Clock(nullptr);
         DestroyTimer16Lock();
@@ -212,6 +215,7 @@ protected:
     FakeTimer16Clock clock;
     std::unique_ptr<RecordingSoftwareDevices> devices;
     RecordingDocumentWindows windows;
+    IDocumentWindows* m_pOldWindows = nullptr;
     // Outlives the models' notes, which count their uses on it.
     CMidiInstrument instrument;
     CPlaybackDocument document;
