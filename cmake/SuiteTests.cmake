@@ -17,9 +17,10 @@ set(OV_SUITE_TIMEOUT 600)
 # Suites a group holds at most: a process start costs about a second, and
 # most suites take milliseconds.
 set(OV_SUITES_PER_TEST 64)
-# A group runs at most this share of the whole recorded time (1/80): on two
-# cores the longest process is then a small part of the run.
-set(OV_SUITE_SHARE 80)
+# A group runs at most this share of the whole recorded time (1/50): on two
+# cores the longest process is then a small part of the run, and a program's
+# start-up (a second or more) is paid a few dozen times instead of a hundred.
+set(OV_SUITE_SHARE 50)
 
 function(ov_add_suite_tests target)
   set(suite_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
