@@ -7,9 +7,31 @@
 // whose report holds another version (or none) is out of date. The tools'
 // tests hold a hash of the drawing sources against the version it was
 // raised for, so that a change to them without a new version fails.
+//
+// The pages of text lines and their objects (TextLinePage, TextObjects),
+// which only the character network's source draws, have a version of their
+// own: it stands for all that those samples come from, the text-line files
+// and every other drawing source alike, and rises with a change to any of
+// them, where the version of the other sources rises only with a change to
+// what their networks' samples come from (all but the text-line files).
+
+#include <QStringList>
 
 namespace ov::samples {
 
 constexpr int kGeneratorVersion = 2;
+constexpr int kTextLinesGeneratorVersion = 3;
+
+// The source of the text-line pages.
+inline QString TextLinesSource()
+{
+    return QStringLiteral("text-lines");
+}
+
+// The version of the samples of a recipe drawing from the sources.
+inline int GeneratorVersionFor(const QStringList& sources)
+{
+    return sources.contains(TextLinesSource()) ? kTextLinesGeneratorVersion : kGeneratorVersion;
+}
 
 } // namespace ov::samples

@@ -47,6 +47,14 @@ constexpr int kSpeckSide = 3;
 // it is not trained away from those.
 constexpr double kBarAspect = 2.5;
 
+// A glyph of a degraded page whose objects keep less than this share of the
+// width or height of its drawn box, moved as the degradation moved the
+// page, and more than this many pixels less, has lost a part of itself (a
+// bracket its hooks, a letter a stroke): the erosion takes at most a pixel
+// off each side, and what is left no longer shows the glyph's class.
+constexpr double kWornSideShare = 0.6;
+constexpr int kWornSideLoss = 2;
+
 // Class codes of characters that print draws in pieces.
 constexpr int kExclamation = 2;
 constexpr int kQuote = 3;
@@ -84,21 +92,47 @@ bool IsBar(const QRect& piece)
     return piece.height() >= kBarAspect * piece.width() || piece.width() >= kBarAspect * piece.height();
 }
 
-// The class of a piece of a glyph drawn in pieces; kNoLabel when the
-// recogniser does not ask about it alone.
-int PieceLabel(int code, const QRect& piece, int glyphHeight)
+bool LostSide(int left, int drawn)
+{
+    return left < kWornSideShare * drawn && left < drawn - kWornSideLoss;
+}
+
+bool WornAway(const QRect& left, const QRect& drawn)
+{
+    return LostSide(left.width(), drawn.width()) || LostSide(left.height(), drawn.height());
+}
+
+// Glyphs that print draws in pieces are drawn in two (the percent sign in
+// three, whose pieces are not asked about); a glyph in more pieces was cut
+// by a gap or worn apart, and its pieces are pieces of strokes, not the
+// dot or tail that the recogniser composes it from.
+constexpr std::size_t kNaturalPieces = 2;
+
+// The class of a piece of a glyph drawn in pieces, `other` being the
+// glyph's other piece; kNoLabel when the recogniser does not ask about it
+// alone. Where the dot lies is the glyph's: above the stem of i and j and
+// the tail of ;, below the stroke of ! and ?. A semicolon's tail is its
+// comma, however round (fitted to the network's square a short tail is as
+// wide as high).
+int PieceLabel(int code, const QRect& piece, const QRect& other, int glyphHeight)
 {
     const bool dotLike = piece.width() * 2 >= piece.height() && piece.height() * 2 >= piece.width()
                          && piece.height() <= kDotHeightShare * glyphHeight;
+    const bool upper = piece.bottom() < other.top();
+    const bool lower = other.bottom() < piece.top();
     switch (code) {
-    case kExclamation:
-    case kColon:
-    case kQuestion:
     case kSmallI:
     case kSmallJ:
-        return dotLike ? kFullStop : kNoLabel;
+        return upper && dotLike ? kFullStop : kNoLabel;
+    case kExclamation:
+    case kQuestion:
+        return lower && dotLike ? kFullStop : kNoLabel;
+    case kColon:
+        return (upper || lower) && dotLike ? kFullStop : kNoLabel;
     case kSemicolon:
-        return dotLike ? kFullStop : kComma;
+        if (upper)
+            return dotLike ? kFullStop : kNoLabel;
+        return lower && !IsBar(piece) ? kComma : kNoLabel;
     case kQuote:
         // A straight stroke fitted to the network's square is the bar of l,
         // I, 1 and |; only a shaped one (a wedge, a tear) looks like the
@@ -231,6 +265,8 @@ void LabelTextObjects(CTrainingPage& page, const QImage& owners, const PageDegra
         whole.box = QRect();
         for (std::size_t object : objects)
             whole.box = whole.box.united(tallies[object].box);
+        if (degradation && WornAway(whole.box, degradation->ApplyToBox(glyphs[g].box)))
+            continue;
         result.push_back(whole);
         if (objects.size() < 2)
             continue;
@@ -242,7 +278,8 @@ void LabelTextObjects(CTrainingPage& page, const QImage& owners, const PageDegra
             TrainingSymbol piece = glyphs[g];
             piece.box = tally.box;
             if (DrawnInPieces(whole.code)) {
-                piece.code = PieceLabel(whole.code, tally.box, whole.box.height());
+                const QRect& other = tallies[objects[objects[0] == object ? 1 : 0]].box;
+                piece.code = objects.size() == kNaturalPieces ? PieceLabel(whole.code, tally.box, other, whole.box.height()) : kNoLabel;
             } else {
                 piece.code = objects.size() <= kMostPieces && tally.pixels >= kLeastPieceShare * glyphPixels && !IsBar(tally.box)
                                      && !IsSpeck(tally.box)

@@ -52,6 +52,7 @@
 //
 // fits the three-class glyph classifiers instead (GlyphClassifierTraining.h).
 
+#include "net-samples/GeneratorVersion.h"
 #include "net-samples/SampleRecipe.h"
 #include "net-samples/SampleSet.h"
 #include "net-trainer/GlyphClassifierTraining.h"
@@ -245,6 +246,7 @@ int EvaluateBlob(const ov::samples::SampleRecipe& recipe, const QString& blobPat
     if (!answersPath.isEmpty() && !ov::trainer::WriteTextFile(answersPath, ov::trainer::SampleAnswers(trainer.Net(), heldOut), &error))
         return TrainerFail(error);
     ov::trainer::ReportFacts facts;
+    facts.generatorVersion = ov::samples::GeneratorVersionFor(recipe.sources);
     facts.recipeRow = recipe.row;
     facts.recipeExtras = recipe.extraLines;
     facts.heldOutSeed = recipe.heldOutSeed;
@@ -274,7 +276,7 @@ int ReportStatus(const ov::samples::SampleRecipe& recipe, const QString& reportP
     QFile file(reportPath);
     if (file.open(QIODevice::ReadOnly))
         changes = ov::trainer::ReportChanges(recipe, ov::trainer::ParseReportRecord(QString::fromUtf8(file.readAll())), seed,
-                                             ov::samples::kGeneratorVersion);
+                                             ov::samples::GeneratorVersionFor(recipe.sources));
     else
         changes << QStringLiteral("no report");
     if (changes.isEmpty()) {
@@ -451,6 +453,7 @@ int main(int argc, char** argv)
     }
     const bool met = unmet.isEmpty();
     ov::trainer::ReportFacts facts;
+    facts.generatorVersion = ov::samples::GeneratorVersionFor(recipe->sources);
     facts.recipeRow = recipe->row;
     facts.recipeExtras = recipe->extraLines;
     facts.trainSeed = recipe->trainSeed;

@@ -1,23 +1,31 @@
-// The sample generator's version against its drawing sources: the hash of
-// the sources below was taken when the version was last raised. A change to
-// what the generator draws, frames or cuts must raise the version, so that
-// the networks trained on samples of the generator before show as out of
-// date (scripts/train-networks --check).
+// The sample generator's versions against its drawing sources: the hashes
+// of the sources below were taken when each version was last raised. A
+// change to what the generator draws, frames or cuts must raise the
+// version of every source whose samples it changes, so that the networks
+// trained on samples of the generator before show as out of date
+// (scripts/train-networks --check): a change to the text-line files
+// raises the text-line version alone, a change to any other drawing source
+// both versions.
 
 #include "net-samples/GeneratorVersion.h"
+#include "net-samples/SampleRecipe.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace ov::samples {
 namespace {
 
-// The version the hash was taken for, and the hash.
+// The versions the hashes were taken for, and the hashes: of the drawing
+// sources but the text-line files, and of all of them.
 constexpr int kHashedVersion = 2;
-const char* const kDrawingSourcesHash = "0114d531f91a179df82b5a9c2f8a4d8f5cb1b1f9";
+const char* const kDrawingSourcesHash = "10e584bd795a53a58e1b61ae6878b8d55fa84d02";
+constexpr int kHashedTextLinesVersion = 3;
+const char* const kTextLinesSourcesHash = "2168f7805d9b4ed0c58832fe539beefa5ff520c9";
 
 // The generator's sources that do not decide what it draws: the command
 // line, the recipe table's parser, the sample files and the version itself.
@@ -25,14 +33,28 @@ const QStringList kNotDrawing = {QStringLiteral("GeneratorVersion.h"), QStringLi
                                  QStringLiteral("SampleRecipe.cpp"),   QStringLiteral("SampleRecipe.h"),
                                  QStringLiteral("SampleSet.cpp"),      QStringLiteral("SampleSet.h")};
 
-// The SHA-1 of the drawing sources in the order of their names, each as its
-// name, its size and its bytes.
-QString DrawingSourcesHash(QStringList* names)
+// The sources that only the text-line pages draw with.
+const QStringList kTextLineFiles = {QStringLiteral("TextLinePage.cpp"), QStringLiteral("TextLinePage.h"),
+                                    QStringLiteral("TextObjects.cpp"), QStringLiteral("TextObjects.h")};
+
+QString Folder()
 {
-    const QDir folder(QStringLiteral(OV_NET_SAMPLES_SOURCES));
+    return QStringLiteral(OV_NET_SAMPLES_SOURCES);
+}
+
+QStringList SourceNames()
+{
+    return QDir(Folder()).entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDir::Name);
+}
+
+// The SHA-1 of the drawing sources in the order of their names, each as its
+// name, its size and its bytes; the text-line files only with `textLines`.
+QString DrawingSourcesHash(bool textLines, QStringList* names)
+{
+    const QDir folder(Folder());
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QString& name : folder.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDir::Name)) {
-        if (kNotDrawing.contains(name))
+    for (const QString& name : SourceNames()) {
+        if (kNotDrawing.contains(name) || (!textLines && kTextLineFiles.contains(name)))
             continue;
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
@@ -47,17 +69,65 @@ QString DrawingSourcesHash(QStringList* names)
 TEST(GeneratorVersionTest, TheDrawingSourcesAreThoseTheVersionWasRaisedFor)
 {
     QStringList names;
-    const QString hash = DrawingSourcesHash(&names);
+    const QString hash = DrawingSourcesHash(false, &names);
     ASSERT_FALSE(hash.isEmpty()) << "cannot read the generator's sources in " << OV_NET_SAMPLES_SOURCES;
     EXPECT_TRUE(names.contains(QStringLiteral("SampleGenerator.cpp"))) << names.join(' ').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("TextObjects.cpp"))) << names.join(' ').toStdString();
     EXPECT_EQ(kGeneratorVersion, kHashedVersion)
         << "the generator version was raised: set kHashedVersion to " << kGeneratorVersion
         << " and kDrawingSourcesHash to " << hash.toStdString() << " in this test";
     EXPECT_EQ(hash.toStdString(), kDrawingSourcesHash)
-        << "the sample generator's drawing sources changed: raise kGeneratorVersion in "
+        << "the sample generator's drawing sources changed: raise kGeneratorVersion and kTextLinesGeneratorVersion in "
            "tools/net-samples/GeneratorVersion.h (the committed networks then show as out of date), and set "
            "kHashedVersion to the new version and kDrawingSourcesHash to "
+        << hash.toStdString() << " in this test (and the text-line hash as that test says)";
+}
+
+TEST(GeneratorVersionTest, TheTextLineSourcesAreThoseTheirVersionWasRaisedFor)
+{
+    QStringList names;
+    const QString hash = DrawingSourcesHash(true, &names);
+    ASSERT_FALSE(hash.isEmpty()) << "cannot read the generator's sources in " << OV_NET_SAMPLES_SOURCES;
+    for (const QString& name : kTextLineFiles)
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    EXPECT_EQ(kTextLinesGeneratorVersion, kHashedTextLinesVersion)
+        << "the text-line version was raised: set kHashedTextLinesVersion to " << kTextLinesGeneratorVersion
+        << " and kTextLinesSourcesHash to " << hash.toStdString() << " in this test";
+    EXPECT_EQ(hash.toStdString(), kTextLinesSourcesHash)
+        << "the sources the text-line samples are drawn from changed: raise kTextLinesGeneratorVersion in "
+           "tools/net-samples/GeneratorVersion.h (the character network then shows as out of date), and set "
+           "kHashedTextLinesVersion to the new version and kTextLinesSourcesHash to "
         << hash.toStdString() << " in this test";
+}
+
+// The text-line files may keep a version apart only while no other page
+// source draws with them: only the generator's source dispatch and the
+// text-line files themselves include them.
+TEST(GeneratorVersionTest, OnlyTheTextLineSourceDrawsWithTheTextLineFiles)
+{
+    const QDir folder(Folder());
+    const QRegularExpression include(QStringLiteral("#include \"net-samples/(TextLinePage|TextObjects)\\.h\""));
+    for (const QString& name : SourceNames()) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const bool includes = include.match(QString::fromUtf8(file.readAll())).hasMatch();
+        EXPECT_TRUE(!includes || kTextLineFiles.contains(name) || name == QStringLiteral("SampleGenerator.cpp"))
+            << name.toStdString() << " includes a text-line file";
+    }
+}
+
+TEST(GeneratorVersionTest, TheTextLineSourceHasItsOwnVersion)
+{
+    EXPECT_EQ(GeneratorVersionFor({TextLinesSource()}), kTextLinesGeneratorVersion);
+    EXPECT_EQ(GeneratorVersionFor({QStringLiteral("glue-symbols")}), kGeneratorVersion);
+    EXPECT_EQ(GeneratorVersionFor({}), kGeneratorVersion);
+    // The character network is the one that draws text-line pages.
+    std::vector<SampleRecipe> recipes;
+    QString error;
+    ASSERT_TRUE(ReadRecipes(DefaultRecipePath(), recipes, &error)) << error.toStdString();
+    const SampleRecipe* all = FindRecipe(recipes, QStringLiteral("AllNet"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(GeneratorVersionFor(all->sources), kTextLinesGeneratorVersion);
 }
 
 } // namespace

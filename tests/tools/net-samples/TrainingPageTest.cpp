@@ -346,6 +346,103 @@ TEST(TrainingPageTest, SpecksOfABrokenGlyphAreNoObjectsOfNoClass)
     EXPECT_EQ(counts[kNoClassCode], 3); // the body and the two pieces
 }
 
+// Glyphs drawn in two pieces, inked by hand: each piece is labelled as the
+// recogniser composes the glyph from it, by where the glyph has it, not by
+// its shape alone; a glyph cut into more pieces gives none.
+TEST(TrainingPageTest, ThePiecesOfAGlyphDrawnInTwoAreLabelledByTheirPlace)
+{
+    struct Piece {
+        QRect box;
+        int code; // the piece's label; kNoLabel for none
+    };
+    struct Case {
+        const char* what;
+        int glyph;
+        std::vector<Piece> pieces;
+    };
+    const std::vector<Case> cases = {
+        // A round tail, as wide as high fitted to the square: the comma.
+        {"semicolon", 28, {{QRect(10, 10, 4, 4), 15}, {QRect(10, 20, 4, 6), 13}}},
+        {"exclamation mark", 2, {{QRect(10, 6, 3, 12), kNoLabel}, {QRect(10, 21, 3, 3), 15}}},
+        {"i", 74, {{QRect(10, 6, 3, 3), 15}, {QRect(10, 12, 3, 12), kNoLabel}}},
+        // An i whose stem a gap cut in two: its stroke pieces are no dots.
+        {"cut i", 74, {{QRect(10, 6, 3, 3), kNoLabel}, {QRect(10, 12, 3, 4), kNoLabel}, {QRect(10, 19, 3, 5), kNoLabel}}},
+    };
+    for (const Case& c : cases) {
+        CTrainingPage page(40, 40);
+        QImage owners(40, 40, QImage::Format_RGB32);
+        owners.fill(0);
+        QRect glyph;
+        for (const Piece& piece : c.pieces) {
+            for (int y = piece.box.top(); y <= piece.box.bottom(); ++y)
+                for (int x = piece.box.left(); x <= piece.box.right(); ++x) {
+                    page.Image().scanLine(y)[x] = 0;
+                    owners.setPixel(x, y, 0xFF000001u);
+                }
+            glyph = glyph.united(piece.box);
+        }
+        TrainingSymbol symbol;
+        symbol.code = c.glyph;
+        symbol.box = glyph;
+        page.AddSymbol(symbol);
+        LabelTextObjects(page, owners, nullptr);
+        std::map<int, int> wanted = {{c.glyph, 1}};
+        for (const Piece& piece : c.pieces)
+            if (piece.code != kNoLabel)
+                ++wanted[piece.code];
+        std::map<int, int> labelled;
+        for (const TrainingSymbol& object : page.Symbols()) {
+            ++labelled[object.code];
+            if (object.code == c.glyph)
+                EXPECT_EQ(object.box, glyph) << c.what;
+            for (const Piece& piece : c.pieces)
+                if (object.box == piece.box)
+                    EXPECT_EQ(object.code, piece.code) << c.what;
+        }
+        EXPECT_EQ(labelled, wanted) << c.what;
+    }
+}
+
+// A glyph of a degraded page that lost a part of itself is not asked about:
+// a bracket worn down to its stem is a bar. One that lost a pixel off each
+// side, or grew, still is its glyph.
+TEST(TrainingPageTest, AGlyphWornDownToAPartOfItselfIsNoSample)
+{
+    struct Case {
+        const char* what;
+        QRect drawn;
+        QRect left;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"bracket worn to its stem", QRect(10, 6, 6, 20), QRect(10, 6, 2, 20), false},
+        {"glyph worn to a speck", QRect(10, 6, 6, 20), QRect(12, 14, 1, 1), false},
+        {"glyph worn to its upper half", QRect(10, 6, 6, 20), QRect(10, 6, 6, 9), false},
+        {"thin bar eroded by a pixel each side", QRect(10, 6, 3, 20), QRect(11, 7, 1, 18), true},
+        {"bracket that kept part of its hooks", QRect(10, 6, 6, 20), QRect(10, 6, 4, 20), true},
+        {"glyph grown by the blur", QRect(10, 6, 6, 20), QRect(9, 5, 8, 22), true},
+    };
+    for (const Case& c : cases) {
+        CTrainingPage page(40, 40);
+        QImage owners(40, 40, QImage::Format_RGB32);
+        owners.fill(0);
+        for (int y = c.left.top(); y <= c.left.bottom(); ++y)
+            for (int x = c.left.left(); x <= c.left.right(); ++x) {
+                page.Image().scanLine(y)[x] = 0;
+                owners.setPixel(x, y, 0xFF000001u);
+            }
+        TrainingSymbol symbol;
+        symbol.code = 60; // [
+        symbol.box = c.drawn;
+        page.AddSymbol(symbol);
+        const PageDegradation unmoved; // the page where it was drawn
+        LabelTextObjects(page, owners, &unmoved);
+        const bool kept = std::any_of(page.Symbols().begin(), page.Symbols().end(),
+                                      [](const TrainingSymbol& object) { return object.code == 60; });
+        EXPECT_EQ(kept, c.kept) << c.what;
+    }
+}
+
 TEST(TrainingPageTest, FontListsComeFromThePackagesFileLists)
 {
     // A list folder without any of the packages finds no fonts.
