@@ -53,6 +53,13 @@ const CSystemManager* FirstGrid(const CScore& score)
 
 // Each rest of the measure, standing on its own or in a voice of an event;
 // with a duration code, each rest of that code.
+// The note that sounds first; the notes are not empty.
+const test::SPageNote& EarliestNote(const std::vector<test::SPageNote>& notes)
+{
+    return *std::min_element(notes.begin(), notes.end(),
+                             [](const test::SPageNote& a, const test::SPageNote& b) { return a.onset < b.onset; });
+}
+
 int RestCount(const CMeasure& measure, int code = 0)
 {
     const auto counted = [code](const CScoreObject* object) {
@@ -153,13 +160,11 @@ TEST_F(RecognitionEndToEndTest, ABoldTitleCentredOverThePageIsNotReadAsAStaff)
     const CScore& score = *recognised;
     const std::vector<test::SPageNote> notes = test::CollectScoreNotes(score);
     ASSERT_GE(notes.size(), 70U);
-    const auto first = std::min_element(notes.begin(), notes.end(), [](const test::SPageNote& a, const test::SPageNote& b) {
-        return a.onset < b.onset;
-    });
+    const test::SPageNote& first = EarliestNote(notes);
     // The printed first note, a dotted quarter, opens the part's first
     // measure.
-    EXPECT_EQ(first->onset, 0);
-    EXPECT_EQ(first->length, 3 * CDurationChunk::kQuarterTicks / 2);
+    EXPECT_EQ(first.onset, 0);
+    EXPECT_EQ(first.length, 3 * CDurationChunk::kQuarterTicks / 2);
 }
 
 TEST_F(RecognitionEndToEndTest, ATimeSignatureBeforeTheFirstNoteLendsItNoSharp)
@@ -174,9 +179,8 @@ TEST_F(RecognitionEndToEndTest, ATimeSignatureBeforeTheFirstNoteLendsItNoSharp)
         ASSERT_NE(score, nullptr);
         const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*score);
         ASSERT_FALSE(notes.empty());
-        const auto first = std::min_element(notes.begin(), notes.end(),
-                                            [](const test::SPageNote& a, const test::SPageNote& b) { return a.onset < b.onset; });
-        EXPECT_EQ(first->pitch, 60);
+        const test::SPageNote& first = EarliestNote(notes);
+        EXPECT_EQ(first.pitch, 60);
     }
 }
 

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -46,6 +48,23 @@ std::set<int> MeasurePitches(const CMeasure& measure)
 }
 
 // Each rest of the measure, standing on its own or in a voice of an event.
+// The measures of the grid whose key sounds another than the given one (a
+// measure without a key signature sounds C major), as "staff 2, bar 5".
+std::vector<std::string> MeasuresInAnotherKey(const CSystemManager& grid, int midiKey)
+{
+    std::vector<std::string> wrong;
+    for (int bar = 1; bar <= grid.GetSystemCount(); ++bar) {
+        const CSystem* column = grid.GetSystem(bar - 1);
+        for (int row = 0; row < column->GetMeasureCount(); ++row) {
+            const CMeasure* measure = column->GetMeasure(row);
+            const CKeySignatureChunk* key = measure != nullptr ? measure->GetKeySignature() : nullptr;
+            if (measure == nullptr || (key != nullptr ? key->GetMidiKey() : 0) != midiKey)
+                wrong.push_back("staff " + std::to_string(row + 1) + ", bar " + std::to_string(bar));
+        }
+    }
+    return wrong;
+}
+
 int RestCount(const CMeasure& measure)
 {
     int rests = 0;
@@ -138,15 +157,7 @@ TEST_F(RecognitionEndToEndTest, TheFlagsOfAChordsDownStemBesideTheClefAreNoKeyFl
     const CSystemManager* grid = page.Grid();
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetSystemCount(), 9);
-    for (int bar = 1; bar <= grid->GetSystemCount(); ++bar) {
-        const CSystem* column = grid->GetSystem(bar - 1);
-        for (int row = 0; row < column->GetMeasureCount(); ++row) {
-            const CMeasure* measure = column->GetMeasure(row);
-            ASSERT_NE(measure, nullptr);
-            const CKeySignatureChunk* key = measure->GetKeySignature();
-            EXPECT_TRUE(key == nullptr || key->GetMidiKey() == 0) << "staff " << row + 1 << ", bar " << bar;
-        }
-    }
+    EXPECT_EQ(MeasuresInAnotherKey(*grid, 0), std::vector<std::string>{});
     for (const int bar : { 7, 8 })
         EXPECT_EQ(page.Pitches(bar, 0).count(70), 0u) << "bar " << bar;
 }
@@ -265,15 +276,7 @@ TEST_F(RecognitionEndToEndTest, TheTwoUprightsOfAKeySharpAreNoTwoFlats)
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetStaffCount(), 4);
     ASSERT_EQ(grid->GetSystemCount(), 28);
-    for (int bar = 1; bar <= grid->GetSystemCount(); ++bar) {
-        const CSystem* column = grid->GetSystem(bar - 1);
-        for (int row = 0; row < column->GetMeasureCount(); ++row) {
-            const CMeasure* measure = column->GetMeasure(row);
-            ASSERT_NE(measure, nullptr);
-            const CKeySignatureChunk* key = measure->GetKeySignature();
-            EXPECT_TRUE(key != nullptr && key->GetMidiKey() == 1) << "staff " << row + 1 << ", bar " << bar;
-        }
-    }
+    EXPECT_EQ(MeasuresInAnotherKey(*grid, 1), std::vector<std::string>{});
 }
 
 } // namespace

@@ -65,6 +65,26 @@ void FillPacked(std::uint8_t* row, int from, int count, int bits)
         SetPacked(row, from + i, bits, ones);
 }
 
+// Moves the run of bytes at the offset of every row by the shift's rows.
+// Rows are walked away from the side the bytes move toward, so every
+// source row is read before it is overwritten; rows moved in from past the
+// image's edge take the fill.
+void ShiftByteRun(std::uint8_t* bits, std::int64_t offset, std::size_t length, int rows, int stride, int shift,
+                  std::uint8_t fill)
+{
+    const int distance = static_cast<int>(std::min<std::int64_t>(rows, Magnitude(shift)));
+    const int firstRow = shift > 0 ? rows - 1 : 0;
+    const int step = shift > 0 ? -1 : 1;
+    for (int n = 0, y = firstRow; n < rows; ++n, y += step) {
+        const int from = shift > 0 ? y - distance : y + distance;
+        std::uint8_t* target = bits + std::int64_t(y) * stride + offset;
+        if (from >= 0 && from < rows)
+            std::memcpy(target, bits + std::int64_t(from) * stride + offset, length);
+        else
+            std::memset(target, fill, length);
+    }
+}
+
 } // namespace
 
 std::uint32_t RowPaddingMask(int width, int bitsPerPixel)
@@ -131,15 +151,7 @@ void ShiftImageColumn(std::uint8_t* bits, int column, int bitsPerPixel, int rows
         }
     } else if (bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24) {
         const int bytes = bitsPerPixel / 8;
-        const std::int64_t offset = std::int64_t(column) * bytes;
-        for (int n = 0, y = first; n < rows; ++n, y += step) {
-            const int from = shift > 0 ? y - distance : y + distance;
-            std::uint8_t* target = bits + std::int64_t(y) * stride + offset;
-            if (from >= 0 && from < rows)
-                std::memcpy(target, bits + std::int64_t(from) * stride + offset, bytes);
-            else
-                std::memset(target, 0, bytes);
-        }
+        ShiftByteRun(bits, std::int64_t(column) * bytes, static_cast<std::size_t>(bytes), rows, stride, shift, 0);
     }
 }
 
@@ -163,33 +175,11 @@ void ShiftImageColumns(std::uint8_t* bits, int first, int count, int bitsPerPixe
             ShiftImageColumn(bits, column, bitsPerPixel, rows, stride, shift);
         for (int column = endByte * perByte; column < end; ++column)
             ShiftImageColumn(bits, column, bitsPerPixel, rows, stride, shift);
-        const int distance = static_cast<int>(std::min<std::int64_t>(rows, Magnitude(shift)));
-        const int firstRow = shift > 0 ? rows - 1 : 0;
-        const int step = shift > 0 ? -1 : 1;
-        const std::size_t length = static_cast<std::size_t>(endByte - firstByte);
-        for (int n = 0, y = firstRow; n < rows; ++n, y += step) {
-            const int from = shift > 0 ? y - distance : y + distance;
-            std::uint8_t* target = bits + std::int64_t(y) * stride + firstByte;
-            if (from >= 0 && from < rows)
-                std::memcpy(target, bits + std::int64_t(from) * stride + firstByte, length);
-            else
-                std::memset(target, 0xFF, length);
-        }
+        ShiftByteRun(bits, firstByte, static_cast<std::size_t>(endByte - firstByte), rows, stride, shift, 0xFF);
     } else if (bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24) {
         const int bytes = bitsPerPixel / 8;
-        const int distance = static_cast<int>(std::min<std::int64_t>(rows, Magnitude(shift)));
-        const int firstRow = shift > 0 ? rows - 1 : 0;
-        const int step = shift > 0 ? -1 : 1;
-        const std::int64_t offset = std::int64_t(first) * bytes;
-        const std::size_t length = static_cast<std::size_t>(count) * static_cast<std::size_t>(bytes);
-        for (int n = 0, y = firstRow; n < rows; ++n, y += step) {
-            const int from = shift > 0 ? y - distance : y + distance;
-            std::uint8_t* target = bits + std::int64_t(y) * stride + offset;
-            if (from >= 0 && from < rows)
-                std::memcpy(target, bits + std::int64_t(from) * stride + offset, length);
-            else
-                std::memset(target, 0, length);
-        }
+        ShiftByteRun(bits, std::int64_t(first) * bytes, static_cast<std::size_t>(count) * static_cast<std::size_t>(bytes),
+                     rows, stride, shift, 0);
     }
 }
 
