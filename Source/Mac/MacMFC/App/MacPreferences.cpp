@@ -103,9 +103,14 @@ void CMacPreferences::Close()
     m_store.reset();
 }
 
+bool CMacPreferences::CanOpen(LPCSTR section) const
+{
+    return !m_application.isEmpty() && section != nullptr;
+}
+
 BOOL CMacPreferences::OpenSection(LPCSTR section)
 {
-    if (m_application.isEmpty() || section == nullptr)
+    if (!CanOpen(section))
         return FALSE;
     m_store = OpenStore();
     m_store->beginGroup(QString::fromUtf8(section));
@@ -154,7 +159,7 @@ BOOL CMacPreferences::GetBinary(LPCSTR section, LPCSTR entry, BYTE** data, UINT*
 
 BOOL CMacPreferences::WriteInt(LPCSTR section, LPCSTR entry, int value)
 {
-    if (entry == nullptr || m_application.isEmpty() || section == nullptr)
+    if (entry == nullptr || !CanOpen(section))
         return FALSE;
     if (QSettings* batch = BatchStore()) {
         batch->setValue(Key(section, entry), value);
@@ -169,7 +174,7 @@ BOOL CMacPreferences::WriteInt(LPCSTR section, LPCSTR entry, int value)
 
 BOOL CMacPreferences::WriteString(LPCSTR section, LPCSTR entry, LPCSTR value)
 {
-    if (value == nullptr || entry == nullptr || m_application.isEmpty() || section == nullptr)
+    if (value == nullptr || entry == nullptr || !CanOpen(section))
         return FALSE;
     if (QSettings* batch = BatchStore()) {
         batch->setValue(Key(section, entry), QString::fromUtf8(value));
@@ -185,7 +190,7 @@ BOOL CMacPreferences::WriteString(LPCSTR section, LPCSTR entry, LPCSTR value)
 BOOL CMacPreferences::WriteBinary(LPCSTR section, LPCSTR entry, const BYTE* data, UINT size)
 {
     if (data == nullptr || size == 0 || size > static_cast<UINT>(std::numeric_limits<int>::max()) ||
-        entry == nullptr || m_application.isEmpty() || section == nullptr)
+        entry == nullptr || !CanOpen(section))
         return FALSE;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
     if (QSettings* batch = BatchStore()) {

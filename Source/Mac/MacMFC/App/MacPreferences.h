@@ -30,8 +30,11 @@ public:
     CMacPreferences(const CMacPreferences&) = delete;
     CMacPreferences& operator=(const CMacPreferences&) = delete;
 
+    // Whether a section of this profile can be opened: an application name
+    // and a section.
+    bool CanOpen(LPCSTR section) const;
     // Opens a new store positioned in the section's group; FALSE (nothing
-    // opened) without an application name or without a section.
+    // opened) where it cannot be.
     BOOL OpenSection(LPCSTR section);
 
     // The stored value, converted to an int (a text that is no number gives
