@@ -535,10 +535,14 @@ bool CStemFinder::IsBentBand(int x, int top, int bottom) const
     const int width = m_pRlePage->GetWidth();
     // Each followed column's place and its run's middle, doubled.
     std::vector<std::pair<int, int>> band{{x, top + bottom}};
+    // A slur over a few notes bends by more than a third of a space within
+    // four spaces of its crown, where a beam's band still runs straight.
+    constexpr int kReachSpaces = 4;
+    const int reach = kReachSpaces * s;
     for (const int step : {-1, 1}) {
         int runTop = top;
         int runBottom = bottom;
-        for (int column = x + step; column >= 0 && column < width && std::abs(column - x) <= s; column += step) {
+        for (int column = x + step; column >= 0 && column < width && std::abs(column - x) <= reach; column += step) {
             int start = (runTop + runBottom) / 2;
             int end = 0;
             if (m_pRlePage->GetColumnRun(column, start, end) != kRleInkRun || 4 * (end - start) < s
@@ -555,7 +559,10 @@ bool CStemFinder::IsBentBand(int x, int top, int bottom) const
         return false;
     // Within a third of a space of the line between its ends, which the
     // ragged edges of a scanned beam keep to; an arc's crown stands more
-    // than half a space off it.
+    // than half a space off it. Near its crown a slur is as flat as a beam
+    // for a space or more to either side (one thickened by a scan's blur
+    // over a beamed note's head was taken for the beam at the stem's far
+    // end, and the stem turned round lost its head and its group's beam).
     const long long bend = 2LL * std::max(2, s / 3);
     for (const auto& [column, middle] : band) {
         const long long off = static_cast<long long>(middle - left->second) * span

@@ -180,7 +180,7 @@ private:
     // a sloped beam, whose rows run on only briefly.
     int BandLength(int x, int top, int bottom) const;
     // Whether the band of ink rows [top, bottom) of column x, followed as
-    // BandLength does up to a space to each side, bends away from the line
+    // BandLength does up to four spaces to each side, bends away from the line
     // between its ends by more than a third of a space: an arc, no beam.
     bool IsBentBand(int x, int top, int bottom) const;
     // How far the run of row y through column x reaches, start to end.

@@ -443,6 +443,26 @@ TEST_F(StemFinderTest, AStemReachesNoBeamOfTheStaffAbove)
     }
 }
 
+TEST_F(StemFinderTest, ASlurOverTheStrokeIsNoBeamThoughFlatNearItsCrown)
+{
+    // A stroke from row 160 to 260 and, 13 rows of paper above it, a band
+    // 9 rows tall from x 120 to 280 with its top at row 139 over the
+    // stroke: straight, it is a beam and reached. Bent as a slur is (its
+    // top falling (x - 200)^2 / 200 rows from the crown: two rows a space
+    // to either side, where it is as flat as a beam, 32 at its ends), it
+    // is none, and the stroke keeps its end.
+    for (const bool bent : {false, true}) {
+        SCOPED_TRACE(bent);
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(200, 160, 1, 100);
+        for (int x = 120; x <= 280; ++x)
+            Ink(x, 139 + (bent ? (x - 200) * (x - 200) / 200 : 0), 1, 9);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, bent ? 160 : 139, 201, 260}}));
+    }
+}
+
 TEST_F(StemFinderTest, SpecksOfPaperInTheHeadDoNotNarrowItBelowAHeadsWidth)
 {
     // Salt noise leaves paper pixels in a head: a speck of one or two
