@@ -265,6 +265,7 @@ bool CPageRecognizer::RunLatePasses(SSymbolStage& stage, IProgress* progress)
     page.m_keySigns.RemoveSignaturesAtStems();
     page.m_barlines.Sort();
     page.RemoveNotesUnderGraceNotes();
+    page.TakeSmallBeamedGroupsAsGraceNotes();
     stage.Step(progress);
     if (stage.Cancelled(progress))
         return false;

@@ -260,6 +260,15 @@ public:
     // smaller area go from its staff, with the stems left without notes. A
     // CLocExc ends the pass.
     void RemoveNotesUnderGraceNotes();
+    // Every beam whose lines are thinner than the staff's beams and whose
+    // heads are narrower than its filled heads joins grace notes: each of
+    // its stems becomes a grace item of its head at the stem's head end,
+    // the stems leave their staff (the beam with them) and the group's
+    // box goes to the trash locator. A CLocExc leaves that group as found.
+    void TakeSmallBeamedGroupsAsGraceNotes();
+    // Whether the beam joins such a group (every stem on one staff, filled
+    // heads of its own staff only, at least two stems).
+    bool IsGraceGroup(const CLocBeamPage& beam);
     // The owned copy (null for none) goes to the mask region and the page
     // it showed becomes the copy; nothing without a copy.
     void SwapUnmaskedPage();
