@@ -292,6 +292,37 @@ bool CStaffWholeNoteFinder::IsBarlineBetween(const CBox& a, const CBox& b) const
     return std::any_of(barlines.GetCandidates().begin(), barlines.GetCandidates().end(), separates);
 }
 
+bool CStaffWholeNoteFinder::MeetsBarline(const CBox& window) const
+{
+    const auto meets = [&](const CBox& bar) {
+        return bar.x < window.x + window.width && window.x < bar.x + bar.width && bar.y < window.y + window.height
+            && window.y < bar.y + bar.height;
+    };
+    const CLocMgrBarline& barlines = m_pPage->m_barlines;
+    for (int i = 0; i < barlines.GetCount(); ++i) {
+        if (meets(RectToBox(barlines.GetAt(i)->rect)))
+            return true;
+    }
+    return std::any_of(barlines.GetCandidates().begin(), barlines.GetCandidates().end(), meets);
+}
+
+bool CStaffWholeNoteFinder::MeetsStemMark(int staff, const CBox& window) const
+{
+    const CLocStave* stave = m_pPage->PeekStave(staff);
+    if (stave == nullptr)
+        return false;
+    const CRect rect = BoxToRect(window);
+    for (int m = 0; m < stave->GetStemCount(); ++m) {
+        const CLocStem& stem = stave->GetStem(m);
+        for (std::size_t bit = 0; bit < stem.markRects.size(); ++bit) {
+            CRect common;
+            if ((stem.markBits & (1u << bit)) != 0 && common.IntersectRect(rect, stem.markRects[bit]))
+                return true;
+        }
+    }
+    return false;
+}
+
 std::vector<CBox> CStaffWholeNoteFinder::ClipGroupsToStaves(const std::vector<CBox>& groups) const
 {
     std::vector<CBox> candidates;

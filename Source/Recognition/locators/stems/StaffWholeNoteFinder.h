@@ -69,6 +69,14 @@ public:
     // barline stands between; grouping stops at a box without a staff.
     std::vector<CBox> GroupObjects(const std::vector<CBox>& boxes) const;
     bool IsBarlineBetween(const CBox& a, const CBox& b) const;
+    // Whether a barline (found or candidate) crosses the window: the ring
+    // no head has, a flag or a stroke beside the line, and the line itself
+    // as one of its sides.
+    bool MeetsBarline(const CBox& window) const;
+    // Whether the window meets a mark the mark pass gave a stem of the
+    // staff: a mordent's zigzag over a ledger line's row, a fermata's arc
+    // round its dot, pass the ring tests as a head does.
+    bool MeetsStemMark(int staff, const CBox& window) const;
     // Each group cut to the rows from the first ledger position above to
     // the first below of every staff it reaches.
     std::vector<CBox> ClipGroupsToStaves(const std::vector<CBox>& groups) const;

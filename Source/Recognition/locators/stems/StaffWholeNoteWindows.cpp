@@ -174,7 +174,8 @@ void CStaffWholeNoteFinder::Confirm(int staff, const CBox& window, int step, boo
                                     std::vector<TStaffHead>& heads) const
 {
     const CLocStaveParams* params = StaffParams(staff);
-    if (params == nullptr || m_pPage->IsTextAt(window) || !IsConfirmed(window, params->Spacing(), onLine))
+    if (params == nullptr || m_pPage->IsTextAt(window) || MeetsBarline(window) || MeetsStemMark(staff, window)
+        || !IsConfirmed(window, params->Spacing(), onLine))
         return;
     // The ring of a digit or letter in boxed text is no whole note.
     const CRlePage* rle = m_pPage->GetRlePage();

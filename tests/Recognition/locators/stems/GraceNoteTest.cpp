@@ -214,5 +214,81 @@ TEST_F(GraceNoteTest, ThePagePassRemovesTheHeadsTakenForTheGraceNote)
     EXPECT_EQ(stave.GetStem(0).noteCount, 1);
 }
 
+TEST_F(GraceNoteTest, ASmallGroupUnderAThinBeamIsGraceNotes)
+{
+    // Two beamed stems before a main note, their heads at positions 130
+    // and 132. Only a beam thinner than the staff's (10) joining heads
+    // narrower than its filled heads (20) makes them grace notes; a normal
+    // group read narrow or thin on one count stays as it is.
+    struct SCase {
+        const char* name;
+        int beamThickness;
+        int headWidth;
+        bool grace;
+    };
+    const std::vector<SCase> cases = {
+        {"thin beam, small heads", 7, 14, true},
+        {"thin beam, heads seven eighths wide", 8, 17, true},
+        {"normal beam, small heads", 10, 14, false},
+        {"thin beam, heads nine tenths wide", 7, 18, false},
+    };
+    ASSERT_TRUE(Draw({}));
+    CLocStave& stave = *m_page.GetStave(0);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (stave.GetStemCount() > 0)
+            stave.RemoveStem(0);
+        m_page.m_beams.RemoveAll();
+        m_page.m_graceNotes.RemoveAll();
+        m_page.m_trash.RemoveAll();
+        const int positions[2] = {130, 132};
+        for (int i = 0; i < 2; ++i) {
+            const int x = 400 + 30 * i;
+            CLocStem stem = MakeStem(x, 300, x + 2, 350 - 10 * i);
+            TLocNote& note = stem.GetNote(stem.noteCount++);
+            note.found = 1;
+            note.filled = 1;
+            note.leftSide = 1;
+            note.position = positions[i];
+            note.headRect = CRect(x - c.headWidth, 340 - 10 * i, x, 352 - 10 * i);
+            stem.leftNotes = 1;
+            stem.SortNotes();
+            stem.UpdateNoteBounds();
+            stem.UpdateBounds(true);
+            stave.InsertStem(i, stem);
+        }
+        stave.InsertStem(2, MainStem());
+        CLocBeamPage beam(&m_page);
+        beam.SetLine(Line(400, 300, 432, 300, c.beamThickness));
+        beam.AddStem(0, 0, 0);
+        beam.AddStem(0, 1, 0);
+        m_page.m_beams.InsertBeam(beam);
+
+        m_page.TakeSmallBeamedGroupsAsGraceNotes();
+        if (!c.grace) {
+            EXPECT_EQ(stave.GetStemCount(), 3);
+            EXPECT_EQ(m_page.m_beams.GetBeamCount(), 1);
+            EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
+            EXPECT_EQ(m_page.m_trash.GetCount(), 0);
+            continue;
+        }
+        // The main stem alone stays, the beam goes with the group's stems,
+        // and each stem's head is a grace note at its place.
+        ASSERT_EQ(stave.GetStemCount(), 1);
+        EXPECT_EQ(stave.GetStem(0).stemRect.left, 500);
+        EXPECT_EQ(m_page.m_beams.GetBeamCount(), 0);
+        ASSERT_EQ(m_page.m_graceNotes.GetCount(), 2);
+        EXPECT_EQ(m_page.m_trash.GetCount(), 1);
+        for (int i = 0; i < 2; ++i) {
+            const auto& item = static_cast<const TLocMgrGraceNoteItem&>(*m_page.m_graceNotes.GetAt(i));
+            EXPECT_EQ(item.staff, 0);
+            EXPECT_EQ(item.rect.left, 400 + 30 * i - c.headWidth);
+            ASSERT_EQ(item.stems.size(), 1u);
+            ASSERT_EQ(item.stems[0].noteCount, 1);
+            EXPECT_EQ(item.stems[0].GetNote(0).position, positions[i]);
+        }
+    }
+}
+
 } // namespace
 } // namespace ov

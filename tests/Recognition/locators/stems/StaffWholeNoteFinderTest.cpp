@@ -4,6 +4,7 @@
 #include "Recognition/locators/stems/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/stems/LocStem.h"
+#include "Recognition/locators/marks/MarkFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,48 @@ TEST_F(StaffWholeNoteFinderTest, ARingInBoxedTextIsNoWholeNote)
         m_finder->FindInSpace(0, {180, top, 40, test::StepY(Staff(), -2) - top + 1}, -3, heads);
         EXPECT_FALSE(Questions().empty());
         EXPECT_EQ(heads.size(), framed ? 0u : 1u);
+    }
+}
+
+TEST_F(StaffWholeNoteFinderTest, ARingAtABarlineOrAStemMarkIsNoWholeNote)
+{
+    // A ring in the space above the middle line (step 3) that the network
+    // takes for a whole note. A barline through its window (a flag's curve
+    // before the line at a system's end rings with it) or a mark the mark
+    // pass gave a stem there (a mordent over a ledger line's row) takes it;
+    // a barline clear of it, or a mark box whose bit is not set, does not.
+    struct SCase {
+        const char* name;
+        int barlineX;
+        std::uint32_t markBits;
+        bool head;
+    };
+    const std::vector<SCase> cases = {
+        {"alone", 0, 0, true},
+        {"a barline through its window", 212, 0, false},
+        {"a barline clear of it", 240, 0, true},
+        {"a stem's mordent over it", 0, kMarkMordentAbove, false},
+        {"a mark box without its bit", 0, kMarkStaccatoAbove, true},
+    };
+    const int y = test::StepY(Staff(), 3);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draw({WholeNote(200, 3)});
+        m_page->m_networks.m_glyphs = {{tarvix::NetworkId::WholeNotesOnSpace, 200, y, 97}};
+        if (c.barlineX > 0)
+            m_store->m_barlines.AddBarline(0, CRect(c.barlineX, 300, c.barlineX + 3, 382), 0, 1);
+        if (c.markBits != 0) {
+            CLocStem stem(m_store.get());
+            stem.stemRect = CRect(500, 280, 503, 340);
+            stem.bounds = stem.stemRect;
+            stem.markBits = c.markBits;
+            stem.markRects[14] = CRect(186, y - 8, 214, y + 8);
+            m_store->GetStave(0)->InsertStem(0, stem);
+        }
+        std::vector<TStaffHead> heads;
+        const int top = test::StepY(Staff(), 2);
+        m_finder->FindInSpace(0, {180, top, 40, test::StepY(Staff(), 4) - top + 1}, 3, heads);
+        EXPECT_EQ(heads.size(), c.head ? 1u : 0u);
     }
 }
 
