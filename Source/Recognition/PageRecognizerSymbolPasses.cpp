@@ -264,8 +264,8 @@ bool CPageRecognizer::RunLatePasses(SSymbolStage& stage, IProgress* progress)
     page.ResolveStems();
     page.m_keySigns.RemoveSignaturesAtStems();
     page.m_barlines.Sort();
-    page.RemoveNotesUnderGraceNotes();
     page.TakeSmallBeamedGroupsAsGraceNotes();
+    page.RemoveNotesUnderGraceNotes();
     stage.Step(progress);
     if (stage.Cancelled(progress))
         return false;

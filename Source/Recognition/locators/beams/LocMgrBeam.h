@@ -101,6 +101,9 @@ private:
     bool LiesWithin(const CLocBeamPage& q, const CLocBeamPage& r) const;
     void TrimBeams();
     void DropAndJoinBeams();
+    // Whether the beam joins grace notes (CLocPage::IsGraceGroup); false
+    // when its stems cannot be read.
+    bool JoinsGraceNotes(const CLocBeamPage& beam) const;
     void ShareBeamThickness();
     void ExtendStemBeamLines();
     void CheckBeamStems();

@@ -158,6 +158,13 @@ void CLocMgrBeam::TrimBeams()
     OrderByX1();
 }
 
+bool CLocMgrBeam::JoinsGraceNotes(const CLocBeamPage& beam) const
+{
+    bool grace = false;
+    Guard([&] { grace = GetPage() != nullptr && GetPage()->IsGraceGroup(beam); });
+    return grace;
+}
+
 void CLocMgrBeam::DropAndJoinBeams()
 {
     for (int b = 0; b < GetBeamCount();) {
@@ -165,7 +172,9 @@ void CLocMgrBeam::DropAndJoinBeams()
         const CLocStaveParams* params = GetBeamStaffParams(b);
         const int h = params != nullptr ? params->m_staffHeight : 0;
         const int shortest = beam.joinedStems < 2 ? (h + 1) / 2 : (h + 2) / 3;
-        if (beam.stemCount < 2 || beam.x2 - beam.x1 <= shortest)
+        // Grace notes stand closer together than any beamed notes; their
+        // short beam is kept for the grace-group pass.
+        if (beam.stemCount < 2 || (beam.x2 - beam.x1 <= shortest && !JoinsGraceNotes(beam)))
             m_beams.erase(m_beams.begin() + b);
         else
             ++b;

@@ -77,8 +77,11 @@ void CLocPage::TakeSmallBeamedGroupsAsGraceNotes()
             CRect group;
             for (int i = 0; i < beam.GetStemCount(); ++i) {
                 const CLocStem& stem = beam.GetStemRecord(i);
-                CRect rect = stem.bounds;
+                // The stem with its heads: its bounds reach along the beam
+                // lines into the next stem's place.
+                CRect rect = stem.headsRect;
                 rect.UnionRect(rect, stem.stemRect);
+                group.UnionRect(group, stem.bounds);
                 group.UnionRect(group, rect);
                 taken.push_back(beam.GetStemEntry(i).stem);
                 TLocMgrGraceNoteItem* item = m_graceNotes.AddGraceNote(staff, rect);

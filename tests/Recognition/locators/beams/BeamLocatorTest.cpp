@@ -121,6 +121,44 @@ TEST_F(BeamLocatorTest, ShortBeamsAreDroppedByTheStemsTheyJoinedWith)
     }
 }
 
+TEST_F(BeamLocatorTest, AShortBeamOfGraceNotesIsKept)
+{
+    // Two joined stems 27 columns apart (a normal beam that short goes):
+    // grace notes, their beam thinner than the staff's 10 and their heads
+    // narrower than its 20, stand that close and keep their beam for the
+    // grace-note pass; a thin beam over heads of the normal width does not.
+    struct SCase {
+        const char* name;
+        int thickness;
+        int headWidth;
+        bool kept;
+    };
+    const std::vector<SCase> cases = {
+        {"thin beam, small heads", 7, 14, true},
+        {"normal beam, small heads", 10, 14, false},
+        {"thin beam, normal heads", 7, 20, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Draw();
+        for (const int x : {300, 327}) {
+            const int m =
+                AddStemWithPiece(0, CRect(x - 2, 100, x + 1, 160), 0, Line(300, 100, 327, 100, c.thickness));
+            CLocStem& stem = Stem(0, m);
+            TLocNote& note = stem.GetNote(stem.noteCount++);
+            note.found = 1;
+            note.filled = 1;
+            note.leftSide = 1;
+            note.position = 130;
+            note.headRect = CRect(x - 2 - c.headWidth, 150, x - 2, 162);
+            stem.leftNotes = 1;
+            stem.SortNotes();
+        }
+        Beams().BuildBeams();
+        EXPECT_EQ(Beams().GetBeamCount(), c.kept ? 1 : 0);
+    }
+}
+
 TEST_F(BeamLocatorTest, ABeamLeftWithOneStemIsDeletedAtExportAndItsEndCleared)
 {
     Draw();

@@ -217,7 +217,8 @@ TEST_F(GraceNoteTest, ThePagePassRemovesTheHeadsTakenForTheGraceNote)
 TEST_F(GraceNoteTest, ASmallGroupUnderAThinBeamIsGraceNotes)
 {
     // Two beamed stems before a main note, their heads at positions 130
-    // and 132. Only a beam thinner than the staff's (10) joining heads
+    // and 132, the first one's bounds reaching along the beam to the
+    // second. Only a beam thinner than the staff's (10) joining heads
     // narrower than its filled heads (20) makes them grace notes; a normal
     // group read narrow or thin on one count stays as it is.
     struct SCase {
@@ -255,6 +256,10 @@ TEST_F(GraceNoteTest, ASmallGroupUnderAThinBeamIsGraceNotes)
             stem.SortNotes();
             stem.UpdateNoteBounds();
             stem.UpdateBounds(true);
+            // The first stem's bounds reach along the beam lines to the
+            // second stem.
+            if (i == 0)
+                stem.bounds.right = 432;
             stave.InsertStem(i, stem);
         }
         stave.InsertStem(2, MainStem());
