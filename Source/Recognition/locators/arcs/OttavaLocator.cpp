@@ -210,7 +210,11 @@ void COttavaLocator::ChainDashes()
     for (const CRect& c : m_candidates) {
         const int w = c.Width();
         const int h = c.Height();
-        if (w <= 1 || h <= 1 || w * h <= 4)
+        // A dash runs along its line, at least twice as long as it is
+        // thick: the dots and short strokes of a word's letters (the i and
+        // l of a syllable under a staff, after a g read as the mark) chain
+        // as alike and as close.
+        if (w <= 1 || h <= 1 || w * h <= 4 || w < 2 * h)
             continue;
         bool joined = false;
         for (std::vector<CRect>& chain : m_chains) {

@@ -159,6 +159,8 @@ TEST(OttavaLocatorTest, DashesChainOnlyWhenAlikeAndClose)
          2},
         {"a third dash up to twice as tall", Joined(Dashes(300, 250, 2, 16, 3, 20), {QRect(372, 250, 16, 7)}), 3},
         {"a dash half a space tall", Dashes(300, 250, 2, 16, 11, 20), 0},
+        {"pieces almost as tall as wide, as a word's dots", Dashes(300, 250, 3, 6, 5, 4), 0},
+        {"dashes twice as wide as tall", Dashes(300, 250, 3, 8, 4, 6), 3},
         {"dashes touching the band's first row", Dashes(300, 140, 3), 0},
         {"dashes a row below it", Dashes(300, 141, 3), 3},
     };
