@@ -53,6 +53,35 @@ struct SStrokeReach {
     bool IsEmpty() const { return top > bottom; }
 };
 
+// The rows [start, end) of column x's ink run through row y carried on
+// where the stroke steps a column sideways at either end, as a turned
+// page's strokes do, a few times at most.
+void FollowStrokeJogs(const CRlePage& page, int x, int& start, int& end)
+{
+    constexpr int kJogs = 4;
+    for (const bool up : {true, false}) {
+        int column = x;
+        for (int jog = 0; jog < kJogs; ++jog) {
+            const int row = up ? start - 1 : end;
+            if (row < 0 || row >= page.GetHeight())
+                break;
+            bool stepped = false;
+            for (const int side : {column - 1, column + 1}) {
+                int runStart = row;
+                int runEnd = 0;
+                if (side < 0 || side >= page.GetWidth() || page.GetColumnRun(side, runStart, runEnd) != kRleInkRun)
+                    continue;
+                column = side;
+                (up ? start : end) = up ? runStart : runEnd;
+                stepped = true;
+                break;
+            }
+            if (!stepped)
+                break;
+        }
+    }
+}
+
 SStrokeReach StrokeReach(const CRlePage& page, int from, int to, int y)
 {
     SStrokeReach reach{y + 1, y};
@@ -61,17 +90,18 @@ SStrokeReach StrokeReach(const CRlePage& page, int from, int to, int y)
         int end = 0;
         if (page.GetColumnRun(x, start, end) != kRleInkRun)
             continue;
+        FollowStrokeJogs(page, x, start, end);
         reach.top = std::min(reach.top, start);
         reach.bottom = std::max(reach.bottom, end - 1);
     }
     return reach;
 }
 
-// Whether the strokes, followed from the middle row through unbroken ink,
-// stand as a natural's: the left one rising clearly above the right one
-// and the right one falling clearly below the left one. The window's
-// column profiles count the ink of a sign standing just above or below
-// (a second natural in the chord's column) as the strokes' own.
+} // namespace
+
+// The window's column profiles count the ink of a sign standing just above
+// or below (a second natural in the chord's column) as the strokes' own;
+// the strokes followed from the middle row do not.
 bool StrokesReachLikeANatural(const CRlePage& page, const TRect16& box, int y, int H)
 {
     const int middle = (box.left + box.right) / 2;
@@ -81,8 +111,6 @@ bool StrokesReachLikeANatural(const CRlePage& page, const TRect16& box, int y, i
     return !left.IsEmpty() && !right.IsEmpty() && left.top + margin <= right.top
         && right.bottom >= left.bottom + margin;
 }
-
-} // namespace
 
 int MinInRange(const std::int16_t* values, int a, int b)
 {

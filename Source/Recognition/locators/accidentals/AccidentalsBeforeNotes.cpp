@@ -96,6 +96,15 @@ bool SearchNote(const TNoteAccidentalContext& context, SNoteWork& work, TRect16&
         doubleSharp.kind = kAccidentalDoubleSharp;
     chosen.score = FitSharpOrNaturalBeforeNote(context, search, work.code, y, H, chosen.box, chosen.kind);
     flat.score = FitFlatBeforeNote(context, search, work.code, y, H, flat.box);
+    // A flat's bowl ends both its strokes at the bottom; a natural's right
+    // stroke falls on below its lower bar. Another engraver's natural, its
+    // hairline strokes thickened by a scan's blur and its lower bar merged
+    // with a staff line, passes the flat's fit, and fails the natural's.
+    if (flat.score > 0 && StrokesReachLikeANatural(context.page->m_rlePage, flat.box, y, H)) {
+        if (chosen.score < flat.score)
+            chosen = {flat.box, kAccidentalNatural, y, flat.score};
+        flat.score = 0;
+    }
     if (flat.score > 0) {
         flat.kind = kAccidentalFlat;
         ExtendFlat(context, work, search, y, H);

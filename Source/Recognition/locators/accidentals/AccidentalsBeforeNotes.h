@@ -18,6 +18,7 @@
 namespace ov {
 
 class CPageRecognizer;
+class CRlePage;
 
 // Accidental kinds of a note.
 constexpr int kAccidentalNone = 0;
@@ -51,6 +52,11 @@ bool FindAccidentalsBeforeNotes(const TNoteAccidentalContext& context, TRect16* 
 // accidental's box in `out`, 0 for none.
 int FitFlatBeforeNote(const TNoteAccidentalContext& context, const TRect16& note, int code, int y, int H,
                       TRect16& out);
+// Whether the strokes of the box, followed from row y through unbroken ink
+// and over the column steps of a turned page, stand as a natural's: the
+// left one rising above the right one and the right one falling below the
+// left one by an eighth of the staff height H.
+bool StrokesReachLikeANatural(const CRlePage& page, const TRect16& box, int y, int H);
 // The better of a sharp (kind 128) and a natural (kind 8).
 int FitSharpOrNaturalBeforeNote(const TNoteAccidentalContext& context, const TRect16& note, int code, int y,
                                 int H, TRect16& out, int& kind);

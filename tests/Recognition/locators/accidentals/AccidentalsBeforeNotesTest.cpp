@@ -391,6 +391,104 @@ TEST(AccidentalsBeforeNotesTest, ANaturalUnderAnotherOfTheChordIsNoSharp)
     EXPECT_LE(found.boxes[0].right, kX + 30);
 }
 
+TEST(AccidentalsBeforeNotesTest, AScannedNaturalPassingTheFlatsFitIsANatural)
+{
+    // Another engraver's natural, its strokes hairlines, on a scanned page
+    // (turned, blurred and made black and white again, as the recogniser
+    // turns it back) before a note in the space over the top line: the
+    // blur thickens the strokes and the lower bar meets the top line, so
+    // the natural's fit fails and the flat's passes on its left stroke
+    // and bars. Its right stroke, which steps a column sideways on the way
+    // down, falls on below the lower bar, as no flat's bowl does.
+    const std::vector<const char*> natural = {
+        "....................",
+        "....................",
+        "....................",
+        "....................",
+        "...#................",
+        "..##................",
+        "..###...............",
+        "...##...............",
+        "..###...............",
+        "..##................",
+        "..###...............",
+        "..###...............",
+        "..###...............",
+        "..##................",
+        "..##................",
+        "..###...............",
+        "..###...............",
+        "..##................",
+        "..##.....#######....",
+        "..###...########....",
+        "..##############....",
+        "..##############....",
+        "..##############....",
+        "..##############....",
+        "..##############....",
+        "..##############....",
+        "..#######.....##....",
+        "..#####.......##....",
+        "..###.........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##..........##....",
+        "..##.....#######....",
+        "..##.....#######....",
+        "..###############...",
+        "####################",
+        "####################",
+        "#################...",
+        "...##############...",
+        "...##############...",
+        "...#######.....##...",
+        "...#####........##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................##..",
+        "................#...",
+        "................#...",
+        "..........##########",
+        "####################",
+    };
+    constexpr int kSpacing = 21;
+    constexpr int kX = 242;
+    constexpr int kTop = 157;
+    const int width = int(std::string(natural[0]).size());
+    SNotePage drawing;
+    drawing.spacing = kSpacing;
+    SDrawnNote note;
+    note.x = kX + width;
+    note.step = -1;
+    drawing.notes.push_back(note);
+    test::SStaffPageLayout layout = NoteLayout(drawing);
+    layout.staves[0].thickness = 3;
+    layout.staves[0].gaps.push_back({kX, kX + width});
+    // The picture's top line, its rows 43 to 45, is the staff's.
+    test::AddPicture(layout.blocks, natural, kX, kTop);
+    test::CLocatorPage page(layout);
+    ASSERT_TRUE(page.IsReady());
+    const SFound found = Find(page, drawing);
+    EXPECT_EQ(found.kinds[0], kAccidentalNatural);
+}
+
 TEST(AccidentalsBeforeNotesTest, OneSharpBeforeAChordGoesToOneNote)
 {
     // Notes on steps 3 and 4 of one chord, a sharp drawn for the upper one
