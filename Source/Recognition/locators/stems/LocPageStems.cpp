@@ -48,7 +48,9 @@ int CLocPage::FindStemCandidates(const TStaffTriple& staves, const TStaffRegions
     m_stemFinder.FindInRegions(staves, work.profile, work.secondProfile, searched, -1);
     m_lineFinder.SetStaff(staff);
     const int lineWidth = CStemFinder::StemWidthLimit(staves.current->lineInk) + 2;
-    return m_lineFinder.FindInRegions(staves, work.profile, work.secondProfile, searched, lineWidth);
+    const int found = m_lineFinder.FindInRegions(staves, work.profile, work.secondProfile, searched, lineWidth);
+    m_stemFinder.FindStubStems(m_lineFinder);
+    return found;
 }
 
 void CLocPage::TakeStemCandidates(int n, TLocWorkArea& work)

@@ -329,7 +329,6 @@ bool CStemFinder::PaperUpTo(int end, int row, int left, int right) const
 int CStemFinder::HeadBeyond(int end, bool up, int strokeTop, int strokeBottom, int left, int right,
                             bool besideToo) const
 {
-    const int s = m_pCurrent->spacing;
     constexpr int kStubs = 2;
     int reached = end;
     // The two columns on either side of the stroke's may hold the head
@@ -346,26 +345,32 @@ int CStemFinder::HeadBeyond(int end, bool up, int strokeTop, int strokeBottom, i
         if (!HeadRunBeyond(x, end, up, beside ? 0 : m_gap, stubs, headStart, headEnd)
             || (beside && !PaperUpTo(end, up ? headEnd : headStart, left, right)))
             continue;
-        // Across it, as wide as a head somewhere (a staff line through
-        // one row is passed by the narrowest of three).
-        // The stem stands at the head's edge, the head on one side (on
-        // the narrowest row, which no staff line crosses).
-        int width = 0;
-        bool edge = false;
-        for (int third = 1; third <= 3; ++third) {
-            int rowStart = x;
-            int rowEnd = 0;
-            InkAcrossSpecks(rowStart, rowEnd, headStart + (headEnd - headStart) * third / 4);
-            if (third == 1 || rowEnd - rowStart < width) {
-                width = rowEnd - rowStart;
-                edge = rowStart >= left - 1 || rowEnd <= right + 2;
-            }
-        }
-        if (4 * width < 3 * s || width > 2 * s || !edge)
+        if (!IsHeadAcross(x, headStart, headEnd, left, right))
             continue;
         reached = up ? std::min(reached, headStart) : std::max(reached, headEnd);
     }
     return reached;
+}
+
+bool CStemFinder::IsHeadAcross(int x, int headStart, int headEnd, int left, int right) const
+{
+    const int s = m_pCurrent->spacing;
+    // Across it, as wide as a head somewhere (a staff line through
+    // one row is passed by the narrowest of three).
+    // The stem stands at the head's edge, the head on one side (on
+    // the narrowest row, which no staff line crosses).
+    int width = 0;
+    bool edge = false;
+    for (int third = 1; third <= 3; ++third) {
+        int rowStart = x;
+        int rowEnd = 0;
+        InkAcrossSpecks(rowStart, rowEnd, headStart + (headEnd - headStart) * third / 4);
+        if (third == 1 || rowEnd - rowStart < width) {
+            width = rowEnd - rowStart;
+            edge = rowStart >= left - 1 || rowEnd <= right + 2;
+        }
+    }
+    return 4 * width >= 3 * s && width <= 2 * s && edge;
 }
 
 void CStemFinder::ReachBeamsOverGaps(int& top, int& bottom, int left, int right) const
@@ -953,6 +958,214 @@ bool CStemFinder::FadedGapBetween(const CShortRect& upper, const CShortRect& low
             return true;
     }
     return false;
+}
+
+int CStemFinder::FindStubStems(const CStemFinder& lenient)
+{
+    if (m_pCurrent == nullptr || m_pRlePage == nullptr || m_gap == 0)
+        return 0;
+    const CShortRect& region = m_regions[1];
+    const int width = m_pRlePage->GetWidth();
+    // Two stubs in a column are often a scan's whole stem jogging between
+    // columns, or salt; three are a stem's.
+    constexpr int kLeastStubs = 3;
+    int found = 0;
+    for (int x = std::max<int>(region.left, 1); x < region.right && x + 1 < width; ++x) {
+        const TStaveSample lines = StaffLinesAtColumn(*m_pCurrent, x);
+        const int count = std::min<int>(lines.lineCount, kMaxStaffLines);
+        // Per line, the stub in column x or beside it (a turned stem jogs);
+        // none where the column of x itself holds none on the run's lines.
+        std::vector<SStub> stubs(std::size_t(std::max(count, 0)));
+        for (int i = 0; i < count; ++i) {
+            for (const int column : {x, x - 1, x + 1}) {
+                stubs[std::size_t(i)] = StubOnLine(column, i);
+                if (stubs[std::size_t(i)].top < stubs[std::size_t(i)].bottom)
+                    break;
+            }
+        }
+        for (int first = 0; first < count;) {
+            int last = first;
+            bool own = false;
+            while (last < count && stubs[std::size_t(last)].top < stubs[std::size_t(last)].bottom) {
+                own = own || stubs[std::size_t(last)].x == x;
+                ++last;
+            }
+            if (last - first >= kLeastStubs && own && TakeStubStem(stubs, first, last, lenient))
+                ++found;
+            first = std::max(first + 1, last);
+        }
+    }
+    return found;
+}
+
+CStemFinder::SStub CStemFinder::StubOnLine(int x, int line) const
+{
+    const TStaveSample lines = StaffLinesAtColumn(*m_pCurrent, x);
+    const int thick = LineThickness(*m_pCurrent);
+    const int y = lines.lineY[std::size_t(line)] + thick / 2;
+    const auto runAt = [this, y](int column) {
+        int start = y;
+        int end = 0;
+        if (column < 0 || column >= m_pRlePage->GetWidth() || y < 0 || y >= m_pRlePage->GetHeight()
+            || m_pRlePage->GetColumnRun(column, start, end) != kRleInkRun)
+            return std::pair<int, int>{y, y};
+        return std::pair<int, int>{start, end};
+    };
+    const auto [top, bottom] = runAt(x);
+    // The line beside it, a few columns off on either side (where the turn
+    // steps the line, its rows on either): the stub stands out of it by two
+    // rows at least, which one pixel of salt beside the line does not, and
+    // off it is no wider than twice a line's thickness (a head on the line
+    // is wider).
+    constexpr int kBeside = 4;
+    constexpr int kStandsOut = 2;
+    // A side where a head or another symbol meets the line says nothing of
+    // the line.
+    int lineTop = y;
+    int lineBottom = y;
+    for (const int column : {x - kBeside, x + kBeside}) {
+        const auto [sideTop, sideBottom] = runAt(column);
+        if (sideTop == sideBottom || 2 * (sideBottom - sideTop) >= m_pCurrent->spacing)
+            continue;
+        lineTop = lineTop == lineBottom ? sideTop : std::min(lineTop, sideTop);
+        lineBottom = std::max(lineBottom, sideBottom);
+    }
+    if (lineTop == lineBottom || 2 * (bottom - top) >= m_pCurrent->spacing)
+        return SStub{x, y, y};
+    const int thin = ThinStrokeWidth(*m_pCurrent);
+    int out = 0;
+    for (int row = top; row < bottom; ++row) {
+        if (row >= lineTop && row < lineBottom)
+            continue;
+        if (InkAcross(x, row) > 2 * thin)
+            return SStub{x, y, y};
+        ++out;
+    }
+    if (out < kStandsOut)
+        return SStub{x, y, y};
+    return SStub{x, top, bottom};
+}
+
+bool CStemFinder::TakeStubStem(const std::vector<SStub>& stubs, int first, int last, const CStemFinder& lenient)
+{
+    int left = stubs[std::size_t(first)].x;
+    int right = left;
+    for (int i = first; i < last; ++i) {
+        left = std::min(left, stubs[std::size_t(i)].x);
+        right = std::max(right, stubs[std::size_t(i)].x);
+    }
+    // Between the stubs, what a faded stem leaves: paper, specks, thin
+    // pieces of it.
+    for (int i = first; i + 1 < last; ++i) {
+        const SStub& upper = stubs[std::size_t(i)];
+        const SStub& lower = stubs[std::size_t(i + 1)];
+        const CShortRect above{FinderShort(left), FinderShort(upper.top), FinderShort(right), FinderShort(upper.bottom)};
+        const CShortRect below{FinderShort(left), FinderShort(lower.top), FinderShort(right), FinderShort(lower.bottom)};
+        if (!FadedGapBetween(above, below))
+            return false;
+        // Faded, the stem has left paper on most rows between the lines
+        // across its columns and the ones beside them; a whole stem that
+        // only jogs a column (a scan's) holds ink on every row.
+        int paper = 0;
+        for (int row = upper.bottom; row < lower.top; ++row) {
+            int rowStart = left - 1;
+            int rowEnd = 0;
+            const bool ink = m_pRlePage->GetRowRun(rowStart, rowEnd, row) == kRleInkRun || rowEnd <= right + 1;
+            paper += ink ? 0 : 1;
+        }
+        if (2 * paper < lower.top - upper.bottom)
+            return false;
+    }
+    int top = stubs[std::size_t(first)].top;
+    int bottom = stubs[std::size_t(last - 1)].bottom;
+    // A stroke the more lenient finder traced through all of them is whole
+    // there, no faded stem (a wider stroke, or one the stem finder took
+    // apart).
+    for (int i = 0; i < lenient.GetCount(); ++i) {
+        const CShortRect& e = lenient.GetCandidate(i);
+        if (e.left <= right + 1 && left - 1 < e.right && e.top <= top && bottom <= e.bottom)
+            return false;
+    }
+    // Pieces of the stem found as strokes (at its head, between two stubs)
+    // become part of it; a stem found whole already is not found again.
+    std::vector<int> pieces;
+    for (int i = 0; i < m_count; ++i) {
+        const CShortRect& e = m_candidates[std::size_t(i)];
+        if (e.left > right + 1 || left - 1 >= e.right || e.top >= bottom || top >= e.bottom)
+            continue;
+        if (e.top <= top && bottom <= e.bottom)
+            return false;
+        pieces.push_back(i);
+    }
+    for (const int i : pieces) {
+        const CShortRect& e = m_candidates[std::size_t(i)];
+        left = std::min<int>(left, e.left);
+        right = std::max<int>(right, e.right - 1);
+        top = std::min<int>(top, e.top);
+        bottom = std::max<int>(bottom, e.bottom);
+    }
+    // The stubs alone could be salt beside the lines: the head the stem
+    // stands at, or a piece of it, makes them a stem.
+    int stemTop = StubStemHead(top, true, left, right);
+    int stemBottom = StubStemHead(bottom, false, left, right);
+    if (stemTop == top && stemBottom == bottom && pieces.empty())
+        return false;
+    // Where the stem is whole beyond its stubs (a scan's thin stem broken
+    // only here and there), it runs on as far as its ink.
+    for (int x = left; x <= right; ++x) {
+        for (const int row : {stemTop - 1, stemBottom}) {
+            int start = row;
+            int end = 0;
+            if (row < 0 || row >= m_pRlePage->GetHeight() || m_pRlePage->GetColumnRun(x, start, end) != kRleInkRun)
+                continue;
+            int walkTop = 0;
+            int walkBottom = 0;
+            WalkStroke(x, start, m_gap, walkTop, walkBottom);
+            stemTop = std::min(stemTop, walkTop);
+            stemBottom = std::max(stemBottom, walkBottom);
+        }
+    }
+    ReachBeamsOverGaps(stemTop, stemBottom, left, right);
+    CShortRect c{FinderShort(left), FinderShort(stemTop), FinderShort(right + 1), FinderShort(stemBottom)};
+    if (c.bottom - c.top <= m_pCurrent->spacing || c.right - c.left >= m_widthLimit || !IsOwnStaff(c)
+        || !ClipByGuitarItems(c) || !ClipByClefs(c))
+        return false;
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+        RemoveAt(*piece);
+    AddCandidate(c);
+    return true;
+}
+
+int CStemFinder::StubStemHead(int end, bool up, int left, int right) const
+{
+    const int s = m_pCurrent->spacing;
+    const int height = m_pRlePage->GetHeight();
+    // A speck of salt is crossed like paper.
+    constexpr int kSpeck = 2;
+    const int thin = ThinStrokeWidth(*m_pCurrent);
+    // From the last stub the head lies within a space and a quarter: a head
+    // in a space meets the next line, which then keeps no stub of its own.
+    const int reach = 5 * s / 4;
+    int reached = end;
+    for (int x = std::max(0, left - 2); x <= right + 2 && x < m_pRlePage->GetWidth(); ++x) {
+        int row = up ? end - 1 : end;
+        while (row >= 0 && row < height && std::abs(row - end) <= reach) {
+            int start = row;
+            int runEnd = 0;
+            const int kind = m_pRlePage->GetColumnRun(x, start, runEnd);
+            const int length = up ? row + 1 - start : runEnd - row;
+            // Paper, specks and thin pieces of the stem are passed.
+            const bool passed = kind == kRlePaperRun || length <= kSpeck
+                || (2 * length < s && InkAcross(x, (start + runEnd) / 2) <= thin);
+            if (!passed) {
+                if (2 * (runEnd - start) >= s && IsHeadAcross(x, start, runEnd, left, right))
+                    reached = up ? std::min(reached, start) : std::max(reached, runEnd);
+                break;
+            }
+            row = up ? start - 1 : runEnd;
+        }
+    }
+    return reached;
 }
 
 int CStemFinder::RemoveNested()

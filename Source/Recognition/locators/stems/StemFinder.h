@@ -54,6 +54,18 @@ public:
     // the stem and thin pieces of it (at most two spaces of paper in three
     // spaces), become one stroke, repeatedly. The number of joins.
     int JoinFadedPieces();
+    // Blurred hardest, a thin stem may keep nothing but the stubs the staff
+    // lines hold of it, where its ink adds to theirs: in one column (or the
+    // ones beside it, where a turned stem jogs), two lines or more in a row
+    // standing out by two rows at least from their run a few columns off,
+    // no wider off the lines than twice a line's thickness, with nothing
+    // but what a faded stem leaves between them, and a head beyond the
+    // first or the last within a space and a quarter of paper, become a
+    // stroke from the head's far edge to the last stub (reaching a beam
+    // over what is left of the stem beyond it), unless a stroke is found
+    // there already, by this finder or whole by `lenient`, the more lenient
+    // one. Searched over the middle region. The strokes added.
+    int FindStubStems(const CStemFinder& lenient);
     // One pass over neighbours: of two entries where one lies inside the
     // other, the inner one goes. 1.
     int RemoveNested();
@@ -201,6 +213,25 @@ private:
     // Whether a column the two entries share is, between them, what a
     // faded stem leaves (see JoinFadedPieces).
     bool FadedGapBetween(const CShortRect& upper, const CShortRect& lower) const;
+    // Whether the ink run [headStart, headEnd) of column x is as wide as a
+    // head on one of three rows, a stroke in columns left to right standing
+    // at its edge.
+    bool IsHeadAcross(int x, int headStart, int headEnd, int left, int right) const;
+    // A stub of a faded stem in column x on the staff's line `line`: its
+    // rows, empty (top == bottom) where there is none.
+    struct SStub {
+        int x;
+        int top;
+        int bottom;
+    };
+    SStub StubOnLine(int x, int line) const;
+    // The stroke of the stubs first .. last - 1 (see FindStubStems), added
+    // when it is one.
+    bool TakeStubStem(const std::vector<SStub>& stubs, int first, int last, const CStemFinder& lenient);
+    // The far edge of the head beyond the end `end` (up or down) of the
+    // stubs in columns left to right, or in the two on either side; `end`
+    // itself when there is none.
+    int StubStemHead(int end, bool up, int left, int right) const;
     bool ClipByLocator(CShortRect& c, const CLocMgr* locator) const;
     // Refine, fit, staff test, clips and add: false at the first failure.
     bool TakeStroke(CShortRect& c);

@@ -395,6 +395,47 @@ TEST_F(StemFinderTest, PiecesOfAFadedStemInOneColumnAreJoined)
     EXPECT_EQ(finder.JoinFadedPieces(), 0);
 }
 
+TEST_F(StemFinderTest, AStemFadedToItsStubsOnThreeLinesIsFoundFromItsHead)
+{
+    // The staff's lines drawn (three rows from rows 200, 220, 240, 260 and
+    // 280), a head in the space under the line at 260 (rows 262 to 279,
+    // columns 179 to 200) and of its stem only the stubs the lines at 200,
+    // 220 and 240 keep in column 200, two rows beyond each line on either
+    // side: a stem from the top stub to the head's far edge (the line at 280
+    // it meets with it). Two stubs are not enough, nor are three without
+    // the head.
+    struct SCase {
+        const char* name;
+        int stubs;
+        bool head;
+        std::vector<std::array<int, 4>> stems;
+    };
+    const std::vector<SCase> cases = {
+        {"three stubs and the head", 3, true, {{200, 198, 201, 283}}},
+        {"two stubs and the head", 2, true, {}},
+        {"three stubs without a head", 3, false, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_picture = test::NewPaperBilevel(600, 600);
+        for (int line = 0; line < 5; ++line)
+            Ink(50, 200 + 20 * line, 500, 3);
+        for (int stub = 0; stub < c.stubs; ++stub)
+            Ink(200, 238 - 20 * stub, 1, 7);
+        if (c.head)
+            Ink(179, 262, 22, 18);
+        m_page.Reset();
+        m_regions.inside = {60, 200, 540, 283};
+        Run();
+        std::vector<std::array<int, 4>> stems;
+        for (const auto& stem : Stems()) {
+            if (stem[0] >= 190 && stem[0] <= 210)
+                stems.push_back(stem);
+        }
+        EXPECT_EQ(stems, c.stems);
+    }
+}
+
 TEST_F(StemFinderTest, AHeadOnALineBeyondAFadedStemIsNoBeam)
 {
     // Below a stroke from row 140 to 206, a head 22 columns wide from row
