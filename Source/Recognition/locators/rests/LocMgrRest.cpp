@@ -7,6 +7,8 @@
 #include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/locators/TextFrame.h"
 #include "Recognition/locators/rests/RestMarkSearch.h"
 #include "Recognition/locators/marks/StemArticulations.h"
@@ -36,6 +38,38 @@ bool InFirstFamily(int code)
 bool InSecondFamily(int code)
 {
     return code == 199 || code == 200 || code == 115;
+}
+
+// Whether a row of the block runs on in ink from its side into an accepted
+// stem of the staff standing at most a space beside it, from the block's
+// other side (a staff line's row runs on past both sides). A whole or half
+// rest stands free, while the short partial beam of a thirty-second beside a
+// dotted sixteenth, left over when the beams were taken, is a solid block
+// hanging from or lying on a staff line that leaves its stem.
+bool BlockJoinsStem(const CRlePage& rle, const CLocStave& stave, const CRect& rect, int space)
+{
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        int leftStart = rect.left;
+        int leftEnd = 0;
+        const bool leftInk = rle.GetRowRun(leftStart, leftEnd, y) == kRleInkRun && leftEnd <= rect.right + 1;
+        int rightStart = rect.right - 1;
+        int rightEnd = 0;
+        const bool rightInk = rle.GetRowRun(rightStart, rightEnd, y) == kRleInkRun && rightStart >= rect.left - 1;
+        if (!leftInk && !rightInk)
+            continue;
+        for (int m = 0; m < stave.GetStemCount(); ++m) {
+            const CLocStem& stem = stave.GetStem(m);
+            const CRect& column = stem.stemRect;
+            if (stem.accepted == 0 || y < column.top || y >= column.bottom)
+                continue;
+            if (rightInk && column.left >= rect.right - 1 && column.left - rect.right <= space && rightEnd > column.left)
+                return true;
+            if (leftInk && column.right <= rect.left + 1 && rect.left - column.right <= space
+                && leftStart < column.right - 1)
+                return true;
+        }
+    }
+    return false;
 }
 
 CRect Union(const CRect& a, const CRect& b)
@@ -143,8 +177,11 @@ void CLocMgrRest::ExportItem(int i, CScoreBuilder& builder, int cursor)
     int fermata = 0;
     int dots = 0;
     if (page != nullptr) {
+        const CLocStave* stave = page->PeekStave(item.staff);
+        if ((item.value == 2 || item.value == 3) && stave != nullptr && page->GetRlePage() != nullptr
+            && BlockJoinsStem(*page->GetRlePage(), *stave, rect, stave->m_params.Spacing()))
+            return;
         try {
-            const CLocStave* stave = page->PeekStave(item.staff);
             if (stave != nullptr && stave->m_params.m_pStaff != nullptr) {
                 const CLocStaveParams& params = stave->m_params;
                 const int s = params.Spacing();

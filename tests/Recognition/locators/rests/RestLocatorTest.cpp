@@ -111,6 +111,31 @@ TEST_F(RestLocatorTest, NoRestStandsInBoxedText)
     EXPECT_EQ(Rests().GetCount(), 1);
 }
 
+TEST_F(RestLocatorTest, ABlockJoinedToAStemIsABeamStubAndNoRest)
+{
+    // Three blocks hanging from the staff's second line (rows 320 and 321),
+    // each beside a stem reaching over the staff: the first is the partial
+    // beam of a thirty-second, its ink running on into the stem at 470 while
+    // the piece left over for the rest search ends short of it; the second
+    // stands free, eight columns of paper before the stem at 570, with only
+    // the staff line's row running on from it into the stem; the third is
+    // the first drawn again without its stem's record, so no stem joins it.
+    ASSERT_TRUE(m_page.Draw({test::DrawnRule(440, 322, 471, 10), test::DrawnStem(470, 250, 340),
+                             test::DrawnRule(540, 322, 562, 10), test::DrawnStem(570, 250, 340),
+                             test::DrawnRule(640, 322, 671, 10), test::DrawnStem(670, 250, 340)}));
+    for (const int x : {570, 470}) {
+        CLocStem stem = m_page.MakeStem(x, 250, x + 3, 340);
+        stem.accepted = 1;
+        m_page.m_page.GetStave(0)->InsertStem(m_page.m_page.GetStave(0)->GetStemCount(), stem);
+    }
+    Rests().RemoveAll();
+    Rests().AddRest(0, CRect(440, 320, 462, 332), 2, 112);
+    Rests().AddRest(0, CRect(540, 320, 562, 332), 2, 112);
+    Rests().AddRest(0, CRect(640, 320, 662, 332), 3, 113);
+    EXPECT_EQ(Export(), (std::vector<std::string>{"AddRest 0 640 3 0 [640 320 662 332]",
+                                                  "AddRest 0 540 2 0 [540 320 562 332]"}));
+}
+
 TEST_F(RestLocatorTest, TheFermataSideDecidesItsValueAndMark)
 {
     const CRect rest(400, 330, 416, 350);
