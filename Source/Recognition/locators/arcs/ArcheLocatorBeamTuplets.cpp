@@ -217,7 +217,7 @@ bool CArcheLocator::FindBeamTupletNumber(const CSlantBand& band, int k, CTuplet&
             return false;
         read = area4;
         n = CTupletDigits(m_pictures, *m_pPage, *m_pStore, P).FindDigitCandidate(read);
-        if (n < 0 || MeetsAccidental(*m_pStore, read, (s + 2) / 4))
+        if (n < 0 || CTupletDigits::IsStroke(read) || MeetsAccidental(*m_pStore, read, (s + 2) / 4))
             return false;
         numberBox = RectToBox(read);
     }

@@ -67,7 +67,13 @@ CTupletDigits::CTupletDigits(const SOcrPictures& context, const CRlePage& page, 
 int CTupletDigits::ReadTupletDigits(CRect& out, const CRect& area, bool singleDigit, TTriedBoxes* tried)
 {
     TTriedBoxes own;
-    return Read(out, area, singleDigit, tried != nullptr ? *tried : own, 2);
+    const int n = Read(out, area, singleDigit, tried != nullptr ? *tried : own, 2);
+    return n >= 0 && IsStroke(out) ? -1 : n;
+}
+
+bool CTupletDigits::IsStroke(const CRect& box)
+{
+    return 3 * (box.right - box.left) < box.bottom - box.top;
 }
 
 int CTupletDigits::Read(CRect& out, const CRect& area, bool singleDigit, TTriedBoxes& tried, int retries)

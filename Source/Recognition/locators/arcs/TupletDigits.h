@@ -33,10 +33,14 @@ public:
     CTupletDigits(const SOcrPictures& context, const CRlePage& page, CLocPage& store, const CLocStaveParams& params);
 
     // The number in the area: one digit in single-digit mode, else possibly
-    // two; -1 for none, or when a time signature covers half the area. Out
-    // gets where the value was read. `tried` may be null (a list of this
-    // reading's own is used).
+    // two; -1 for none, when a time signature covers half the area, or when
+    // what was read is a stroke. Out gets where the value was read. `tried`
+    // may be null (a list of this reading's own is used).
     int ReadTupletDigits(CRect& out, const CRect& area, bool singleDigit, TTriedBoxes* tried);
+    // Whether a box read as a number is less than a third as wide as it is
+    // tall: a printed number is wider, while the thin end of a slur or a
+    // stem beside a beam, blurred by a scan, is read as a 3 or a 1.
+    static bool IsStroke(const CRect& box);
     // One character of a text engine over the box (s to 3 s high): a digit,
     // 0 for "O" or "o"; the box becomes the character's rectangle. -1 for
     // none.

@@ -202,11 +202,26 @@ TEST_F(BeamTupletTest, TheStrokeOfAnAccidentalIsNoNumber)
         flat.notes[0].SetAccidental(32, CRect(292, signTop, 306, signTop + 34), 1);
         stave.InsertStem(count, flat);
         m_page.m_singleDigits.GetDigits().clear();
-        AddCandidate(CRect(290, 310, 296, 330), 1);
+        AddCandidate(CRect(290, 310, 300, 330), 1);
         CTuplet tuplet(Arcs().m_pPage, &m_page);
         const bool found = Arcs().FindBeamTupletNumber(CSlantBand(203, 200, 397, 200, 12), k, tuplet);
         EXPECT_EQ(found, signTop == 345) << signTop;
         stave.RemoveStem(count);
+    }
+}
+
+TEST_F(BeamTupletTest, AStrokeBesideTheStemsIsNoNumber)
+{
+    // The thin end of a slur beside the stems, blurred by a scan, that the
+    // single-digit network took for a 1 (read as a triplet): a sliver under
+    // a third as wide as it is tall. As wide as a digit it is a number.
+    Arcs().SetOcrPictures(SOcrPictures{});
+    const int k = EighthsBelow();
+    for (const int right : {296, 297}) {
+        m_page.m_singleDigits.GetDigits().clear();
+        AddCandidate(CRect(290, 310, right, 331), 1);
+        CTuplet tuplet(Arcs().m_pPage, &m_page);
+        EXPECT_EQ(Arcs().FindBeamTupletNumber(CSlantBand(203, 200, 397, 200, 12), k, tuplet), right == 297) << right;
     }
 }
 

@@ -63,6 +63,33 @@ TEST(TupletDigitsTest, ACandidateDigitIsTakenWhenItCoversEnough)
     EXPECT_EQ(rect, CRect(400, 500, 420, 530));
 }
 
+TEST(TupletDigitsTest, AStrokeReadAsADigitIsNoNumber)
+{
+    // A scan's blur leaves a slur's thin end, or a stem beside a beam, as a
+    // sliver a text engine or the digit network reads as a 3: a box under a
+    // third as wide as it is tall. A third as wide is still a number.
+    struct SCase {
+        CRect box;
+        int read;
+    };
+    for (const SCase& c : {SCase{CRect(400, 500, 406, 524), -1}, SCase{CRect(400, 500, 409, 530), -1},
+                           SCase{CRect(400, 500, 410, 530), 3}, SCase{CRect(400, 500, 420, 530), 3}}) {
+        for (const bool word : {true, false}) {
+            CTupletPage page;
+            ASSERT_TRUE(page.Draw({}));
+            if (word)
+                page.AddWord("3", c.box);
+            else
+                page.AddCandidate(c.box, 3);
+            CRect out;
+            EXPECT_EQ(page.Digits().ReadTupletDigits(out, CRect(395, 495, 425, 535), true, nullptr), c.read)
+                << c.box.Width() << " " << word;
+        }
+    }
+    EXPECT_TRUE(CTupletDigits::IsStroke(CRect(0, 0, 5, 24)));
+    EXPECT_FALSE(CTupletDigits::IsStroke(CRect(0, 0, 8, 24)));
+}
+
 TEST(TupletDigitsTest, OnlyBoxesOneToThreeSpacesHighGoToTheEngine)
 {
     CTupletPage page([](const CRect&) { return DigitAnswer("4"); });
