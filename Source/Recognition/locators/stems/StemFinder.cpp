@@ -967,7 +967,8 @@ int CStemFinder::FindStubStems(const CStemFinder& lenient)
     const CShortRect& region = m_regions[1];
     const int width = m_pRlePage->GetWidth();
     // Two stubs in a column are often a scan's whole stem jogging between
-    // columns, or salt; three are a stem's.
+    // columns, or salt, unless a piece of the stem was found with them;
+    // three are a stem's.
     constexpr int kLeastStubs = 3;
     int found = 0;
     for (int x = std::max<int>(region.left, 1); x < region.right && x + 1 < width; ++x) {
@@ -990,7 +991,7 @@ int CStemFinder::FindStubStems(const CStemFinder& lenient)
                 own = own || stubs[std::size_t(last)].x == x;
                 ++last;
             }
-            if (last - first >= kLeastStubs && own && TakeStubStem(stubs, first, last, lenient))
+            if (last - first >= 2 && own && TakeStubStem(stubs, first, last, lenient, last - first < kLeastStubs))
                 ++found;
             first = std::max(first + 1, last);
         }
@@ -1031,22 +1032,24 @@ CStemFinder::SStub CStemFinder::StubOnLine(int x, int line) const
         lineBottom = std::max(lineBottom, sideBottom);
     }
     if (lineTop == lineBottom || 2 * (bottom - top) >= m_pCurrent->spacing)
-        return SStub{x, y, y};
+        return SStub{x, y, y, false};
     const int thin = ThinStrokeWidth(*m_pCurrent);
-    int out = 0;
+    int above = 0;
+    int below = 0;
     for (int row = top; row < bottom; ++row) {
         if (row >= lineTop && row < lineBottom)
             continue;
         if (InkAcross(x, row) > 2 * thin)
-            return SStub{x, y, y};
-        ++out;
+            return SStub{x, y, y, false};
+        ++(row < lineTop ? above : below);
     }
-    if (out < kStandsOut)
-        return SStub{x, y, y};
-    return SStub{x, top, bottom};
+    if (above + below < kStandsOut)
+        return SStub{x, y, y, false};
+    return SStub{x, top, bottom, above > 0 && below > 0};
 }
 
-bool CStemFinder::TakeStubStem(const std::vector<SStub>& stubs, int first, int last, const CStemFinder& lenient)
+bool CStemFinder::TakeStubStem(const std::vector<SStub>& stubs, int first, int last, const CStemFinder& lenient,
+                               bool needsPiece)
 {
     int left = stubs[std::size_t(first)].x;
     int right = left;
@@ -1108,7 +1111,12 @@ bool CStemFinder::TakeStubStem(const std::vector<SStub>& stubs, int first, int l
     // stands at, or a piece of it, makes them a stem.
     int stemTop = StubStemHead(top, true, left, right);
     int stemBottom = StubStemHead(bottom, false, left, right);
-    if (stemTop == top && stemBottom == bottom && pieces.empty())
+    if ((stemTop == top && stemBottom == bottom && pieces.empty()) || (needsPiece && pieces.empty()))
+        return false;
+    // Two stubs must cross their lines, standing out on both sides: the end
+    // of a slur or a tie meeting a line at a slant stands out on one.
+    if (needsPiece
+        && std::any_of(stubs.begin() + first, stubs.begin() + last, [](const SStub& stub) { return !stub.crossing; }))
         return false;
     // Where the stem is whole beyond its stubs (a scan's thin stem broken
     // only here and there), it runs on as far as its ink.

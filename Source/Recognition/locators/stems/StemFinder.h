@@ -56,15 +56,18 @@ public:
     int JoinFadedPieces();
     // Blurred hardest, a thin stem may keep nothing but the stubs the staff
     // lines hold of it, where its ink adds to theirs: in one column (or the
-    // ones beside it, where a turned stem jogs), two lines or more in a row
-    // standing out by two rows at least from their run a few columns off,
-    // no wider off the lines than twice a line's thickness, with nothing
-    // but what a faded stem leaves between them, and a head beyond the
-    // first or the last within a space and a quarter of paper, become a
-    // stroke from the head's far edge to the last stub (reaching a beam
-    // over what is left of the stem beyond it), unless a stroke is found
-    // there already, by this finder or whole by `lenient`, the more lenient
-    // one. Searched over the middle region. The strokes added.
+    // ones beside it, where a turned stem jogs), lines in a row standing
+    // out by two rows at least from their run a few columns off, no wider
+    // off the lines than twice a line's thickness, with paper on most rows
+    // between them and nothing but what a faded stem leaves, become a
+    // stroke with the pieces of the stem found there as strokes and the
+    // head beyond them (within a space and a quarter), running on over the
+    // stem's ink beyond and reaching a beam over what is left of it. Three
+    // lines in a row, or two crossed (standing out on both sides) with a
+    // piece; a head or a piece is needed; not where this finder has the
+    // stroke whole already, nor where `lenient`, the more lenient finder,
+    // traced one through all the stubs. Searched over the middle region.
+    // The strokes added.
     int FindStubStems(const CStemFinder& lenient);
     // One pass over neighbours: of two entries where one lies inside the
     // other, the inner one goes. 1.
@@ -223,11 +226,13 @@ private:
         int x;
         int top;
         int bottom;
+        // Standing out of the line on both sides, as a stem crossing it.
+        bool crossing;
     };
     SStub StubOnLine(int x, int line) const;
     // The stroke of the stubs first .. last - 1 (see FindStubStems), added
     // when it is one.
-    bool TakeStubStem(const std::vector<SStub>& stubs, int first, int last, const CStemFinder& lenient);
+    bool TakeStubStem(const std::vector<SStub>& stubs, int first, int last, const CStemFinder& lenient, bool needsPiece);
     // The far edge of the head beyond the end `end` (up or down) of the
     // stubs in columns left to right, or in the two on either side; `end`
     // itself when there is none.

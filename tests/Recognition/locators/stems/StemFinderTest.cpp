@@ -395,7 +395,7 @@ TEST_F(StemFinderTest, PiecesOfAFadedStemInOneColumnAreJoined)
     EXPECT_EQ(finder.JoinFadedPieces(), 0);
 }
 
-TEST_F(StemFinderTest, AStemFadedToItsStubsOnThreeLinesIsFoundFromItsHead)
+TEST_F(StemFinderTest, AStemFadedToItsStubsOnTheLinesIsFoundFromItsHead)
 {
     // The staff's lines drawn (three rows from rows 200, 220, 240, 260 and
     // 280), a head in the space under the line at 260 (rows 262 to 279,
@@ -403,17 +403,24 @@ TEST_F(StemFinderTest, AStemFadedToItsStubsOnThreeLinesIsFoundFromItsHead)
     // 220 and 240 keep in column 200, two rows beyond each line on either
     // side: a stem from the top stub to the head's far edge (the line at 280
     // it meets with it). Two stubs are not enough, nor are three without
-    // the head.
+    // the head; two are with a piece of the stem found at the head (rows
+    // 248 to 262 on its way to it, the stroke reaching the stub at 240 over
+    // a bridged gap), when both cross their lines, not when one stands out
+    // on one side only (as a slur's end meeting the line).
     struct SCase {
         const char* name;
         int stubs;
         bool head;
+        bool piece;
+        bool oneSided;
         std::vector<std::array<int, 4>> stems;
     };
     const std::vector<SCase> cases = {
-        {"three stubs and the head", 3, true, {{200, 198, 201, 283}}},
-        {"two stubs and the head", 2, true, {}},
-        {"three stubs without a head", 3, false, {}},
+        {"three stubs and the head", 3, true, false, false, {{200, 198, 201, 283}}},
+        {"two stubs and the head", 2, true, false, false, {}},
+        {"three stubs without a head", 3, false, false, false, {}},
+        {"two stubs and a piece", 2, true, true, false, {{200, 218, 201, 283}}},
+        {"two stubs, one on one side, and a piece", 2, true, true, true, {{200, 238, 201, 283}}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,6 +429,10 @@ TEST_F(StemFinderTest, AStemFadedToItsStubsOnThreeLinesIsFoundFromItsHead)
             Ink(50, 200 + 20 * line, 500, 3);
         for (int stub = 0; stub < c.stubs; ++stub)
             Ink(200, 238 - 20 * stub, 1, 7);
+        if (c.oneSided)
+            FillImageRect(m_picture.get(), 200, 223, 1, 3, 1);
+        if (c.piece)
+            Ink(200, 248, 1, 14);
         if (c.head)
             Ink(179, 262, 22, 18);
         m_page.Reset();
