@@ -271,6 +271,23 @@ void CArcheLocator::WalkLineEnds(CRect& rect, bool bridge, int m, CPoint* leftEn
                     }
                 }
             }
+            // A thin line on a page turned and set straight again steps a
+            // row at a time, its pieces touching only at their corners. A
+            // stroke standing at the corner (a hook meeting the line there)
+            // ends the line as before.
+            if (best >= x && x > 0) {
+                for (const int i : {a - 1, b}) {
+                    int start = x - 1;
+                    int end = 0;
+                    int first = 0;
+                    int last = 0;
+                    if (i >= 0 && i < page.GetHeight() && columnInk(x - 1, i, first, last) && last - first < m
+                        && page.GetRowRun(start, end, i) == kRleInkRun && start < best) {
+                        best = start;
+                        bestRow = i;
+                    }
+                }
+            }
             row = bestRow;
             int first = 0;
             int last = 0;
@@ -313,6 +330,19 @@ void CArcheLocator::WalkLineEnds(CRect& rect, bool bridge, int m, CPoint* leftEn
                     }
                     if (gapEnd - gapStart < 5 && gapEnd + 1 > best) {
                         best = gapEnd + 1;
+                        bestRow = i;
+                    }
+                }
+            }
+            if (best <= xr && xr < PageWidth()) {
+                for (const int i : {a - 1, b}) {
+                    int start = xr;
+                    int end = 0;
+                    int first = 0;
+                    int last = 0;
+                    if (i >= 0 && i < page.GetHeight() && columnInk(xr, i, first, last) && last - first < m
+                        && page.GetRowRun(start, end, i) == kRleInkRun && end > best) {
+                        best = end;
                         bestRow = i;
                     }
                 }

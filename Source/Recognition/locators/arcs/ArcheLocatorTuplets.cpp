@@ -78,32 +78,49 @@ void CArcheLocator::FindTupletAtLine(const CRect& run)
 {
     if (1.5 * Wh > run.right - run.left || m_pPage == nullptr)
         return;
-    const int y = run.top;
-    CRect line(run.left, y, run.right, y);
-    ExtendLineEnds(line, false);
+    CRect line(run.left, run.top, run.right, run.top);
+    CPoint leftEnd;
+    CPoint rightEnd;
+    ExtendLineEnds(line, true, &leftEnd, &rightEnd);
     const int left = line.left;
     const int right = line.right;
     const double w3 = 0.3 * Wh;
+    // On a turned page the line climbs or falls from end to end: each hook
+    // meets it at the row the walk reached there, not at the run's row,
+    // which may lie past the hook's own end.
+    const int leftRow = leftEnd.y;
+    const int rightRow = rightEnd.y - 1;
+    const auto rowAt = [&](int x) {
+        return right > left ? leftRow + (rightRow - leftRow) * (x - left) / (right - left) : leftRow;
+    };
+    const int y = rowAt((left + right) / 2);
+    const int top = std::min(leftRow, rightRow);
+    const int bottom = std::max(leftRow, rightRow);
 
     int leftLength = 0;
     int leftDirection = kHookDown;
-    FindBracketHook(*m_pPage, left, static_cast<int>(left + w3), y, leftLength, leftDirection);
-    // A stem or barline crossing the middle of the line.
+    FindBracketHook(*m_pPage, left, static_cast<int>(left + w3), leftRow, leftLength, leftDirection);
+    // A stem or barline crossing the middle of the line. A number set
+    // against the line from one side (an inner bracket's, over an outer
+    // bracket) only touches it and crosses nothing.
+    const int thickness = T / 5 + 2;
     for (int x = static_cast<int>(left + w3); x < static_cast<int>(right - w3); ++x) {
-        int first = y;
+        const int row = rowAt(x);
+        int first = row;
         int end = 0;
-        if (m_pPage->GetColumnRun(x, first, end) == kRleInkRun && end - first > 0.6 * S)
+        if (m_pPage->GetColumnRun(x, first, end) == kRleInkRun && end - first > 0.6 * S && first < row - thickness
+            && end > row + thickness)
             return;
     }
     int rightLength = 0;
     int rightDirection = kHookDown;
-    FindBracketHook(*m_pPage, static_cast<int>(right - w3), right, y, rightLength, rightDirection);
+    FindBracketHook(*m_pPage, static_cast<int>(right - w3), right, rightRow, rightLength, rightDirection);
     const int m = std::max(leftLength, rightLength);
     if (m > 1.5 * S || m < kLeastHook)
         return;
 
     const auto half = [&](int side, int length) {
-        return side > 0 ? CRect(left, y - length, right, y) : CRect(left, y, right, y + length);
+        return side > 0 ? CRect(left, top - length, right, bottom) : CRect(left, top, right, bottom + length);
     };
     if (leftLength > 2 * rightLength || rightLength > 2 * leftLength) {
         const bool isLeft = leftLength > 2 * rightLength;

@@ -236,6 +236,23 @@ TEST_F(ArcheLocatorPassTest, LineEndsFollowAThinLineAndBridgeSmallGapsWhenAsked)
     EXPECT_EQ(left, CPoint(200, 400));
 }
 
+TEST_F(ArcheLocatorPassTest, LineEndsStepOverCornersOfALineInRowSteps)
+{
+    // A thin line on a turned page set straight: pieces one row thick over
+    // columns 200 .. 349, each a row below the last, touching at corners.
+    Draw();
+    ASSERT_TRUE(m_page.Draw({600}, {QRect(200, 400, 50, 1), QRect(250, 401, 50, 1), QRect(300, 402, 50, 1)}));
+    ASSERT_TRUE(Arcs().SetCurrentStaff(0));
+    CRect line(260, 401, 280, 401);
+    CPoint left;
+    CPoint right;
+    Arcs().ExtendLineEnds(line, false, &left, &right);
+    EXPECT_EQ(line.left, 200);
+    EXPECT_EQ(line.right, 350);
+    EXPECT_EQ(left, CPoint(200, 400));
+    EXPECT_EQ(right, CPoint(350, 403));
+}
+
 TEST_F(ArcheLocatorPassTest, ABeamsNumberBandLiesTwoSpacesBeyondItsStems)
 {
     Draw();

@@ -198,6 +198,39 @@ TEST_F(TupletBracketTest, HooksMeetingTheLineOnlyAtACornerAreFound)
     EXPECT_EQ(t.GetRect(), CRect(300, 528, 400, 540));
 }
 
+TEST_F(TupletBracketTest, ABracketOnATurnedPageIsFollowedFromEndToEnd)
+{
+    // A page turned and set straight again leaves a thin bracket in steps:
+    // pieces 40 columns long, one row thick, each a row lower than the
+    // last and touching it only at a corner (columns 300 .. 459, rows
+    // 540 .. 543). Its hooks point down from the rows of its two ends; the
+    // pass offers the second piece alone.
+    CTupletPage page([](const CRect&) { return TupletReads("3"); });
+    ASSERT_TRUE(page.Draw({QRect(300, 540, 40, 1), QRect(340, 541, 40, 1), QRect(380, 542, 40, 1),
+                           QRect(420, 543, 40, 1), QRect(300, 540, 2, 12), QRect(458, 543, 2, 12),
+                           QRect(374, 548, 12, 27)}));
+    Find(page, 340, 380, 541);
+    ASSERT_EQ(page.Arcs().m_tuplets.GetSize(), 1);
+    const CTuplet& t = *page.Arcs().m_tuplets[0];
+    EXPECT_TRUE(t.IsComplete());
+    EXPECT_EQ(t.number, 3);
+    EXPECT_EQ(t.side, -1);
+    EXPECT_EQ(t.leftPart.left, 300);
+    EXPECT_EQ(t.rightPart.right, 460);
+}
+
+TEST_F(TupletBracketTest, ANumberTouchingTheLineFromOneSideCrossesNothing)
+{
+    // An inner bracket's number set down on an outer bracket's line touches
+    // it from above; a stem or barline would run on below it.
+    CTupletPage page([](const CRect&) { return TupletReads("3"); });
+    ASSERT_TRUE(page.Draw(WithBlocks(DrawnBracket(300, 400, 540, 12, 12), {kBracketNumber, QRect(370, 515, 12, 25)})));
+    Find(page, 300, 400);
+    ASSERT_EQ(page.Arcs().m_tuplets.GetSize(), 1);
+    EXPECT_TRUE(page.Arcs().m_tuplets[0]->IsComplete());
+    EXPECT_EQ(page.Arcs().m_tuplets[0]->number, 3);
+}
+
 TEST_F(TupletBracketTest, WithoutTheContextsPicturesNothingIsRead)
 {
     CTupletPage page([](const CRect&) { return TupletReads("3"); });
