@@ -255,10 +255,18 @@ bool CStemFinder::RefineStroke(CShortRect& c) const
     }
     int left = c.left;
     FollowJogs(top, bottom, left, right);
+    const int strokeTop = top;
+    const int strokeBottom = bottom;
     ReachHeadsOverGaps(top, bottom, left, right);
     const int headTop = top;
     const int headBottom = bottom;
     ReachBeamsOverGaps(top, bottom, left, right);
+    // What is left of a stem at its beam (reached over a gap, or running
+    // into it), the rest faded on the way to its head, reaches the head.
+    if (m_gap > 0 && bottom == strokeBottom && (top < headTop || BeamAtEnd(top, true, left, right)))
+        bottom = HeadPastPaper(bottom, false, left, right);
+    if (m_gap > 0 && top == strokeTop && (bottom > headBottom || BeamAtEnd(bottom, false, left, right)))
+        top = HeadPastPaper(top, true, left, right);
     // What a faded stem keeps on a staff line may pass for a beam's edge;
     // the head may lie beyond it still.
     const int stub = m_pCurrent != nullptr ? m_pCurrent->spacing / 4 : 0;
@@ -348,6 +356,92 @@ int CStemFinder::HeadBeyond(int end, bool up, int strokeTop, int strokeBottom, i
         if (!IsHeadAcross(x, headStart, headEnd, left, right))
             continue;
         reached = up ? std::min(reached, headStart) : std::max(reached, headEnd);
+    }
+    return reached;
+}
+
+bool CStemFinder::IsOnOwnSide(int x, int row) const
+{
+    const TStaveSample own = StaffLinesAtColumn(*m_pCurrent, x);
+    if (m_pAbove != nullptr && 2 * row < StaffLinesAtColumn(*m_pAbove, own.x).BottomLine() + own.TopLine())
+        return false;
+    return m_pBelow == nullptr || 2 * row <= own.BottomLine() + StaffLinesAtColumn(*m_pBelow, own.x).TopLine();
+}
+
+bool CStemFinder::BeamAtEnd(int end, bool up, int left, int right) const
+{
+    const int s = m_pCurrent->spacing;
+    const int height = m_pRlePage->GetHeight();
+    const int width = m_pRlePage->GetWidth();
+    // A quarter of a space inside the end, within a beam's thickness. Beside
+    // the stroke's columns the beam is a band a quarter of a space to a
+    // space tall that runs on, straight, for a space and a half; a head, a
+    // flag's curve or a staff line through a head are not.
+    const int row = up ? end + s / 4 : end - 1 - s / 4;
+    if (row < 0 || row >= height)
+        return false;
+    for (const int x : {left - 2, right + 2}) {
+        if (x < 0 || x >= width)
+            continue;
+        int start = row;
+        int runEnd = 0;
+        if (m_pRlePage->GetColumnRun(x, start, runEnd) != kRleInkRun || 4 * (runEnd - start) < s
+            || runEnd - start > s || OnStaffLine(x, start, runEnd))
+            continue;
+        if (2 * BandLength(x, start, runEnd) >= 3 * s && !IsBentBand(x, start, runEnd))
+            return true;
+    }
+    return false;
+}
+
+int CStemFinder::HeadPastPaper(int end, bool up, int left, int right) const
+{
+    const int s = m_pCurrent->spacing;
+    const int height = m_pRlePage->GetHeight();
+    // A speck of salt is crossed like paper.
+    constexpr int kSpeck = 2;
+    constexpr int kRuns = 8;
+    // Only a stroke ending in a thin piece of stem has faded there: one
+    // ending in a head (a quarter of a space inside its end, wider than a
+    // line is thick) has its head already, and a head beyond is another
+    // note's.
+    const int inside = up ? end + s / 4 : end - 1 - s / 4;
+    if (inside < 0 || inside >= height)
+        return end;
+    const int thin = ThinStrokeWidth(*m_pCurrent);
+    int widest = 0;
+    for (int x = std::max(0, left); x <= right && x < m_pRlePage->GetWidth(); ++x) {
+        int rowStart = x;
+        int rowEnd = 0;
+        if (m_pRlePage->GetRowRun(rowStart, rowEnd, inside) == kRleInkRun)
+            widest = std::max(widest, rowEnd - rowStart);
+    }
+    if (widest == 0 || widest > thin)
+        return end;
+    int reached = end;
+    for (int x = std::max(0, left); x <= right && x < m_pRlePage->GetWidth(); ++x) {
+        int row = up ? end - 1 : end;
+        int paper = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            int start = row;
+            int runEnd = 0;
+            if (start < 0 || start >= height)
+                break;
+            const int kind = m_pRlePage->GetColumnRun(x, start, runEnd);
+            const int length = up ? row + 1 - start : runEnd - row;
+            row = up ? start - 1 : runEnd;
+            if (kind == kRlePaperRun || length <= kSpeck) {
+                paper += length;
+                if (paper > 2 * s)
+                    break;
+                continue;
+            }
+            // A head of the neighbouring staff is none of this stem's.
+            if (run > 0 && 2 * (runEnd - start) >= s && IsHeadAcross(x, start, runEnd, left, right)
+                && IsOnOwnSide(x, up ? start : runEnd))
+                reached = up ? std::min(reached, start) : std::max(reached, runEnd);
+            break;
+        }
     }
     return reached;
 }

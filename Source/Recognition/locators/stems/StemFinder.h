@@ -181,6 +181,20 @@ private:
     // three quarters of a space while the stroke's columns hold paper up
     // to the head.
     int HeadBeyond(int end, bool up, int strokeTop, int strokeBottom, int left, int right, bool besideToo) const;
+    // The far edge of a head beyond the end `end` (up or down) of a stroke
+    // hanging from its beam in columns left to right, past paper and
+    // specks of at most two spaces in all: the blur may leave of a thin
+    // stem off the staff no more than its piece at the beam. Only from a
+    // piece that thin: a quarter of a space inside the end, no wider than
+    // a line is thick. `end` itself when there is none.
+    int HeadPastPaper(int end, bool up, int left, int right) const;
+    // Whether the stroke's end `end` (its top when `up`) lies in a beam:
+    // a quarter of a space inside it, a column two off the stroke's on
+    // either side holds a straight band as BeamBeyond's beam.
+    bool BeamAtEnd(int end, bool up, int left, int right) const;
+    // Whether row `row` of column x lies on this staff's side of the
+    // middles to the staves above and below.
+    bool IsOnOwnSide(int x, int row) const;
     // Whether the stroke [top, bottom) through column x looks like a stem
     // the blur has faded: at least half a space long, and in one of the
     // rows at a quarter, half and three quarters of it no wider than a

@@ -312,6 +312,45 @@ TEST_F(StemFinderTest, AStemFadedBeforeItsBeamReachesOverWhatIsLeftOfItToTheBeam
     }
 }
 
+TEST_F(StemFinderTest, WhatIsLeftOfAStemAtItsBeamReachesItsHeadOverPaper)
+{
+    // Off the staff a hard blur may leave of a thin stem only its piece at
+    // the beam: a band 10 rows tall running 51 columns left of the stem,
+    // the stem's column below it down to row 150, then paper and a head 22
+    // columns wide, 16 rows tall. Within two spaces of paper the stroke
+    // reaches the head's far edge, at either end; farther, without a beam,
+    // or where a flat blob no straight band ends the stroke, it does not.
+    struct SCase {
+        const char* name;
+        int paper;
+        bool beam;
+        bool below;
+        std::array<int, 4> stem;
+    };
+    const std::vector<SCase> cases = {
+        {"a space and a half", 30, true, true, {200, 120, 201, 196}},
+        {"two spaces", 40, true, true, {200, 120, 201, 206}},
+        {"more than two spaces", 42, true, true, {200, 120, 201, 150}},
+        {"no beam", 30, false, true, {200, 120, 201, 150}},
+        {"the head above", 30, true, false, {200, 74, 201, 150}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_picture = test::NewPaperBilevel(600, 600);
+        // Drawn for a head below; mirrored about row 135 for one above.
+        const auto ink = [&](int x, int y, int width, int height) {
+            Ink(x, c.below ? y : 270 - y - height, width, height);
+        };
+        if (c.beam)
+            ink(150, 120, 51, 10);
+        ink(200, 120, 1, 30);
+        ink(179, 150 + c.paper, 22, 16);
+        m_page.Reset();
+        Run();
+        EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{c.stem}));
+    }
+}
+
 TEST_F(StemFinderTest, AStemFadedBeforeASlopedBeamReachesIt)
 {
     // A one-column stroke from row 140 to 206 and, below it, a beam 8 rows
