@@ -277,6 +277,21 @@ std::vector<CBox> CStaffWholeNoteFinder::GroupObjects(const std::vector<CBox>& b
     return groups;
 }
 
+namespace {
+
+// Whether a barline found, or a candidate of one, passes the test.
+template <typename Test>
+bool AnyBarline(const CLocMgrBarline& barlines, const Test& test)
+{
+    for (int i = 0; i < barlines.GetCount(); ++i) {
+        if (test(RectToBox(barlines.GetAt(i)->rect)))
+            return true;
+    }
+    return std::any_of(barlines.GetCandidates().begin(), barlines.GetCandidates().end(), test);
+}
+
+} // namespace
+
 bool CStaffWholeNoteFinder::IsBarlineBetween(const CBox& a, const CBox& b) const
 {
     const CBox span = BoxUnion(a, b);
@@ -284,12 +299,7 @@ bool CStaffWholeNoteFinder::IsBarlineBetween(const CBox& a, const CBox& b) const
         return bar.x >= span.x && bar.x + bar.width - 1 < span.x + span.width - 1 && bar.y < span.y + span.height
             && span.y < bar.y + bar.height;
     };
-    const CLocMgrBarline& barlines = m_pPage->m_barlines;
-    for (int i = 0; i < barlines.GetCount(); ++i) {
-        if (separates(RectToBox(barlines.GetAt(i)->rect)))
-            return true;
-    }
-    return std::any_of(barlines.GetCandidates().begin(), barlines.GetCandidates().end(), separates);
+    return AnyBarline(m_pPage->m_barlines, separates);
 }
 
 bool CStaffWholeNoteFinder::MeetsBarline(const CBox& window) const
@@ -298,12 +308,7 @@ bool CStaffWholeNoteFinder::MeetsBarline(const CBox& window) const
         return bar.x < window.x + window.width && window.x < bar.x + bar.width && bar.y < window.y + window.height
             && window.y < bar.y + bar.height;
     };
-    const CLocMgrBarline& barlines = m_pPage->m_barlines;
-    for (int i = 0; i < barlines.GetCount(); ++i) {
-        if (meets(RectToBox(barlines.GetAt(i)->rect)))
-            return true;
-    }
-    return std::any_of(barlines.GetCandidates().begin(), barlines.GetCandidates().end(), meets);
+    return AnyBarline(m_pPage->m_barlines, meets);
 }
 
 bool CStaffWholeNoteFinder::MeetsStemMark(int staff, const CBox& window) const

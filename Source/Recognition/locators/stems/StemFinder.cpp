@@ -423,13 +423,9 @@ int CStemFinder::HeadPastPaper(int end, bool up, int left, int right) const
         int row = up ? end - 1 : end;
         int paper = 0;
         for (int run = 0; run < kRuns; ++run) {
-            int start = row;
-            int runEnd = 0;
-            if (start < 0 || start >= height)
+            if (row < 0 || row >= height)
                 break;
-            const int kind = m_pRlePage->GetColumnRun(x, start, runEnd);
-            const int length = up ? row + 1 - start : runEnd - row;
-            row = up ? start - 1 : runEnd;
+            const auto [kind, start, runEnd, length] = NextWalkRun(x, row, up);
             if (kind == kRlePaperRun || length <= kSpeck) {
                 paper += length;
                 if (paper > 2 * s)
@@ -444,6 +440,15 @@ int CStemFinder::HeadPastPaper(int end, bool up, int left, int right) const
         }
     }
     return reached;
+}
+
+CStemFinder::SWalkRun CStemFinder::NextWalkRun(int x, int& row, bool up) const
+{
+    SWalkRun run{0, row, 0, 0};
+    run.kind = m_pRlePage->GetColumnRun(x, run.start, run.end);
+    run.length = up ? row + 1 - run.start : run.end - row;
+    row = up ? run.start - 1 : run.end;
+    return run;
 }
 
 bool CStemFinder::IsHeadAcross(int x, int headStart, int headEnd, int left, int right) const
@@ -505,14 +510,9 @@ int CStemFinder::BeamBeyond(int x, int end, bool up) const
     int row = up ? end - 1 : end;
     int paper = 0;
     for (int run = 0; run < kRuns; ++run) {
-        int start = row;
-        int runEnd = 0;
-        if (start < 0 || start >= height)
+        if (row < 0 || row >= height)
             return end;
-        const int kind = m_pRlePage->GetColumnRun(x, start, runEnd);
-        // Measured from where the walk stands: a run may reach back past it.
-        const int length = up ? row + 1 - start : runEnd - row;
-        row = up ? start - 1 : runEnd;
+        const auto [kind, start, runEnd, length] = NextWalkRun(x, row, up);
         if (kind == kRlePaperRun) {
             // The first gap is the one the walk would not bridge.
             if ((run == 0 && length <= m_gap) || paper + length > 3 * s / 2)
@@ -1252,10 +1252,7 @@ int CStemFinder::StubStemHead(int end, bool up, int left, int right) const
     for (int x = std::max(0, left - 2); x <= right + 2 && x < m_pRlePage->GetWidth(); ++x) {
         int row = up ? end - 1 : end;
         while (row >= 0 && row < height && std::abs(row - end) <= reach) {
-            int start = row;
-            int runEnd = 0;
-            const int kind = m_pRlePage->GetColumnRun(x, start, runEnd);
-            const int length = up ? row + 1 - start : runEnd - row;
+            const auto [kind, start, runEnd, length] = NextWalkRun(x, row, up);
             // Paper, specks and thin pieces of the stem are passed.
             const bool passed = kind == kRlePaperRun || length <= kSpeck
                 || (2 * length < s && InkAcross(x, (start + runEnd) / 2) <= thin);
@@ -1264,7 +1261,6 @@ int CStemFinder::StubStemHead(int end, bool up, int left, int right) const
                     reached = up ? std::min(reached, start) : std::max(reached, runEnd);
                 break;
             }
-            row = up ? start - 1 : runEnd;
         }
     }
     return reached;

@@ -150,6 +150,18 @@ private:
     // From the run starting at `start` in column x, up and down over runs
     // that are ink or gaps of at most `gap` rows.
     void WalkStroke(int x, int start, int gap, int& top, int& bottom) const;
+    // A run of a column met by a walk away from a stroke's end: its kind,
+    // its rows and how far it reaches on from where the walk stood (a run
+    // may reach back past that row).
+    struct SWalkRun {
+        int kind;
+        int start;
+        int end;
+        int length;
+    };
+    // The run of column x at `row`, walking up or down; `row` moves on to
+    // the row past it.
+    SWalkRun NextWalkRun(int x, int& row, bool up) const;
     // A piece of stroke beyond an end: its far end and its columns.
     struct SJogPiece {
         int end;
