@@ -215,9 +215,12 @@ void COrvella4View::ShowPlayHighlight(const CObject* pHint)
         GetClientRect(&client);
         m_pContext->ScrollToPlayedBox(note->GetHitArea(), true, client, true);
     }
+    // The note's chunk lights up itself, not the stem and column that own
+    // it (they draw no head); a tied note sounds as one, so every piece of
+    // its tie chain does, from the first.
     CChunk* first = note;
-    while (auto* owner = dynamic_cast<CChunk*>(first->GetOwner()))
-        first = owner;
+    for (auto* head = dynamic_cast<CNoteChunk*>(note); head != nullptr && head->GetTiedFrom() != nullptr;)
+        first = head = head->GetTiedFrom();
     for (CChunk* chunk = first; chunk != nullptr;) {
         if (chunk->GetHitArea() != nullptr)
             m_pContext->DrawBoxState(chunk->GetHitArea(), highlight->IsOn(), false);

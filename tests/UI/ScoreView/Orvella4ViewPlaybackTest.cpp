@@ -2,7 +2,8 @@
 // note made from its head, plays through the document's play command on the
 // engine with the test's clock; the document's views hear that playback
 // starts (0), the position (13), the note lighting up and going out with
-// its head (1), and the play time at the end (2).
+// its head (1), and the play time at the end (2); the score pane lights
+// the head while it sounds.
 
 #include "UI/ScoreWindowFixture.h"
 
@@ -22,6 +23,7 @@
 #include "Score/Parts/Part.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+#include "WidgetImage.h"
 
 #include <algorithm>
 
@@ -51,25 +53,58 @@ protected:
         SetTimer16Clock(nullptr);
         test::ScoreWindowFixture::TearDown();
     }
+
+    // A quarter note of the first measure's first staff, with its MIDI note.
+    CNoteChunk* InsertHead()
+    {
+        CScore* score = m_pDocument->GetScore();
+        CMeasure* measure = score->GetPart(0)->GetSystemManager()->GetSystem(0)->GetMeasure(0);
+        COperationRecorder direct(m_pDocument, nullptr, &m_pDocument->GetIdCounter());
+        auto* event = new CVerticalEventChunk(direct.NewId());
+        event->SetPositionDirect(0x1000);
+        if (!measure->AddChunk(*event))
+            return nullptr;
+        auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, *event, -1, 4));
+        if (stem == nullptr)
+            return nullptr;
+        auto* head = dynamic_cast<CNoteChunk*>(CNoteChunk::Insert(direct, *stem, CNoteChunk::kOwnStaff | 0x8002));
+        auto* midiMeasure = dynamic_cast<CMidiMeasure*>(measure->GetMidiObject());
+        if (head == nullptr || midiMeasure == nullptr)
+            return nullptr;
+        if (head->GetMidiNote() == nullptr)
+            SyncMidiNote(*head, *midiMeasure, nullptr);
+        return head;
+    }
+
+    // The engine's clock at the millisecond of play; the taken events come
+    // back to the GUI thread as task events.
+    static void PlayTo(test::FakeTimer16Clock& clock, DWORD start, DWORD ms)
+    {
+        clock.now = start + ms;
+        Timer16Tick(test::FakeTimer16Clock::kTimer, kReadTheClock16);
+        QCoreApplication::processEvents();
+    }
 };
+
+// The drawing context's colour of a highlighted chunk.
+constexpr int kHighlightedColourEntry = 10;
+
+// Pixels of the colour in the image.
+int CountColour(const QImage& image, COLORREF colour)
+{
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF) ? 1 : 0;
+    }
+    return count;
+}
 
 TEST_F(Orvella4ViewPlaybackTest, AScoreNotePlaysAndItsViewsHearOfIt)
 {
-    CScore* score = m_pDocument->GetScore();
-    ASSERT_NE(score, nullptr);
-    CMeasure* measure = score->GetPart(0)->GetSystemManager()->GetSystem(0)->GetMeasure(0);
-    COperationRecorder direct(m_pDocument, nullptr, &m_pDocument->GetIdCounter());
-    auto* event = new CVerticalEventChunk(direct.NewId());
-    event->SetPositionDirect(0x1000);
-    ASSERT_TRUE(measure->AddChunk(*event));
-    auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(direct, *event, -1, 4));
-    ASSERT_NE(stem, nullptr);
-    auto* head = dynamic_cast<CNoteChunk*>(CNoteChunk::Insert(direct, *stem, CNoteChunk::kOwnStaff | 0x8002));
+    CNoteChunk* head = InsertHead();
     ASSERT_NE(head, nullptr);
-    auto* midiMeasure = dynamic_cast<CMidiMeasure*>(measure->GetMidiObject());
-    ASSERT_NE(midiMeasure, nullptr);
-    if (head->GetMidiNote() == nullptr)
-        SyncMidiNote(*head, *midiMeasure, nullptr);
     auto* note = dynamic_cast<CMidiNote*>(head->GetMidiNote());
     ASSERT_NE(note, nullptr) << "the head's MIDI note";
 
@@ -86,14 +121,9 @@ TEST_F(Orvella4ViewPlaybackTest, AScoreNotePlaysAndItsViewsHearOfIt)
 
     const LONG end = note->GetAbsoluteTime() + note->GetDuration();
     const DWORD endMs = static_cast<DWORD>(model->TicksToMilliseconds(end)) + 1;
-    for (DWORD ms = 0; ms <= endMs; ms += endMs / 8) {
-        clock.now = start + ms;
-        Timer16Tick(test::FakeTimer16Clock::kTimer, kReadTheClock16);
-        QCoreApplication::processEvents();
-    }
-    clock.now = start + endMs;
-    Timer16Tick(test::FakeTimer16Clock::kTimer, kReadTheClock16);
-    QCoreApplication::processEvents();
+    for (DWORD ms = 0; ms <= endMs; ms += endMs / 8)
+        PlayTo(clock, start, ms);
+    PlayTo(clock, start, endMs);
     ASSERT_EQ(view.lights.size(), 2u) << "on and off";
     EXPECT_EQ(view.lights[0], (std::pair<CNoteBaseChunk*, bool>{ head, true }));
     EXPECT_EQ(view.lights[1], (std::pair<CNoteBaseChunk*, bool>{ head, false }));
@@ -110,6 +140,44 @@ TEST_F(Orvella4ViewPlaybackTest, AScoreNotePlaysAndItsViewsHearOfIt)
     m_pDocument->Stop();
     EXPECT_FALSE(model->IsPaused()) << "stop goes back to the start";
     m_pDocument->RemoveView(&view);
+}
+
+TEST_F(Orvella4ViewPlaybackTest, TheScorePaneLightsTheSoundingHeadAndPutsItOutWhenItEnds)
+{
+    CNoteChunk* head = InsertHead();
+    ASSERT_NE(head, nullptr);
+    auto* note = dynamic_cast<CMidiNote*>(head->GetMidiNote());
+    ASSERT_NE(note, nullptr) << "the head's MIDI note";
+    COrvella4View* pane = Pane(1, 0);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetContext(), nullptr);
+    QWidget* widget = pane->GetSafeHwnd();
+    ASSERT_NE(widget, nullptr);
+    m_pDocument->GetScore()->Relayout(nullptr);
+    m_pDocument->UpdateAllViews(nullptr);
+    Settle();
+    const COLORREF lit = pane->GetContext()->GetDrawContext().GetColour(kHighlightedColourEntry);
+    ASSERT_EQ(CountColour(RenderOverWhite(*widget), lit), 0) << "nothing is lit before playback";
+
+    test::FakeTimer16Clock clock;
+    SetTimer16Clock(&clock);
+    const DWORD start = clock.now;
+    m_pDocument->PlayPause();
+    CMidi* model = m_pDocument->GetMidiModel();
+    ASSERT_TRUE(model->IsPlaying());
+    const DWORD onMs = static_cast<DWORD>(model->TicksToMilliseconds(note->GetAbsoluteTime())) + 1;
+    const LONG end = note->GetAbsoluteTime() + note->GetDuration();
+    const DWORD endMs = static_cast<DWORD>(model->TicksToMilliseconds(end)) + 1;
+    ASSERT_LT(onMs, endMs);
+    PlayTo(clock, start, onMs);
+    EXPECT_TRUE(head->IsHighlighted()) << "the sounding head";
+    // Painted afresh, the pane still shows it lit.
+    EXPECT_GT(CountColour(RenderOverWhite(*widget), lit), 0) << "the lit head on the page";
+
+    PlayTo(clock, start, endMs);
+    EXPECT_FALSE(model->IsPlaying());
+    EXPECT_FALSE(head->IsHighlighted()) << "the head after its note ended";
+    EXPECT_EQ(CountColour(RenderOverWhite(*widget), lit), 0) << "nothing lit after playback";
 }
 
 } // namespace
