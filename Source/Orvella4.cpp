@@ -14,6 +14,7 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 
@@ -33,7 +34,11 @@ COrvella4App::COrvella4App(LPCSTR lpszAppName, int& argc, char** argv)
       m_pMidiClipboard(std::make_unique<CMidiClipboard>()),
       m_pLanguageManager(std::make_unique<LanguageManager>(*this))
 {
-    setWindowIcon(QIcon(QStringLiteral(":/logo/OV64_Window_Logo.tif")));
+    // An icon made from the file reads every image in it, and Qt's TIFF
+    // reader, asked for a second image of a one-image file, reads on from
+    // the first image's directory as from a file's start and complains on
+    // standard error: the one picture is read as such.
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/logo/OV64_Window_Logo.tif"))));
     GetThemeOwner() = this;
     GetAppScoreClipboard() = m_pScoreClipboard.get();
     GetAppMidiClipboard() = m_pMidiClipboard.get();

@@ -52,7 +52,10 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include <tiffio.h>
+
 #include <atomic>
+#include <cstdarg>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -62,6 +65,17 @@
 // names a file. Qt reads them through the count's reference.
 int g_appArgc = 1;
 char* g_appArgv[3] = {};
+
+// What libtiff complained of while the application object was made: the
+// start-up hands the TIFF reader only files it can read.
+std::vector<std::string> g_startupTiffErrors;
+
+void KeepStartupTiffError(const char* module, const char* format, va_list arguments)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    g_startupTiffErrors.push_back(std::string(module != nullptr ? module : "") + ": " + text);
+}
 
 namespace ov {
 namespace {
@@ -184,6 +198,11 @@ TEST_F(Orvella4AppTest, TheWindowIconIsTheLogo)
     const QPixmap icon = QApplication::windowIcon().pixmap(64, 64);
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.size(), QSize(64, 64));
+}
+
+TEST_F(Orvella4AppTest, StartingHandsTheTiffReaderNothingItCannotRead)
+{
+    EXPECT_TRUE(g_startupTiffErrors.empty()) << g_startupTiffErrors.front();
 }
 
 TEST_F(Orvella4AppTest, KaraokeColoursAreOptionsWithVisibleDefaults)
@@ -756,7 +775,9 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", userFolders.filePath("data").toUtf8());
     QDir().mkpath(userFolders.filePath("home"));
     g_appArgv[0] = argv[0];
+    const TIFFErrorHandler tiffErrors = TIFFSetErrorHandler(&KeepStartupTiffError);
     ov::COrvella4App application("OrvellaTest", g_appArgc, g_appArgv);
+    TIFFSetErrorHandler(tiffErrors);
     ov::test::NewScoreDialogAnswer newScores;
     testing::InitGoogleTest(&argc, argv);
     return RunAllTestsAndSettle();
