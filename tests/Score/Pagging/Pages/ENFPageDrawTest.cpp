@@ -1,14 +1,16 @@
 // Registering laid-out pages in the drawing context and drawing them: row
-// geometry, page numbers, staff names, titles, the print colours and a
-// whole page of a piano part.
+// geometry, page numbers, staff names (of an imported quartet too), titles,
+// the print colours and a whole page of a piano part.
 
 #include "Score/Pagging/Pages/ENFPage.h"
 
+#include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Resources/NotationFont.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Parts/NewScoreParams.h"
 #include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"
@@ -28,6 +30,7 @@
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "piano-score/PianoScoreGenerator.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -321,6 +324,115 @@ TEST_F(ENFPageDrawTest, PartNamesAbbreviatedOnTheFirstSystemOnly)
     Print(*part->GetPage(1), &numbers);
     EXPECT_EQ(CountDrawn("1."), part->GetPage(1)->GetSystemCount());
     EXPECT_EQ(CountDrawn("2."), part->GetPage(1)->GetSystemCount());
+}
+
+// A string quartet in MusicXML: four parts of one staff each, named and
+// abbreviated, of whole notes over enough measures for several lines.
+QByteArray QuartetMusicXml(int measures)
+{
+    static const char* const kParts[4][3] = {
+        { "Violin 1", "Vl. 1", "G" }, { "Violin 2", "Vl. 2", "G" }, { "Viola", "Va.", "C" },
+        { "Violoncello", "Vc.", "F" },
+    };
+    std::string xml = "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list>";
+    for (int part = 0; part < 4; ++part)
+        xml += "<score-part id=\"P" + std::to_string(part + 1) + "\"><part-name>" + kParts[part][0]
+            + "</part-name><part-abbreviation>" + kParts[part][1] + "</part-abbreviation></score-part>";
+    xml += "</part-list>";
+    for (int part = 0; part < 4; ++part) {
+        xml += "<part id=\"P" + std::to_string(part + 1) + "\">";
+        for (int measure = 1; measure <= measures; ++measure) {
+            xml += "<measure number=\"" + std::to_string(measure) + "\">";
+            if (measure == 1)
+                xml += std::string("<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type>"
+                                   "</time><clef><sign>")
+                    + kParts[part][2] + "</sign></clef></attributes>";
+            xml += "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration><type>whole</type>"
+                   "</note></measure>";
+        }
+        xml += "</part>";
+    }
+    xml += "</score-partwise>";
+    return QByteArray::fromStdString(xml);
+}
+
+struct StaffNameCase {
+    int setting; // 8240
+    // What the first line and a later line of the first page name the
+    // first staff; empty for nothing.
+    const char* first;
+    const char* later;
+};
+
+TEST_F(ENFPageDrawTest, AnImportedQuartetNamesItsStavesAtTheLinesNamePosition)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("quartet.xml");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QuartetMusicXml(40));
+    }
+    CString error;
+    ASSERT_TRUE(ImportMusicXml(score, document, CString(path), &error)) << error.ToStdString();
+    ASSERT_EQ(score.GetPartCount(), 1);
+    CPart* part = score.GetPart(0);
+    ASSERT_EQ(part->GetSystemManager()->GetStaffCount(), 4);
+    Register(1.0);
+    const CENFPage& page = *part->GetPage(0);
+    ASSERT_GE(page.GetSystemCount(), 2);
+
+    const StaffNameCase cases[] = {
+        { 0, "Violin 1", "Vl. 1" }, { 1, "Violin 1", "" }, { 2, "Vl. 1", "Vl. 1" },
+        { 3, "Vl. 1", "" },         { 4, "1.", "1." },
+    };
+    for (const StaffNameCase& entry : cases) {
+        SCOPED_TRACE(testing::Message() << "8240 = " << entry.setting);
+        const PageDrawSettings settings{ { 8240, entry.setting } };
+        Print(page, &settings);
+        for (int lineIndex : { 0, 1 }) {
+            SCOPED_TRACE(testing::Message() << "line " << lineIndex);
+            const CENFSystem& line = *page.GetSystem(lineIndex);
+            EXPECT_NE(line.GetNamePosition(), CENFSystem::kNoNamePosition);
+            const std::string expected = lineIndex == 0 ? entry.first : entry.later;
+            // In page coordinates: the name at the line's name position from
+            // the left margin, its middle on the first staff's.
+            const CENFStaff* row = line.GetRow(0);
+            const double middle = (row->GetTopY() + row->GetBottomY()) / 2.0 * dc.GetScale() / 100;
+            const double reach = row->GetHeight() * dc.GetScale() / 100;
+            const auto drawn = std::find_if(calls.begin(), calls.end(), [&](const test::GlyphTextCall& call) {
+                return call.text == (expected.empty() ? std::string(entry.first) : expected)
+                    && std::abs(call.y - middle) <= reach;
+            });
+            if (expected.empty()) {
+                EXPECT_EQ(drawn, calls.end()) << entry.first << " on a later line";
+                continue;
+            }
+            ASSERT_NE(drawn, calls.end()) << expected;
+            const int x = (line.GetNamePosition() + page.GetTemplate().leftMargin) * dc.GetScale() / 100;
+            EXPECT_NEAR(drawn->x, x, 1) << expected;
+        }
+    }
+}
+
+TEST_F(ENFPageDrawTest, ANewScoresLinesHaveANamePosition)
+{
+    CNewScoreParams params;
+    params.staffCount = 2;
+    params.lineCount = 8;
+    ASSERT_TRUE(score.CreateFromParams(nullptr, params,
+                                       std::vector<SNewStaffSetup>(static_cast<size_t>(params.staffCount)),
+                                       CPageTemplateList()));
+    score.Relayout(nullptr);
+    const CPart* part = score.GetPart(0);
+    ASSERT_GT(part->GetPageCount(), 0);
+    for (int pageIndex = 0; pageIndex < part->GetPageCount(); ++pageIndex) {
+        const CENFPage* page = part->GetPage(pageIndex);
+        for (int lineIndex = 0; lineIndex < page->GetSystemCount(); ++lineIndex)
+            EXPECT_NE(page->GetSystem(lineIndex)->GetNamePosition(), CENFSystem::kNoNamePosition)
+                << "page " << pageIndex << " line " << lineIndex;
+    }
 }
 
 TEST_F(ENFPageDrawTest, TitleNamesThePartInAScoreOfSeveralParts)
