@@ -2,7 +2,6 @@
 
 #include "Score/Score.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Spans/TrillChunkData.h"

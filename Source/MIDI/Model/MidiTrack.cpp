@@ -10,7 +10,6 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Staves/Staff.h"
 
 #include <utility>

@@ -2,7 +2,6 @@
 
 #include "Score/Parts/Part.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -1,6 +1,5 @@
 #include "Score/Spans/LongChunkEnd.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"

@@ -5,7 +5,6 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ObjectIds.h"

@@ -5,7 +5,6 @@
 #include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/App/AfxState.h"
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Mac/MacMFC/Windows/WinWindowTypes.h"
 #include "Orvella4.h"

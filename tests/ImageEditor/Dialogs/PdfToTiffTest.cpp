@@ -9,6 +9,7 @@
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "ProgramBuild.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -279,6 +280,16 @@ TEST_F(PdfToTiffTest, AMissingConverterFails)
     EXPECT_FALSE(ConvertPdfToTiff(CString(Path("a.pdf")), CString(Path("a.tif"))));
     EXPECT_TRUE(driver.Finished());
     EXPECT_FALSE(QFile::exists(Path("a.tif")));
+}
+
+// The window runs the converter from the program's folder (a PDF opened
+// after building only the program failed with "PDF to Tiff conversion
+// failed."): building the program builds the converter there.
+TEST_F(PdfToTiffTest, BuildingTheProgramBuildsTheConverterBesideIt)
+{
+    EXPECT_TRUE(test::ProgramBuildDependencies().contains(QLatin1String(CPdfConverterTask::ConverterName())))
+        << OV_PROGRAM_BUILD_DEPENDENCIES;
+    EXPECT_EQ(QStringLiteral(OV_PDF_CONVERTER_FOLDER), test::ProgramFolder());
 }
 
 } // namespace

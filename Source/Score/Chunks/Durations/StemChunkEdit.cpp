@@ -3,7 +3,6 @@
 
 #include "Score/Chunks/Durations/StemChunk.h"
 
-#include "Mac/MacMFC/NotImplemented.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Operations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/Chunks/NoteHeadOperations.h"

@@ -65,10 +65,10 @@ public:
     void RefreshMidiNote();
     // The MIDI note takes the effective velocity.
     void RefreshMidiVelocity();
-    // Sounds the MIDI note's pitch for half its length on its track, after
-    // the note was moved; nothing without a MIDI note. The playback engine
-    // that sounds it is out of the score model's reach: the request is
-    // reported as not implemented.
+    // Sounds the MIDI note at once for its duration on its instrument,
+    // after the note was placed or moved, through the score's MIDI model
+    // (IMidiModel::PlayMidiNotePreview); nothing without a MIDI note or
+    // outside a score with a model.
     void PlayPreview() const;
     // The note's MIDI note (made when missing) joins the MIDI measure of
     // the measure; leaves it. Nothing when the measure has none.

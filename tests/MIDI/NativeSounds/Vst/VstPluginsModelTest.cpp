@@ -7,6 +7,7 @@
 #include "MIDI/NativeSounds/Vst/VstHost.h"
 #include "MIDI/NativeSounds/Vst/VstPluginImpl.h"
 #include "MIDI/NativeSounds/Vst/VstTestSupport.h"
+#include "ProgramBuild.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -98,6 +99,15 @@ TEST_F(VstPluginsModelTest, APluginThatHangsInTheProbeIsRefused)
     EXPECT_FALSE(probed.has_value());
     EXPECT_EQ(m_model.GetCount(), 0);
     ASSERT_TRUE(m_model.AddPluginFile(Path("TestVstInstrument"))) << "the next probe runs as ever";
+}
+
+// The plug-in list runs the probe from the program's folder: building the
+// program builds the probe there.
+TEST_F(VstPluginsModelTest, BuildingTheProgramBuildsTheProbeBesideIt)
+{
+    EXPECT_TRUE(test::ProgramBuildDependencies().contains(QLatin1String(kVstProbeProgram)))
+        << OV_PROGRAM_BUILD_DEPENDENCIES;
+    EXPECT_EQ(QStringLiteral(OV_VST_PROBE_FOLDER), test::ProgramFolder());
 }
 
 TEST_F(VstPluginsModelTest, WithoutInstalledProductsBothDefaultsAreEmpty)
