@@ -15,6 +15,9 @@
 #include "Score/Score.h"
 #include "UI/ScoreView/Orvella4View.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ov {
 
 namespace {
@@ -47,6 +50,12 @@ const SSaveFilter& SaveFilterOf(int bit)
             return filter;
     }
     return kSaveFilters[0];
+}
+
+bool IsSaveExtension(const CString& extension)
+{
+    return std::any_of(std::begin(kSaveFilters), std::end(kSaveFilters),
+                       [&extension](const SSaveFilter& filter) { return extension.CompareNoCase(filter.extension) == 0; });
 }
 
 IPropertiesOwner& AppSettings()
@@ -214,21 +223,25 @@ void COrvella4Doc::OnFileSave()
 
 void COrvella4Doc::OnFileSaveAs()
 {
-    const CString proposal = GetDefaultFileName(m_strPathName, "enf");
     const bool score = OwnsScore();
     const int offered =
         score ? kFilterOrvella | kFilterMusicXml | kFilterMidiFormat0 | kFilterMidiFormat1
               : kFilterMidiFormat0 | kFilterMidiFormat1;
+    const int selected = score ? kFilterOrvella : kFilterMidiFormat0;
+    // The dialog takes the text after a name's last dot for its extension
+    // and puts the selected filter's in its place: a name proposed without
+    // one ("chorale.5-1" of "chorale.5-1.tif") would lose its last part.
+    const CString proposal = GetDefaultFileName(m_strPathName, "enf") + SaveFilterOf(selected).extension;
     int chosenBit = 0;
-    const QString chosen = OVQtFileDialog::GetSaveFileName(offered, score ? kFilterOrvella : kFilterMidiFormat0,
-                                                           proposal.ToQString(), &chosenBit);
+    const QString chosen = OVQtFileDialog::GetSaveFileName(offered, selected, proposal.ToQString(), &chosenBit);
     if (chosen.isEmpty())
         return;
     const SSaveFilter& filter = SaveFilterOf(chosenBit);
-    // A name typed without an extension takes the chosen format's, so that
-    // the file opens again by its name.
+    // A name typed without an extension of the save formats ("song",
+    // "chorale.5-1") takes the chosen format's, so that the file opens again
+    // by its name.
     CString path(chosen);
-    if (GetFileExtension(path).IsEmpty())
+    if (!IsSaveExtension(GetFileExtension(path)))
         path += filter.extension;
     SaveAs(path, filter.type, false);
     m_bRecognised = false;

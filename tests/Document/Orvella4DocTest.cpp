@@ -55,6 +55,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 
@@ -575,6 +576,42 @@ TEST_F(Orvella4DocTest, TheSaveProposalCutsTheExtensionOfTheFileNameOnly)
         document->GetScore()->SetTitleAndComposer(entry.title, "");
         ProgramApp().SetString(kSettingLastScoreFolder, entry.folder);
         EXPECT_EQ(document->GetDefaultFileName(entry.path, entry.extension).ToStdString(), entry.expected);
+    }
+}
+
+struct SaveAsNameCase {
+    const char* path;  // the document's, as recognition names it after its pages
+    const char* saved; // the file Save As writes when its proposal is taken
+};
+
+TEST_F(Orvella4DocTest, SaveAsTakenAsProposedKeepsEveryDotOfTheNameBeforeItsExtension)
+{
+    COrvella4Doc* document = NewDocument();
+    ASSERT_NE(document, nullptr);
+    const SaveAsNameCase cases[] = {
+        { "chorale.5-1.enf", "chorale.5-1.enf" },
+        { "chorale.enf", "chorale.enf" },
+        { "op.12.no.3.enf", "op.12.no.3.enf" },
+        { "song", "song.enf" },
+        { "tune.xml", "tune.enf" },
+    };
+    for (const SaveAsNameCase& entry : cases) {
+        SCOPED_TRACE(entry.path);
+        document->SetPathName(PathOf(entry.path).toUtf8().constData(), FALSE);
+        QString shown;
+        test::ModalDriver driver({ [&shown](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            shown = name->text();
+            static_cast<QDialog*>(dialog)->accept();
+        } });
+        document->OnFileSaveAs();
+        EXPECT_TRUE(driver.Finished());
+        EXPECT_EQ(document->GetPathName().ToStdString(), PathOf(entry.saved).toStdString())
+            << "the dialog showed " << shown.toStdString();
+        EXPECT_TRUE(QFile::exists(PathOf(entry.saved)));
     }
 }
 
