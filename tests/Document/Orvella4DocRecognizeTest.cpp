@@ -11,6 +11,7 @@
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/App/RecentFileList.h"
 #include "Mac/MacMFC/Threads/AppFlags.h"
+#include "QtKit/LambdaEventFilter.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
 #include "Score/Parts/Part.h"
@@ -19,6 +20,7 @@
 
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "ModalShowWatch.h"
 #include "Recognition/FakeRecognitionPipeline.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/ocr/TextOcr.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -84,7 +87,7 @@ QByteArray ReadBytesOrNone(const QString& path)
 // score's first view tells what it cannot do yet) and cancels the unify and
 // report dialogs of its after-recognition steps, cancels and counts file
 // dialogs when asked (a case that answers them itself drives them), and
-// counts the other modal widgets into the pipeline.
+// counts the other modal windows into the pipeline as they are shown.
 class ModalWatch {
 public:
     enum EFiles { kLeaveFileDialogs, kCancelFileDialogs };
@@ -92,51 +95,12 @@ public:
 
     explicit ModalWatch(test::FakeRecognitionPipeline& pipeline, EFiles files = kLeaveFileDialogs,
                         EReport report = kCancelReport)
+        : m_watch([this, files, report](QWidget* modal) { Answer(modal, files, report); },
+                  [&pipeline, files](QWidget* modal) {
+                      if (IsCounted(modal, files))
+                          ++pipeline.modalsSeen;
+                  })
     {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, &pipeline, files, report] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible() || modal->property("ov_seen").toBool())
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                box->done(QMessageBox::Ok);
-                return;
-            }
-            // The unify dialog that the view's unify step opens, and the
-            // report, are cancelled: the cases count the step, not its
-            // dialog.
-            auto* dialog = qobject_cast<QDialog*>(modal);
-            if (dialog != nullptr
-                && (dialog->objectName() == QLatin1String("CUnifyScoreDlg")
-                    || dialog->objectName() == QLatin1String("CSummaryAfterRecogDlg"))) {
-                if (report == kReportOpensImageEditor
-                    && dialog->objectName() == QLatin1String("CSummaryAfterRecogDlg")) {
-                    ++m_reports;
-                    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-                        if (button->text() == QLatin1String("Open Image Editor")) {
-                            button->click();
-                            return;
-                        }
-                    }
-                }
-                // The framework's dialogs end by their own buttons.
-                auto* buttons = dialog->findChild<QDialogButtonBox*>();
-                if (QPushButton* cancel = buttons != nullptr ? buttons->button(QDialogButtonBox::Cancel) : nullptr)
-                    cancel->click();
-                else
-                    dialog->reject();
-                return;
-            }
-            auto* fileDialog = qobject_cast<QFileDialog*>(modal);
-            if (fileDialog != nullptr && files == kCancelFileDialogs) {
-                ++m_fileDialogs;
-                fileDialog->reject();
-                return;
-            }
-            modal->setProperty("ov_seen", true);
-            ++pipeline.modalsSeen;
-        });
-        m_timer.start();
     }
 
     // The file dialogs cancelled.
@@ -145,49 +109,109 @@ public:
     int Reports() const { return m_reports; }
 
 private:
-    QTimer m_timer;
-    int m_fileDialogs = 0;
-    int m_reports = 0;
-};
-
-// While it lives: begins the recognition in the Begin Recognition dialog,
-// answers message boxes with OK (keeping their texts) and leaves the
-// progress dialog to the run.
-class BeginRecognitionWatch {
-public:
-    BeginRecognitionWatch()
+    static bool IsAfterRecognitionDialog(const QWidget* modal)
     {
-        // A look every 10 ms: at 0 the look at the progress dialog's
-        // buttons ran without pause through the whole run, on a core the
-        // run's workers wanted.
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible())
-                return;
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                m_boxes.push_back(box->text().toStdString());
-                box->done(QMessageBox::Ok);
-                return;
-            }
-            for (QPushButton* button : modal->findChildren<QPushButton*>()) {
-                if (button->text() == QLatin1String("Begin Recognition") && button->isEnabled()) {
-                    ++m_begun;
-                    button->click();
-                    return;
+        return qobject_cast<const QDialog*>(modal) != nullptr
+            && (modal->objectName() == QLatin1String("CUnifyScoreDlg")
+                || modal->objectName() == QLatin1String("CSummaryAfterRecogDlg"));
+    }
+    // What the watch does not answer itself, each window once.
+    static bool IsCounted(QWidget* modal, EFiles files)
+    {
+        if (qobject_cast<QMessageBox*>(modal) != nullptr || IsAfterRecognitionDialog(modal)
+            || (files == kCancelFileDialogs && qobject_cast<QFileDialog*>(modal) != nullptr)
+            || modal->property("ov_seen").toBool())
+            return false;
+        modal->setProperty("ov_seen", true);
+        return true;
+    }
+
+    void Answer(QWidget* modal, EFiles files, EReport report)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        // The unify dialog that the view's unify step opens, and the
+        // report, are cancelled: the cases count the step, not its dialog.
+        if (IsAfterRecognitionDialog(modal)) {
+            if (report == kReportOpensImageEditor && modal->objectName() == QLatin1String("CSummaryAfterRecogDlg")) {
+                ++m_reports;
+                for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                    if (button->text() == QLatin1String("Open Image Editor")) {
+                        button->click();
+                        return;
+                    }
                 }
             }
+            // The framework's dialogs end by their own buttons.
+            auto* buttons = modal->findChild<QDialogButtonBox*>();
+            if (QPushButton* cancel = buttons != nullptr ? buttons->button(QDialogButtonBox::Cancel) : nullptr)
+                cancel->click();
+            else
+                qobject_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        if (fileDialog != nullptr && files == kCancelFileDialogs) {
+            ++m_fileDialogs;
+            fileDialog->reject();
+        }
+    }
+
+    int m_fileDialogs = 0;
+    int m_reports = 0;
+    test::ModalShowWatch m_watch;
+};
+
+// While it lives: begins the recognition in the Begin Recognition dialog
+// as soon as its button is enabled, answers message boxes with OK (keeping
+// their texts) and leaves the progress dialog to the run.
+class BeginRecognitionWatch {
+public:
+    BeginRecognitionWatch() : m_watch([this](QWidget* modal) { Answer(modal); }), m_enabled(nullptr)
+    {
+        m_enabled.AddHandler(QEvent::EnabledChange, [this](QObject* watched, QEvent*) {
+            auto* button = qobject_cast<QPushButton*>(watched);
+            if (button != nullptr && button->isEnabled()) {
+                button->removeEventFilter(&m_enabled);
+                QTimer::singleShot(0, button, [this, button] { Begin(*button); });
+            }
+            return false;
         });
-        m_timer.start();
     }
 
     int Begun() const { return m_begun; }
     const std::vector<std::string>& Boxes() const { return m_boxes; }
 
 private:
-    QTimer m_timer;
+    void Answer(QWidget* modal)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            m_boxes.push_back(box->text().toStdString());
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            if (button->text() != QLatin1String("Begin Recognition"))
+                continue;
+            if (button->isEnabled())
+                Begin(*button);
+            else
+                button->installEventFilter(&m_enabled);
+            return;
+        }
+    }
+    void Begin(QPushButton& button)
+    {
+        ++m_begun;
+        button.click();
+    }
+
     int m_begun = 0;
     std::vector<std::string> m_boxes;
+    test::ModalShowWatch m_watch;
+    LambdaEventFilter m_enabled;
 };
 
 class RecognizeIntoDocumentTest : public test::StartedProgram {

@@ -15,11 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QSemaphore>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtTest/QTest>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QToolButton>
 
@@ -31,6 +31,8 @@ namespace test {
 namespace {
 
 constexpr UINT kSettingDisplayUnits = 48;
+// A bound on waiting for a repaint that should come within a second.
+constexpr int kNoRepaintMilliseconds = 30000;
 
 class Orvella4ViewTest : public ScoreWindowFixture {
 protected:
@@ -130,18 +132,24 @@ TEST_F(Orvella4ViewTest, ABusyDocumentPaintsOnlyTheWaitTextAndThePagesComeBackAf
     EXPECT_EQ(Ink(busy, false), 0) << "nothing but the wait text";
     EXPECT_GT(Ink(busy, true), 0) << "the wait text at the top left";
 
+    // The case waits for the pane's next paint, which only the busy timer
+    // asks for now.
     int paints = 0;
+    QEventLoop repainted;
     QWidget* widget = m_pScore->GetSafeHwnd();
     ASSERT_NE(widget, nullptr);
     auto* counter = new LambdaEventFilter(widget);
-    counter->AddHandler(QEvent::Paint, [&paints](QObject*, QEvent*) {
+    counter->AddHandler(QEvent::Paint, [&paints, &repainted](QObject*, QEvent*) {
         ++paints;
+        repainted.quit();
         return false;
     });
     for (QWidget* child : widget->findChildren<QWidget*>())
         child->installEventFilter(counter);
     widget->installEventFilter(counter);
-    QTest::qWait(static_cast<int>(COrvella4View::kBusyMilliseconds) * 3);
+    // Only a pane that is never painted again meets this bound.
+    QTimer::singleShot(kNoRepaintMilliseconds, &repainted, &QEventLoop::quit);
+    repainted.exec();
     EXPECT_GE(paints, 1) << "the busy timer repaints the pane once the task ended";
     EXPECT_EQ(Painted(), idle);
     delete counter;
