@@ -94,11 +94,19 @@ public:
         if (page != 0)
             return {};
         QImageReader reader(m_path);
+        // A reader whose header read failed leaves its format unset: ask
+        // for it only of a file that reads as an image of a size.
+        if (!reader.canRead())
+            return {};
         const QSize size = reader.size();
-        const QImage::Format format = reader.imageFormat();
-        const qint64 pixelBytes = format == QImage::Format_Invalid
+        if (!size.isValid())
+            return {};
+        // The format comes from the file's plugin: one outside Qt's table
+        // counts as unknown.
+        const int format = reader.imageFormat();
+        const qint64 pixelBytes = format <= QImage::Format_Invalid || format >= QImage::NImageFormats
             ? kPageImageWidestPixelBytes
-            : std::max<qint64>(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+            : std::max<qint64>(1, QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel() / 8);
         if (!PageImageFits(size.width(), size.height(), pixelBytes, maxSide, maxPixels, maxBytes))
             return {};
         QImage image = reader.read();
