@@ -1,8 +1,10 @@
 #include "Recognition/RecogItem.h"
 
 #include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Files/TiffPageFile.h"
 #include "ImageEditor/Records/ImageConversion.h"
+#include "ImageEditor/Records/ImageLimits.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Records/ImageShell.h"
 #include "Recognition/RecogList.h"
@@ -57,8 +59,12 @@ bool CRecogItem::LoadSourcePage()
     int count = 0;
     const std::unique_ptr<ImageShell, SShellFree> pages(
         LoadImagePages(m_fileName, &compression, m_nPage, &count));
-    if (!pages || m_nPage > GetShellCount(pages.get()))
+    if (!pages)
         return false;
+    if (m_nPage > GetShellCount(pages.get())) {
+        NotePageFileFault(QString("it has no page %1").arg(m_nPage));
+        return false;
+    }
     if (m_source.SetImage(GetShellImage(pages.get(), m_nPage - 1)) != 0)
         return false;
     if (GetImageKind(m_source.m_pPage) == kImageBilevel)
@@ -78,8 +84,18 @@ void CRecogItem::MoveSourceInto(CGear& holder)
 
 bool CRecogItem::SplitSourcePage()
 {
-    const int bits = GetHeldImageInfo(m_source);
+    int size[2] = {};
+    const int bits = GetHeldImageInfo(m_source, size);
     if (bits == 1) {
+        if (!FitsImageCaps(size[0], size[1], 8)) {
+            NotePageFileFault(QString("it is too large: the grey copy of page %1 (%2 x %3 pixels) would take more "
+                                      "than %4 MB")
+                                  .arg(m_nPage)
+                                  .arg(size[0])
+                                  .arg(size[1])
+                                  .arg(kImageMaxPixelBytes / (1024 * 1024)));
+            return false;
+        }
         // The black-and-white page is recognised as it is; the networks
         // get a grey copy of it with bright paper, as a grey page has (the
         // held page's paper bits turn dark when made grey).
@@ -87,8 +103,11 @@ bool CRecogItem::SplitSourcePage()
         return m_grey.CopyFrom(m_bilevel) == 0 && MakeHeldImageGrey(m_grey.GetPageAddress()) == 0
                && InvertHeldImage(m_grey.GetPageAddress()) == 0;
     }
-    if (bits < 8)
+    if (bits < 8) {
+        NotePageFileFault(
+            QString("page %1 is not black and white, grey or colour (%2 bits a pixel)").arg(m_nPage).arg(bits));
         return false;
+    }
     if (bits > 8 && MakeHeldImageGrey(m_source.GetPageAddress()) != 0)
         return false;
     // A grey (or colour, made grey) page stays grey for the networks; the
@@ -117,6 +136,8 @@ bool CRecogItem::LoadPage(bool split)
         return false;
     }
     LoadOcrPicture();
+    if (!m_ocrPicture.IsValid())
+        NotePageFileFault(QString("the text engine cannot read page %1").arg(m_nPage));
     return m_bilevel.m_pPage != nullptr && m_grey.m_pPage != nullptr && m_ocrPicture.IsValid();
 }
 

@@ -42,7 +42,8 @@ public:
     // threshold its levels suggest, without asking; then the OCR picture is
     // read from the file (its page for TIFF files). False for a header
     // entry, a file or page that cannot be read, a page of 2 to 7 bits, or
-    // a split or OCR picture that fails.
+    // a split or OCR picture that fails; the reason is then kept for the
+    // thread (GetPageFileFault).
     bool LoadPage(bool split);
     // The loaded page: the black-and-white copy, else the page as loaded;
     // null when nothing is loaded.

@@ -1,7 +1,9 @@
 // Writes arbitrary bytes to a file and loads it as the program loads a page
 // file (the bitmap reader first, then libtiff), as stored and made black and
-// white, walking every page.
+// white, walking every page, and counts its pages as recognition does.
 
+#include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Files/TiffPageFile.h"
 #include "PageWalk.h"
 
@@ -32,5 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::uint16_t compression = 0;
     WalkPages(ov::LoadImagePages(path.constData(), &compression));
     WalkPages(ov::LoadTiffPagesBilevel(path.constData(), false));
+    int count = 0;
+    if (ov::GetPageCount(path.constData(), &count) != 0 && ov::GetPageFileFault().isEmpty())
+        __builtin_trap(); // every refusal says why
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "recognize-pages/PageFilesRecognition.h"
 
 #include "ImageEditor/Files/HeldImage.h"
+#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Recognition/RecogItem.h"
@@ -64,7 +65,7 @@ bool CPageFilesRecognition::AddFile(const QString& path, const QString& name, QS
 {
     int count = 0;
     if (ov::GetPageCount(path.toUtf8().constData(), &count) != 0 || count < 1) {
-        error = "no page image in " + name;
+        error = "no page image in " + name + ": " + PageFileFaultOr("it holds no page");
         return false;
     }
     if (m_list.IsEmpty()) {
@@ -73,9 +74,10 @@ bool CPageFilesRecognition::AddFile(const QString& path, const QString& name, QS
     }
     for (int page = 1; page <= count; ++page) {
         if (!AddPage(path, page)) {
-            error = QString("page %1 of %2 cannot be recognised (not black and white, grey or colour)")
+            error = QString("page %1 of %2 cannot be recognised: %3")
                         .arg(page)
-                        .arg(name);
+                        .arg(name)
+                        .arg(PageFileFaultOr("it is not black and white, grey or colour"));
             return false;
         }
         ++m_pages;

@@ -10,6 +10,7 @@
 // are read when a document is made and written back when it goes. GUI
 // thread only.
 
+#include "ImageEditor/Records/ImageLimits.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Point.h"
@@ -55,7 +56,7 @@ class CImageDoc : public CDocument {
     DECLARE_DYNCREATE(CImageDoc)
 
 public:
-    static constexpr int kMaxPages = 128;
+    static constexpr int kMaxPages = kImageMaxPages;
     enum ETool { kToolNone = 0, kToolSelect = 1, kToolLine = 2, kToolBrush = 3, kToolDeskew = 4, kToolZoom = 5 };
     static constexpr DWORD kModeOpaque = 0xCC0020;
     static constexpr DWORD kModeTransparent = 0x8800C6;

@@ -3,7 +3,9 @@
 #include "ImageEditor/Document/ImageDoc.h"
 
 #include "ImageEditor/Dialogs/PdfToTiff.h"
+#include "ImageEditor/ImageEditorLogging.h"
 #include "ImageEditor/Files/BmpPageFile.h"
+#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Files/TiffPageFile.h"
 #include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/Records/ImageLimits.h"
@@ -59,6 +61,9 @@ bool TiffPagesWithinCaps(const char* path, int maxPages)
         TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
         within = width <= std::uint32_t(kImageMaxSide) && height <= std::uint32_t(kImageMaxSide)
                  && std::int64_t(width) * height <= kImageMaxPixelBytes;
+        if (!within)
+            NotePageFileFault(
+                QStringLiteral("it is too large: page %1 is %2 x %3 pixels").arg(page + 1).arg(width).arg(height));
     } while (within && ++page < maxPages && TIFFReadDirectory(tiff) == 1);
     CloseTiff(handle);
     return within;
@@ -110,6 +115,9 @@ BOOL CImageDoc::LoadPageFile(LPCSTR lpszPathName)
         error->Delete();
     }
     int fileCount = 0;
+    ClearPageFileFault();
+    if (!opened)
+        NotePageFileFault(QStringLiteral("it cannot be read"));
     if (opened && !TiffPagesWithinCaps(lpszPathName, kMaxPages)) {
         failure = CString(QCoreApplication::translate(
             "CImageDoc", "Cannot open image. A page of this file is larger than Orvella can hold."));
@@ -146,6 +154,9 @@ BOOL CImageDoc::LoadPageFile(LPCSTR lpszPathName)
         }
     }
     FreePages();
+    // The message box's text is fixed; the log tells which file and why.
+    qCWarning(lcImage).noquote() << QString::fromUtf8(lpszPathName) + QStringLiteral(": ")
+                                        + PageFileFaultOr(QStringLiteral("it is not black and white, grey or colour"));
     if (compression == kBmpCompressed)
         failureText = kCompressedBitmapText;
     if (failure.IsEmpty())

@@ -1,5 +1,7 @@
 #include "ImageEditor/Files/BmpPageFile.h"
 
+#include "ImageEditor/Files/PageBilevel.h"
+#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/Records/ImageHeaderFields.h"
 #include "ImageEditor/Records/ImageLimits.h"
@@ -8,6 +10,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QString>
 
 #include <algorithm>
 #include <cstring>
@@ -62,35 +65,70 @@ ImageRecord ReadBmpRecord(const std::uint8_t* data, std::size_t size, std::uint1
     ImageRecord record{};
     if (size < 8 || data[0] != 'B' || data[1] != 'M')
         return record;
-    if (size < kBmpHeadersBytes)
+    if (size < kBmpHeadersBytes) {
+        NotePageFileFault(QStringLiteral("it is cut short: a bitmap whose headers break off"));
         return record;
+    }
     const std::uint8_t* info = data + kBmpFileHeaderBytes;
     const std::uint32_t fileSize = static_cast<std::uint32_t>(ReadDibInt32(data + 2));
     const std::uint32_t pixelOffset = static_cast<std::uint32_t>(ReadDibInt32(data + 10));
     const std::uint32_t headerSize = static_cast<std::uint32_t>(ReadDibInt32(info + kDibSize));
-    if (fileSize > size || headerSize < kImageHeaderBytes || headerSize > size
-        || kBmpFileHeaderBytes + std::uint64_t(headerSize) > pixelOffset || pixelOffset >= size)
+    if (fileSize > size || pixelOffset >= size) {
+        NotePageFileFault(QStringLiteral("it is cut short: a bitmap of %1 bytes that says it holds %2")
+                              .arg(size)
+                              .arg(std::max<std::uint64_t>(fileSize, std::uint64_t(pixelOffset) + 1)));
         return record;
+    }
+    if (headerSize < kImageHeaderBytes || headerSize > size
+        || kBmpFileHeaderBytes + std::uint64_t(headerSize) > pixelOffset) {
+        NotePageFileFault(QStringLiteral("it is a bitmap whose header is damaged"));
+        return record;
+    }
     if (ReadDibInt32(info + kDibCompression) != 0) {
         if (compression != nullptr)
             *compression = kBmpCompressed;
+        NotePageFileFault(QStringLiteral("it is a compressed bitmap"));
         return record;
     }
-    const int kind = BmpKind(ReadDibUInt16(info + kDibBitCount));
+    const int bits = ReadDibUInt16(info + kDibBitCount);
+    const int kind = BmpKind(bits);
     const std::int32_t width = ReadDibInt32(info + kDibWidth);
     const std::int32_t storedHeight = ReadDibInt32(info + kDibHeight);
-    if (kind < 0 || storedHeight == std::numeric_limits<std::int32_t>::min())
+    if (kind < 0) {
+        NotePageFileFault(QStringLiteral("it is a bitmap of %1 bits a pixel, which no page has").arg(bits));
         return record;
+    }
+    if (storedHeight == std::numeric_limits<std::int32_t>::min()) {
+        NotePageFileFault(QStringLiteral("it is a bitmap whose header is damaged"));
+        return record;
+    }
     const int height = storedHeight < 0 ? -storedHeight : storedHeight;
     // CreateImage checks the sizes against the caps before allocating; the
     // rows must then all be in the file.
-    if (width < 1 || height < 1 || width > kImageMaxSide || height > kImageMaxSide)
+    if (width < 1 || height < 1) {
+        NotePageFileFault(QStringLiteral("it is a bitmap without pixels"));
         return record;
-    const std::int64_t stride = DibStride(width, ReadDibUInt16(info + kDibBitCount));
-    if (stride * height > static_cast<std::int64_t>(size - pixelOffset))
+    }
+    if (width > kImageMaxSide || height > kImageMaxSide) {
+        NotePageFileFault(QStringLiteral("it is too large: a bitmap of %1 x %2 pixels, more than %3 a side")
+                              .arg(width)
+                              .arg(height)
+                              .arg(kImageMaxSide));
         return record;
-    if (CreateImage(&record, height, width, kind) != kImageOk)
+    }
+    const std::int64_t stride = DibStride(width, bits);
+    if (stride * height > static_cast<std::int64_t>(size - pixelOffset)) {
+        NotePageFileFault(QStringLiteral("it is cut short: its rows need %1 bytes, it holds %2")
+                              .arg(stride * height)
+                              .arg(size - pixelOffset));
         return record;
+    }
+    if (CreateImage(&record, height, width, kind) != kImageOk) {
+        NotePageFileFault(QStringLiteral("it is too large: a bitmap of %1 x %2 pixels that cannot be held")
+                              .arg(width)
+                              .arg(height));
+        return record;
+    }
     const std::uint8_t* rows = data + pixelOffset;
     for (int y = 0; y < height; ++y) {
         // Row y from the top: the last stored row of a bottom-up file.
@@ -122,8 +160,12 @@ bool ReadWholeFile(const char* name, std::vector<std::uint8_t>& bytes)
     bytes.resize(static_cast<std::size_t>(first));
     if (file.read(reinterpret_cast<char*>(bytes.data()), first) != first)
         return false;
-    if (first < 2 || bytes[0] != 'B' || bytes[1] != 'M' || size > kBmpMaxFileBytes)
+    if (first < 2 || bytes[0] != 'B' || bytes[1] != 'M')
         return true;
+    if (size > kBmpMaxFileBytes) {
+        NotePageFileFault(QStringLiteral("it is too large: a bitmap file of %1 bytes").arg(size));
+        return true;
+    }
     bytes.resize(static_cast<std::size_t>(size));
     const qint64 rest = size - first;
     return file.read(reinterpret_cast<char*>(bytes.data()) + first, rest) == rest;
@@ -168,12 +210,11 @@ ImageShell* LoadBmpPagesBilevel(const char* name, std::uint16_t* compression)
     ImageShell* list = LoadBmpPages(name, compression);
     if (list == nullptr)
         return nullptr;
-    ImageRecord* page = GetShellImage(list, 0);
-    const int kind = GetImageKind(page);
-    if (kind == kImageGrey && BinarizeImage(page, ComputeGreyThreshold(page)) == kImageOk)
+    // No threshold dialog for a bitmap.
+    if (MakePageBilevel(*GetShellImage(list, 0), false) == kImageOk)
         return list;
-    if (kind == kImageBilevel)
-        return list;
+    NotePageFileFault(QStringLiteral("it is a bitmap of %1 bits a pixel that is not black and white, grey or colour")
+                          .arg(GetImageBitCount(GetShellImage(list, 0))));
     FreeImageShell(list);
     return nullptr;
 }

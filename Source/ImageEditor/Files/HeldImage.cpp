@@ -1,6 +1,8 @@
 #include "ImageEditor/Files/HeldImage.h"
 
 #include "ImageEditor/Files/Gear.h"
+#include "ImageEditor/Files/PageFileFault.h"
+#include "ImageEditor/ImageEditorLogging.h"
 #include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/Records/ImageHeaderFields.h"
 #include "ImageEditor/Records/ImageImport.h"
@@ -226,13 +228,28 @@ int GetPageCount(const char* path, int* count)
     if (count == nullptr)
         return -1;
     *count = 0;
-    std::uint16_t compression = 0;
-    ImageShell* pages = path != nullptr ? LoadImagePagesBilevel(path, false, &compression) : nullptr;
-    *count = GetShellCount(pages);
-    FreeImageShell(pages);
-    if (compression == kBmpCompressed)
-        return kPageCountCompressedBitmap;
-    return *count > 0 ? 0 : -1;
+    ClearPageFileFault();
+    if (path == nullptr)
+        return -1;
+    // Counting a file by loading it holds all its pages at once: a long one
+    // is refused on its directories.
+    const int directories = CountTiffPages(path, kImageMaxPages + 1);
+    int status = 0;
+    if (directories > kImageMaxPages) {
+        NotePageFileFault(
+            QStringLiteral("it holds more than the %1 pages an image document holds").arg(kImageMaxPages));
+        status = kPageCountTooManyPages;
+    } else {
+        std::uint16_t compression = 0;
+        ImageShell* pages = LoadImagePagesBilevel(path, false, &compression);
+        *count = GetShellCount(pages);
+        FreeImageShell(pages);
+        status = compression == kBmpCompressed ? kPageCountCompressedBitmap : (*count > 0 ? 0 : -1);
+    }
+    if (status != 0)
+        qCWarning(lcImage).noquote() << QString::fromUtf8(path) + QStringLiteral(": ")
+                                            + PageFileFaultOr(QStringLiteral("it holds no page"));
+    return status;
 }
 
 int DpiToPixelsPerMetre(int dpi)

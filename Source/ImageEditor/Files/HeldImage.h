@@ -16,6 +16,9 @@ struct ImageRecord;
 
 // GetPageCount's result for a bitmap with compressed pixels.
 constexpr int kPageCountCompressedBitmap = -2040;
+// GetPageCount's result for a file of more pages than an image document
+// holds.
+constexpr int kPageCountTooManyPages = -2041;
 
 // Makes the held record black and white at the threshold (colour made grey
 // first); a record that became bilevel here is normalised, one that was
@@ -45,9 +48,12 @@ int GetRecordHeader(const ImageRecord* record, std::uint8_t** header);
 // The held page's bits per pixel, its width and height into the pair when
 // given; 0 and (0, 0) with status -1 when the holder is empty.
 int GetHeldImageInfo(CGear& holder, int* widthHeight = nullptr);
-// Counts the pages of a TIFF or bitmap file: 0; kPageCountCompressedBitmap
-// (count 0) for a compressed bitmap; -1 (count 0) when the file yields no
-// pages, or without an out pointer (nothing loaded).
+// Counts the pages of a TIFF or bitmap file by loading them black and
+// white: 0; kPageCountCompressedBitmap (count 0) for a compressed bitmap;
+// kPageCountTooManyPages (count 0) for a file of more than kImageMaxPages
+// pages, refused before any page is decoded; -1 (count 0) when the file
+// yields no pages, or without an out pointer (nothing loaded). A file
+// refused has its name and the reason logged (GetPageFileFault keeps it).
 int GetPageCount(const char* path, int* count);
 // dpi / 0.0254, truncated.
 int DpiToPixelsPerMetre(int dpi);

@@ -60,6 +60,10 @@ int ReadTiffPage(STiffHandle* handle, ImageRecord* record);
 // Makes the next page current: 1, or 0 when there is none; -4 on a write
 // handle.
 int NextTIFFImage(STiffHandle* handle);
+// The pages of a TIFF file counted from its directories, none decoded,
+// up to `limit` (a file of more gives limit); 0 for a file that is no TIFF
+// or has no page, which libtiff is not asked to open.
+int CountTiffPages(const char* name, int limit);
 // Every page from the current one as stored, at most maxPages of them; null
 // when a page fails.
 ImageShell* ReadTiffPages(STiffHandle* handle, int maxPages = std::numeric_limits<int>::max());

@@ -1,13 +1,17 @@
 #include "ImageEditor/Files/TiffPageFile.h"
 
 #include "ImageEditor/Files/BmpPageFile.h"
-#include "ImageEditor/Files/ThresholdQuestion.h"
+#include "ImageEditor/Files/PageBilevel.h"
+#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Files/TiffHandle.h"
 #include "ImageEditor/ImageMessages.h"
 #include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/Records/ImageLimits.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Records/ImageShell.h"
+
+#include <QFile>
+#include <QString>
 
 #include <tiffio.h>
 
@@ -26,6 +30,49 @@ constexpr int kTiffDefaultDpi = 200;
 constexpr double kTiffMaxDpi = 100000.0;
 constexpr double kCentimetresPerInch = 2.54;
 constexpr int kTiffMaxSamples = 4;
+constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
+
+// The current page counted from 1, for the reasons given to the user.
+int PageNumber(TIFF* tiff)
+{
+    return static_cast<int>(TIFFCurrentDirectory(tiff)) + 1;
+}
+
+QString Megabytes(double bytes)
+{
+    return QString::number(bytes / kBytesPerMegabyte, 'f', 0) + QStringLiteral(" MB");
+}
+
+// The first four bytes of the file, empty when it cannot be read.
+QByteArray FileHead(const char* name)
+{
+    QFile file(QString::fromUtf8(name));
+    return file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+}
+
+bool IsTiffHead(const QByteArray& head)
+{
+    return head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4);
+}
+
+// Why a file that libtiff cannot open is no page file: by its first bytes,
+// a TIFF that breaks off before its first page or no TIFF at all (a bitmap
+// the bitmap reader refused has told its own reason).
+void NoteUnopenedFile(const char* name)
+{
+    QFile file(QString::fromUtf8(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        NotePageFileFault(QStringLiteral("it cannot be read"));
+        return;
+    }
+    const QByteArray head = file.read(4);
+    if (head.isEmpty())
+        NotePageFileFault(QStringLiteral("it is empty"));
+    else if (IsTiffHead(head))
+        NotePageFileFault(QStringLiteral("it is cut short or damaged before its first page"));
+    else
+        NotePageFileFault(QStringLiteral("it is not a TIFF or BMP image"));
+}
 
 int TiffPageKind(int bits, int samples)
 {
@@ -75,7 +122,12 @@ void ReadTiffResolution(TIFF* tiff, std::uint32_t width, ImageRecord* record)
 // cannot (a file cut short, a broken strip).
 bool ReadLine(TIFF* tiff, std::vector<std::uint8_t>& buffer, std::uint32_t line, std::uint16_t sample)
 {
-    return TIFFReadScanline(tiff, buffer.data(), line, sample) == 1;
+    if (TIFFReadScanline(tiff, buffer.data(), line, sample) == 1)
+        return true;
+    NotePageFileFault(QStringLiteral("it is cut short or damaged: row %1 of page %2 cannot be read")
+                          .arg(line + 1)
+                          .arg(PageNumber(tiff)));
+    return false;
 }
 
 // The pages from the current one on, at most maxPages of them, each passed
@@ -88,7 +140,18 @@ ImageShell* ReadPages(STiffHandle* handle, const std::function<int(ImageRecord&)
         return nullptr;
     while (GetShellCount(list) < maxPages) {
         ImageRecord page{};
-        if (ReadTiffPage(handle, &page) != kImageOk || convert(page) != kImageOk || AddImage(list, &page) != kImageOk) {
+        bool held = ReadTiffPage(handle, &page) == kImageOk;
+        if (held && convert(page) != kImageOk) {
+            NotePageFileFault(QStringLiteral("page %1 cannot be made black and white").arg(PageNumber(handle->tiff)));
+            held = false;
+        }
+        if (held && AddImage(list, &page) != kImageOk) {
+            NotePageFileFault(QStringLiteral("it is too large: its first %1 pages would take more than %2")
+                                  .arg(GetShellCount(list) + 1)
+                                  .arg(Megabytes(double(kImageMaxShellBytes))));
+            held = false;
+        }
+        if (!held) {
             FreeImageBlock(&page);
             FreeImageShell(list);
             return nullptr;
@@ -99,32 +162,17 @@ ImageShell* ReadPages(STiffHandle* handle, const std::function<int(ImageRecord&)
     return list;
 }
 
-int MakeBilevel(ImageRecord& page, bool ask)
-{
-    switch (GetImageKind(&page)) {
-    case kImageBilevel: return kImageOk;
-    case kImageGrey:
-    case kImageRgb:
-    case kImageRgb32:
-    case kImageGreyAlpha: break;
-    default: return kImageBadArgument;
-    }
-    if (ConvertToGrey(&page) != kImageOk)
-        return kImageNoMemory;
-    int threshold = ComputeGreyThreshold(&page);
-    if (ask)
-        threshold = AskThresholdLevel(threshold);
-    return BinarizeImage(&page, threshold);
-}
-
 // The pages `read` makes of the TIFF file; the first page's Compression
 // value goes to `compression` when it is given.
 ImageShell* ReadTiffFile(const char* name, std::uint16_t* compression,
                          const std::function<ImageShell*(STiffHandle*)>& read)
 {
     STiffHandle* handle = OpenTiffRead(name);
-    if (handle == nullptr)
+    if (handle == nullptr) {
+        if (name != nullptr)
+            NoteUnopenedFile(name);
         return nullptr;
+    }
     if (compression != nullptr)
         GetTiffCompression(handle, compression);
     ImageShell* list = read(handle);
@@ -147,15 +195,34 @@ int CheckTiffPage(STiffHandle* handle)
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    if (width < 1 || height < 1 || width > std::uint32_t(kImageMaxSide) || height > std::uint32_t(kImageMaxSide))
+    const int page = PageNumber(tiff);
+    if (width < 1 || height < 1) {
+        NotePageFileFault(QStringLiteral("page %1 has no pixels").arg(page));
         return kImageBadArgument;
-    if (!FitsImageCaps(width, height, bits * samples))
+    }
+    if (width > std::uint32_t(kImageMaxSide) || height > std::uint32_t(kImageMaxSide)) {
+        NotePageFileFault(QStringLiteral("it is too large: page %1 is %2 x %3 pixels, more than %4 a side")
+                              .arg(page)
+                              .arg(width)
+                              .arg(height)
+                              .arg(kImageMaxSide));
+        return kImageBadArgument;
+    }
+    if (!FitsImageCaps(width, height, bits * samples)) {
+        NotePageFileFault(QStringLiteral("it is too large: page %1 would take %2, more than %3")
+                              .arg(page)
+                              .arg(Megabytes(double(width) * height * bits * samples / 8))
+                              .arg(Megabytes(double(kImageMaxPixelBytes))));
         return kImageNoMemory;
+    }
     // A codec this libtiff lacks gives no row at all.
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     if (TIFFIsCODECConfigured(compression) == 0) {
         ImageMessage("LoadTiff", kImageLevelError, "unknown compression %u", compression);
+        NotePageFileFault(QStringLiteral("page %1 is compressed in a way this program cannot read (compression %2)")
+                              .arg(page)
+                              .arg(compression));
         return kImageBadArgument;
     }
     // Every strip (or tile) must lie in the file: one past its end holds no
@@ -167,6 +234,7 @@ int CheckTiffPage(STiffHandle* handle)
         const std::uint64_t bytes = TIFFGetStrileByteCount(tiff, strile);
         if (offset > fileSize || bytes > fileSize - offset) {
             ImageMessage("LoadTiff", kImageLevelError, "strip %u lies outside the file", strile);
+            NotePageFileFault(QStringLiteral("it is cut short: the pixels of page %1 lie past its end").arg(page));
             return kImageBadArgument;
         }
     }
@@ -175,8 +243,10 @@ int CheckTiffPage(STiffHandle* handle)
     TIFFGetField(tiff, TIFFTAG_PLANARCONFIG, &planar);
     const std::int64_t planes = planar == PLANARCONFIG_SEPARATE && samples > 1 ? samples : 1;
     const auto rowBytes = static_cast<std::int64_t>(TIFFScanlineSize64(tiff));
-    if (compression == COMPRESSION_NONE && rowBytes * height * planes > handle->fileSize)
+    if (compression == COMPRESSION_NONE && rowBytes * height * planes > handle->fileSize) {
+        NotePageFileFault(QStringLiteral("it is cut short: the rows of page %1 lie past its end").arg(page));
         return kImageNoMemory;
+    }
     return kImageOk;
 }
 
@@ -199,24 +269,36 @@ int ReadTiffPage(STiffHandle* handle, ImageRecord* record)
     TIFFGetField(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
-    if ((bits != 1 && bits != 8) || samples == 0 || samples > kTiffMaxSamples || TIFFIsTiled(tiff))
-        return kImageBadArgument;
-    const int kind = TiffPageKind(bits, samples);
+    const bool known = (bits == 1 || bits == 8) && samples >= 1 && samples <= kTiffMaxSamples;
+    const int kind = known ? TiffPageKind(bits, samples) : -1;
     const bool separate = planar == PLANARCONFIG_SEPARATE && samples > 1;
-    if (kind < 0 || (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE) || (separate && bits != 8))
+    if (kind < 0 || TIFFIsTiled(tiff) || (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
+        || (separate && bits != 8)) {
+        NotePageFileFault(QStringLiteral("page %1 is not black and white, grey or colour as this program reads them "
+                                         "(%2 bits in %3 samples a pixel%4)")
+                              .arg(PageNumber(tiff))
+                              .arg(bits)
+                              .arg(samples)
+                              .arg(TIFFIsTiled(tiff) ? QStringLiteral(", in tiles") : QString()));
         return kImageBadArgument;
+    }
     // Nothing is allocated for a page that cannot be read whole.
     if (const int fits = CheckTiffPage(handle); fits != kImageOk)
         return fits;
     const tmsize_t lineBytes = TIFFScanlineSize(tiff);
     const std::int64_t rowBytes = separate ? width : (std::int64_t(width) * bits * samples + 7) / 8;
-    if (lineBytes < rowBytes)
+    if (lineBytes < rowBytes) {
+        NotePageFileFault(
+            QStringLiteral("page %1 is damaged: its rows are shorter than its width").arg(PageNumber(tiff)));
         return kImageBadArgument;
+    }
     const std::int64_t planes = separate ? samples : 1;
 
     const int status = CreateImage(record, static_cast<int>(height), static_cast<int>(width), kind);
-    if (status != kImageOk)
+    if (status != kImageOk) {
+        NotePageFileFault(QStringLiteral("it is too large: page %1 cannot be held").arg(PageNumber(tiff)));
         return status;
+    }
     ReadTiffResolution(tiff, width, record);
     if (orientation != ORIENTATION_TOPLEFT && orientation != ORIENTATION_BOTLEFT && !separate)
         ImageMessage("LoadTiff", kImageLevelWarning, "Orientation non geree: %d", orientation);
@@ -247,6 +329,21 @@ int ReadTiffPage(STiffHandle* handle, ImageRecord* record)
     return kImageOk;
 }
 
+int CountTiffPages(const char* name, int limit)
+{
+    if (name == nullptr || !IsTiffHead(FileHead(name)))
+        return 0;
+    STiffHandle* handle = OpenTiffRead(name);
+    if (handle == nullptr)
+        return 0;
+    // Each directory read is a page; a loop in the chain ends the walk.
+    int count = 1;
+    while (count < limit && TIFFReadDirectory(handle->tiff) == 1)
+        ++count;
+    CloseTiff(handle);
+    return count;
+}
+
 ImageShell* ReadTiffPages(STiffHandle* handle, int maxPages)
 {
     return ReadPages(handle, [](ImageRecord&) { return kImageOk; }, maxPages);
@@ -254,12 +351,13 @@ ImageShell* ReadTiffPages(STiffHandle* handle, int maxPages)
 
 ImageShell* ReadTiffPagesBilevel(STiffHandle* handle, bool ask)
 {
-    return ReadPages(handle, [ask](ImageRecord& page) { return MakeBilevel(page, ask); },
+    return ReadPages(handle, [ask](ImageRecord& page) { return MakePageBilevel(page, ask); },
                      std::numeric_limits<int>::max());
 }
 
 ImageShell* LoadImagePages(const char* name, std::uint16_t* compression, int maxPages, int* pageCount)
 {
+    ClearPageFileFault();
     if (ImageShell* bitmap = LoadBmpPages(name, compression)) {
         if (pageCount != nullptr)
             *pageCount = GetShellCount(bitmap);
@@ -274,6 +372,7 @@ ImageShell* LoadImagePages(const char* name, std::uint16_t* compression, int max
 
 ImageShell* LoadImagePagesBilevel(const char* name, bool ask, std::uint16_t* compression)
 {
+    ClearPageFileFault();
     if (ImageShell* bitmap = LoadBmpPagesBilevel(name, compression))
         return bitmap;
     return ReadTiffFile(name, compression, [ask](STiffHandle* handle) { return ReadTiffPagesBilevel(handle, ask); });
@@ -281,6 +380,7 @@ ImageShell* LoadImagePagesBilevel(const char* name, bool ask, std::uint16_t* com
 
 ImageShell* LoadTiffPagesBilevel(const char* name, bool ask)
 {
+    ClearPageFileFault();
     return ReadTiffFile(name, nullptr, [ask](STiffHandle* handle) { return ReadTiffPagesBilevel(handle, ask); });
 }
 

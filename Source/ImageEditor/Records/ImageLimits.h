@@ -11,6 +11,9 @@ namespace ov {
 constexpr int kImageMaxSide = 32767;
 // Bytes of the pixel rows of one record.
 constexpr std::int64_t kImageMaxPixelBytes = std::int64_t(512) * 1024 * 1024;
+// Pages an image document holds, and so the pages a page file may have to
+// be counted, converted or recognised.
+constexpr int kImageMaxPages = 128;
 // Bytes of all the blocks of one list of pages.
 constexpr std::int64_t kImageMaxShellBytes = std::int64_t(2) * 1024 * 1024 * 1024;
 
