@@ -5,8 +5,10 @@
 // printing "Processing page N of M..." before each page. The TIFF is
 // written under a temporary name in its folder and renamed when every page
 // is written: a failed run leaves no TIFF behind. Exit status 0 only then;
-// 1 when the PDF cannot be read or a page cannot be rendered or written, 2
-// for a wrong command line.
+// 1, with the reason on standard error, when the PDF cannot be read, has
+// more pages than an image document holds (refused before any page is
+// rendered), or a page cannot be rendered or written; 2 for a wrong
+// command line.
 //
 // The process reads files from outside: it caps its own address space and
 // refuses pages whose rendering would pass the page-image caps, so a hostile
@@ -141,8 +143,15 @@ bool WritePage(TIFF* tiff, const QImage& grey, int dpi, int index, int count)
 bool ConvertPages(Poppler::Document& document, TIFF* tiff, int dpi)
 {
     const int count = document.numPages();
-    if (count <= 0)
+    if (count <= 0) {
+        std::fprintf(stderr, "pdf2img64: the PDF file has no page\n");
         return false;
+    }
+    if (count > ov::kImageMaxPages) {
+        std::fprintf(stderr, "pdf2img64: the PDF file has %d pages, more than the %d an image document holds\n", count,
+                     ov::kImageMaxPages);
+        return false;
+    }
     for (int index = 0; index < count; ++index) {
         std::printf("Processing page %d of %d...\n", index + 1, count);
         std::fflush(stdout);
@@ -158,8 +167,10 @@ bool ConvertPages(Poppler::Document& document, TIFF* tiff, int dpi)
             std::fprintf(stderr, "pdf2img64: page %d cannot be rendered\n", index + 1);
             return false;
         }
-        if (!WritePage(tiff, rendered.convertToFormat(QImage::Format_Grayscale8), dpi, index, count))
+        if (!WritePage(tiff, rendered.convertToFormat(QImage::Format_Grayscale8), dpi, index, count)) {
+            std::fprintf(stderr, "pdf2img64: page %d cannot be written\n", index + 1);
             return false;
+        }
     }
     return true;
 }
@@ -195,13 +206,19 @@ int main(int argc, char** argv)
     // TIFFClose closes the descriptor.
     TIFF* tiff = TIFFFdOpen(descriptor, temporary.c_str(), "w");
     if (tiff == nullptr) {
+        std::fprintf(stderr, "pdf2img64: cannot write beside %s\n", arguments.tiffPath.c_str());
         close(descriptor);
         unlink(temporary.c_str());
         return kExitFailed;
     }
     const bool written = ConvertPages(*document, tiff, arguments.dpi);
     TIFFClose(tiff);
-    if (!written || std::rename(temporary.c_str(), arguments.tiffPath.c_str()) != 0) {
+    if (written && std::rename(temporary.c_str(), arguments.tiffPath.c_str()) != 0) {
+        std::fprintf(stderr, "pdf2img64: cannot write %s: %s\n", arguments.tiffPath.c_str(), std::strerror(errno));
+        unlink(temporary.c_str());
+        return kExitFailed;
+    }
+    if (!written) {
         unlink(temporary.c_str());
         return kExitFailed;
     }

@@ -52,14 +52,17 @@ ov::CString Utf8(const QString& text)
     return ov::CString(text.toUtf8().constData());
 }
 
-// The TIFF file of a PDF's pages in the folder; empty when the converter
-// failed.
-QString ConvertPdf(const QString& pdf, const QTemporaryDir& folder, int index)
+// The TIFF file of a PDF's pages in the folder; empty, with the
+// converter's reason, when it failed.
+QString ConvertPdf(const QString& pdf, const QTemporaryDir& folder, int index, QString& failure)
 {
     const QString tiff = folder.filePath(QString("pdf-%1.tif").arg(index));
     ov::CPdfConverterTask converter(Utf8(QFileInfo(pdf).absoluteFilePath()), Utf8(tiff), OV_PDF_CONVERTER_FOLDER);
     ov::CSilentProgress progress;
-    return converter.Run(progress) ? tiff : QString();
+    if (converter.Run(progress))
+        return tiff;
+    failure = converter.GetFailure();
+    return QString();
 }
 
 bool WriteScore(ov::CHeadlessScoreDocument& document, ov::CScore& score, const QString& path)
@@ -122,9 +125,10 @@ int main(int argc, char** argv)
         if (!QFileInfo(path).isFile())
             return Fail("no such file: " + path);
         if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
-            path = ConvertPdf(path, converted, index);
+            QString failure;
+            path = ConvertPdf(path, converted, index, failure);
             if (path.isEmpty())
-                return Fail("the PDF file could not be converted: " + files[index]);
+                return Fail("the PDF file could not be converted: " + failure);
         }
         QString error;
         if (!recognition.AddFile(path, files[index], error))

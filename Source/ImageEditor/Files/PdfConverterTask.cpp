@@ -16,6 +16,8 @@ namespace {
 constexpr int kWaitSliceMs = 100;
 constexpr int kKillWaitMs = 5000;
 constexpr int kResolutionDpi = 350;
+// What is kept of the converter's standard error: its reason is a line.
+constexpr int kKeptErrorBytes = 4096;
 
 // True when the file opens as a TIFF with a first page.
 bool HoldsTiffPage(const CString& path)
@@ -45,14 +47,20 @@ QStringList CPdfConverterTask::ConverterArguments(const QString& pdfPath, const 
              QStringLiteral("-multipage"), pdfPath, tiffPath };
 }
 
+bool CPdfConverterTask::Fail(const QString& reason)
+{
+    m_failure = m_strPdfPath.ToQString() + QStringLiteral(": ") + reason;
+    qCWarning(lcImage).noquote() << "The PDF file could not be converted:" << m_failure;
+    return false;
+}
+
 bool CPdfConverterTask::Run(IProgress& progress)
 {
+    m_failure.clear();
     progress.SetMessage(CString(QCoreApplication::translate("ConvertPdfToTiff", "Converting PDF pages to TIFF pages")));
     const QString program = m_strConverterFolder + QLatin1Char('/') + QLatin1String(ConverterName());
-    if (!QFileInfo(program).isExecutable()) {
-        qCWarning(lcImage) << "The PDF converter is missing:" << program;
-        return false;
-    }
+    if (!QFileInfo(program).isExecutable())
+        return Fail(QStringLiteral("the converter program is missing: ") + program);
     // Absolute paths: no name can begin with "-" and be taken for an option.
     const QString pdf = QFileInfo(m_strPdfPath.ToQString()).absoluteFilePath();
     const QString tiff = QFileInfo(m_strTiffPath.ToQString()).absoluteFilePath();
@@ -60,12 +68,14 @@ bool CPdfConverterTask::Run(IProgress& progress)
     process.setWorkingDirectory(m_strConverterFolder);
     process.setProgram(program);
     process.setArguments(ConverterArguments(pdf, tiff));
-    process.setStandardErrorFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
     // The handlers run on this thread, inside the waits below.
     QObject::connect(&process, &QProcess::readyReadStandardOutput, [&] {
         ReadProgress(process.readAllStandardOutput(), progress);
     });
+    QByteArray errors;
+    const auto keepErrors = [&] { errors += process.readAllStandardError().left(kKeptErrorBytes - errors.size()); };
+    QObject::connect(&process, &QProcess::readyReadStandardError, keepErrors);
     QObject::connect(&process, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
         if (error != QProcess::Timedout)
             m_bProcessError = true;
@@ -86,13 +96,24 @@ bool CPdfConverterTask::Run(IProgress& progress)
         progress.PopRange();
         m_bRangeOpened = false;
     }
-    if (!finished || m_bProcessError)
-        return false;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qCWarning(lcImage) << "The PDF converter failed with exit code" << process.exitCode();
-        return false;
+    keepErrors();
+    // The converter names itself and the file; its reason is what follows.
+    QString reason = QString::fromLocal8Bit(errors).trimmed().section(QLatin1Char('\n'), -1);
+    reason.remove(QRegularExpression(QStringLiteral("^pdf2img64: ")));
+    if (!finished || m_bProcessError) {
+        return Fail(progress.IsCancelled()
+                        ? QStringLiteral("the conversion was cancelled")
+                        : QStringLiteral("the converter could not run to its end (%1)").arg(process.errorString()));
     }
-    return HoldsTiffPage(m_strTiffPath);
+    if (process.exitStatus() != QProcess::NormalExit)
+        return Fail(QStringLiteral("the converter crashed"));
+    if (process.exitCode() != 0) {
+        return Fail(reason.isEmpty() ? QStringLiteral("the converter failed with exit code %1").arg(process.exitCode())
+                                     : reason);
+    }
+    if (!HoldsTiffPage(m_strTiffPath))
+        return Fail(QStringLiteral("the converter left no TIFF pages at ") + m_strTiffPath.ToQString());
+    return true;
 }
 
 void CPdfConverterTask::ReadProgress(const QByteArray& chunk, IProgress& progress)

@@ -4,7 +4,8 @@
 // task. The converter "pdf2img64" is started from its folder with a fixed
 // argument list (never through a shell), watched in slices of 100 ms and
 // killed when the progress is cancelled; its standard output feeds the
-// progress. The task runs on the progress worker thread, which owns the
+// progress, and what it writes on standard error is kept as the reason of
+// a failed run. The task runs on the progress worker thread, which owns the
 // process object for the whole run.
 
 #include "Mac/MacMFC/Collections/String.h"
@@ -28,6 +29,10 @@ public:
     // false for a missing converter, a failed start, a crash, an error
     // exit, no TIFF, or a cancel (the converter is killed and waited for).
     bool Run(IProgress& progress);
+    // Why the last run failed, naming the PDF file: the converter's own
+    // reason when it gave one; empty after a run that succeeded. Run logs
+    // it too.
+    QString GetFailure() const { return m_failure; }
 
     // The progress reader: the last "Processing page N of M..." line of the
     // chunk gives page N of M (without one, page 0 of 1); the first chunk
@@ -42,8 +47,11 @@ private:
     CString m_strPdfPath;
     CString m_strTiffPath;
     QString m_strConverterFolder;
+    bool Fail(const QString& reason);
+
     bool m_bProcessError = false;
     bool m_bRangeOpened = false;
+    QString m_failure;
 };
 
 } // namespace ov

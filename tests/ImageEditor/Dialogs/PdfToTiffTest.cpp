@@ -4,6 +4,7 @@
 #include "ImageEditor/Files/PdfConverterTask.h"
 #include "ImageEditor/Files/TiffPageFile.h"
 #include "ImageEditor/ImageTaskRunner.h"
+#include "ImageEditor/Records/ImageLimits.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Records/ImageShell.h"
 #include "ImageEditor/TestPages.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -121,6 +124,8 @@ TEST_F(PdfToTiffTest, TheConverterRendersEveryPageInGrey)
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 2);
 }
 
+// The window shows only its fixed message; the converter's reason is the
+// task's (and the log's).
 TEST_F(PdfToTiffTest, BrokenPdfsFailAndLeaveNoTiff)
 {
     const QString whole = Path("whole.pdf");
@@ -128,28 +133,49 @@ TEST_F(PdfToTiffTest, BrokenPdfsFailAndLeaveNoTiff)
     QFile source(whole);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray bytes = source.readAll();
-    const std::pair<const char*, QByteArray> cases[] = {
-        { "truncated.pdf", bytes.left(bytes.size() / 3) },
-        { "garbage.pdf", QByteArray(4000, '\x5a') },
-        { "empty.pdf", QByteArray() },
+    {
+        // Blank pages, one more than an image document holds.
+        QPdfWriter writer(Path("long.pdf"));
+        QPainter painter(&writer);
+        for (int page = 1; page <= kImageMaxPages; ++page)
+            writer.newPage();
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        { "truncated.pdf", bytes.left(bytes.size() / 3), QStringLiteral("cannot read ") + Path("truncated.pdf") },
+        { "garbage.pdf", QByteArray(4000, '\x5a'), QStringLiteral("cannot read ") + Path("garbage.pdf") },
+        { "empty.pdf", QByteArray(), QStringLiteral("cannot read ") + Path("empty.pdf") },
+        { "long.pdf", QByteArray(),
+          QStringLiteral("the PDF file has 129 pages, more than the 128 an image document holds") },
     };
     const ScopedRunner runner({});
-    SetPdfConverterFolder(QStringLiteral(OV_PDF_CONVERTER_FOLDER));
+    const QString converterFolder = QStringLiteral(OV_PDF_CONVERTER_FOLDER);
+    SetPdfConverterFolder(converterFolder);
     for (const auto& c : cases) {
-        QFile pdf(Path(c.first));
-        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-        pdf.write(c.second);
-        pdf.close();
+        if (!QFile::exists(Path(c.name))) {
+            QFile pdf(Path(c.name));
+            ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+            pdf.write(c.bytes);
+        }
         QString message;
         test::ModalDriver driver({ [&](QWidget* modal) {
             message = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
             modal->close();
         } });
-        EXPECT_FALSE(ConvertPdfToTiff(CString(Path(c.first)), CString(Path("out.tif")))) << c.first;
-        EXPECT_EQ(message, QStringLiteral("PDF to Tiff conversion failed.")) << c.first;
-        EXPECT_FALSE(QFile::exists(Path("out.tif"))) << c.first;
+        EXPECT_FALSE(ConvertPdfToTiff(CString(Path(c.name)), CString(Path("out.tif")))) << c.name;
+        EXPECT_EQ(message, QStringLiteral("PDF to Tiff conversion failed.")) << c.name;
+        EXPECT_FALSE(QFile::exists(Path("out.tif"))) << c.name;
+        CPdfConverterTask task(CString(Path(c.name)), CString(Path("out.tif")), converterFolder);
+        RecordingProgress progress;
+        EXPECT_FALSE(task.Run(progress)) << c.name;
+        EXPECT_EQ(task.GetFailure(), Path(c.name) + QStringLiteral(": ") + c.reason) << c.name;
+        // Nothing is rendered of a file refused: no page's progress.
+        EXPECT_TRUE(progress.ranges.empty()) << c.name;
     }
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files).size(), 5);
 }
 
 TEST_F(PdfToTiffTest, TheArgumentsAreAFixedListWithAbsolutePaths)
