@@ -72,6 +72,29 @@ bool WriteTiff(const QString& path, const std::vector<STiffPageLayout>& pages)
     return true;
 }
 
+bool WriteBlankPages(const QString& path, std::uint32_t width, std::uint32_t height, int count, bool bigTiff)
+{
+    TIFF* tiff = TIFFOpen(path.toUtf8().constData(), bigTiff ? "w8" : "w");
+    if (tiff == nullptr)
+        return false;
+    std::vector<std::uint8_t> row((width + 7) / 8, 0);
+    bool written = true;
+    for (int page = 0; page < count && written; ++page) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+        for (std::uint32_t y = 0; y < height && written; ++y)
+            written = TIFFWriteScanline(tiff, row.data(), y, 0) == 1;
+        written = written && TIFFWriteDirectory(tiff) == 1;
+    }
+    TIFFClose(tiff);
+    return written;
+}
+
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);

@@ -39,6 +39,9 @@ std::uint32_t LineBytes(const STiffPageLayout& page);
 std::vector<std::uint8_t> PatternRows(const STiffPageLayout& page, const std::function<std::uint8_t(std::size_t)>& pattern);
 // Writes the pages as one file; false when libtiff refuses.
 bool WriteTiff(const QString& path, const std::vector<STiffPageLayout>& pages);
+// Blank Group 4 bilevel pages written a row at a time, as a classic or a
+// big TIFF; false when libtiff refuses.
+bool WriteBlankPages(const QString& path, std::uint32_t width, std::uint32_t height, int count, bool bigTiff = false);
 // A little-endian TIFF of one bilevel page built byte by byte, so that its
 // tags can say what no writer would; an X resolution given as a float is
 // written with that float's bits. The strip's bytes follow the directory,

@@ -50,9 +50,11 @@ QByteArray FileHead(const char* name)
     return file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
 }
 
+// Classic and big TIFF, either byte order.
 bool IsTiffHead(const QByteArray& head)
 {
-    return head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4);
+    return head == QByteArray("II*\0", 4) || head == QByteArray("MM\0*", 4) || head == QByteArray("II+\0", 4)
+        || head == QByteArray("MM\0+", 4);
 }
 
 // Why a file that libtiff cannot open is no page file: by its first bytes,

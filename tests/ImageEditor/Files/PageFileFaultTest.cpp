@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 
 namespace ov {
 namespace {
@@ -43,14 +42,9 @@ protected:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    static bool WriteBlankPages(const QString& path, int count)
+    static bool WriteBlankPages(const QString& path, int count, bool bigTiff = false)
     {
-        test::STiffPageLayout page;
-        page.width = kBlankPageSide;
-        page.height = kBlankPageSide;
-        page.compression = COMPRESSION_CCITTFAX4;
-        page.rows.assign(test::LineBytes(page) * page.height, 0);
-        return test::WriteTiff(path, std::vector<test::STiffPageLayout>(static_cast<std::size_t>(count), page));
+        return test::WriteBlankPages(path, kBlankPageSide, kBlankPageSide, count, bigTiff);
     }
 
     QTemporaryDir m_folder;
@@ -59,19 +53,23 @@ protected:
 TEST_F(PageFileFaultTest, AFileOfMorePagesThanADocumentHoldsIsRefusedBeforeAPageIsDecoded)
 {
     const QString longer = Path("129.tif");
+    const QString longerBig = Path("129-big.tif");
     const QString longest = Path("128.tif");
     ASSERT_TRUE(WriteBlankPages(longer, kImageMaxPages + 1));
+    ASSERT_TRUE(WriteBlankPages(longerBig, kImageMaxPages + 1, true));
     ASSERT_TRUE(WriteBlankPages(longest, kImageMaxPages));
     ASSERT_TRUE(test::CLargestAllocation::IsMeasured());
     int count = -1;
-    {
-        test::CLargestAllocation largest;
-        EXPECT_EQ(GetPageCount(longer.toUtf8().constData(), &count), kPageCountTooManyPages);
-        // No page's pixel block was asked for.
-        EXPECT_LT(largest.Get(), std::size_t(kBlankPageSide / 8 * kBlankPageSide));
+    for (const QString& path : { longer, longerBig }) {
+        {
+            test::CLargestAllocation largest;
+            EXPECT_EQ(GetPageCount(path.toUtf8().constData(), &count), kPageCountTooManyPages);
+            // No page's pixel block was asked for.
+            EXPECT_LT(largest.Get(), std::size_t(kBlankPageSide / 8 * kBlankPageSide));
+        }
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(GetPageFileFault(), QStringLiteral("it holds more than the 128 pages an image document holds"));
     }
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(GetPageFileFault(), QStringLiteral("it holds more than the 128 pages an image document holds"));
     EXPECT_EQ(GetPageCount(longest.toUtf8().constData(), &count), 0);
     EXPECT_EQ(count, kImageMaxPages);
     EXPECT_TRUE(GetPageFileFault().isEmpty());

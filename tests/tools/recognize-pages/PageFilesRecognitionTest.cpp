@@ -15,8 +15,6 @@
 
 #include <tiffio.h>
 
-#include <vector>
-
 namespace ov {
 namespace {
 
@@ -29,27 +27,9 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) << name;
         return Path(name);
     }
-    // Blank Group 4 pages, written a row at a time.
     QString WriteBlankPages(const char* name, std::uint32_t width, std::uint32_t height, int count) const
     {
-        TIFF* tiff = TIFFOpen(Path(name).toUtf8().constData(), "w");
-        EXPECT_NE(tiff, nullptr) << name;
-        if (tiff == nullptr)
-            return Path(name);
-        std::vector<std::uint8_t> row((width + 7) / 8, 0);
-        for (int page = 0; page < count; ++page) {
-            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
-            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-            TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-            for (std::uint32_t y = 0; y < height; ++y)
-                EXPECT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1) << name;
-            TIFFWriteDirectory(tiff);
-        }
-        TIFFClose(tiff);
+        EXPECT_TRUE(test::WriteBlankPages(Path(name), width, height, count)) << name;
         return Path(name);
     }
 
