@@ -8,6 +8,7 @@
 #include "Score/Operations/Chunks/OpVeGrace.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreLogging.h"
+#include "Score/Spans/Dynamics/TempoChunkData.h"
 #include "Score/Systems/System.h"
 #include "Score/Texts/TextEncoding.h"
 
@@ -65,6 +66,8 @@ CVerticalEventChunk::CVerticalEventChunk(DWORD id) : CVeBaseChunk(MakeKind("vert
 CVerticalEventChunk::~CVerticalEventChunk()
 {
     SetDynamicInForce(nullptr);
+    while (!m_tempoSpans.empty())
+        RemoveTempoSpan(*m_tempoSpans.back());
     for (CVisitingVe* proxy : { m_pProxyAbove, m_pProxyBelow }) {
         if (proxy != nullptr)
             proxy->ForgetVisited();
@@ -78,6 +81,23 @@ CVerticalEventChunk::~CVerticalEventChunk()
     CChunk* arpeggio = m_pArpeggio;
     m_pArpeggio = nullptr;
     delete arpeggio;
+}
+
+void CVerticalEventChunk::AddTempoSpan(CTempoChunkData& span)
+{
+    if (std::find(m_tempoSpans.begin(), m_tempoSpans.end(), &span) != m_tempoSpans.end())
+        return;
+    m_tempoSpans.push_back(&span);
+    span.AddEvent(*this);
+}
+
+void CVerticalEventChunk::RemoveTempoSpan(CTempoChunkData& span)
+{
+    const auto found = std::find(m_tempoSpans.begin(), m_tempoSpans.end(), &span);
+    if (found == m_tempoSpans.end())
+        return;
+    m_tempoSpans.erase(found);
+    span.RemoveEvent(*this);
 }
 
 bool CVerticalEventChunk::IsVoiceFree(int slot) const

@@ -28,6 +28,7 @@ class CNoteChunk;
 class CNoteRecord;
 class CPoint;
 class CPasteAssociationsMap;
+class CTempoChunkData;
 class CVisitingVe;
 
 class CVerticalEventChunk final : public CVeBaseChunk {
@@ -40,8 +41,12 @@ public:
 
     // Four empty slots, no arpeggio, grace kind 0, no lyrics, no proxies.
     explicit CVerticalEventChunk(DWORD id);
-    // Deletes its voices and its arpeggio; its proxies forget it.
+    // Deletes its voices and its arpeggio; its proxies and its tempo spans
+    // forget it.
     ~CVerticalEventChunk() override;
+    // The tempo spans list the column by its address.
+    CVerticalEventChunk(const CVerticalEventChunk&) = delete;
+    CVerticalEventChunk& operator=(const CVerticalEventChunk&) = delete;
 
     // The chunk of a slot, or none (also outside 0..3).
     CChunk* GetVoiceChunk(int slot) const
@@ -133,6 +138,16 @@ public:
     // every relink of the staff's dynamics.
     CChunk* GetDynamicInForce() const { return m_pDynamic; }
     void SetDynamicInForce(CChunk* dynamic);
+
+    // The tempo spans (accelerando, decelerando, ritenuto) that cover the
+    // column, each once, as the spans registered themselves when they were
+    // last rebuilt. Adding a span tells it to list the column
+    // (CTempoChunkData::AddEvent); removing one tells it to forget the
+    // column. The moves of the column take the markers of the spans it
+    // begins or ends along (MoveTempoSpanEdges).
+    void AddTempoSpan(CTempoChunkData& span);
+    void RemoveTempoSpan(CTempoChunkData& span);
+    const std::vector<CTempoChunkData*>& GetTempoSpans() const { return m_tempoSpans; }
 
     // One syllable per verse, the first verse first.
     const std::vector<CLyricSyllable>& GetLyrics() const { return m_lyrics; }
@@ -286,9 +301,10 @@ public:
     // column's measure), each followed by the tempo spans' markers
     // (MoveTempoSpanEdges).
     void MoveSpanMarkers(COperationRecorder& recorder, int position);
-    // The markers of the tempo spans whose first (starts) or last covered
-    // column this is go to the position when they lie in its measure and
-    // the move takes them outwards or the span covers more columns.
+    // The markers of the tempo spans of the column (GetTempoSpans) whose
+    // first (starts) or last covered column this is go to the position when
+    // they lie in its measure and the move takes them outwards or the span
+    // covers more columns.
     void MoveTempoSpanEdges(COperationRecorder& recorder, int position, bool starts);
     // The same for the column's own position, the column staying.
     void ReanchorSpans(COperationRecorder& recorder);
@@ -475,6 +491,8 @@ private:
     BYTE m_graceKind = kNormal;
     std::vector<CLyricSyllable> m_lyrics;
     CChunk* m_pDynamic = nullptr;
+    // Not owned; each span lists the column in return.
+    std::vector<CTempoChunkData*> m_tempoSpans;
     int m_editedVerse = -1;
     CVisitingVe* m_pProxyAbove = nullptr;
     CVisitingVe* m_pProxyBelow = nullptr;

@@ -150,29 +150,16 @@ void CVerticalEventChunk::MoveTempoSpanEdges(COperationRecorder& recorder, int p
     CMeasure* measure = GetMeasure();
     if (measure == nullptr || measure->GetStaff() == nullptr)
         return;
-    // Only a tempo span with its marker in this measure can move: its
-    // markers are found among the measure's chunks, not by a walk over
-    // every span of the staff (which made each move cost the staff's span
-    // count, and loading a long score quadratic). The moves reorder the
-    // measure's chunks, so the spans are collected first.
-    std::vector<CTempoChunkData*> tempos;
-    for (CScoreObject* object : measure->GetChunks()) {
-        // Most chunks are no markers: the kind rules them out before any
-        // run-time type search (this runs twice for every event moved).
-        if (!CLongChunkEnd::IsMarkerKind(object->GetKind()))
-            continue;
-        const auto* marker = dynamic_cast<const CLongChunkEnd*>(object);
-        if (marker == nullptr || (starts ? !marker->IsStartMarker() : !marker->IsEndMarker()))
-            continue;
-        if (auto* tempo = dynamic_cast<CTempoChunkData*>(marker->GetSpanData()))
-            tempos.push_back(tempo);
-    }
-    for (const CTempoChunkData* tempo : tempos) {
-        const std::vector<CVerticalEventChunk*> covered = tempo->GetCoveredEvents();
-        if (covered.empty() || (starts ? covered.front() : covered.back()) != this)
-            continue;
+    // Only the spans that cover the column can have it for their first or
+    // last column. A moved marker rebuilds its span, which registers its
+    // columns anew: the list is read from a copy.
+    const std::vector<CTempoChunkData*> tempos = m_tempoSpans;
+    for (CTempoChunkData* tempo : tempos) {
         CLongChunkEnd* marker = starts ? tempo->GetStartMarker() : tempo->GetEndMarker();
         if (marker == nullptr || marker->GetMeasure() != measure)
+            continue;
+        const std::vector<CVerticalEventChunk*> covered = tempo->GetCoveredEvents();
+        if (covered.empty() || (starts ? covered.front() : covered.back()) != this)
             continue;
         // Alone, the column only pushes the marker outwards.
         const bool outwards = starts ? position < marker->GetPosition() : position > marker->GetPosition();

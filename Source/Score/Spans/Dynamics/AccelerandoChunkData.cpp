@@ -93,6 +93,7 @@ UINT CAccelerandoChunkData::GetDeleteStepName(int kind)
 void CAccelerandoChunkData::RebuildChunks()
 {
     RebuildMarkerPieces([this](DWORD id) -> CLongChunk* { return new CAccelerandoChunk(id, this); });
+    RegisterCoveredEvents();
     RefreshMidi();
     UpdateGeometry();
 }

@@ -11,6 +11,8 @@
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 
+#include <algorithm>
+
 namespace ov {
 
 namespace {
@@ -23,6 +25,7 @@ CTempoChunkData::CTempoChunkData(DWORD kind, DWORD id) : CLongChunkData(kind, id
 
 CTempoChunkData::~CTempoChunkData()
 {
+    ReleaseEvents();
     // The span has left its staff by now: the group goes to the model that
     // made it.
     CMidiSyncObject* group = UnlinkMidi();
@@ -53,6 +56,36 @@ bool CTempoChunkData::SetStartEndPercent(COperationRecorder& recorder, int start
         });
     recorder.End();
     return done;
+}
+
+void CTempoChunkData::AddEvent(CVerticalEventChunk& event)
+{
+    if (std::find(m_registered.begin(), m_registered.end(), &event) != m_registered.end())
+        return;
+    m_registered.push_back(&event);
+    event.AddTempoSpan(*this);
+}
+
+void CTempoChunkData::RemoveEvent(CVerticalEventChunk& event)
+{
+    const auto found = std::find(m_registered.begin(), m_registered.end(), &event);
+    if (found == m_registered.end())
+        return;
+    m_registered.erase(found);
+    event.RemoveTempoSpan(*this);
+}
+
+void CTempoChunkData::RegisterCoveredEvents()
+{
+    ReleaseEvents();
+    for (CVerticalEventChunk* event : GetCoveredEvents())
+        event->AddTempoSpan(*this);
+}
+
+void CTempoChunkData::ReleaseEvents()
+{
+    while (!m_registered.empty())
+        RemoveEvent(*m_registered.back());
 }
 
 std::vector<CVerticalEventChunk*> CTempoChunkData::GetCoveredEvents() const

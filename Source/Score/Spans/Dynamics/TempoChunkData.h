@@ -4,9 +4,14 @@
 // a staff (accelerando, decelerando, ritenuto; CAccelerandoChunkData). The
 // tempo runs from start percent to end percent of the tempo in force.
 //
-// The covered events (the vertical events between the markers) are not
-// kept: they are walked again from the markers whenever they are needed,
-// so that no event that has gone is ever met. The span's MIDI counterpart
+// The covered events (the vertical events between the markers) are walked
+// again from the markers whenever the span reads them, so that no event
+// that has left the staff is ever met. Each rebuild registers the span with
+// the events it covers then (RegisterCoveredEvents): the span and each such
+// event list each other (AddEvent, CVerticalEventChunk::AddTempoSpan), so
+// that a moved event finds the spans whose markers it takes along without
+// a search, and whichever of the two goes first is forgotten by the other.
+// The span's MIDI counterpart
 // is a CMidiAccelerando note group made by the MIDI model when the span's
 // staff has a score with one; the group holds the notes of the covered
 // events and writes a ramp of tempo events from GetStartTick to GetEndTick.
@@ -27,7 +32,7 @@ public:
 
     // Base pitch 0x8801000, percentages 100 and 100.
     CTempoChunkData(DWORD kind, DWORD id);
-    // The MIDI group is deleted.
+    // The registered events forget the span; the MIDI group is deleted.
     ~CTempoChunkData() override;
 
     int GetBasePitch() const override { return m_basePitch; }
@@ -48,6 +53,14 @@ public:
     std::vector<CVerticalEventChunk*> GetCoveredEvents() const;
     CVerticalEventChunk* GetFirstEvent() const;
     CVerticalEventChunk* GetLastEvent() const;
+    // The events registered as covered, in the order they registered; each
+    // is listed once and lists the span in return (AddTempoSpan).
+    void AddEvent(CVerticalEventChunk& event);
+    void RemoveEvent(CVerticalEventChunk& event);
+    const std::vector<CVerticalEventChunk*>& GetRegisteredEvents() const { return m_registered; }
+    // The registered events are released, then every covered event
+    // registers the span.
+    void RegisterCoveredEvents();
     // Playback ticks: 0 without covered events; the first event's start,
     // the last event's end (its start plus its longest voice).
     int GetStartTick() const;
@@ -76,10 +89,14 @@ protected:
 private:
     // Asks the group to recompute and the staff's track to refresh.
     void RefreshRamp();
+    // Every registered event forgets the span.
+    void ReleaseEvents();
 
     // The model that made the MIDI group; called only while the group is
     // linked (a model that goes unlinks its groups first).
     IMidiModel* m_pGroupModel = nullptr;
+    // Not owned; each event lists the span in return.
+    std::vector<CVerticalEventChunk*> m_registered;
     int m_basePitch = kDefaultBasePitch;
     int m_startPercent = 100;
     int m_endPercent = 100;

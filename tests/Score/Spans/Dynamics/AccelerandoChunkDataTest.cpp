@@ -1,5 +1,6 @@
 // Tempo spans: kinds with their words, percentages and commands, pieces over
-// the crossed measures, the MIDI ramp's inputs (covered notes, tick range,
+// the crossed measures, the span and its columns listing each other, the
+// MIDI ramp's inputs (covered notes, tick range,
 // percentages), recorded percentages, creation and deletion with undo,
 // paste with the carry, drawing numbers, boxes and the 'acc-' record.
 
@@ -118,6 +119,43 @@ TEST_F(AccelerandoChunkDataTest, TheSpanFollowsItsEdgeColumnsWhenTheyMove)
     ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
     ASSERT_EQ(history.Undo(), COperationHistory::EStepResult::Done);
     EXPECT_EQ(test::SavedScoreBytes(grid.score), before);
+}
+
+TEST_F(AccelerandoChunkDataTest, TheSpanAndTheColumnsItCoversListEachOther)
+{
+    CVerticalEventChunk* first = AddNote(0, 0x2000)->GetStem()->GetVerticalEvent();
+    CVerticalEventChunk* middle = AddNote(0, 0x4000)->GetStem()->GetVerticalEvent();
+    CVerticalEventChunk* last = AddNote(0, 0x6000)->GetStem()->GetVerticalEvent();
+    CVerticalEventChunk* after = AddNote(0, 0x7000)->GetStem()->GetVerticalEvent();
+    CAccelerandoChunkData* span = Span(0, 0x1FFF, 0, 0x6001, 3);
+    ASSERT_NE(span, nullptr);
+    const std::vector<CTempoChunkData*> listed{ span };
+    EXPECT_EQ(span->GetRegisteredEvents(), (std::vector<CVerticalEventChunk*>{ first, middle, last }));
+    for (const CVerticalEventChunk* event : { first, middle, last })
+        EXPECT_EQ(event->GetTempoSpans(), listed);
+    EXPECT_TRUE(after->GetTempoSpans().empty()) << "a column past the end marker";
+
+    // The column's moves take the markers of the spans it lists.
+    last->RemoveTempoSpan(*span);
+    EXPECT_EQ(span->GetRegisteredEvents(), (std::vector<CVerticalEventChunk*>{ first, middle }));
+    recorder.Begin(0);
+    last->MoveToPosition(recorder, 0x5000);
+    recorder.End();
+    EXPECT_EQ(span->GetEndMarker()->GetPosition(), 0x6001) << "a column that lists no span moves alone";
+    last->AddTempoSpan(*span);
+    EXPECT_EQ(span->GetRegisteredEvents(), (std::vector<CVerticalEventChunk*>{ first, middle, last }));
+    recorder.Begin(0);
+    last->MoveToPosition(recorder, 0x5800);
+    recorder.End();
+    EXPECT_EQ(span->GetEndMarker()->GetPosition(), 0x5801);
+    EXPECT_EQ(last->GetTempoSpans(), listed) << "the rebuilt span registered its columns again";
+
+    // Whichever goes first is forgotten by the other.
+    Measure(0)->RemoveChunk(*middle, true, nullptr);
+    EXPECT_EQ(span->GetRegisteredEvents(), (std::vector<CVerticalEventChunk*>{ first, last }));
+    EXPECT_TRUE(span->Delete(direct, 1));
+    EXPECT_TRUE(first->GetTempoSpans().empty());
+    EXPECT_TRUE(last->GetTempoSpans().empty());
 }
 
 TEST(AccelerandoChunkDataKindTest, KindsGiveTheirWordsPercentagesAndCommands)
