@@ -11,16 +11,26 @@
 // sounding pitch and onset within 1/32 of a quarter note, as the page
 // set's judging script does (CPlayedNoteMatcher): strictly, and with the
 // single shift in time that matches most (what one early fault, a padded
-// pickup, costs). The pages are for measuring and finding faults only.
+// pickup, costs). A second route measures what another program makes of
+// the score: it is exported as MusicXML as recognize-pages exports it, the
+// file read back with the program's MusicXML reader, and that score's
+// performance matched with the truth strictly (the *_xml counters). The
+// pages are for measuring and finding faults only. OV_OMR_PAGES may name
+// either set of pages (../shared/omr-pages or ../shared/omr-pages-2, whose
+// corpus files are in ../corpus/musicxml-3).
 //
 // Counters per score: pages, failed_pages (those the job could not
 // recognise, each named on standard error), truth, found, matched,
 // precision, recall, F1, F1_shift and shift (quarter notes) of the best
-// shift, seconds per page, and the slowest page's seconds (s_slowest_page:
+// shift, found_xml, matched_xml and F1_xml of the MusicXML route, seconds
+// per page, and the slowest page's seconds (s_slowest_page:
 // its own recognition with an even share of the score's merging and
 // finishing, which the goal of a page under 2 s on one core judges; run
 // the benchmark under taskset on one core for it); the "overall" row of
-// each engraver and kind sums the scores run, its slowest page of them all.
+// each engraver and kind sums the scores run, its slowest page of them all,
+// and a row per group of scores (chorales: bach_*; early: monteverdi_* and
+// trecento_*; quartets: haydn_*, mozart_k1* and beethoven_opus18*; others)
+// sums the scores of that group.
 //
 // Run by hand from the build folder (release build with benchmarks); the
 // whole set takes minutes, a filter runs a part of it:
@@ -28,15 +38,17 @@
 //   benchmarks/Recognition/WholeScoreAccuracyBenchmark --benchmark_filter=verovio/scanned/
 //   benchmarks/Recognition/WholeScoreAccuracyBenchmark --benchmark_filter=lilypond/clean/bach_bwv1.6/
 // With OV_ACCURACY_DIFF naming a folder, each score leaves there
-// "<engraver>-<kind>-<score>.mid", the recognised performance, and
+// "<engraver>-<kind>-<score>.mid", the recognised performance, its
+// MusicXML export "<engraver>-<kind>-<score>.xml" with the performance of
+// the score read back from it ("<engraver>-<kind>-<score>-xml.mid"), and
 // "<engraver>-<kind>-<score>.txt": its figures, then an "extra" line for
 // every recognised note that matches nothing (the page it was read on and
 // the middle of its head in that page's pixels, its onset in quarter notes,
 // pitch and length) and a "missed" line for every true note that no
 // recognised note matches. Where the corpus file the score was printed
 // from is found beside the page set ("../corpus/musicxml/NAME.xml" or
-// "../corpus/musicxml-2/NAME.xml"), it is read with the program's MusicXML
-// reader and the recognised score's clefs, keys and time signatures are
+// "../corpus/musicxml-2/NAME.xml" or "../corpus/musicxml-3/NAME.xml"), it
+// is read with the program's MusicXML reader and the recognised score's clefs, keys and time signatures are
 // judged against it per measure and staff (SignatureComparison.h): the
 // text file's "signs" line counts those read wrong and a "sign" line names
 // each; the counters clef_wrong, key_wrong and time_wrong count them too.
@@ -46,6 +58,7 @@
 #include "Recognition/PlayedNoteMatcher.h"
 #include "Recognition/PlayedNotes.h"
 
+#include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Instruments/MidiInstrument.h"
@@ -92,7 +105,23 @@ struct SScorePages {
 
     // "<engraver>-<kind>-<name>": how messages and kept files name it.
     QString Label() const { return QString::fromStdString(engraver + '-' + kind + '-') + name; }
+
+    // The group of scores the name's corpus prefix puts it in.
+    std::string Group() const
+    {
+        static const std::pair<const char*, const char*> kGroups[] = {
+            {"bach_", "chorales"},  {"monteverdi_", "early"},   {"trecento_", "early"},
+            {"haydn_", "quartets"}, {"mozart_k1", "quartets"}, {"beethoven_opus18", "quartets"},
+        };
+        for (const auto& [prefix, group] : kGroups) {
+            if (name.startsWith(QLatin1String(prefix)))
+                return group;
+        }
+        return "others";
+    }
 };
+
+const char* const kGroupNames[] = {"chorales", "early", "quartets", "others"};
 
 // The sums of the scores run of one engraver and kind.
 struct SOverall {
@@ -103,6 +132,8 @@ struct SOverall {
     int found = 0;
     int matched = 0;
     int matchedShifted = 0;
+    int foundXml = 0;
+    int matchedXml = 0;
     double seconds = 0.0;
     double slowest = 0.0;
     int clefsWrong = 0;
@@ -151,11 +182,42 @@ SReadPlace PlaceOf(const CMidiNote& note)
     return {};
 }
 
+// The recognised score exported as MusicXML to the path, the file read
+// back with the program's reader and that score's performance written to
+// the second path; false, with the reason, when a step fails.
+bool WriteMusicXmlRoute(CHeadlessScoreDocument& document, CScore& recognised, const QString& musicXml,
+                        const QString& performance, QString& error)
+{
+    const CString path(musicXml.toUtf8().constData());
+    if (recognised.GetPartCount() != 1) {
+        error = QStringLiteral("the recognised score has %1 parts, the MusicXML route reads one")
+                    .arg(recognised.GetPartCount());
+        return false;
+    }
+    if (ExportMusicXml(document, recognised, path) != ETaskResult::Succeeded) {
+        error = QStringLiteral("the MusicXML export failed");
+        return false;
+    }
+    CHeadlessScoreDocument readDocument;
+    CScore read;
+    read.SetDocument(&readDocument);
+    CString text;
+    if (!ImportMusicXml(read, readDocument, path, &text)) {
+        error = QStringLiteral("the MusicXML export cannot be read back: ") + text.ToQString();
+        return false;
+    }
+    return WriteScorePerformance(readDocument, read, performance, error);
+}
+
 // The pages recognised into one score, its performance written to the
-// path; the places of its notes and the pages that failed, each named on
-// standard error. False when no page was recognised or the performance
-// could not be written (the score then found no note).
-bool RecognisePages(const SScorePages& score, const CScore* file, const QString& performance, ReadPlaces& places,
+// path and, for the MusicXML route, its export and the performance of the
+// score read back from it to the other two paths; the places of its notes
+// and the pages that failed, each named on standard error. False when no
+// page was recognised or the performance could not be written (the score
+// then found no note); xmlWritten says whether the MusicXML route's
+// performance was written (its failure named on standard error).
+bool RecognisePages(const SScorePages& score, const CScore* file, const QString& performance,
+                    const QString& musicXml, const QString& xmlPerformance, bool& xmlWritten, ReadPlaces& places,
                     double& seconds, double& slowest, int& failed, test::SSignatureComparison& signs,
                     QString& error)
 {
@@ -185,6 +247,10 @@ bool RecognisePages(const SScorePages& score, const CScore* file, const QString&
     }
     if (file != nullptr)
         signs = test::CompareSignatures(*file, recognised);
+    QString xmlError;
+    xmlWritten = WriteMusicXmlRoute(document, recognised, musicXml, xmlPerformance, xmlError);
+    if (!xmlWritten)
+        std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), xmlError.toLocal8Bit().constData());
     return WriteScorePerformance(document, recognised, performance, error,
                                  [&places](const CMidiNote& note, LONG time) {
                                      places[{time, WrittenKey(note)}].push_back(PlaceOf(note));
@@ -261,11 +327,15 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     const bool keep = !diffFolder.isEmpty() && QDir().mkpath(diffFolder);
     QTemporaryDir scratch;
     const QString name = score.Label();
-    const QString performance = QDir(keep ? diffFolder : scratch.path()).filePath(name + QStringLiteral(".mid"));
+    const QDir kept(keep ? diffFolder : scratch.path());
+    const QString performance = kept.filePath(name + QStringLiteral(".mid"));
+    const QString musicXml = kept.filePath(name + QStringLiteral(".xml"));
+    const QString xmlPerformance = kept.filePath(name + QStringLiteral("-xml.mid"));
     CHeadlessScoreDocument fileDocument;
     CScore file;
     const bool fileRead = ReadCorpusFile(score, file, fileDocument);
     test::SPlayedNotes found;
+    test::SPlayedNotes foundXml;
     ReadPlaces places;
     double seconds = 0.0;
     double slowest = 0.0;
@@ -274,13 +344,19 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     for (auto _ : state) {
         places.clear();
         found = test::SPlayedNotes();
+        foundXml = test::SPlayedNotes();
         failed = 0;
         signs = test::SSignatureComparison();
-        if (!RecognisePages(score, fileRead ? &file : nullptr, performance, places, seconds, slowest, failed, signs,
-                            error)
+        bool xmlWritten = false;
+        if (!RecognisePages(score, fileRead ? &file : nullptr, performance, musicXml, xmlPerformance, xmlWritten,
+                            places, seconds, slowest, failed, signs, error)
             || !test::ReadPlayedNotes(performance, found, error)) {
             std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), error.toLocal8Bit().constData());
             found = test::SPlayedNotes();
+        }
+        if (xmlWritten && !test::ReadPlayedNotes(xmlPerformance, foundXml, error)) {
+            std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), error.toLocal8Bit().constData());
+            foundXml = test::SPlayedNotes();
         }
     }
     const test::CPlayedNoteMatcher matcher(truth, found);
@@ -290,6 +366,9 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     }
     const test::CPlayedNoteMatcher::SMatch strict = matcher.Strict();
     const test::CPlayedNoteMatcher::SMatch shifted = matcher.BestShift();
+    const test::CPlayedNoteMatcher xmlMatcher(truth, foundXml);
+    const test::CPlayedNoteMatcher::SMatch viaXml =
+        xmlMatcher.IsValid() ? xmlMatcher.Strict() : test::CPlayedNoteMatcher::SMatch();
     if (keep)
         KeepDiff(diffFolder, name, truth, found, strict, shifted, places, fileRead ? &signs : nullptr);
     const int pages = static_cast<int>(score.pages.size());
@@ -303,6 +382,9 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     state.counters["F1"] = strict.F1();
     state.counters["F1_shift"] = shifted.F1();
     state.counters["shift"] = shifted.shift;
+    state.counters["found_xml"] = static_cast<double>(foundXml.notes.size());
+    state.counters["matched_xml"] = viaXml.matched;
+    state.counters["F1_xml"] = F1(viaXml.matched, strict.truth, static_cast<int>(foundXml.notes.size()));
     state.counters["s_per_page"] = seconds / pages;
     state.counters["s_slowest_page"] = slowest;
     if (fileRead) {
@@ -310,19 +392,24 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
         state.counters["key_wrong"] = signs.keys;
         state.counters["time_wrong"] = signs.times;
     }
-    SOverall& overall = Overall()[score.engraver + '/' + score.kind];
-    ++overall.scores;
-    overall.pages += pages;
-    overall.failedPages += failed;
-    overall.truth += strict.truth;
-    overall.found += strict.found;
-    overall.matched += strict.matched;
-    overall.matchedShifted += shifted.matched;
-    overall.seconds += seconds;
-    overall.slowest = std::max(overall.slowest, slowest);
-    overall.clefsWrong += signs.clefs;
-    overall.keysWrong += signs.keys;
-    overall.timesWrong += signs.times;
+    const std::string folder = score.engraver + '/' + score.kind;
+    for (const std::string& key : {folder, folder + '/' + score.Group()}) {
+        SOverall& overall = Overall()[key];
+        ++overall.scores;
+        overall.pages += pages;
+        overall.failedPages += failed;
+        overall.truth += strict.truth;
+        overall.found += strict.found;
+        overall.matched += strict.matched;
+        overall.matchedShifted += shifted.matched;
+        overall.foundXml += static_cast<int>(foundXml.notes.size());
+        overall.matchedXml += viaXml.matched;
+        overall.seconds += seconds;
+        overall.slowest = std::max(overall.slowest, slowest);
+        overall.clefsWrong += signs.clefs;
+        overall.keysWrong += signs.keys;
+        overall.timesWrong += signs.times;
+    }
 }
 
 void BM_WholeScoreAccuracyOverall(benchmark::State& state, const std::string& key)
@@ -344,6 +431,9 @@ void BM_WholeScoreAccuracyOverall(benchmark::State& state, const std::string& ke
     state.counters["recall"] = overall.truth > 0 ? static_cast<double>(overall.matched) / overall.truth : 0.0;
     state.counters["F1"] = F1(overall.matched, overall.truth, overall.found);
     state.counters["F1_shift"] = F1(overall.matchedShifted, overall.truth, overall.found);
+    state.counters["found_xml"] = overall.foundXml;
+    state.counters["matched_xml"] = overall.matchedXml;
+    state.counters["F1_xml"] = F1(overall.matchedXml, overall.truth, overall.foundXml);
     state.counters["s_per_page"] = overall.seconds / overall.pages;
     state.counters["s_slowest_page"] = overall.slowest;
     state.counters["clef_wrong"] = overall.clefsWrong;
@@ -374,7 +464,7 @@ std::vector<SScorePages> FindScores(const QDir& root, const QString& engraver, c
     for (const auto& [name, numbered] : pages) {
         SScorePages score{engraver.toStdString(), kind, name, {},
                           root.filePath(QStringLiteral("truth/") + name + QStringLiteral(".mid")), QString()};
-        for (const char* corpus : {"../corpus/musicxml/", "../corpus/musicxml-2/"}) {
+        for (const char* corpus : {"../corpus/musicxml/", "../corpus/musicxml-2/", "../corpus/musicxml-3/"}) {
             const QString path = QDir::cleanPath(root.filePath(QLatin1String(corpus) + name + QStringLiteral(".xml")));
             if (score.musicXml.isEmpty() && QFileInfo::exists(path))
                 score.musicXml = path;
@@ -405,9 +495,18 @@ void RegisterWholeScoreBenchmarks()
                     ->Unit(benchmark::kSecond);
             }
             if (!scores.empty()) {
-                benchmark::RegisterBenchmark((group + "overall").c_str(), BM_WholeScoreAccuracyOverall,
-                                             engraver.toStdString() + '/' + kind)
+                const std::string key = engraver.toStdString() + '/' + kind;
+                benchmark::RegisterBenchmark((group + "overall").c_str(), BM_WholeScoreAccuracyOverall, key)
                     ->Iterations(1);
+                for (const char* name : kGroupNames) {
+                    const bool held = std::any_of(scores.begin(), scores.end(),
+                                                  [name](const SScorePages& score) { return score.Group() == name; });
+                    if (held) {
+                        benchmark::RegisterBenchmark((group + "group-" + name).c_str(), BM_WholeScoreAccuracyOverall,
+                                                     key + '/' + name)
+                            ->Iterations(1);
+                    }
+                }
                 any = true;
             }
         }

@@ -3,12 +3,15 @@
 // files as the program recognises them: what the score makes of them.
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
+#include "IO/MusicXML_Export/ExportedMeasureLengths.h"
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "MIDI/HeadlessMidiDocument.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "Recognition/NoteAccuracy.h"
 #include "Recognition/PageFileSupport.h"
+#include "Recognition/PlayedNoteMatcher.h"
+#include "Recognition/PlayedNotes.h"
 #include "Recognition/RecognitionEndToEnd.h"
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -28,6 +31,7 @@
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 #include "Settings/DefaultApplicationValues.h"
+#include "recognize-pages/ScorePerformance.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace ov {
@@ -257,6 +262,7 @@ TEST_F(RecognitionEndToEndTest, APickupStaysShortInTheScoreItsPerformanceAndItsM
     QTemporaryDir folder;
     const CString path(folder.filePath("pickup.xml").toUtf8().constData());
     ASSERT_EQ(ExportMusicXml(document, score, path), ETaskResult::Succeeded);
+    EXPECT_EQ(test::MeasuresLongerThanTheirTime(folder.filePath("pickup.xml")), std::vector<std::string>());
     CHeadlessScoreDocument readDocument;
     CScore read;
     read.SetDocument(&readDocument);
@@ -266,6 +272,46 @@ TEST_F(RecognitionEndToEndTest, APickupStaysShortInTheScoreItsPerformanceAndItsM
     ASSERT_GE(readGrid->GetSystemCount(), 2);
     EXPECT_FALSE(readGrid->GetSystem(0)->UsesLock()) << "the export writes the pickup short";
     EXPECT_EQ(readGrid->GetSystem(0)->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+}
+
+TEST_F(RecognitionEndToEndTest, TheMusicXmlOfARecognisedChoralePlaysAsItsPerformance)
+{
+    // A chorale's first page where one staff's bar can read longer than
+    // the others' (eighths read as quarters): the performance plays such a
+    // bar as the time signature gives. The export must write what it plays,
+    // or any reader lengthens the bar in every part and plays every later
+    // note late: no measure of the file is longer than its time, and the
+    // file read back plays the performance's notes at the same times.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-bwv289-1.tif") }, score));
+    QTemporaryDir folder;
+    const QString xml = folder.filePath("chorale.xml");
+    ASSERT_EQ(ExportMusicXml(document, score, CString(xml.toUtf8().constData())), ETaskResult::Succeeded);
+    EXPECT_EQ(test::MeasuresLongerThanTheirTime(xml), std::vector<std::string>());
+
+    CHeadlessScoreDocument readDocument;
+    CScore read;
+    read.SetDocument(&readDocument);
+    ASSERT_TRUE(ImportMusicXml(read, readDocument, CString(xml.toUtf8().constData())));
+    QString error;
+    const QString played = folder.filePath("played.mid");
+    const QString playedFromXml = folder.filePath("played-xml.mid");
+    ASSERT_TRUE(WriteScorePerformance(document, score, played, error)) << error.toStdString();
+    ASSERT_TRUE(WriteScorePerformance(readDocument, read, playedFromXml, error)) << error.toStdString();
+    test::SPlayedNotes performance;
+    test::SPlayedNotes fromXml;
+    ASSERT_TRUE(test::ReadPlayedNotes(played, performance, error)) << error.toStdString();
+    ASSERT_TRUE(test::ReadPlayedNotes(playedFromXml, fromXml, error)) << error.toStdString();
+    const test::CPlayedNoteMatcher matcher(performance, fromXml);
+    ASSERT_TRUE(matcher.IsValid());
+    const test::CPlayedNoteMatcher::SMatch match = matcher.Strict();
+    EXPECT_GT(match.truth, 100);
+    EXPECT_EQ(match.matched, match.truth);
+    EXPECT_EQ(match.found, match.truth);
 }
 
 TEST_F(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)

@@ -119,13 +119,18 @@ private:
 
     // The running state of one staff of one measure element: the position
     // (divisions from the measure's start) at which the next element is
-    // written and the end each voice slot has reached.
+    // written and the end each voice slot has reached. In a column that
+    // keeps to its time signature, what runs past the measure's end is cut
+    // there, as the performance plays it: room is what is left of the
+    // measure from the event being written.
     struct TStaffWalk
     {
         const TExportPart* part = nullptr;
         const CMeasure* measure = nullptr;
         int staffIndex = 0;
         int measureLength = 0;
+        bool cut = false;
+        int room = 0;
         int position = 0;
         std::array<int, 4> voicePositions{};
     };
@@ -134,18 +139,23 @@ private:
     void WriteMeasure(const TExportPart& exportPart, int column);
     // Walks the staff's measure; leaves the walk's position where its last
     // element ended.
-    void WriteStaffContent(const TExportPart& exportPart, int staffIndex, int column, int measureLength);
+    void WriteStaffContent(const TExportPart& exportPart, int staffIndex, int column, int measureLength, bool cut);
     void WriteBackupForward(int difference);
 
     // --- Notes (MusicXmlExporterNotes.cpp) ---
     // staffIndex is -1 ("none") in a part of one staff.
     void WriteVerticalEvent(const CVerticalEventChunk& event);
+    // An event the walk cuts off, past the measure's end: it is walked into
+    // a writer whose text is dropped, so that the ties, slurs, tuplets and
+    // syllables it ends or starts keep their numbers and state.
+    void SkipVerticalEvent(const CVerticalEventChunk& event);
     void WriteStemNotes(const CStemChunk& stem, int staffIndex, int staffCount, bool firstVoice);
     void WriteTabNotes(const CTabulatureStemChunk& stem, int staffIndex, bool firstVoice);
     void WriteRestNote(const CRestChunk& rest, int staffIndex, bool firstVoice);
     // How long the chunk plays in the measure being written, in divisions:
     // its value, but a breve, whole or half rest at most one measure of
-    // the time signature, as the score's timing plays it.
+    // the time signature, as the score's timing plays it, and in a walk
+    // that cuts, at most the room left.
     int PlayedLength(const CDurationChunk& chunk) const;
     // The one whole rest of a measure, written as a measure rest as long as
     // the walk's measure.

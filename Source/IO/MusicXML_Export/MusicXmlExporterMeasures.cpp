@@ -80,6 +80,11 @@ void CMusicXmlExporter::WriteMeasure(const TExportPart& exportPart, int column)
     const int count = std::max(1, system->GetMultiRest());
     // Checked against 32 bits when the divisions were chosen.
     const int length = static_cast<int>(MeasureLength(m_divisions, *system));
+    // A column played as its signature gives ends there in every staff: a
+    // staff read too long would otherwise lengthen the measure in any other
+    // reader and make every later note late. One played as written is as
+    // long as its longest staff, which MeasureLength gives.
+    const bool cut = system->UsesLock();
     for (int i = 0; i < count; ++i) {
         m_pWriter->StartElement("measure", false, true);
         m_pWriter->AddAttribute("number", system->GetBarNumber() + i);
@@ -100,7 +105,7 @@ void CMusicXmlExporter::WriteMeasure(const TExportPart& exportPart, int column)
         int position = 0;
         for (size_t j = 0; j < exportPart.staves.size(); ++j) {
             WriteBackupForward(-position);
-            WriteStaffContent(exportPart, static_cast<int>(j), column, length);
+            WriteStaffContent(exportPart, static_cast<int>(j), column, length, cut);
             position = m_walk.position;
         }
         WriteBackupForward(length - position);
@@ -129,7 +134,8 @@ void CMusicXmlExporter::WriteMeasure(const TExportPart& exportPart, int column)
     }
 }
 
-void CMusicXmlExporter::WriteStaffContent(const TExportPart& exportPart, int staffIndex, int column, int measureLength)
+void CMusicXmlExporter::WriteStaffContent(const TExportPart& exportPart, int staffIndex, int column, int measureLength,
+                                          bool cut)
 {
     const CMeasure* measure = exportPart.staves[static_cast<size_t>(staffIndex)]->GetMeasure(column);
     m_walk = TStaffWalk();
@@ -137,6 +143,8 @@ void CMusicXmlExporter::WriteStaffContent(const TExportPart& exportPart, int sta
     m_walk.measure = measure;
     m_walk.staffIndex = staffIndex;
     m_walk.measureLength = measureLength;
+    m_walk.cut = cut;
+    m_walk.room = measureLength;
     if (measure == nullptr)
         return;
     const int staffNumber = staffIndex + 1;

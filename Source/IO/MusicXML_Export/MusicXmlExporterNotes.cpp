@@ -21,6 +21,8 @@
 #include "Score/Systems/System.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace ov {
 
@@ -67,6 +69,13 @@ void CMusicXmlExporter::WriteVerticalEvent(const CVerticalEventChunk& event)
             ++occupied;
         }
     }
+    // Grace notes take no time: those closing the measure (a trill's end)
+    // stand at its end and sound.
+    if (m_walk.cut && (start > m_walk.measureLength || (start == m_walk.measureLength && !grace))) {
+        SkipVerticalEvent(event);
+        return;
+    }
+    m_walk.room = m_walk.measureLength - start;
     WriteBackupForward(start - m_walk.position);
     m_walk.position = start;
 
@@ -107,6 +116,16 @@ void CMusicXmlExporter::WriteVerticalEvent(const CVerticalEventChunk& event)
         WriteBackupForward(earliest - m_walk.position);
         m_walk.position = earliest;
     }
+}
+
+void CMusicXmlExporter::SkipVerticalEvent(const CVerticalEventChunk& event)
+{
+    std::unique_ptr<COVXmlWriter> writer = std::exchange(m_pWriter, std::make_unique<COVXmlWriter>());
+    const TStaffWalk walk = m_walk;
+    m_walk.cut = false;
+    WriteVerticalEvent(event);
+    m_walk = walk;
+    m_pWriter = std::move(writer);
 }
 
 void CMusicXmlExporter::WriteStemNotes(const CStemChunk& stem, int staffIndex, int staffCount, bool firstVoice)
@@ -250,11 +269,13 @@ int CMusicXmlExporter::PlayedLength(const CDurationChunk& chunk) const
                           && chunk.GetDurationCode() <= kLongestLimitedRestCode;
     const CSystem* system = m_walk.measure != nullptr ? m_walk.measure->GetSystem() : nullptr;
     const auto* time = system != nullptr ? dynamic_cast<const CTimeSignatureChunk*>(system->GetTimeSignature()) : nullptr;
-    if (!longRest || time == nullptr)
-        return length;
-    const long long measure =
-        static_cast<long long>(m_divisions) * time->GetMeasureTicks() / CDurationChunk::kQuarterTicks;
-    return static_cast<int>(std::min<long long>(length, measure));
+    int played = length;
+    if (longRest && time != nullptr) {
+        const long long measure =
+            static_cast<long long>(m_divisions) * time->GetMeasureTicks() / CDurationChunk::kQuarterTicks;
+        played = static_cast<int>(std::min<long long>(length, measure));
+    }
+    return m_walk.cut ? std::min(played, m_walk.room) : played;
 }
 
 void CMusicXmlExporter::WriteMeasureRest(const CVerticalEventChunk& event)
