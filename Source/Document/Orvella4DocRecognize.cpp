@@ -8,11 +8,14 @@
 #include "Document/Orvella4Doc.h"
 
 #include "ApplicationProperties.h"
+#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
+#include "Recognition/RecogThread.h"
+#include "Recognition/RecognitionLogging.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionPipeline.h"
 #include "Score/Score.h"
@@ -112,7 +115,12 @@ bool COrvella4Doc::PreparePages(CRecogList& list, IProgress* progress)
         progress->PushRange(list.Count());
     }
     for (CRecogItem* item = list.GetFirst(); item != nullptr; item = list.GetNext()) {
-        if (!item->IsHeader() && item->LoadPage(true)) {
+        if (!item->IsHeader() && !item->LoadPage(true)) {
+            // The run passes the page over; the log says which and why.
+            qCWarning(lcRecognition).noquote()
+                << PageProgressText(item->GetFileName(), item->GetPage()).ToQString() + QStringLiteral(": ")
+                       + PageFileFaultOr(QStringLiteral("it cannot be loaded"));
+        } else if (!item->IsHeader()) {
             // The image library keeps the resolution as whole dots per inch.
             const ImageRecord* page = item->GetLoadedPage();
             const int xDpi = GetImageXDpi(page);

@@ -21,6 +21,7 @@
 #include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "ModalShowWatch.h"
+#include "ScopedLogCapture.h"
 #include "Recognition/FakeRecognitionPipeline.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/ocr/TextOcr.h"
@@ -36,6 +37,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QFile>
+#include <QtGui/QImage>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -354,6 +356,23 @@ TEST_F(RecognizeIntoDocumentTest, OnlyPagesOf200To1200DotsPerInchCountForTheLarg
         EXPECT_DOUBLE_EQ(list.GetLargestWidth(), c.counts ? 2.0 : 0.0);
         EXPECT_DOUBLE_EQ(list.GetLargestHeight(), c.counts ? 3.0 : 0.0);
     }
+}
+
+TEST_F(RecognizeIntoDocumentTest, APageThatCannotBeLoadedIsLoggedWithItsReason)
+{
+    // Qt writes a picture of few colours as a 4-bit bitmap.
+    QImage fewColours(64, 32, QImage::Format_Indexed8);
+    fewColours.setColorTable({ qRgb(255, 255, 255), qRgb(0, 0, 0) });
+    fewColours.fill(0);
+    const QString path = PathOf("four.bmp");
+    ASSERT_TRUE(fewColours.save(path, "BMP"));
+    CRecogList list;
+    list.AddTail(std::make_unique<CRecogItem>(CString(path), 1));
+    const test::ScopedLogCapture log;
+    ASSERT_TRUE(COrvella4Doc::PreparePages(list, nullptr));
+    EXPECT_TRUE(log.Messages().contains(
+        QStringLiteral("four.bmp, p. 1: page 1 is not black and white, grey or colour (4 bits a pixel)")))
+        << log.Messages().join('\n').toStdString();
 }
 
 TEST_F(RecognizeIntoDocumentTest, ACancelledDialogLeavesNoWindowAndNoRequest)

@@ -1,7 +1,6 @@
 #include "Recognition/builder/RecognitionJob.h"
 
 #include "ImageEditor/Files/HeldImage.h"
-#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/RecogItem.h"
 #include "Recognition/RecogList.h"
@@ -97,13 +96,8 @@ bool CRecognitionJob::PreparePage(CRecogPage& record, CRecogWorkerState& state)
     CRecogItem* item = record.item;
     if (item == nullptr)
         return false;
-    if (!item->IsHeader() && !item->LoadPage(true)) {
-        // The user is told that the page failed; the log says why.
-        qCWarning(lcRecognition).noquote()
-            << PageProgressText(item->GetFileName(), item->GetPage()).ToQString() + QStringLiteral(": ")
-                   + PageFileFaultOr(QStringLiteral("it cannot be loaded"));
+    if (!item->IsHeader() && !item->LoadPage(true))
         return false;
-    }
     ImageRecord** grey = item->GetGreyHolder().GetPageAddress();
     ImageRecord** bilevel = item->GetBilevelHolder().GetPageAddress();
     if (grey == nullptr || *grey == nullptr || bilevel == nullptr || *bilevel == nullptr)

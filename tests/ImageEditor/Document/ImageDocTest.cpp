@@ -8,6 +8,7 @@
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
 #include "Resources/Properties/PropertiesOwner.h"
+#include "ScopedLogCapture.h"
 #include "UnprivilegedScope.h"
 
 #include <QDir>
@@ -195,26 +196,40 @@ TEST_F(ImageDocTest, OpeningKeepsWhatItCanAndRefusesTheRest)
     const ImageRecord* otherPage = other->GetCurrentPage();
     const QString bilevelOrGrey =
         QStringLiteral("Cannot open image. Note, that only black & white or greyscale images can be opened.");
+    // A refusal whose text is fixed logs the file and why.
     struct Case {
         const char* name;
         int pages;
         int bits;
         const char* message;
+        const char* reason;
     } cases[] = {
-        { "many.tif", 128, 1, "This file holds 130 pages. Orvella opens the first 128 of them; save them under "
-                              "another name to keep the file whole." },
-        { "deep-tail.tif", 128, 1, "This file holds 129 pages. Orvella opens the first 128 of them; save them "
-                                   "under another name to keep the file whole." },
-        { "rgb.tif", 1, 8, "" },
-        { "deep.tif", 0, 0, "bilevel-or-grey" },
-        { "palette.tif", 1, 8, "" },
-        { "missing.tif", 0, 0, "File was not found" },
-        { "bomb.tif", 0, 0, "Cannot open image. A page of this file is larger than Orvella can hold." },
-        { "rle.bmp", 0, 0, "Cannot open image. Orvella does not support compressed bitmap files." },
+        { "many.tif", 128, 1,
+          "This file holds 130 pages. Orvella opens the first 128 of them; save them under another name to keep "
+          "the file whole.",
+          "" },
+        { "deep-tail.tif", 128, 1,
+          "This file holds 129 pages. Orvella opens the first 128 of them; save them under another name to keep "
+          "the file whole.",
+          "" },
+        { "rgb.tif", 1, 8, "", "" },
+        { "deep.tif", 0, 0, "bilevel-or-grey",
+          "page 1 is not black and white, grey or colour as this program reads them (16 bits in 1 samples a pixel)" },
+        { "palette.tif", 1, 8, "", "" },
+        { "missing.tif", 0, 0, "File was not found", "" },
+        { "bomb.tif", 0, 0, "Cannot open image. A page of this file is larger than Orvella can hold.",
+          "it is too large: page 1 is 40000 x 40000 pixels" },
+        { "rle.bmp", 0, 0, "Cannot open image. Orvella does not support compressed bitmap files.",
+          "it is a compressed bitmap" },
     };
     for (const Case& c : cases) {
         QString message;
+        const test::ScopedLogCapture log;
         const std::unique_ptr<CImageDoc> document = Open(Path(c.name), &message);
+        if (*c.reason != '\0') {
+            EXPECT_TRUE(log.Messages().contains(Path(c.name) + QStringLiteral(": ") + QLatin1String(c.reason)))
+                << c.name << ": " << log.Messages().join('\n').toStdString();
+        }
         const QString expected =
             QLatin1String(c.message) == QLatin1String("bilevel-or-grey") ? bilevelOrGrey : QLatin1String(c.message);
         EXPECT_EQ(message, expected) << c.name;

@@ -7,6 +7,7 @@
 #include "MIDI/NativeSounds/Vst/VstEffect.h"
 #include "MIDI/NativeSounds/Vst/VstPluginImpl.h"
 #include "MIDI/NativeSounds/Vst/VstTestSupport.h"
+#include "ScopedLogCapture.h"
 
 #include <QtCore/QStringList>
 
@@ -17,28 +18,9 @@
 namespace ov {
 namespace {
 
+using test::ScopedLogCapture;
 using test::VstPluginProbe;
 using test::VstPluginPath;
-
-// Collects the messages logged while alive.
-class ScopedLogCapture {
-public:
-    ScopedLogCapture() { m_previous = qInstallMessageHandler(&ScopedLogCapture::Handle); Messages().clear(); }
-    ~ScopedLogCapture() { qInstallMessageHandler(m_previous); }
-    ScopedLogCapture(const ScopedLogCapture&) = delete;
-    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
-
-    static QStringList& Messages()
-    {
-        static QStringList messages;
-        return messages;
-    }
-
-private:
-    static void Handle(QtMsgType, const QMessageLogContext&, const QString& message) { Messages() << message; }
-
-    QtMessageHandler m_previous = nullptr;
-};
 
 std::string Record(const char* name, const char* variant, int flags)
 {
