@@ -277,7 +277,7 @@ int ReadTiffPage(STiffHandle* handle, ImageRecord* record)
     if (kind < 0 || TIFFIsTiled(tiff) || (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
         || (separate && bits != 8)) {
         NotePageFileFault(QStringLiteral("page %1 is not black and white, grey or colour as this program reads them "
-                                         "(%2 bits in %3 samples a pixel%4)")
+                                         "(%2-bit samples, %3 a pixel%4)")
                               .arg(PageNumber(tiff))
                               .arg(bits)
                               .arg(samples)

@@ -214,7 +214,7 @@ TEST_F(ImageDocTest, OpeningKeepsWhatItCanAndRefusesTheRest)
           "" },
         { "rgb.tif", 1, 8, "", "" },
         { "deep.tif", 0, 0, "bilevel-or-grey",
-          "page 1 is not black and white, grey or colour as this program reads them (16 bits in 1 samples a pixel)" },
+          "page 1 is not black and white, grey or colour as this program reads them (16-bit samples, 1 a pixel)" },
         { "palette.tif", 1, 8, "", "" },
         { "missing.tif", 0, 0, "File was not found", "" },
         { "bomb.tif", 0, 0, "Cannot open image. A page of this file is larger than Orvella can hold.",
