@@ -178,13 +178,27 @@ void CMeasure::TimeGraceGroup(CVerticalEventChunk* grace)
     std::vector<CVerticalEventChunk*> group = lead->GetBeamColumns();
     if (group.empty())
         group.push_back(grace);
-    const long long length = grace->GetMaxTicks(false);
+    const long long written = grace->GetMaxTicks(false);
+    const long long count = static_cast<long long>(group.size());
+    // A group as long as its note or longer would leave the note no time
+    // to sound (or end it before it starts): it takes half of the note's
+    // shortest voice instead, each grace note sounding its share.
+    long long shortest = LLONG_MAX;
+    for (int slot = 0; slot < kTimingVoices; ++slot) {
+        if (const CChunk* voice = next->GetVoiceChunk(slot))
+            shortest = std::min(shortest, static_cast<long long>(voice->GetDurationTicks(true)));
+    }
+    const long long length = written * count >= shortest ? shortest / 2 / count : written;
     long long time = next->GetTimeOffset();
     for (CVerticalEventChunk* column : group) {
         column->SetTimeOffset(TimeOffsetOf(time));
         time += length;
+        for (int slot = 0; length < written && slot < kTimingVoices; ++slot) {
+            if (CChunk* voice = column->GetVoiceChunk(slot))
+                voice->SetGraceBorrow(TimeOffsetOf(std::max(0LL, voice->GetDurationTicks(true) - length)));
+        }
     }
-    const int taken = TimeOffsetOf(length * static_cast<long long>(group.size()));
+    const int taken = TimeOffsetOf(length * count);
     next->SetTimeOffset(TimeOffsetOf(static_cast<long long>(next->GetTimeOffset()) + taken));
     next->SetGraceBorrow(TimeOffsetOf(static_cast<long long>(next->GetGraceBorrow()) + taken));
 }
