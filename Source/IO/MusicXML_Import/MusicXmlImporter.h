@@ -177,6 +177,9 @@ private:
     // Whether a rest of this many divisions fills a measure of the time in
     // force that a whole rest stands for.
     bool FillsMeasureRest(qint64 duration) const;
+    // The divisions of one measure of the time in force (4/4 without a
+    // time element), rounded down.
+    qint64 SignatureDivisions() const;
     // Rests of the values one after the other from running position d in
     // the voice slot (the first free one where it is taken), each in the
     // tuplet its value asks for; the values are written under the

@@ -424,7 +424,7 @@ bool CMusicXmlImporter::ReadForward(const COVXmlElement& forward, int p, int m, 
                              : -1;
         if (measure != nullptr)
             InsertRests(*measure, d, slot >= 0 ? slot : static_cast<int>(voice % CStaff::kVoiceCount),
-                        RestValues(duration, m_divisions), TXmlTimeModification());
+                        RestValues(duration, m_divisions, 1, 1, SignatureDivisions()), TXmlTimeModification());
     }
     d = std::min<qint64>(d + duration, kXmlNumberLimit);
     return true;

@@ -89,6 +89,13 @@ bool CMusicXmlImporter::FillsMeasureRest(qint64 duration) const
     return beats <= beatType && duration * beatType == m_divisions * beats * 4;
 }
 
+qint64 CMusicXmlImporter::SignatureDivisions() const
+{
+    const qint64 beats = m_beatType > 0 ? m_beats : 4;
+    const qint64 beatType = m_beatType > 0 ? m_beatType : 4;
+    return m_divisions * beats * 4 / beatType;
+}
+
 void CMusicXmlImporter::ReadPitch(const COVXmlElement& pitch, int& step, int& octave, double& alter)
 {
     static const char* const kSteps[] = { "C", "D", "E", "F", "G", "A", "B" };
@@ -249,7 +256,8 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         if (!rest) {
             written = ExactNoteValue(duration, m_divisions, modification.actual, modification.normal);
         } else {
-            restValues = RestValues(duration, m_divisions, modification.actual, modification.normal);
+            restValues =
+                RestValues(duration, m_divisions, modification.actual, modification.normal, SignatureDivisions());
             if (restValues.empty())
                 DurationToType(duration, m_divisions, written.code, written.dots);
             else

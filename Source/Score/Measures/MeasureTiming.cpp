@@ -161,7 +161,7 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
 
 void CMeasure::TimeGraceGroup(CVerticalEventChunk* grace)
 {
-    // Without a grace column (or one without voice 0) the group is empty.
+    // Without a grace column (or one without voices) the group is empty.
     const auto it = std::find(m_chunks.begin(), m_chunks.end(), grace);
     if (grace == nullptr || it == m_chunks.end())
         return;
@@ -172,7 +172,12 @@ void CMeasure::TimeGraceGroup(CVerticalEventChunk* grace)
     if (main == m_chunks.end())
         return;
     CVerticalEventChunk* next = AsVerticalEvent(*main);
-    const CChunk* lead = grace->GetVoiceChunk(0);
+    // The group leads with the grace column's first voice: a grace note of
+    // a lower voice of the staff sounds before its note as well, not at the
+    // measure's start.
+    const CChunk* lead = nullptr;
+    for (int slot = 0; slot < kTimingVoices && lead == nullptr; ++slot)
+        lead = grace->GetVoiceChunk(slot);
     if (next->GetGraceBorrow() != 0 || lead == nullptr)
         return;
     std::vector<CVerticalEventChunk*> group = lead->GetBeamColumns();

@@ -1,15 +1,19 @@
-// Every note of every file of both corpus folders is imported on its staff,
-// at its written pitch, onset and length, as an independent reading of the
-// same file (MusicXmlReferenceReading.h) finds it, which leaves out what the
-// import leaves out and is listed here by name with the reason; so are the
-// notes of small hand-written files that each hold one case: a pickup, a
-// triplet without tuplet elements, two voices with backup, repeats with
-// endings, and measures where corpus files first went wrong (a pickup
-// opening with forwards among them). The file the export writes reads the
-// same, with its repeat barlines where they were, and imports again to the
-// same notes; the MIDI model built from the imported score has every note
-// at its notated time and length, sounds it at its time, sounds each grace
-// note next to the note it leads and no note twice. Prints per file how many notes match.
+// Every note of every file of the three corpus folders is imported on its
+// staff, at its written pitch, onset and length, as an independent reading
+// of the same file (MusicXmlReferenceReading.h) finds it, which leaves out
+// what the import leaves out and is listed here by name with the reason,
+// and every column is as long as the file's measure; so are the notes of
+// small hand-written files that each hold one case: a pickup, a triplet
+// without tuplet elements, two voices with backup, repeats with endings, a
+// voice and a chord across a piano's staves, and measures where files
+// first went wrong (a pickup opening with forwards among them). The file
+// the export writes reads the same, with its repeat barlines where they
+// were, and imports again to the same notes and measures; the MIDI model
+// built from the imported score has every note at its notated time and
+// length, sounds it at its time, sounds each grace note next to the note
+// it leads and no note twice; the performance file is written and strikes
+// each note once for every pass the play order gives its column. Prints
+// per file how many notes match.
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
@@ -39,6 +43,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -170,6 +175,34 @@ std::vector<TReferenceNote> MidiNotes(const CMidi& model, bool notated)
     return notes;
 }
 
+// The score's columns against the file's measures: each column as long as
+// the file's measure of its ordinal, and no staff's measure reaching past
+// its column. The text names the first faults.
+std::string MeasureLengthFaults(const CScore& score, const TReferenceScore& reference)
+{
+    const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+    std::string faults;
+    if (grid->GetSystemCount() != static_cast<int>(reference.measureLengths.size()))
+        faults += "\n  " + std::to_string(grid->GetSystemCount()) + " columns for "
+                  + std::to_string(reference.measureLengths.size()) + " measures";
+    for (int column = 0; column < grid->GetSystemCount() && faults.size() < 600; ++column) {
+        const int ticks = ColumnTicks(*grid->GetSystem(column));
+        const double length = column < static_cast<int>(reference.measureLengths.size())
+                                  ? reference.measureLengths[static_cast<std::size_t>(column)]
+                                  : 0.0;
+        if (std::fabs(ticks / kUnitsPerQuarter - length) > 1.0 / 256)
+            faults += "\n  measure " + std::to_string(column + 1) + " lasts " + std::to_string(ticks / kUnitsPerQuarter)
+                      + " quarters, the file's " + std::to_string(length);
+        for (int row = 0; row < grid->GetStaffCount(); ++row) {
+            const CMeasure* measure = grid->GetStaff(row)->GetMeasure(column);
+            if (measure != nullptr && measure->GetFilledDuration() > ticks + 4)
+                faults += "\n  measure " + std::to_string(column + 1) + " of staff " + std::to_string(row + 1)
+                          + " reaches " + std::to_string(measure->GetFilledDuration() / kUnitsPerQuarter) + " quarters";
+        }
+    }
+    return faults;
+}
+
 // The grace notes of a list, or the others.
 std::vector<TReferenceNote> OfKind(const std::vector<TReferenceNote>& notes, bool grace)
 {
@@ -187,14 +220,25 @@ struct THeardNotes {
     std::map<const CMidiNote*, std::vector<LONG>> times;
 };
 
-THeardNotes WritePerformance(CMidi& model, const QString& path)
-{
+// A score's MIDI model and the note-ons its performance file got.
+struct TPerformance {
+    TPerformance() { document.model = &model; }
+    FakeMidiDocument document;
+    CMidi model{ &document };
     THeardNotes heard;
-    CMidiFileWriter writer(model);
+};
+
+// Links the score to a new model and writes its performance to the path.
+std::unique_ptr<TPerformance> Perform(CScore& score, const QString& path)
+{
+    auto performance = std::make_unique<TPerformance>();
+    score.LinkMidi(performance->model, true);
+    THeardNotes& heard = performance->heard;
+    CMidiFileWriter writer(performance->model);
     writer.SetNoteObserver([&heard](const CMidiNote& note, LONG time) { heard.times[&note].push_back(time); });
     heard.written = writer.Write(CMidiFileWriter::kModePerformance, CString(path));
     heard.error = writer.GetErrorText().ToStdString();
-    return heard;
+    return performance;
 }
 
 // Every note of the model that stands for a head is heard once for every
@@ -311,6 +355,8 @@ TEST_P(MusicXmlNoteByNoteFileTest, EveryNoteIsImportedAtItsTime)
     const TNoteMatch match = ImportAndMatch(file);
     EXPECT_EQ(match.matched, match.expected) << MissingText(match);
     EXPECT_EQ(match.found, match.expected);
+    const std::string lengths = MeasureLengthFaults(Score(), ReadReferenceScore(file));
+    EXPECT_TRUE(lengths.empty()) << lengths;
     for (const auto& left : ReadReferenceScore(file).leftOut) {
         const auto reason = kLeftOut.find(left.first);
         ASSERT_NE(reason, kLeftOut.end()) << left.first.toStdString() << " is left out without a reason";
@@ -598,6 +644,8 @@ TEST_F(MusicXmlNoteByNoteTest, HandWrittenMeasuresKeepEveryNoteAtItsTime)
             EXPECT_EQ(played.matched, played.expected) << "in the performance" << MissingText(played);
             EXPECT_EQ(played.found, played.expected) << "in the performance";
         }
+        const std::string lengths = MeasureLengthFaults(Score(), original);
+        EXPECT_TRUE(lengths.empty()) << lengths;
 
         const QString exported = m_folder.filePath(QStringLiteral("exported.xml"));
         PrepareMusicXmlExport(Score());
@@ -669,11 +717,13 @@ TEST_P(MusicXmlNoteByNoteFileTest, TheExportedFileReadsTheSame)
     for (std::size_t m = 0; m < original.measureLengths.size(); ++m)
         EXPECT_NEAR(written.measureLengths[m], original.measureLengths[m], 1.0 / 256) << "measure " << m + 1;
 
-    // Imported again, it gives the same notes and tuplets.
+    // Imported again, it gives the same notes, tuplets and measures.
     const TNoteMatch again = ImportAndMatch(exported);
     EXPECT_EQ(again.matched, again.expected) << "imported again" << MissingText(again);
     EXPECT_EQ(again.found, original.notes.size());
     EXPECT_EQ(ScoreTuplets(Score()), tuplets);
+    const std::string lengths = MeasureLengthFaults(Score(), original);
+    EXPECT_TRUE(lengths.empty()) << "imported again" << lengths;
 }
 
 // Grace notes the timing leaves without a time of their own sound next to
@@ -725,14 +775,11 @@ TEST_F(MusicXmlNoteByNoteTest, AnAppoggiaturaAsLongAsItsNoteSoundsBeforeIt)
                      + "<note>" + pitch("G", 4) + "<duration>2</duration><voice>1</voice><type>16th</type></note>"
                      + "<note>" + pitch("C", 5) + "<duration>2</duration><voice>1</voice><type>16th</type></note>"
                      + "<note><rest/><duration>28</duration><voice>1</voice></note>" });
-    FakeMidiDocument midiDocument;
-    CMidi model(&midiDocument);
-    midiDocument.model = &model;
-    Score().LinkMidi(model, true);
-    const THeardNotes heard = WritePerformance(model, m_folder.filePath(QStringLiteral("performance.mid")));
-    ASSERT_TRUE(heard.written) << heard.error;
+    const std::unique_ptr<TPerformance> performance =
+        Perform(Score(), m_folder.filePath(QStringLiteral("performance.mid")));
+    ASSERT_TRUE(performance->heard.written) << performance->heard.error;
     std::map<int, std::pair<double, double>> played;
-    for (const TReferenceNote& note : MidiNotes(model, false))
+    for (const TReferenceNote& note : MidiNotes(performance->model, false))
         played[note.pitch] = { note.onset, note.length };
     ASSERT_EQ(played.size(), 3U);
     EXPECT_NEAR(played[71].first, 0.0, 1.0 / 64) << "the appoggiatura on the beat";
@@ -740,7 +787,7 @@ TEST_F(MusicXmlNoteByNoteTest, AnAppoggiaturaAsLongAsItsNoteSoundsBeforeIt)
     EXPECT_NEAR(played[67].first, 0.125, 1.0 / 64) << "its note after it";
     EXPECT_NEAR(played[67].second, 0.125, 1.0 / 64);
     EXPECT_NEAR(played[72].first, 0.25, 1.0 / 64) << "the next note at its time";
-    EXPECT_EQ(heard.times.size(), 3U) << "each note struck";
+    EXPECT_EQ(performance->heard.times.size(), 3U) << "each note struck";
 }
 
 TEST_P(MusicXmlNoteByNoteFileTest, TheMidiModelPlaysEveryNoteAtItsTime)
@@ -819,15 +866,12 @@ TEST_P(MusicXmlNoteByNoteFileTest, ThePerformanceIsWrittenWithEveryNoteOncePerPa
     const QString source = Source();
     Reset();
     ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
-    FakeMidiDocument midiDocument;
-    CMidi model(&midiDocument);
-    midiDocument.model = &model;
-    Score().LinkMidi(model, true);
-    const THeardNotes heard = WritePerformance(model, m_folder.filePath(QStringLiteral("performance.mid")));
-    ASSERT_TRUE(heard.written) << heard.error;
+    const std::unique_ptr<TPerformance> performance =
+        Perform(Score(), m_folder.filePath(QStringLiteral("performance.mid")));
+    ASSERT_TRUE(performance->heard.written) << performance->heard.error;
     CPlayOrder order;
     Score().GetPart(0)->BuildPlayOrder(order);
-    const TPerformanceMatch match = MatchPerformance(model, order, heard);
+    const TPerformanceMatch match = MatchPerformance(performance->model, order, performance->heard);
     std::printf("%-40s %5d of %5d note-ons heard in %d columns played\n",
                 QFileInfo(source).fileName().toUtf8().constData(), match.matched, match.expected, order.GetCount());
     EXPECT_EQ(match.matched, match.expected) << match.faults;

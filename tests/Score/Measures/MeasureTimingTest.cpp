@@ -150,6 +150,21 @@ TEST_F(MeasureTimingTest, GraceColumnsOfBothKinds)
     EXPECT_EQ(first->GetGraceBorrow(), 0);
 }
 
+// An appoggiatura of the staff's second voice (a grace note in slot 1,
+// before a column of both voices) takes its time from the column, as one
+// of the first voice does.
+TEST_F(MeasureTimingTest, AnAppoggiaturaOfASecondVoiceSoundsBeforeItsColumn)
+{
+    SetSignature(4, 4);
+    Column(0x0100, { { 0, "stem", 4 }, { 1, "stem", 4 } });
+    CVerticalEventChunk* grace = Column(0x1000, { { 1, "stem", 6 } }, CVerticalEventChunk::kAppoggiatura);
+    CVerticalEventChunk* main = Column(0x2000, { { 0, "stem", 4 }, { 1, "stem", 4 } });
+    measure->UpdateTiming();
+    EXPECT_EQ(grace->GetTimeOffset(), kQuarter);
+    EXPECT_EQ(main->GetTimeOffset(), kQuarter + 0x2A00);
+    EXPECT_EQ(main->GetGraceBorrow(), 0x2A00);
+}
+
 // Appoggiaturas as long as their note or longer: the note keeps half of
 // its value and sounds after them, the grace notes share the other half.
 struct LongAppoggiaturaCase {
