@@ -1,12 +1,12 @@
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Threads/MacThread.h"
 #include "Mac/MacMFC/Threads/TestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -23,11 +23,8 @@ namespace {
 class PressButton {
 public:
     explicit PressButton(QMessageBox::StandardButton button)
-        : m_button(button)
+        : m_button(button), m_watch([this](QWidget* top) { Answer(top); }, &test::CloseModal)
     {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
     }
 
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
@@ -37,12 +34,12 @@ public:
     Qt::WindowModality m_modality = Qt::NonModal;
 
 private:
-    void Poll()
+    void Answer(QWidget* top)
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
+        auto* box = qobject_cast<QMessageBox*>(top);
+        if (box == nullptr || m_answered)
             return;
-        m_timer.stop();
+        m_answered = true;
         m_icon = box->icon();
         m_buttons = box->standardButtons();
         m_title = box->windowTitle();
@@ -55,7 +52,8 @@ private:
     }
 
     QMessageBox::StandardButton m_button;
-    QTimer m_timer;
+    bool m_answered = false;
+    test::ModalStackWatch m_watch;
 };
 
 TEST(WinApiMessageBoxTest, QuestionWithYesAndNo)
