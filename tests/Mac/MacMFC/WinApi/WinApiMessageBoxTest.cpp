@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QEventLoop>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -115,11 +116,17 @@ TEST(WinApiMessageBoxTest, PromptWithoutTableTextShowsEnglishText)
     EXPECT_EQ(press.m_text, QStringLiteral("Failed to create an empty document."));
 }
 
-// Runs the event loop until the flag is set.
-void RunMessageBoxEventsUntil(const std::atomic<bool>& done)
+// Runs the body on a worker while this thread runs its event loop, which
+// the worker's end quits.
+void RunOnWorkerWithEvents(const std::function<void()>& body)
 {
-    while (!done.load())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop events;
+    std::thread worker([&] {
+        body();
+        QMetaObject::invokeMethod(&events, [&events] { events.quit(); }, Qt::QueuedConnection);
+    });
+    events.exec();
+    worker.join();
 }
 
 TEST(WinApiMessageBoxTest, BoxesAskedForByAWorkerAreShownByTheGuiThread)
@@ -143,14 +150,8 @@ TEST(WinApiMessageBoxTest, BoxesAskedForByAWorkerAreShownByTheGuiThread)
         SCOPED_TRACE(c.name);
         app.m_messageBoxCalls.clear();
         PressButton press(c.press);
-        std::atomic<bool> done{false};
         int result = -1;
-        std::thread worker([&] {
-            result = c.ask();
-            done = true;
-        });
-        RunMessageBoxEventsUntil(done);
-        worker.join();
+        RunOnWorkerWithEvents([&] { result = c.ask(); });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(press.m_text, QString::fromUtf8(c.text)) << "the box was shown as the GUI thread's modal widget";
         EXPECT_EQ(app.m_messageBoxCalls.size(), c.appCalls);
