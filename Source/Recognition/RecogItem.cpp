@@ -7,9 +7,13 @@
 #include "ImageEditor/Records/ImageLimits.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Records/ImageShell.h"
+#include "Recognition/PageBinarization.h"
+#include "Recognition/PageScaling.h"
 #include "Recognition/RecogList.h"
 
 #include <QString>
+
+#include <leptonica/allheaders.h>
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +52,12 @@ void CRecogItem::LoadOcrPicture()
         m_ocrPicture.Load(m_fileName, m_nPage);
     else
         m_ocrPicture.Load(m_fileName);
+    // The text engine crops the picture where the page shows a text: a
+    // page scaled for reading has its picture scaled with it.
+    if (m_scale != 1.0 && m_ocrPicture.IsValid()) {
+        const auto factor = static_cast<float>(m_scale);
+        m_ocrPicture.Reset(pixScale(m_ocrPicture.Get(), factor, factor));
+    }
 }
 
 bool CRecogItem::LoadSourcePage()
@@ -82,6 +92,14 @@ void CRecogItem::MoveSourceInto(CGear& holder)
     holder.UpdateRects();
 }
 
+bool CRecogItem::MakeGreyOfBilevel()
+{
+    // The networks get a grey copy of the black-and-white page with bright
+    // paper (the held page's paper bits turn dark when made grey).
+    return m_grey.CopyFrom(m_bilevel) == 0 && MakeHeldImageGrey(m_grey.GetPageAddress()) == 0
+           && InvertHeldImage(m_grey.GetPageAddress()) == 0;
+}
+
 bool CRecogItem::SplitSourcePage()
 {
     int size[2] = {};
@@ -96,12 +114,12 @@ bool CRecogItem::SplitSourcePage()
                                   .arg(kImageMaxPixelBytes / (1024 * 1024)));
             return false;
         }
-        // The black-and-white page is recognised as it is; the networks
-        // get a grey copy of it with bright paper, as a grey page has (the
-        // held page's paper bits turn dark when made grey).
         MoveSourceInto(m_bilevel);
-        return m_grey.CopyFrom(m_bilevel) == 0 && MakeHeldImageGrey(m_grey.GetPageAddress()) == 0
-               && InvertHeldImage(m_grey.GetPageAddress()) == 0;
+        m_scale = ReadingScale(m_bilevel.m_pPage);
+        if (m_scale != 1.0 && !ScalePageRecord(m_bilevel.GetPageAddress(), m_scale))
+            return false;
+        m_bilevel.UpdateRects();
+        return MakeGreyOfBilevel();
     }
     if (bits < 8) {
         NotePageFileFault(
@@ -111,13 +129,37 @@ bool CRecogItem::SplitSourcePage()
     if (bits > 8 && MakeHeldImageGrey(m_source.GetPageAddress()) != 0)
         return false;
     // A grey (or colour, made grey) page stays grey for the networks; the
-    // page recognised is a copy made black and white at the threshold the
-    // grey levels suggest, without asking.
+    // page recognised is a copy made black and white without asking. The
+    // staves are measured on that copy, and a page scaled to read them is
+    // scaled grey and made black and white again.
     MoveSourceInto(m_grey);
+    EPageBinarization made = SplitGreyPage();
+    if (made != EPageBinarization::Failed) {
+        m_scale = ReadingScale(m_bilevel.m_pPage);
+        if (m_scale != 1.0) {
+            m_bilevel.FreeImages();
+            if (!ScalePageRecord(m_grey.GetPageAddress(), m_scale))
+                return false;
+            m_grey.UpdateRects();
+            made = SplitGreyPage();
+        }
+    }
+    if (made != EPageBinarization::FollowingLight)
+        return made == EPageBinarization::OneThreshold;
+    // Unevenly lit, the grey page shows the networks paper as dark as ink
+    // elsewhere, which none of their samples had: they read the
+    // black-and-white copy instead.
+    m_grey.FreeImages();
+    return MakeGreyOfBilevel();
+}
+
+EPageBinarization CRecogItem::SplitGreyPage()
+{
     if (m_bilevel.CopyFrom(m_grey) != 0)
-        return false;
-    const int threshold = ComputeGreyThreshold(m_bilevel.m_pPage);
-    return threshold > 0 && BinarizeHeldImage(m_bilevel.GetPageAddress(), threshold) == 0;
+        return EPageBinarization::Failed;
+    const EPageBinarization made = BinarizeRecognitionPage(m_bilevel.GetPageAddress());
+    m_bilevel.UpdateRects();
+    return made;
 }
 
 bool CRecogItem::LoadPage(bool split)
@@ -125,6 +167,7 @@ bool CRecogItem::LoadPage(bool split)
     if (m_bilevel.m_pPage != nullptr && m_grey.m_pPage != nullptr)
         return true;
     FreeImages();
+    m_scale = 1.0;
     if (IsHeader() || m_nPage < 1)
         return false;
     if (!LoadSourcePage())

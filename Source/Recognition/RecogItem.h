@@ -11,6 +11,7 @@
 
 #include "ImageEditor/Files/Gear.h"
 #include "Mac/MacMFC/Collections/String.h"
+#include "Recognition/PageBinarization.h"
 #include "Recognition/ocr/OVPix.h"
 
 #include <memory>
@@ -63,6 +64,9 @@ private:
     // The source holder's page moved into the holder, the source emptied.
     void MoveSourceInto(CGear& holder);
     bool SplitSourcePage();
+    bool MakeGreyOfBilevel();
+    // The black-and-white holder made anew from the grey holder.
+    EPageBinarization SplitGreyPage();
     void LoadOcrPicture();
 
     CString m_fileName;
@@ -71,6 +75,8 @@ private:
     CGear m_grey;
     OVPix m_ocrPicture;
     int m_nPage = 0;
+    // The factor the page was scaled by to read its staves (1: as stored).
+    double m_scale = 1.0;
     std::unique_ptr<CRecogList> m_pPartList;
 };
 

@@ -13,7 +13,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
-#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
@@ -24,6 +23,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -50,7 +50,7 @@ QString SocketIn(const QString& folder)
 // the connection ("<no server>" when the connection failed).
 QByteArray SendToServer(const QString& path, const QByteArray& bytes)
 {
-    QEventLoop served;
+    std::atomic<bool> done{false};
     QByteArray answer;
     std::thread client([&] {
         QLocalSocket socket;
@@ -64,10 +64,10 @@ QByteArray SendToServer(const QString& path, const QByteArray& bytes)
                 answer += socket.readAll();
             answer += socket.readAll();
         }
-        // The client's end quits the loop the server answers in.
-        QMetaObject::invokeMethod(&served, [&served] { served.quit(); }, Qt::QueuedConnection);
+        done = true;
     });
-    served.exec();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     client.join();
     QCoreApplication::processEvents();
     return answer;

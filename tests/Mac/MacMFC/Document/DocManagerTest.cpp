@@ -1,9 +1,9 @@
 #include "Mac/MacMFC/Document/DocManager.h"
 
-#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Document/DocTestSupport.h"
 
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
@@ -169,7 +169,12 @@ TEST_F(DocManagerTest, TheApplicationMakesItsManagerWithTheFirstTemplate)
 // Answers the next file dialog after recording where it started.
 class FileDialogAnswerer {
 public:
-    FileDialogAnswerer() : m_watch([this](QWidget* top) { Answer(top); }, &test::CloseModal) {}
+    FileDialogAnswerer()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
 
     bool m_bSeen = false;
     QString m_directory;
@@ -177,11 +182,12 @@ public:
     QFileDialog::AcceptMode m_acceptMode = QFileDialog::AcceptOpen;
 
 private:
-    void Answer(QWidget* top)
+    void Poll()
     {
-        auto* dialog = qobject_cast<QFileDialog*>(top);
-        if (dialog == nullptr || m_bSeen)
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
             return;
+        m_timer.stop();
         m_bSeen = true;
         m_directory = dialog->directory().absolutePath();
         m_nameFilters = dialog->nameFilters();
@@ -189,7 +195,7 @@ private:
         dialog->reject();
     }
 
-    test::ModalStackWatch m_watch;
+    QTimer m_timer;
 };
 
 TEST_F(DocManagerTest, ThePromptStartsWhereTheProposalPointsAndCancels)

@@ -1,13 +1,12 @@
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 
 #include "Mac/MacMFC/App/AfxMessageBox.h"
-#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Threads/MacThread.h"
 #include "Mac/MacMFC/Threads/TestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -24,8 +23,11 @@ namespace {
 class PressButton {
 public:
     explicit PressButton(QMessageBox::StandardButton button)
-        : m_button(button), m_watch([this](QWidget* top) { Answer(top); }, &test::CloseModal)
+        : m_button(button)
     {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
     }
 
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
@@ -35,12 +37,12 @@ public:
     Qt::WindowModality m_modality = Qt::NonModal;
 
 private:
-    void Answer(QWidget* top)
+    void Poll()
     {
-        auto* box = qobject_cast<QMessageBox*>(top);
-        if (box == nullptr || m_answered)
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
             return;
-        m_answered = true;
+        m_timer.stop();
         m_icon = box->icon();
         m_buttons = box->standardButtons();
         m_title = box->windowTitle();
@@ -53,8 +55,7 @@ private:
     }
 
     QMessageBox::StandardButton m_button;
-    bool m_answered = false;
-    test::ModalStackWatch m_watch;
+    QTimer m_timer;
 };
 
 TEST(WinApiMessageBoxTest, QuestionWithYesAndNo)
@@ -116,17 +117,11 @@ TEST(WinApiMessageBoxTest, PromptWithoutTableTextShowsEnglishText)
     EXPECT_EQ(press.m_text, QStringLiteral("Failed to create an empty document."));
 }
 
-// Runs the body on a worker while this thread runs its event loop, which
-// the worker's end quits.
-void RunOnWorkerWithEvents(const std::function<void()>& body)
+// Runs the event loop until the flag is set.
+void RunMessageBoxEventsUntil(const std::atomic<bool>& done)
 {
-    QEventLoop events;
-    std::thread worker([&] {
-        body();
-        QMetaObject::invokeMethod(&events, [&events] { events.quit(); }, Qt::QueuedConnection);
-    });
-    events.exec();
-    worker.join();
+    while (!done.load())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 TEST(WinApiMessageBoxTest, BoxesAskedForByAWorkerAreShownByTheGuiThread)
@@ -150,8 +145,14 @@ TEST(WinApiMessageBoxTest, BoxesAskedForByAWorkerAreShownByTheGuiThread)
         SCOPED_TRACE(c.name);
         app.m_messageBoxCalls.clear();
         PressButton press(c.press);
+        std::atomic<bool> done{false};
         int result = -1;
-        RunOnWorkerWithEvents([&] { result = c.ask(); });
+        std::thread worker([&] {
+            result = c.ask();
+            done = true;
+        });
+        RunMessageBoxEventsUntil(done);
+        worker.join();
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(press.m_text, QString::fromUtf8(c.text)) << "the box was shown as the GUI thread's modal widget";
         EXPECT_EQ(app.m_messageBoxCalls.size(), c.appCalls);

@@ -1,0 +1,53 @@
+#include "Recognition/GreyPicture.h"
+
+#include "ImageEditor/Records/ImageRecord.h"
+
+#include <leptonica/allheaders.h>
+
+#include <cstdint>
+
+namespace ov {
+
+OVPix PictureOfGreyRecord(const ImageRecord* grey)
+{
+    if (grey == nullptr || grey->block == nullptr || GetImageKind(grey) != kImageGrey)
+        return OVPix();
+    const int width = GetImageWidth(grey);
+    const int height = GetImageHeight(grey);
+    OVPix picture(pixCreate(width, height, 8));
+    if (!picture.IsValid())
+        return picture;
+    l_uint32* data = pixGetData(picture.Get());
+    const int words = pixGetWpl(picture.Get());
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = GetImageRow(grey, y);
+        l_uint32* line = data + std::int64_t(y) * words;
+        for (int x = 0; x < width; ++x)
+            SET_DATA_BYTE(line, x, row[x]);
+    }
+    return picture;
+}
+
+bool GreyRecordOfPicture(ImageRecord* target, const Pix* picture, int dpi)
+{
+    Pix* source = const_cast<Pix*>(picture);
+    if (target == nullptr || source == nullptr || pixGetDepth(source) != 8)
+        return false;
+    const int width = pixGetWidth(source);
+    const int height = pixGetHeight(source);
+    if (CreateImage(target, height, width, kImageGrey) != kImageOk)
+        return false;
+    SetImageXDpi(target, dpi);
+    SetImageYDpi(target, dpi);
+    const l_uint32* data = pixGetData(source);
+    const int words = pixGetWpl(source);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = GetImageRow(target, y);
+        const l_uint32* line = data + std::int64_t(y) * words;
+        for (int x = 0; x < width; ++x)
+            row[x] = static_cast<std::uint8_t>(GET_DATA_BYTE(line, x));
+    }
+    return true;
+}
+
+} // namespace ov

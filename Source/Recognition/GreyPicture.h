@@ -1,0 +1,20 @@
+#pragma once
+
+// 8-bit grey page records as Leptonica pictures and back, for the page
+// preparations Leptonica does better than a loop here (a threshold that
+// follows the light, smooth scaling). Any thread.
+
+#include "Recognition/ocr/OVPix.h"
+
+namespace ov {
+
+struct ImageRecord;
+
+// The grey record's levels as an 8-bit picture; empty for a record that is
+// not grey or when memory runs out.
+OVPix PictureOfGreyRecord(const ImageRecord* grey);
+// The 8-bit picture's levels into an empty grey record of its size, at the
+// resolution; false for another depth or when memory runs out.
+bool GreyRecordOfPicture(ImageRecord* target, const Pix* picture, int dpi);
+
+} // namespace ov
