@@ -5,6 +5,7 @@
 // the running dialogs found by their form names.
 
 #include "Dialogs/ScopedDataFolder.h"
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Score/Pagging/Texts/ETextStyleLib.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
@@ -65,57 +66,49 @@ public:
         std::function<void(QWidget*)> action;
     };
 
-    explicit ExpectingModalDriver(std::vector<Step> steps) : m_steps(std::move(steps))
+    explicit ExpectingModalDriver(std::vector<Step> steps)
+        : m_steps(std::move(steps)), m_watch([this](QWidget* top) { Look(top); },
+                                             [](QWidget* top) {
+                                                 ADD_FAILURE() << "no step for the modal widget "
+                                                               << top->metaObject()->className() << " \""
+                                                               << top->windowTitle().toStdString() << "\"";
+                                                 CloseModal(top);
+                                             })
     {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
     }
 
     bool Finished() const { return m_next == m_steps.size() && m_running.empty(); }
 
 private:
-    static constexpr int kStallPolls = 20000;
-
     static bool Matches(QWidget* modal, const char* expected)
     {
         return modal->inherits(expected) || modal->windowTitle() == QLatin1String(expected);
     }
 
-    void Poll()
+    void Look(QWidget* modal)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || m_running.count(modal) != 0)
+        if (m_running.count(modal) != 0)
             return;
-        if (m_next < m_steps.size() && modal != m_last && Matches(modal, m_steps[m_next].expected)) {
-            m_last = modal;
-            m_idle = 0;
-            m_running.insert(modal);
-            // The step may open nested modal loops, in which polling goes on.
-            QTimer::singleShot(0, modal, [this, step = m_steps[m_next++].action, target = QPointer<QWidget>(modal),
-                                          key = static_cast<QWidget*>(modal)] {
-                if (target != nullptr)
-                    step(target);
-                m_running.erase(key);
-            });
+        if (m_next >= m_steps.size() || modal == m_last || !Matches(modal, m_steps[m_next].expected))
             return;
-        }
-        if (++m_idle < kStallPolls)
-            return;
-        ADD_FAILURE() << "no step for the modal widget " << modal->metaObject()->className() << " \""
-                      << modal->windowTitle().toStdString() << "\"";
-        m_idle = 0;
-        modal->close();
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->done(QDialog::Rejected);
+        m_last = modal;
+        m_running.insert(modal);
+        // The step may open nested modal loops, in which the driver goes on;
+        // once it returns, the window on top may be the next step's.
+        QTimer::singleShot(0, modal, [this, step = m_steps[m_next++].action, target = QPointer<QWidget>(modal),
+                                      key = static_cast<QWidget*>(modal)] {
+            if (target != nullptr)
+                step(target);
+            m_running.erase(key);
+            m_watch.LookLater();
+        });
     }
 
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     QPointer<QWidget> m_last;
     std::set<QWidget*> m_running;
-    int m_idle = 0;
-    QTimer m_timer;
+    ModalStackWatch m_watch;
 };
 
 constexpr char kTextStyleTitle[] = "Text style";

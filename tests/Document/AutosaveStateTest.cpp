@@ -30,18 +30,20 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QSemaphore>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThread>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 #include <vector>
 
 namespace ov {
 namespace {
+
+// A bound on the worker's wait for the minute the GUI thread takes at once.
+constexpr int kTickBoundMilliseconds = 10000;
 
 COrvella4App& AutosaveApp()
 {
@@ -193,7 +195,8 @@ TEST_F(AutosaveStateTest, AMinuteDuringATaskIsTakenAfterIt)
     for (POSITION position = document->GetFirstViewPosition(); position != nullptr;)
         panes.push_back(dynamic_cast<COrvella4View*>(document->GetNextView(position)));
     const QString path = Folder() + document->GetAutosave().GetFileName().ToQString();
-    std::atomic<bool> ticked{false};
+    // The worker waits for the minute to be taken on the GUI thread.
+    QSemaphore ticked;
     bool writtenDuringTheTask = true;
     const ETaskResult result = document->RunProgressTask(CString("Holding the score"), [&](IProgress&) {
         QMetaObject::invokeMethod(
@@ -202,16 +205,12 @@ TEST_F(AutosaveStateTest, AMinuteDuringATaskIsTakenAfterIt)
                 for (COrvella4View* pane : panes)
                     pane->OnTimer(COrvella4Doc::kMinuteTimer);
                 writtenDuringTheTask = QFile::exists(path);
-                ticked = true;
+                ticked.release();
             },
             Qt::QueuedConnection);
-        QDeadlineTimer deadline(10000);
-        while (!ticked && !deadline.hasExpired())
-            QThread::msleep(1);
-        return true;
+        return ticked.tryAcquire(1, kTickBoundMilliseconds);
     });
-    EXPECT_EQ(result, ETaskResult::Succeeded);
-    ASSERT_TRUE(ticked) << "the minute came while the task ran";
+    ASSERT_EQ(result, ETaskResult::Succeeded) << "the minute came while the task ran";
     EXPECT_FALSE(writtenDuringTheTask);
     EXPECT_TRUE(QFile::exists(path)) << "the minute is taken right after the task";
 }

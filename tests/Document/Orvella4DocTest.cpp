@@ -87,22 +87,22 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 class MessageBoxes {
 public:
     MessageBoxes()
+        : m_watch(
+            [this](QWidget* top) {
+                auto* box = qobject_cast<QMessageBox*>(top);
+                if (box == nullptr)
+                    return;
+                texts.push_back(box->text());
+                box->done(box->button(QMessageBox::Ok) != nullptr ? QMessageBox::Ok : QMessageBox::No);
+            },
+            &test::CloseModal)
     {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible())
-                return;
-            texts.push_back(box->text());
-            box->done(box->button(QMessageBox::Ok) != nullptr ? QMessageBox::Ok : QMessageBox::No);
-        });
-        m_timer.start();
     }
 
     std::vector<QString> texts;
 
 private:
-    QTimer m_timer;
+    test::ModalStackWatch m_watch;
 };
 
 // The started program with its six templates and no document; every case

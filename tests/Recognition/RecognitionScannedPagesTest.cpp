@@ -95,5 +95,32 @@ TEST_F(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveTh
     }
 }
 
+TEST_F(RecognitionEndToEndTest, AFinalBarlineTurnedByTheScanIsNoStemOfNotes)
+{
+    // A chorale's last page as a flatbed scan leaves it: the thin stroke of
+    // the final barline, turned with the page, runs from the soprano's staff
+    // through the alto's into the tenor's, and the thick stroke beside it
+    // passed for heads at its ends (an A7 and an F#1 in the last column). A
+    // stroke through a whole other staff is no stem: every note played lies
+    // where four voices sing.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ ScannedPage("lilypond-scanned-bwv289-2.tif") }, score));
+    QTemporaryDir folder;
+    const QString performance = folder.filePath("performance.mid");
+    QString error;
+    ASSERT_TRUE(WriteScorePerformance(document, score, performance, error)) << error.toStdString();
+    test::SPlayedNotes found;
+    ASSERT_TRUE(test::ReadPlayedNotes(performance, found, error)) << error.toStdString();
+    EXPECT_GT(found.notes.size(), 60U);
+    for (const test::SPlayedNote& note : found.notes) {
+        EXPECT_GE(note.pitch, 36) << "onset " << found.Quarters(note.onset);
+        EXPECT_LE(note.pitch, 84) << "onset " << found.Quarters(note.onset);
+    }
+}
+
 } // namespace
 } // namespace ov

@@ -105,7 +105,7 @@ int RunRenderScorePage(const QStringList& arguments)
         const int measures = parser.value(pianoOption).toInt(&ok);
         if (!ok || measures < 1 || measures > kRenderMaxPianoMeasures)
             return RenderFail(QString("the piano part takes 1 to %1 measures").arg(kRenderMaxPianoMeasures));
-            if (sample::BuildPianoPart(score, measures) == nullptr)
+        if (sample::BuildPianoPart(score, measures) == nullptr)
             return RenderFail("the piano part could not be built");
     } else if (!RenderLoad(score, document, parser.positionalArguments().front())) {
         return RenderFail("the score file could not be read: " + parser.positionalArguments().front());

@@ -191,8 +191,10 @@ void CMusicXmlExporter::WriteStemNotes(const CStemChunk& stem, int staffIndex, i
         else if (part.voices.size() >= 2 || staffCount >= 2)
             instrumentId.Format("%s-S%dV%d", static_cast<const char*>(part.id), ownIndex, stem.GetVoice());
 
+        // The voice is numbered for the stem's staff, also where its head
+        // stands on the next one.
         WriteNoteBody(stem, head->GetTieIn() != nullptr, head->GetTieOut() != nullptr, head->GetAccidental(),
-                      ownIndex + 1 + offset, grace, instrumentId);
+                      ownIndex + 1, grace, instrumentId);
         const char* direction = stem.GetDurationCode() <= kLastCodeWithoutStem ? "none"
                                 : stem.IsStemDown()                          ? "down"
                                                                              : "up";

@@ -22,6 +22,7 @@
 #include "IO/MusicXML_Import/MusicXmlNoteValue.h"
 #include "IO/MusicXML_Import/MusicXmlPartInfo.h"
 #include "IO/MusicXML_Import/MusicXmlPositionStep.h"
+#include "IO/MusicXML_Import/MusicXmlVoicePlaces.h"
 #include "Mac/MacMFC/Collections/String.h"
 
 #include <QtCore/QtGlobal>
@@ -176,6 +177,9 @@ private:
     // Whether a rest of this many divisions fills a measure of the time in
     // force that a whole rest stands for.
     bool FillsMeasureRest(qint64 duration) const;
+    // The divisions of one measure of the time in force (4/4 without a
+    // time element), rounded down.
+    qint64 SignatureDivisions() const;
     // Rests of the values one after the other from running position d in
     // the voice slot (the first free one where it is taken), each in the
     // tuplet its value asks for; the values are written under the
@@ -189,7 +193,7 @@ private:
                         const CString& instrumentId, const TXmlNotations& notations, int step, int octave,
                         bool pitched, double alter, int accidental);
     // pitchKey tells the written pitch (step, octave and alteration) of the
-    // note element: a stop ties to the earliest start of the same pitch.
+    // note element: a stop ties to the latest open start of the same pitch.
     void TieNote(CNoteChunk& note, bool tieStop, bool tieStart, int pitchKey);
     // The tuplets a note in the voice slot starts, continues or stops;
     // voiceKey groups notes whose time-modification comes without tuplet
@@ -292,6 +296,8 @@ private:
     // How far the content of the measure being read reaches, in divisions
     // (MusicXmlMeasureReach): a measure its notes overrun is spread by it.
     qint64 m_measureReach = 0;
+    // The staff and slot each voice of the measure being read goes to.
+    CMusicXmlVoicePlaces m_voicePlaces;
     int m_visible = 1;
     int m_staffLines = 5;
     std::map<int, CBeamChunkData*> m_beams;

@@ -160,6 +160,7 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
     if (measure.GetChildCount() == 0)
         return false;
     ApplyStaffLines(m, p);
+    m_voicePlaces.Start(measure);
     m_measureReach = MusicXmlMeasureReach(measure);
     UpdatePositionStep();
     qint64 d = 0;
@@ -413,13 +414,17 @@ bool CMusicXmlImporter::ReadForward(const COVXmlElement& forward, int p, int m, 
             staffIndex = XmlLeadingInteger(child->GetText()) - 1;
     }
     if (voice >= 0) {
-        // Rests that fill the duration exactly; none for a forward of 0.
+        // Rests that fill the duration exactly, where the voice's notes go;
+        // none for a forward of 0.
         CMeasure* measure = staffIndex >= 0 && staffIndex <= kMaxStavesPerPart
-                                ? GetEntryMeasure(p, static_cast<int>(staffIndex), m)
+                                ? GetEntryMeasure(p, m_voicePlaces.StaffFor(voice + 1, static_cast<int>(staffIndex)), m)
                                 : nullptr;
+        const int slot = measure != nullptr && measure->GetStaff() != nullptr
+                             ? m_voicePlaces.SlotFor(voice + 1, *measure->GetStaff())
+                             : -1;
         if (measure != nullptr)
-            InsertRests(*measure, d, static_cast<int>(voice % CStaff::kVoiceCount),
-                        RestValues(duration, m_divisions), TXmlTimeModification());
+            InsertRests(*measure, d, slot >= 0 ? slot : static_cast<int>(voice % CStaff::kVoiceCount),
+                        RestValues(duration, m_divisions, 1, 1, SignatureDivisions()), TXmlTimeModification());
     }
     d = std::min<qint64>(d + duration, kXmlNumberLimit);
     return true;

@@ -89,6 +89,13 @@ bool CMusicXmlImporter::FillsMeasureRest(qint64 duration) const
     return beats <= beatType && duration * beatType == m_divisions * beats * 4;
 }
 
+qint64 CMusicXmlImporter::SignatureDivisions() const
+{
+    const qint64 beats = m_beatType > 0 ? m_beats : 4;
+    const qint64 beatType = m_beatType > 0 ? m_beatType : 4;
+    return m_divisions * beats * 4 / beatType;
+}
+
 void CMusicXmlImporter::ReadPitch(const COVXmlElement& pitch, int& step, int& octave, double& alter)
 {
     static const char* const kSteps[] = { "C", "D", "E", "F", "G", "A", "B" };
@@ -174,6 +181,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
     TXmlTimeModification modification;
     CString instrumentId;
     TXmlNotations notations;
+    std::vector<const COVXmlElement*> beamElements;
     TXmlPartInfo* record = &m_parts[static_cast<std::size_t>(p)];
     if (CreateStaffEntry(*record, 0) == nullptr)
         return false;
@@ -211,11 +219,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         } else if (XmlNameIs(*child, "accidental")) {
             accidental = ReadAccidental(text);
         } else if (XmlNameIs(*child, "beam")) {
-            const int key = static_cast<int>(std::clamp<qint64>(voice, -kMaxVoiceKey, kMaxVoiceKey))
-                            + (grace ? kGraceVoiceKey : 0);
-            CStaff* staff = record->staves[static_cast<std::size_t>(staffIndex)].staff;
-            if (CBeamChunkData* found = ReadBeam(*child, key, *staff, hook))
-                beam = found;
+            beamElements.push_back(child);
         } else if (XmlNameIs(*child, "tie")) {
             const CString type = XmlAttribute(*child, "type");
             tieStart = tieStart || type.Compare("start") == 0;
@@ -252,7 +256,8 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         if (!rest) {
             written = ExactNoteValue(duration, m_divisions, modification.actual, modification.normal);
         } else {
-            restValues = RestValues(duration, m_divisions, modification.actual, modification.normal);
+            restValues =
+                RestValues(duration, m_divisions, modification.actual, modification.normal, SignatureDivisions());
             if (restValues.empty())
                 DurationToType(duration, m_divisions, written.code, written.dots);
             else
@@ -264,14 +269,26 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         DurationToType(duration, m_divisions, typeCode, dots);
     }
 
-    // 2. A beam in another staff takes the note into its staff.
+    // 2. A voice moving between staves stays in its home staff; its beams
+    // are made there. A beam in another staff takes the note into its
+    // staff.
     CStaff* noteStaff = record->staves[static_cast<std::size_t>(staffIndex)].staff;
     const bool chordOnStem = chord && lastStem != nullptr;
+    const int placeIndex = chordOnStem ? staffIndex : m_voicePlaces.StaffFor(voice, staffIndex);
+    if (CreateStaffEntry(*record, placeIndex) == nullptr)
+        return false;
+    CStaff* placeStaff = record->staves[static_cast<std::size_t>(placeIndex)].staff;
+    const int beamKey = static_cast<int>(std::clamp<qint64>(voice, -kMaxVoiceKey, kMaxVoiceKey))
+                        + (grace ? kGraceVoiceKey : 0);
+    for (const COVXmlElement* element : beamElements) {
+        if (CBeamChunkData* found = ReadBeam(*element, beamKey, *placeStaff, hook))
+            beam = found;
+    }
     if (chordOnStem)
         beam = lastStem->GetBeam();
-    CStaff* eventStaff = noteStaff;
+    CStaff* eventStaff = placeStaff;
     int beamSelector = kSelectorOwn;
-    if (beam != nullptr && beam->GetStaff() != nullptr && beam->GetStaff() != noteStaff) {
+    if (beam != nullptr && beam->GetStaff() != nullptr && beam->GetStaff() != placeStaff) {
         eventStaff = beam->GetStaff();
         beamSelector = noteStaff->GetIndex() < eventStaff->GetIndex() ? kSelectorAbove : kSelectorBelow;
     }
@@ -306,7 +323,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
     if (chordOnStem) {
         slot = lastStem->GetVoice();
     } else {
-        slot = voice >= 1 && voice <= CStaff::kVoiceCount ? static_cast<int>(voice) - 1 : -1;
+        slot = m_voicePlaces.SlotFor(voice, *eventStaff);
         if (slot < 0 || event->GetVoiceChunk(slot) != nullptr)
             slot = event->FirstFreeVoice();
     }
@@ -510,14 +527,16 @@ void CMusicXmlImporter::CheckAlterations()
 void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart, int pitchKey)
 {
     if (tieStop) {
+        // The latest open start: files leave starts unclosed, and the one
+        // a stop ends is the one just before it, not one measures back.
         const CMeasure* measure = note.GetMeasure();
         const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
-        const auto start = std::find_if(m_pendingTies.begin(), m_pendingTies.end(), [&](const TPendingTie& pending) {
+        const auto start = std::find_if(m_pendingTies.rbegin(), m_pendingTies.rend(), [&](const TPendingTie& pending) {
             const CMeasure* pendingMeasure = pending.note->GetMeasure();
             return pending.pitchKey == pitchKey && pending.note->GetPosition() == note.GetPosition()
                    && pendingMeasure != nullptr && pendingMeasure->GetStaff() == staff;
         });
-        if (start != m_pendingTies.end()) {
+        if (start != m_pendingTies.rend()) {
             CNoteChunk* from = start->note;
             m_pendingTies.erase(std::remove_if(m_pendingTies.begin(), m_pendingTies.end(),
                                                [from](const TPendingTie& pending) { return pending.note == from; }),

@@ -1,6 +1,7 @@
 #include "IO/MusicXML_Import/MusicXmlNoteValue.h"
 
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
+#include "IO/MusicXML_Import/MusicXmlValues.h"
 
 #include <algorithm>
 #include <numeric>
@@ -73,21 +74,31 @@ TXmlNoteValue ExactNoteValue(qint64 duration, qint64 divisions, qint64 scaleActu
     return table;
 }
 
-std::vector<TXmlNoteValue> RestValues(qint64 duration, qint64 divisions, qint64 scaleActual, qint64 scaleNormal)
+std::vector<TXmlNoteValue> RestValues(qint64 duration, qint64 divisions, qint64 scaleActual, qint64 scaleNormal,
+                                      qint64 longest)
 {
     constexpr int kMostRests = 8;
+    // Breve, whole and half rests are the long ones.
+    constexpr int kLastLongRestCode = 3;
     if (duration <= 0)
         return {};
-    const TXmlNoteValue single = ExactNoteValue(duration, divisions, scaleActual, scaleNormal);
-    if (single.actual == 1 && single.normal == 1)
-        return { single };
-    // What is left, in 256ths of a division of the written length.
+    // What is left, in 256ths of a division of the written length, and
+    // the most a long rest may take of it.
     const qint64 per = std::max<qint64>(divisions, 1) * std::clamp<qint64>(scaleNormal, 1, kMaxValueScale);
-    qint64 left = duration * std::clamp<qint64>(scaleActual, 1, kMaxValueScale) * kValueUnitsPerQuarter;
+    const qint64 actual = std::clamp<qint64>(scaleActual, 1, kMaxValueScale);
+    const qint64 cap = std::clamp<qint64>(longest, 0, kXmlNumberLimit) * actual * kValueUnitsPerQuarter;
+    const auto tooLong = [&](const TXmlNoteValue& value) {
+        return cap > 0 && value.code <= kLastLongRestCode && NoteValueUnits(value.code, value.dots) * per > cap;
+    };
+    const TXmlNoteValue single = ExactNoteValue(duration, divisions, scaleActual, scaleNormal);
+    if (single.actual == 1 && single.normal == 1 && !tooLong(single))
+        return { single };
+    qint64 left = duration * actual * kValueUnitsPerQuarter;
     std::vector<TXmlNoteValue> rests;
     while (left > 0 && static_cast<int>(rests.size()) < kMostRests) {
         TXmlNoteValue value;
-        CMusicXmlImporter::DurationToType(left, per * kValueUnitsPerQuarter, value.code, value.dots);
+        CMusicXmlImporter::DurationToType(cap > 0 ? std::min(left, cap) : left, per * kValueUnitsPerQuarter,
+                                          value.code, value.dots);
         rests.push_back(value);
         left -= NoteValueUnits(value.code, value.dots) * per;
     }

@@ -35,9 +35,13 @@ TXmlNoteValue ExactNoteValue(qint64 duration, qint64 divisions, qint64 scaleActu
 // The rests that write a duration (scaled as above): one rest when one
 // value is exact; else rests of ever shorter values one after the other
 // (at most eight) when they add up exactly; else one rest in the
-// tuplet that makes it exact; none for a duration of 0.
+// tuplet that makes it exact; none for a duration of 0. When longest (in
+// divisions) is above 0, no breve, whole or half rest of the run lasts
+// longer: the score counts a long rest at most one measure of its time
+// signature, so a measure its notes stretch past the signature is written
+// in rests that fit.
 std::vector<TXmlNoteValue> RestValues(qint64 duration, qint64 divisions, qint64 scaleActual = 1,
-                                      qint64 scaleNormal = 1);
+                                      qint64 scaleNormal = 1, qint64 longest = 0);
 
 // Whether the value played in its ratio lasts exactly the duration.
 bool IsExactNoteValue(const TXmlNoteValue& value, qint64 duration, qint64 divisions);

@@ -161,7 +161,7 @@ bool CMeasure::UpdateTiming(bool noGracePlacement)
 
 void CMeasure::TimeGraceGroup(CVerticalEventChunk* grace)
 {
-    // Without a grace column (or one without voice 0) the group is empty.
+    // Without a grace column (or one without voices) the group is empty.
     const auto it = std::find(m_chunks.begin(), m_chunks.end(), grace);
     if (grace == nullptr || it == m_chunks.end())
         return;
@@ -172,19 +172,38 @@ void CMeasure::TimeGraceGroup(CVerticalEventChunk* grace)
     if (main == m_chunks.end())
         return;
     CVerticalEventChunk* next = AsVerticalEvent(*main);
-    const CChunk* lead = grace->GetVoiceChunk(0);
+    // The group leads with the grace column's first voice: a grace note of
+    // a lower voice of the staff sounds before its note as well, not at the
+    // measure's start.
+    const CChunk* lead = nullptr;
+    for (int slot = 0; slot < kTimingVoices && lead == nullptr; ++slot)
+        lead = grace->GetVoiceChunk(slot);
     if (next->GetGraceBorrow() != 0 || lead == nullptr)
         return;
     std::vector<CVerticalEventChunk*> group = lead->GetBeamColumns();
     if (group.empty())
         group.push_back(grace);
-    const long long length = grace->GetMaxTicks(false);
+    const long long written = grace->GetMaxTicks(false);
+    const long long count = static_cast<long long>(group.size());
+    // A group as long as its note or longer would leave the note no time
+    // to sound (or end it before it starts): it takes half of the note's
+    // shortest voice instead, each grace note sounding its share.
+    long long shortest = LLONG_MAX;
+    for (int slot = 0; slot < kTimingVoices; ++slot) {
+        if (const CChunk* voice = next->GetVoiceChunk(slot))
+            shortest = std::min(shortest, static_cast<long long>(voice->GetDurationTicks(true)));
+    }
+    const long long length = written * count >= shortest ? shortest / 2 / count : written;
     long long time = next->GetTimeOffset();
     for (CVerticalEventChunk* column : group) {
         column->SetTimeOffset(TimeOffsetOf(time));
         time += length;
+        for (int slot = 0; length < written && slot < kTimingVoices; ++slot) {
+            if (CChunk* voice = column->GetVoiceChunk(slot))
+                voice->SetGraceBorrow(TimeOffsetOf(std::max(0LL, voice->GetDurationTicks(true) - length)));
+        }
     }
-    const int taken = TimeOffsetOf(length * static_cast<long long>(group.size()));
+    const int taken = TimeOffsetOf(length * count);
     next->SetTimeOffset(TimeOffsetOf(static_cast<long long>(next->GetTimeOffset()) + taken));
     next->SetGraceBorrow(TimeOffsetOf(static_cast<long long>(next->GetGraceBorrow()) + taken));
 }

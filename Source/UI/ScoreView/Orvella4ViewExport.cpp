@@ -135,7 +135,10 @@ void COrvella4View::OnFileExportMusicXml()
         proposal = document->GetScore()->GetTitle() + ".xml";
     if (proposal.IsEmpty())
         proposal.LoadString(kExportUnnamedFileName);
-    proposal = proposal.Left(proposal.GetLength() - GetFileExtension(proposal).GetLength());
+    // The dialog is handed the name with the format's extension: it takes
+    // the text after a name's last dot for one and replaces it with its
+    // filter's, so "chorale.5-1" would come up as "chorale.xml".
+    proposal = proposal.Left(proposal.GetLength() - GetFileExtension(proposal).GetLength()) + ".xml";
     const QString chosen = OVQtFileDialog::GetSaveFileName(kFilterMusicXml, kFilterMusicXml, proposal.ToQString());
     if (!chosen.isEmpty())
         document->ExportMusicXml(CString(chosen));

@@ -67,7 +67,9 @@ TEST_F(MusicXmlExporterNotesTest, TheSecondStaffOfAPartTakesVoicesFiveToEight)
     grid.GetStaff(1)->SetGroupingFlagsDirect(0x500);
     // A quarter of the first staff written on the staff below, a beam of
     // the first staff whose second head lies on the staff below, and a
-    // quarter of the second staff.
+    // quarter of the second staff. The heads on the staff below keep the
+    // voice of their own staff, so that the voice imports again into one
+    // staff at the times it has.
     ASSERT_NE(Note(Measure(0, 0), 0, kQuarter, CNoteChunk::kStaffBelow | kG4), nullptr);
     CStemChunk* first = Note(Measure(0, 0), 0x2000, kEighth, kB4);
     CStemChunk* second = Note(Measure(0, 0), 0x3000, kEighth, CNoteChunk::kStaffBelow | kE4);
@@ -78,7 +80,7 @@ TEST_F(MusicXmlExporterNotesTest, TheSecondStaffOfAPartTakesVoicesFiveToEight)
     ASSERT_TRUE(beam->Associate(recorder, *second));
     ASSERT_NE(Note(Measure(1, 0), 0, kQuarter, kC4), nullptr);
     const std::string xml = ExportCompact();
-    EXPECT_FRAGMENT(xml, "<instrument id=\"P1-S0V0\"/><voice>5</voice><type>quarter</type><stem>up</stem>"
+    EXPECT_FRAGMENT(xml, "<instrument id=\"P1-S0V0\"/><voice>1</voice><type>quarter</type><stem>up</stem>"
                          "<staff>2</staff></note>");
     EXPECT_FRAGMENT(xml, "<step>E</step><octave>4</octave></pitch><duration>10</duration>"
                          "<instrument id=\"P1-S0V0\"/><voice>1</voice><type>eighth</type><stem>up</stem>"

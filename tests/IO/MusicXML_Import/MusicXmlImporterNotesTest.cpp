@@ -277,6 +277,27 @@ TEST_F(MusicXmlImporterNotesTest, TiesJoinHeadsAcrossTheBarline)
     EXPECT_EQ(dynamic_cast<CStemChunk*>(first[0])->GetNoteHead(0)->GetTiedFrom(), nullptr);
 }
 
+// A start the file never closes (the Weber concertino has them) is passed
+// over: the stop ties to the latest open start of its pitch, the one just
+// before it, not to the one measures back.
+TEST_F(MusicXmlImporterNotesTest, ATieStopsAtTheLatestOpenStartOfItsPitch)
+{
+    ASSERT_TRUE(ImportNotes(Pitch("C", 5, "<tie type=\"start\"/><type>half</type>", 4)
+                                + Pitch("C", 5, "<type>half</type>", 4),
+                            Pitch("C", 5, "<tie type=\"start\"/><type>half</type>", 4)
+                                + Pitch("C", 5, "<tie type=\"stop\"/><type>half</type>", 4)))
+        << m_error.ToStdString();
+    const std::vector<CDurationChunk*> first = Chunks(0);
+    const std::vector<CDurationChunk*> second = Chunks(1);
+    ASSERT_EQ(first.size(), 2U);
+    ASSERT_EQ(second.size(), 2U);
+    const CNoteChunk* unclosed = dynamic_cast<CStemChunk*>(first[0])->GetNoteHead(0);
+    const CNoteChunk* from = dynamic_cast<CStemChunk*>(second[0])->GetNoteHead(0);
+    const CNoteChunk* to = dynamic_cast<CStemChunk*>(second[1])->GetNoteHead(0);
+    EXPECT_EQ(from->GetTiedTo(), to);
+    EXPECT_EQ(unclosed->GetTiedTo(), nullptr);
+}
+
 TEST_F(MusicXmlImporterNotesTest, TripletsMakeOneTuplet)
 {
     const std::string modification = "<time-modification><actual-notes>3</actual-notes>"

@@ -1,15 +1,19 @@
-// Every note of every file of both corpus folders is imported on its staff,
-// at its written pitch, onset and length, as an independent reading of the
-// same file (MusicXmlReferenceReading.h) finds it, which leaves out what the
-// import leaves out and is listed here by name with the reason; so are the
-// notes of small hand-written files that each hold one case: a pickup, a
-// triplet without tuplet elements, two voices with backup, repeats with
-// endings, and measures where corpus files first went wrong (a pickup
-// opening with forwards among them). The file the export writes reads the
-// same, with its repeat barlines where they were, and imports again to the
-// same notes; the MIDI model built from the imported score has every note
-// at its notated time and length, sounds it at its time, sounds each grace
-// note next to the note it leads and no note twice. Prints per file how many notes match.
+// Every note of every file of the three corpus folders is imported on its
+// staff, at its written pitch, onset and length, as an independent reading
+// of the same file (MusicXmlReferenceReading.h) finds it, which leaves out
+// what the import leaves out and is listed here by name with the reason,
+// and every column is as long as the file's measure; so are the notes of
+// small hand-written files that each hold one case: a pickup, a triplet
+// without tuplet elements, two voices with backup, repeats with endings, a
+// voice and a chord across a piano's staves, and measures where files
+// first went wrong (a pickup opening with forwards among them). The file
+// the export writes reads the same, with its repeat barlines where they
+// were, and imports again to the same notes and measures; the MIDI model
+// built from the imported score has every note at its notated time and
+// length, sounds it at its time, sounds each grace note next to the note
+// it leads and no note twice; the performance file is written and strikes
+// each note once for every pass the play order gives its column. Prints
+// per file how many notes match.
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
@@ -19,10 +23,15 @@
 #include "MIDI/MidiModelTestSupport.h"
 #include "MIDI/MidiModelWalk.h"
 #include "MIDI/Events/MidiNote.h"
+#include "MIDI/Files/MidiFileWriter.h"
+#include "MIDI/Model/MidiMeasure.h"
+#include "MIDI/Playback/PlayOrder.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/ScoreTestSupport.h"
+#include "Score/Parts/Part.h"
 #include "Score/Spans/TupletChunkData.h"
 
 #include <QtCore/QDir>
@@ -34,6 +43,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -122,11 +132,11 @@ std::pair<int, int> ScoreTuplets(const CScore& score)
     return { static_cast<int>(tuplets.size()), nested };
 }
 
-// Every file of both corpus folders, by path.
+// Every file of the three corpus folders, by path.
 QStringList CorpusFiles()
 {
     QStringList paths;
-    for (const char* folder : { OV_MUSICXML_CORPUS, OV_MUSICXML_CORPUS_2 }) {
+    for (const char* folder : { OV_MUSICXML_CORPUS, OV_MUSICXML_CORPUS_2, OV_MUSICXML_CORPUS_3 }) {
         const QDir dir(QString::fromUtf8(folder));
         for (const QString& file : dir.entryList({ QStringLiteral("*.xml") }))
             paths << dir.filePath(file);
@@ -152,7 +162,10 @@ std::vector<TReferenceNote> MidiNotes(const CMidi& model, bool notated)
         const auto* stem = dynamic_cast<const CDurationChunk*>(head->GetStemChunk());
         const CVerticalEventChunk* column = stem != nullptr ? stem->GetVerticalEvent() : nullptr;
         TReferenceNote entry;
-        entry.row = track - 1;
+        // A head may stand on the next staff up or down.
+        const auto* staffHead = dynamic_cast<const CNoteChunk*>(head);
+        const int selector = staffHead != nullptr ? staffHead->GetStaffSelector() : 0;
+        entry.row = track - 1 + (selector == CNoteChunk::kStaffAbove ? -1 : selector == CNoteChunk::kStaffBelow ? 1 : 0);
         entry.grace = column != nullptr && column->IsGrace();
         entry.pitch = note->GetPitch();
         entry.onset = (notated ? note->GetSecondAbsoluteTime() : note->GetAbsoluteTime()) / division;
@@ -162,6 +175,34 @@ std::vector<TReferenceNote> MidiNotes(const CMidi& model, bool notated)
     return notes;
 }
 
+// The score's columns against the file's measures: each column as long as
+// the file's measure of its ordinal, and no staff's measure reaching past
+// its column. The text names the first faults.
+std::string MeasureLengthFaults(const CScore& score, const TReferenceScore& reference)
+{
+    const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+    std::string faults;
+    if (grid->GetSystemCount() != static_cast<int>(reference.measureLengths.size()))
+        faults += "\n  " + std::to_string(grid->GetSystemCount()) + " columns for "
+                  + std::to_string(reference.measureLengths.size()) + " measures";
+    for (int column = 0; column < grid->GetSystemCount() && faults.size() < 600; ++column) {
+        const int ticks = ColumnTicks(*grid->GetSystem(column));
+        const double length = column < static_cast<int>(reference.measureLengths.size())
+                                  ? reference.measureLengths[static_cast<std::size_t>(column)]
+                                  : 0.0;
+        if (std::fabs(ticks / kUnitsPerQuarter - length) > 1.0 / 256)
+            faults += "\n  measure " + std::to_string(column + 1) + " lasts " + std::to_string(ticks / kUnitsPerQuarter)
+                      + " quarters, the file's " + std::to_string(length);
+        for (int row = 0; row < grid->GetStaffCount(); ++row) {
+            const CMeasure* measure = grid->GetStaff(row)->GetMeasure(column);
+            if (measure != nullptr && measure->GetFilledDuration() > ticks + 4)
+                faults += "\n  measure " + std::to_string(column + 1) + " of staff " + std::to_string(row + 1)
+                          + " reaches " + std::to_string(measure->GetFilledDuration() / kUnitsPerQuarter) + " quarters";
+        }
+    }
+    return faults;
+}
+
 // The grace notes of a list, or the others.
 std::vector<TReferenceNote> OfKind(const std::vector<TReferenceNote>& notes, bool grace)
 {
@@ -169,6 +210,93 @@ std::vector<TReferenceNote> OfKind(const std::vector<TReferenceNote>& notes, boo
     std::copy_if(notes.begin(), notes.end(), std::back_inserter(kind),
                  [grace](const TReferenceNote& note) { return note.grace == grace; });
     return kind;
+}
+
+// The note-ons the performance file got, by the model's note, at the
+// times written.
+struct THeardNotes {
+    bool written = false;
+    std::string error;
+    std::map<const CMidiNote*, std::vector<LONG>> times;
+};
+
+// A score's MIDI model and the note-ons its performance file got.
+struct TPerformance {
+    TPerformance() { document.model = &model; }
+    FakeMidiDocument document;
+    CMidi model{ &document };
+    THeardNotes heard;
+};
+
+// Links the score to a new model and writes its performance to the path.
+std::unique_ptr<TPerformance> Perform(CScore& score, const QString& path)
+{
+    auto performance = std::make_unique<TPerformance>();
+    score.LinkMidi(performance->model, true);
+    THeardNotes& heard = performance->heard;
+    CMidiFileWriter writer(performance->model);
+    writer.SetNoteObserver([&heard](const CMidiNote& note, LONG time) { heard.times[&note].push_back(time); });
+    heard.written = writer.Write(CMidiFileWriter::kModePerformance, CString(path));
+    heard.error = writer.GetErrorText().ToStdString();
+    return performance;
+}
+
+// Every note of the model that stands for a head is heard once for every
+// pass the play order gives its column, at the pass's start plus its time
+// in the column; a piece a tie continues from the column played just
+// before (or from its own column) is not struck again. Counts the notes
+// expected and those heard as expected; the text names the first faults.
+struct TPerformanceMatch {
+    int expected = 0;
+    int matched = 0;
+    int heard = 0;
+    std::string faults;
+};
+
+TPerformanceMatch MatchPerformance(const CMidi& model, const CPlayOrder& order, const THeardNotes& heard)
+{
+    TPerformanceMatch match;
+    for (const auto& times : heard.times)
+        match.heard += static_cast<int>(times.second.size());
+    ForEachModelEvent(model, [&](int /*track*/, const CMidiTrackEvent& event) {
+        const auto* note = dynamic_cast<const CMidiNote*>(&event);
+        const auto* head = note != nullptr ? dynamic_cast<const CNoteBaseChunk*>(note->GetScoreObject()) : nullptr;
+        if (head == nullptr || note->GetMeasure() == nullptr)
+            return;
+        const CMidiSystem* system = note->GetMeasure()->GetSystem();
+        const CMidiNote* tiedFrom = note->GetPrevTie();
+        std::vector<LONG> expected;
+        for (int i = 0; i < order.GetCount(); ++i) {
+            if (order.GetMidiSystem(i) != system)
+                continue;
+            const bool continued = tiedFrom != nullptr
+                                   && (tiedFrom->GetMeasure() == note->GetMeasure()
+                                       || (i > 0 && tiedFrom->GetMeasure() != nullptr
+                                           && order.GetMidiSystem(i - 1) == tiedFrom->GetMeasure()->GetSystem()));
+            if (!continued)
+                expected.push_back(order.GetStartTick(i) + note->GetTime());
+        }
+        const auto found = heard.times.find(note);
+        std::vector<LONG> got = found != heard.times.end() ? found->second : std::vector<LONG>();
+        std::sort(got.begin(), got.end());
+        match.expected += static_cast<int>(expected.size());
+        std::vector<LONG> common;
+        std::set_intersection(expected.begin(), expected.end(), got.begin(), got.end(), std::back_inserter(common));
+        match.matched += static_cast<int>(common.size());
+        if (common.size() != expected.size() && match.faults.size() < 600) {
+            match.faults += "\n  key " + std::to_string(note->GetPitch()) + " of column "
+                            + std::to_string(head->GetMeasure() != nullptr && head->GetMeasure()->GetSystem() != nullptr
+                                                 ? head->GetMeasure()->GetSystem()->GetIndex() + 1
+                                                 : 0)
+                            + ": expected at";
+            for (const LONG time : expected)
+                match.faults += " " + std::to_string(time);
+            match.faults += ", heard at";
+            for (const LONG time : got)
+                match.faults += " " + std::to_string(time);
+        }
+    });
+    return match;
 }
 
 std::string Attributes(int divisions, int beats, int beatType)
@@ -216,9 +344,9 @@ std::vector<std::string> CorpusFilePaths()
     return paths;
 }
 
-TEST_F(MusicXmlNoteByNoteTest, BothCorpusFoldersHoldEveryFile)
+TEST_F(MusicXmlNoteByNoteTest, TheCorpusFoldersHoldEveryFile)
 {
-    EXPECT_EQ(CorpusFiles().size(), 39);
+    EXPECT_EQ(CorpusFiles().size(), 135);
 }
 
 TEST_P(MusicXmlNoteByNoteFileTest, EveryNoteIsImportedAtItsTime)
@@ -227,6 +355,8 @@ TEST_P(MusicXmlNoteByNoteFileTest, EveryNoteIsImportedAtItsTime)
     const TNoteMatch match = ImportAndMatch(file);
     EXPECT_EQ(match.matched, match.expected) << MissingText(match);
     EXPECT_EQ(match.found, match.expected);
+    const std::string lengths = MeasureLengthFaults(Score(), ReadReferenceScore(file));
+    EXPECT_TRUE(lengths.empty()) << lengths;
     for (const auto& left : ReadReferenceScore(file).leftOut) {
         const auto reason = kLeftOut.find(left.first);
         ASSERT_NE(reason, kLeftOut.end()) << left.first.toStdString() << " is left out without a reason";
@@ -327,10 +457,10 @@ std::string Tuplet(const char* type, int number, const std::string& inside = "")
            + "</tuplet>";
 }
 
-// Measures of a few notes each, taken from corpus files where their
-// notes first went wrong, on import or after an export: every note stays
-// at its time in the score, in the file the export writes and in the score
-// that file imports into.
+// Measures of a few notes each, taken from files where their notes first
+// went wrong, on import or after an export: every note stays at its time
+// in the score, in its performance, in the file the export writes and in
+// the score that file imports into.
 TEST_F(MusicXmlNoteByNoteTest, HandWrittenMeasuresKeepEveryNoteAtItsTime)
 {
     const std::string sixteenth = "<type>16th</type>" + Modified(15, 8);
@@ -460,14 +590,63 @@ TEST_F(MusicXmlNoteByNoteTest, HandWrittenMeasuresKeepEveryNoteAtItsTime)
                 + VoiceNote("F", 16, 3, "<type>half</type><staff>2</staff>") },
           6 },
     };
-    for (const Case& each : cases) {
+    // The same on a piano's two staves: divisions 2 in 2/4, the upper
+    // staff's voice 1 over the lower staff's voice 5.
+    const std::string piano = "<attributes><divisions>2</divisions><time><beats>2</beats><beat-type>4</beat-type>"
+                              "</time><staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                              "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>";
+    const std::string backup = "<backup><duration>4</duration></backup>";
+    const std::string halves = VoiceNote("A", 4, 1, "<type>half</type><staff>1</staff>") + backup
+                               + VoiceNote("B", 4, 5, "<type>half</type><staff>2</staff>");
+    const Case pianoCases[] = {
+        // Voice 1 reaching into the lower staff for its second eighth: the
+        // voice keeps its times, the lower staff its own quarters, and the
+        // measure its two quarters.
+        { "a voice moving to the other staff",
+          { piano + VoiceNote("C", 1, 1, "<type>eighth</type><staff>1</staff>")
+                + VoiceNote("D", 1, 1, "<type>eighth</type><staff>2</staff>")
+                + VoiceNote("E", 2, 1, "<type>quarter</type><staff>1</staff>") + backup
+                + VoiceNote("F", 2, 5, "<type>quarter</type><staff>2</staff>")
+                + VoiceNote("G", 2, 5, "<type>quarter</type><staff>2</staff>"),
+            halves },
+          7 },
+        // A chord of voice 1 whose first note stands on the lower staff and
+        // whose second on the upper one: the upper staff's voice goes on
+        // after it, not a beat early.
+        { "a chord across the staves",
+          { piano + VoiceNote("C", 1, 1, "<type>eighth</type><staff>1</staff>")
+                + VoiceNote("D", 1, 1, "<type>eighth</type><staff>2</staff>")
+                + "<note><chord/><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration>"
+                  "<voice>1</voice><type>eighth</type><staff>1</staff></note>"
+                + VoiceNote("C", 2, 1, "<type>quarter</type><staff>1</staff>") + backup
+                + VoiceNote("F", 4, 5, "<type>half</type><staff>2</staff>"),
+            halves },
+          7 },
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(pianoCases), std::end(pianoCases));
+    for (const Case& each : all) {
         SCOPED_TRACE(each.name);
         const TNoteMatch match = ImportAndMatch(each.measures);
         EXPECT_EQ(match.expected, each.notes);
         EXPECT_EQ(match.matched, each.notes) << MissingText(match);
         EXPECT_EQ(match.found, each.notes);
 
+        // The performance plays every note but the grace notes at its
+        // notated time and length.
         const TReferenceScore original = ReadReferenceScore(Write(OnePartScore(each.measures)).ToQString());
+        {
+            FakeMidiDocument midiDocument;
+            CMidi model(&midiDocument);
+            Score().LinkMidi(model, true);
+            const TNoteMatch played =
+                MatchNotes(OfKind(original.notes, false), OfKind(MidiNotes(model, true), false), true, 1.0 / 64);
+            EXPECT_EQ(played.matched, played.expected) << "in the performance" << MissingText(played);
+            EXPECT_EQ(played.found, played.expected) << "in the performance";
+        }
+        const std::string lengths = MeasureLengthFaults(Score(), original);
+        EXPECT_TRUE(lengths.empty()) << lengths;
+
         const QString exported = m_folder.filePath(QStringLiteral("exported.xml"));
         PrepareMusicXmlExport(Score());
         FakeProgress progress(-1);
@@ -538,11 +717,13 @@ TEST_P(MusicXmlNoteByNoteFileTest, TheExportedFileReadsTheSame)
     for (std::size_t m = 0; m < original.measureLengths.size(); ++m)
         EXPECT_NEAR(written.measureLengths[m], original.measureLengths[m], 1.0 / 256) << "measure " << m + 1;
 
-    // Imported again, it gives the same notes and tuplets.
+    // Imported again, it gives the same notes, tuplets and measures.
     const TNoteMatch again = ImportAndMatch(exported);
     EXPECT_EQ(again.matched, again.expected) << "imported again" << MissingText(again);
     EXPECT_EQ(again.found, original.notes.size());
     EXPECT_EQ(ScoreTuplets(Score()), tuplets);
+    const std::string lengths = MeasureLengthFaults(Score(), original);
+    EXPECT_TRUE(lengths.empty()) << "imported again" << lengths;
 }
 
 // Grace notes the timing leaves without a time of their own sound next to
@@ -579,6 +760,34 @@ TEST_F(MusicXmlNoteByNoteTest, GraceNotesWithoutATimeOfTheirOwnSoundNextToTheirN
         EXPECT_EQ(graces[i].first, expected[i].first) << "grace note " << i + 1;
         EXPECT_NEAR(graces[i].second, expected[i].second, 1.0 / 64) << "grace note " << i + 1;
     }
+}
+
+// An appoggiatura as long as its note, without a slash and followed by
+// another note (eighths before eighths in the first Haydn quartet's
+// minuet): it sounds first, the note after it for the half left, the note
+// after that at its time, and the performance is written.
+TEST_F(MusicXmlNoteByNoteTest, AnAppoggiaturaAsLongAsItsNoteSoundsBeforeIt)
+{
+    const auto pitch = [](const char* step, int octave) {
+        return std::string("<pitch><step>") + step + "</step><octave>" + std::to_string(octave) + "</octave></pitch>";
+    };
+    ImportAndMatch({ Attributes(8, 4, 4) + "<note><grace/>" + pitch("B", 4) + "<voice>1</voice><type>16th</type></note>"
+                     + "<note>" + pitch("G", 4) + "<duration>2</duration><voice>1</voice><type>16th</type></note>"
+                     + "<note>" + pitch("C", 5) + "<duration>2</duration><voice>1</voice><type>16th</type></note>"
+                     + "<note><rest/><duration>28</duration><voice>1</voice></note>" });
+    const std::unique_ptr<TPerformance> performance =
+        Perform(Score(), m_folder.filePath(QStringLiteral("performance.mid")));
+    ASSERT_TRUE(performance->heard.written) << performance->heard.error;
+    std::map<int, std::pair<double, double>> played;
+    for (const TReferenceNote& note : MidiNotes(performance->model, false))
+        played[note.pitch] = { note.onset, note.length };
+    ASSERT_EQ(played.size(), 3U);
+    EXPECT_NEAR(played[71].first, 0.0, 1.0 / 64) << "the appoggiatura on the beat";
+    EXPECT_NEAR(played[71].second, 0.125, 1.0 / 64);
+    EXPECT_NEAR(played[67].first, 0.125, 1.0 / 64) << "its note after it";
+    EXPECT_NEAR(played[67].second, 0.125, 1.0 / 64);
+    EXPECT_NEAR(played[72].first, 0.25, 1.0 / 64) << "the next note at its time";
+    EXPECT_EQ(performance->heard.times.size(), 3U) << "each note struck";
 }
 
 TEST_P(MusicXmlNoteByNoteFileTest, TheMidiModelPlaysEveryNoteAtItsTime)
@@ -648,6 +857,25 @@ TEST_P(MusicXmlNoteByNoteFileTest, TheMidiModelPlaysEveryNoteAtItsTime)
                 QFileInfo(source).fileName().toUtf8().constData(), match.matched, match.expected, notated.matched,
                 notated.expected);
     EXPECT_EQ(match.matched, match.expected) << MissingText(match);
+}
+
+// The performance is written, and holds each note of the MIDI model once
+// for every pass the play order gives its column, at that pass's time.
+TEST_P(MusicXmlNoteByNoteFileTest, ThePerformanceIsWrittenWithEveryNoteOncePerPass)
+{
+    const QString source = Source();
+    Reset();
+    ASSERT_TRUE(ImportMusicXml(Score(), Document(), CString(source), &m_error)) << m_error.ToStdString();
+    const std::unique_ptr<TPerformance> performance =
+        Perform(Score(), m_folder.filePath(QStringLiteral("performance.mid")));
+    ASSERT_TRUE(performance->heard.written) << performance->heard.error;
+    CPlayOrder order;
+    Score().GetPart(0)->BuildPlayOrder(order);
+    const TPerformanceMatch match = MatchPerformance(performance->model, order, performance->heard);
+    std::printf("%-40s %5d of %5d note-ons heard in %d columns played\n",
+                QFileInfo(source).fileName().toUtf8().constData(), match.matched, match.expected, order.GetCount());
+    EXPECT_EQ(match.matched, match.expected) << match.faults;
+    EXPECT_EQ(match.heard, match.expected) << "note-ons the file adds";
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, MusicXmlNoteByNoteFileTest, ::testing::ValuesIn(CorpusFilePaths()),

@@ -38,8 +38,9 @@ inline int ColumnTicks(const CSystem& column)
     return column.GetFilledDuration();
 }
 
-// Every head of the score's first part. A grace head is taken at the time
-// of the main column it leads to, with no length, as the reading does.
+// Every head of the score's first part, on the staff row it stands on. A
+// grace head is taken at the time of the main column it leads to, with no
+// length, as the reading does.
 inline std::vector<TReferenceNote> ScoreNotes(const CScore& score)
 {
     std::vector<TReferenceNote> notes;
@@ -87,7 +88,11 @@ inline std::vector<TReferenceNote> ScoreNotes(const CScore& score)
                     for (int h = 0; stem != nullptr && h < stem->GetNoteCount(); ++h) {
                         const CNoteChunk* head = stem->GetNoteHead(h);
                         TReferenceNote note;
-                        note.row = row;
+                        // A head may stand on the next staff up or down.
+                        note.row = row
+                                   + (head->GetStaffSelector() == CNoteChunk::kStaffAbove   ? -1
+                                      : head->GetStaffSelector() == CNoteChunk::kStaffBelow ? 1
+                                                                                             : 0);
                         note.measure = column;
                         note.grace = event->IsGrace();
                         note.onset = starts[static_cast<std::size_t>(column)] + ticks / kUnitsPerQuarter;

@@ -48,6 +48,7 @@ TEST(MusicXmlNoteValueTest, WritesARestAsRestsThatAddUp)
         const char* name;
         qint64 duration, divisions;
         std::vector<TXmlNoteValue> rests;
+        qint64 longest = 0;
     };
     const Case cases[] = {
         { "nothing", 0, 4, {} },
@@ -58,10 +59,18 @@ TEST(MusicXmlNoteValueTest, WritesARestAsRestsThatAddUp)
         { "five quarters", 5, 1, { { 2, 0, 1, 1 }, { 4, 0, 1, 1 } } },
         // No run of plain rests adds up to a 24th: one rest in a triplet.
         { "one 24th", 1, 24, { { 8, 0, 3, 2 } } },
+        // A measure of 11 1/2 quarters under a 4/4 signature (a
+        // demonstration file's measures overrun their signature): no long
+        // rest lasts longer than the signature's measure, which is all the
+        // score counts of one, so whole rests and a double-dotted half, not
+        // a breve.
+        { "eleven and a half quarters in 4/4", 46, 4, { { 2, 0, 1, 1 }, { 2, 0, 1, 1 }, { 3, 2, 1, 1 } }, 16 },
+        { "a breve in 4/4", 8, 1, { { 2, 0, 1, 1 }, { 2, 0, 1, 1 } }, 4 },
+        { "a breve in 4/2", 8, 1, { { 1, 0, 1, 1 } }, 8 },
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        const std::vector<TXmlNoteValue> rests = RestValues(each.duration, each.divisions);
+        const std::vector<TXmlNoteValue> rests = RestValues(each.duration, each.divisions, 1, 1, each.longest);
         ASSERT_EQ(rests.size(), each.rests.size());
         for (std::size_t i = 0; i < rests.size(); ++i) {
             EXPECT_EQ(rests[i].code, each.rests[i].code) << "rest " << i;

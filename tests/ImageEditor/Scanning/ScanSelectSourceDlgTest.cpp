@@ -8,7 +8,10 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "TaskEventScope.h"
 
+#include <QtCore/QAbstractItemModel>
+#include <QtCore/QEventLoop>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
@@ -41,14 +44,32 @@ void ClickOk(QWidget* modal)
     modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
 }
 
-// Delivers events until the list holds `count` items (bounded).
+// A bound on waiting for the scanning worker's list, which it hands over
+// at once.
+constexpr int kListBoundMilliseconds = 30000;
+
+// Runs the event loop until the list holds `count` items, waking at each
+// change of its rows (bounded, so a fault fails the case instead of
+// hanging it).
 bool WaitForItems(QWidget* modal, int count)
 {
-    for (int round = 0; round < 3000 && List(modal)->count() != count; ++round) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-    return List(modal)->count() == count;
+    QListWidget* list = List(modal);
+    if (list->count() == count)
+        return true;
+    QEventLoop filled;
+    const auto check = [&] {
+        if (list->count() == count)
+            filled.quit();
+    };
+    QAbstractItemModel* model = list->model();
+    const QMetaObject::Connection inserted = QObject::connect(model, &QAbstractItemModel::rowsInserted, check);
+    const QMetaObject::Connection removed = QObject::connect(model, &QAbstractItemModel::rowsRemoved, check);
+    const QMetaObject::Connection reset = QObject::connect(model, &QAbstractItemModel::modelReset, check);
+    QTimer::singleShot(kListBoundMilliseconds, &filled, &QEventLoop::quit);
+    filled.exec();
+    for (const QMetaObject::Connection& connection : { inserted, removed, reset })
+        QObject::disconnect(connection);
+    return list->count() == count;
 }
 
 class ScanSelectSourceDlgTest : public testing::Test {

@@ -150,6 +150,66 @@ TEST_F(MeasureTimingTest, GraceColumnsOfBothKinds)
     EXPECT_EQ(first->GetGraceBorrow(), 0);
 }
 
+// An appoggiatura of the staff's second voice (a grace note in slot 1,
+// before a column of both voices) takes its time from the column, as one
+// of the first voice does.
+TEST_F(MeasureTimingTest, AnAppoggiaturaOfASecondVoiceSoundsBeforeItsColumn)
+{
+    SetSignature(4, 4);
+    Column(0x0100, { { 0, "stem", 4 }, { 1, "stem", 4 } });
+    CVerticalEventChunk* grace = Column(0x1000, { { 1, "stem", 6 } }, CVerticalEventChunk::kAppoggiatura);
+    CVerticalEventChunk* main = Column(0x2000, { { 0, "stem", 4 }, { 1, "stem", 4 } });
+    measure->UpdateTiming();
+    EXPECT_EQ(grace->GetTimeOffset(), kQuarter);
+    EXPECT_EQ(main->GetTimeOffset(), kQuarter + 0x2A00);
+    EXPECT_EQ(main->GetGraceBorrow(), 0x2A00);
+}
+
+// Appoggiaturas as long as their note or longer: the note keeps half of
+// its value and sounds after them, the grace notes share the other half.
+struct LongAppoggiaturaCase {
+    const char* name;
+    std::vector<int> graceCodes;
+    int mainCode;
+    int share;
+};
+
+class MeasureTimingAppoggiaturaTest : public MeasureTimingTest,
+                                      public testing::WithParamInterface<LongAppoggiaturaCase> {};
+
+TEST_P(MeasureTimingAppoggiaturaTest, AnAppoggiaturaAsLongAsItsNoteTakesHalfOfIt)
+{
+    const LongAppoggiaturaCase& c = GetParam();
+    SetSignature(4, 4);
+    std::vector<CVerticalEventChunk*> graces;
+    for (const int code : c.graceCodes)
+        graces.push_back(Column(0x0100 + static_cast<int>(graces.size()), { { 0, "stem", code } },
+                                CVerticalEventChunk::kAppoggiatura));
+    if (graces.size() > 1) {
+        for (CVerticalEventChunk* grace : graces)
+            Voice(grace, 0)->beam = graces;
+    }
+    CVerticalEventChunk* main = Column(0x0800, { { 0, "stem", c.mainCode } });
+    CVerticalEventChunk* after = Column(0x2000, { { 0, "stem", 4 } });
+    measure->UpdateTiming();
+    const int value = 0x54000 >> (c.mainCode - 1);
+    const int taken = c.share * static_cast<int>(graces.size());
+    for (std::size_t i = 0; i < graces.size(); ++i) {
+        EXPECT_EQ(graces[i]->GetTimeOffset(), c.share * static_cast<int>(i)) << "grace note " << i + 1;
+        EXPECT_EQ(Voice(graces[i], 0)->GetDurationTicks(false), c.share) << "grace note " << i + 1;
+    }
+    EXPECT_EQ(taken, value / 2);
+    EXPECT_EQ(main->GetTimeOffset(), taken);
+    EXPECT_EQ(main->GetGraceBorrow(), taken);
+    EXPECT_EQ(after->GetTimeOffset(), value) << "the next note keeps its time";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MeasureTimingAppoggiaturaTest,
+                         testing::Values(LongAppoggiaturaCase{ "EighthBeforeEighth", { 5 }, 5, 0x2A00 },
+                                         LongAppoggiaturaCase{ "QuarterBeforeEighth", { 4 }, 5, 0x2A00 },
+                                         LongAppoggiaturaCase{ "TwoSixteenthsBeforeSixteenth", { 6, 6 }, 6, 0xA80 }),
+                         [](const testing::TestParamInfo<LongAppoggiaturaCase>& info) { return info.param.name; });
+
 TEST_F(MeasureTimingTest, GraceColumnsWithoutAPlaceKeepMinusOne)
 {
     SetSignature(4, 4);

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QSemaphore>
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
 
-#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -21,6 +21,9 @@
 
 namespace ov {
 namespace {
+
+// A bound on the task's wait for its dialog to be looked at.
+constexpr int kLookBoundMilliseconds = 30000;
 
 using ProgressInterfaceTest = test::ProgressTestBase;
 
@@ -210,16 +213,15 @@ TEST_F(ProgressInterfaceTest, AThrowingTaskFailsAndCommandRefreshesComeBack)
     bool activeWhileRunning = true;
     // The task's end ends the dialog at once: the task throws once the
     // dialog has been looked at.
-    std::atomic<bool> looked{false};
+    QSemaphore looked;
     const test::OnFirstModal look([&](QWidget*) {
         activeWhileRunning = registry->IsActive();
-        looked.store(true);
+        looked.release();
     });
     CProgressInterface progress([&looked](CProgressInterface* pProgress) -> bool {
         pProgress->Step(1);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!looked.load() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Bounded: a dialog never shown fails the case instead of hanging it.
+        looked.tryAcquire(1, kLookBoundMilliseconds);
         throw std::runtime_error("the file went away");
     });
     EXPECT_EQ(progress.Run(), 0);

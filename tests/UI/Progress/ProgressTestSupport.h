@@ -4,13 +4,13 @@
 // (the dialogs' timers tick through them), and an action on the first
 // modal dialog.
 
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "TaskEventScope.h"
 #include "UI/Progress/InlineProgress.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -29,25 +29,24 @@ private:
 // task ends is left alone).
 class OnFirstModal {
 public:
-    explicit OnFirstModal(std::function<void(QWidget* modal)> action) : m_action(std::move(action))
+    explicit OnFirstModal(std::function<void(QWidget* modal)> action)
+        : m_action(std::move(action)), m_watch([this](QWidget* top) { Run(top); }, &CloseModal)
     {
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible())
-                return;
-            m_timer.stop();
-            m_bRan = true;
-            m_action(modal);
-        });
-        m_timer.start();
     }
     bool Ran() const { return m_bRan; }
 
 private:
+    void Run(QWidget* modal)
+    {
+        if (m_bRan)
+            return;
+        m_bRan = true;
+        m_action(modal);
+    }
+
     std::function<void(QWidget*)> m_action;
-    QTimer m_timer;
     bool m_bRan = false;
+    ModalStackWatch m_watch;
 };
 
 } // namespace ov::test

@@ -413,16 +413,24 @@ TEST_F(Orvella4ViewExportTest, ACancelledMp3NameRendersNothing)
     EXPECT_TRUE(m_export.log.empty());
 }
 
-TEST_F(Orvella4ViewExportTest, TheMusicXmlProposalIsThePathWithoutItsExtension)
+TEST_F(Orvella4ViewExportTest, TheMusicXmlProposalIsThePathWithTheExtensionOfMusicXml)
 {
-    m_pDocument->SetPathName(m_dir.filePath(QStringLiteral("song.enf")).toUtf8().constData(), FALSE);
-    QString proposal;
-    {
-        ModalDriver driver({AnswerSaveDialog(QString(), &proposal)});
-        m_pScore->OnFileExportMusicXml();
-        EXPECT_TRUE(driver.Finished());
+    const char* const cases[][2] = {
+        { "song.enf", "song.xml" },
+        { "chorale.5-1.enf", "chorale.5-1.xml" },
+        { "song", "song.xml" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry[0]);
+        m_pDocument->SetPathName(m_dir.filePath(QString::fromUtf8(entry[0])).toUtf8().constData(), FALSE);
+        QString proposal;
+        {
+            ModalDriver driver({AnswerSaveDialog(QString(), &proposal)});
+            m_pScore->OnFileExportMusicXml();
+            EXPECT_TRUE(driver.Finished());
+        }
+        EXPECT_EQ(proposal, m_dir.filePath(QString::fromUtf8(entry[1])));
     }
-    EXPECT_EQ(proposal, m_dir.filePath(QStringLiteral("song")));
 }
 
 TEST_F(Orvella4ViewExportTest, TheChosenMusicXmlFileIsWritten)

@@ -13,6 +13,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
@@ -23,7 +24,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 
@@ -50,7 +50,7 @@ QString SocketIn(const QString& folder)
 // the connection ("<no server>" when the connection failed).
 QByteArray SendToServer(const QString& path, const QByteArray& bytes)
 {
-    std::atomic<bool> done{false};
+    QEventLoop served;
     QByteArray answer;
     std::thread client([&] {
         QLocalSocket socket;
@@ -64,10 +64,10 @@ QByteArray SendToServer(const QString& path, const QByteArray& bytes)
                 answer += socket.readAll();
             answer += socket.readAll();
         }
-        done = true;
+        // The client's end quits the loop the server answers in.
+        QMetaObject::invokeMethod(&served, [&served] { served.quit(); }, Qt::QueuedConnection);
     });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    served.exec();
     client.join();
     QCoreApplication::processEvents();
     return answer;

@@ -268,6 +268,30 @@ int CountLedgerLines(const CRlePage& rle, const CRect& box, const TStaveSample& 
     return std::min(count, maximum);
 }
 
+int CountLedgerLinesToStaff(const CRlePage& rle, const CLocStaveParams& params, int position, const CRect& head,
+                            int maximum)
+{
+    constexpr int kBottomLine = 128;
+    constexpr int kAboveStaff = 137;
+    if ((position >= kBottomLine && position < kAboveStaff) || params.m_pStaff == nullptr)
+        return 0;
+    TStaveSample section;
+    section.x = (head.left + head.right) / 2;
+    StaffLinesAt(*params.m_pStaff, section);
+    CRect window = head;
+    window.left -= window.Width() / 10;
+    window.right += window.Width() / 10;
+    const int space = params.Spacing();
+    if (position >= kAboveStaff) {
+        window.bottom = section.TopLine() - static_cast<int>(0.5 * space);
+        window.top += static_cast<int>(0.3 * space);
+    } else {
+        window.top = section.BottomLine() + static_cast<int>(0.5 * space);
+        window.bottom -= static_cast<int>(0.3 * space);
+    }
+    return CountLedgerLines(rle, window, section, maximum, params);
+}
+
 namespace {
 
 // The beam rows of the stem's summaries that have lines; inverted (top

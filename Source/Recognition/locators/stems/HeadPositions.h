@@ -52,6 +52,14 @@ int FindLineRows(const CRlePage& rle, const CRect& window, const TStaveSample& s
 // narrower or lower than 4 pixels.
 int CountLedgerLines(const CRlePage& rle, const CRect& box, const TStaveSample& section, int maximum,
                      const CLocStaveParams& params);
+// The printed ledger lines between a head at the staff position and its
+// staff, in a window under the head's columns (widened by a tenth of its
+// width on either side) from 0.3 space inside the head's far edge to half
+// a space off the outer staff line, at most `maximum`; 0 for a position on
+// the staff (128 the bottom line, 136 the top one) and for a staff without
+// geometry.
+int CountLedgerLinesToStaff(const CRlePage& rle, const CLocStaveParams& params, int position, const CRect& head,
+                            int maximum);
 // Lays out the stem's head tries (once: a stem holding tries keeps them)
 // and sets its chord value and rect from the winning side's ledger lines;
 // the try count. A full try list ends the layout quietly.

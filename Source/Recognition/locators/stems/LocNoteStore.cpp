@@ -2,8 +2,6 @@
 
 #include "Recognition/LocExc.h"
 #include "Recognition/locators/LocStaveParams.h"
-#include "Recognition/staves/StaffCrossSection.h"
-#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/stems/HeadPositions.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
@@ -83,29 +81,12 @@ int CLocNoteStore::LedgerRowLimit(int position)
 
 int CLocNoteStore::LedgerCount(int position, const CRect& rect, int staff) const
 {
-    if (position >= kBottomLine && position < kAboveStaff)
-        return 0;
     if (m_pPage == nullptr || m_pPage->GetRlePage() == nullptr || staff < 0 || staff >= CLocPage::kMaxStaves)
         return 0;
     const CLocStave* stave = m_pPage->PeekStave(staff);
-    if (stave == nullptr || stave->m_params.m_pStaff == nullptr)
+    if (stave == nullptr)
         return 0;
-    const CLocStaveParams& params = stave->m_params;
-    TStaveSample section;
-    section.x = (rect.left + rect.right) / 2;
-    StaffLinesAt(*params.m_pStaff, section);
-    CRect window = rect;
-    window.left -= window.Width() / 10;
-    window.right += window.Width() / 10;
-    const int space = params.Spacing();
-    if (position >= kAboveStaff) {
-        window.bottom = section.TopLine() - static_cast<int>(0.5 * space);
-        window.top += static_cast<int>(0.3 * space);
-    } else {
-        window.top = section.BottomLine() + static_cast<int>(0.5 * space);
-        window.bottom -= static_cast<int>(0.3 * space);
-    }
-    return CountLedgerLines(*m_pPage->GetRlePage(), window, section, LedgerRowLimit(position), params);
+    return CountLedgerLinesToStaff(*m_pPage->GetRlePage(), stave->m_params, position, rect, LedgerRowLimit(position));
 }
 
 void CLocNoteStore::InsertStem(int staff, const CLocStem& record)

@@ -250,13 +250,24 @@ public:
     void SplitByFill(CLocStem& lower);
 
     // --- Checks of one stem (LocStemChecks.cpp) ---------------------------
-    // The stem's own check once the beams are built: heads on the wrong
-    // side dropped, hollow heads beside filled ones removed, the free stem
-    // beyond the heads on the side the direction wants, a length above
-    // 3/8 of the staff height, the dot count, filled heads the flag covers
-    // at its end removed, the stem cut at its heads, its marks (tenutos
-    // over its chord rows cleared). 1 to discard the stem.
+    // The stem's own check once the beams are built: a stem through another
+    // staff discarded, heads on the wrong side dropped, heads beyond the
+    // ledger lines drawn at them removed, hollow heads beside filled ones
+    // removed, the free stem beyond the heads on the side the direction
+    // wants, a length above 3/8 of the staff height, the dot count, filled
+    // heads the flag covers at its end removed, the stem cut at its heads,
+    // its marks (tenutos over its chord rows cleared). 1 to discard the
+    // stem.
     int Validate(const CLocStaveParams& params);
+    // Whether the stem runs through every line of a staff other than its
+    // own: a barline, or a bracket's stroke at a system's end, not a note.
+    bool CrossesAnotherStaff(const CLocStaveParams& params) const;
+    // A head never lies further from the staff than the ledger lines drawn
+    // at it: one two ledger positions or more beyond its own staff with no
+    // ledger line printed between it and the staff is other ink along a
+    // long stroke (a turned barline or a bracket at a system's end) and is
+    // removed. 1 when heads were removed.
+    int RemoveHeadsBeyondLedgers(const CLocStaveParams& params);
     // Heads on the wrong side for the direction, or breaking the walk from
     // the head end (one head per position, seconds alternating sides,
     // further heads on the stem's side), are removed; with marks (one per

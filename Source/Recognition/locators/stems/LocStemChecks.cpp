@@ -1,11 +1,18 @@
 // The checks of one stem once its heads are known: its final check after
-// the beams are built, the sides its heads may take, how well its free
-// stem agrees with its heads, trimming it to rows, and the notes of a stem
-// crossing into the neighbouring staff.
+// the beams are built (a stroke through a whole other staff, a barline
+// or bracket, is no stem), heads further out than the ledger lines drawn
+// at them, the sides its heads may take, how well its free stem agrees
+// with its heads, trimming it to rows, and the notes of a stem crossing
+// into the neighbouring staff.
 
 #include "Recognition/locators/stems/LocStem.h"
 
+#include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStaveParams.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/locators/stems/HeadPositions.h"
+#include "Recognition/staves/StaffCrossSection.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/marks/MarkFlags.h"
 
 #include <algorithm>
@@ -42,11 +49,67 @@ bool RemoveFlagged(CLocStem& stem, const std::array<bool, kStemNotes>& flagged)
     return removed;
 }
 
+// Heads this many ledger positions or more beyond the staff must have a
+// printed ledger line between them and the staff.
+constexpr int kFarLedgers = 2;
+
+// The ledger lines a head at the staff position stands beyond (on or over
+// the last of them); 0 on the staff.
+int LedgersBeyond(int position)
+{
+    constexpr int kBottomLine = 128;
+    constexpr int kTopLine = 136;
+    if (position > kTopLine)
+        return (position - kTopLine) / 2;
+    return position < kBottomLine ? (kBottomLine - position) / 2 : 0;
+}
+
 } // namespace stem_checks
+
+int CLocStem::RemoveHeadsBeyondLedgers(const CLocStaveParams& params)
+{
+    const CRlePage* rle = page != nullptr ? page->GetRlePage() : nullptr;
+    if (rle == nullptr)
+        return 0;
+    std::array<bool, kStemNotes> flagged{};
+    bool any = false;
+    for (int k = 0; k < std::clamp(noteCount, 0, kStemNotes); ++k) {
+        const TLocNote& note = notes[std::size_t(k)];
+        if (note.staffOffset != 0 || stem_checks::LedgersBeyond(note.position) < stem_checks::kFarLedgers)
+            continue;
+        if (CountLedgerLinesToStaff(*rle, params, note.position, note.headRect, 1) == 0) {
+            flagged[std::size_t(k)] = true;
+            any = true;
+        }
+    }
+    return any && stem_checks::RemoveFlagged(*this, flagged) ? 1 : 0;
+}
+
+bool CLocStem::CrossesAnotherStaff(const CLocStaveParams& params) const
+{
+    if (page == nullptr)
+        return false;
+    TStaveSample section;
+    section.x = (stemRect.left + stemRect.right + 1) / 2;
+    for (int n = 0; n < CLocPage::kMaxStaves; ++n) {
+        const CLocStave* stave = page->PeekStave(n);
+        if (stave == nullptr)
+            break;
+        const TStaveRecord* staff = stave->m_params.m_pStaff;
+        if (staff == nullptr || staff == params.m_pStaff)
+            continue;
+        StaffLinesAt(*staff, section);
+        if (stemRect.top < section.TopLine() && stemRect.bottom > section.BottomLine())
+            return true;
+    }
+    return false;
+}
 
 int CLocStem::Validate(const CLocStaveParams& params)
 {
     const int staffHeight = params.m_staffHeight;
+    if (CrossesAnotherStaff(params))
+        return 1;
     UpdateDirection();
     CheckHeadSides(nullptr);
     const int used = std::clamp(noteCount, 0, kStemNotes);
@@ -59,6 +122,9 @@ int CLocStem::Validate(const CLocStaveParams& params)
     if (filledCount > 0 && filledCount < used)
         RemoveNotesByFill(true);
     SortNotes();
+    RemoveHeadsBeyondLedgers(params);
+    if (noteCount == 0)
+        return 1;
     UpdateNoteBounds();
 
     // The free stem must lie beyond the heads on the side the direction

@@ -1,8 +1,9 @@
 #include "Mac/MacMFC/App/NotImplementedBox.h"
 
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
+
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
@@ -18,19 +19,19 @@ TEST(NotImplementedBoxTest, TellsTheUserWhateverTheWarningsSetting)
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool hadParent = true;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        poll.stop();
-        text = box->text();
-        icon = box->icon();
-        hadParent = box->parentWidget() != nullptr;
-        box->close();
-    });
-    poll.start();
+    bool seen = false;
+    test::ModalStackWatch watch(
+        [&](QWidget* top) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (box == nullptr || seen)
+                return;
+            seen = true;
+            text = box->text();
+            icon = box->icon();
+            hadParent = box->parentWidget() != nullptr;
+            box->close();
+        },
+        &test::CloseModal);
     AfxNotImplementedBox();
     if (wasSet)
         qputenv("OV_NOT_IMPLEMENTED", setting);

@@ -2,10 +2,18 @@
 
 // Drives modal dialogs and message boxes from inside their event loops: each
 // step runs once a modal widget other than the one the step before handled
-// is on top of the modal stack; a step may open further modal loops. A driver whose steps stall (a dialog that
-// should have ended but did not) closes whatever is still modal after many
-// idle polls, so that a faulty test fails instead of hanging.
+// is on top of the modal stack; a step may open further modal loops. The
+// driver looks at the modal stack when a modal window is shown or hidden
+// (and once at its start, for a window already up), never on a timer; a
+// driver whose steps stall (a dialog that should have ended but did not,
+// or one no step expected that does not end by itself) closes whatever is
+// still modal once the modal stack has stood still for a long time, so that
+// a faulty test fails instead of hanging.
 
+#include "QtKit/LambdaEventFilter.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -20,15 +28,90 @@
 namespace ov {
 namespace test {
 
+// Calls its look whenever the modal stack may have changed: a modal window
+// was shown or hidden, or the owner asks (LookLater). The look runs once
+// the show or hide is done, from whichever event loop runs then; a watch
+// gone meanwhile drops it. While a modal window stays on top and nothing
+// changes for a long time, the stall handler runs with it.
+class ModalStackWatch {
+public:
+    using Look = std::function<void(QWidget* top)>;
+
+    ModalStackWatch(Look look, Look stall) : m_look(std::move(look)), m_stall(std::move(stall)), m_filter(nullptr)
+    {
+        const auto changed = [this](QObject* watched, QEvent*) {
+            const auto* window = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+            if (window != nullptr && window->isWindow() && window->isModal())
+                LookLater();
+            return false;
+        };
+        m_filter.AddHandler(QEvent::Show, changed);
+        m_filter.AddHandler(QEvent::Hide, changed);
+        QCoreApplication::instance()->installEventFilter(&m_filter);
+        m_guard.setSingleShot(true);
+        m_guard.setInterval(kStallMilliseconds);
+        QObject::connect(&m_guard, &QTimer::timeout, [this] {
+            if (QWidget* top = Top())
+                m_stall(top);
+        });
+        // A modal window may be up already.
+        LookLater();
+    }
+    ~ModalStackWatch() { QCoreApplication::instance()->removeEventFilter(&m_filter); }
+
+    ModalStackWatch(const ModalStackWatch&) = delete;
+    ModalStackWatch& operator=(const ModalStackWatch&) = delete;
+
+    void LookLater()
+    {
+        QTimer::singleShot(0, &m_filter, [this] {
+            QWidget* top = Top();
+            if (top == nullptr) {
+                m_guard.stop();
+                return;
+            }
+            m_guard.start();
+            m_look(top);
+        });
+    }
+
+private:
+    // How long the modal stack may stand still with a window on top before
+    // the driver gives up on it: far beyond what any dialog of a test takes
+    // by itself.
+    static constexpr int kStallMilliseconds = 60000;
+
+    static QWidget* Top()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal != nullptr && modal->isVisible() ? modal : nullptr;
+    }
+
+    Look m_look;
+    Look m_stall;
+    LambdaEventFilter m_filter;
+    QTimer m_guard;
+};
+
+// Closes a modal window nothing answers.
+inline void CloseModal(QWidget* modal)
+{
+    modal->close();
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(QDialog::Rejected);
+}
+
 class ModalDriver {
 public:
     using Step = std::function<void(QWidget* modal)>;
 
-    explicit ModalDriver(std::vector<Step> steps) : m_steps(std::move(steps))
+    explicit ModalDriver(std::vector<Step> steps)
+        : m_steps(std::move(steps)), m_watch([this](QWidget* top) { Look(top); },
+                                             [this](QWidget* top) {
+                                                 m_stalled = true;
+                                                 CloseModal(top);
+                                             })
     {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
     }
 
     // Whether every step ran.
@@ -37,42 +120,24 @@ public:
     bool Stalled() const { return m_stalled; }
 
 private:
-    static constexpr int kStallPolls = 20000;
-
-    void Poll()
+    void Look(QWidget* modal)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) {
-            m_idle = 0;
+        if (m_next >= m_steps.size() || modal == m_last)
             return;
-        }
-        if (m_next < m_steps.size() && modal != m_last) {
-            m_last = modal;
-            m_idle = 0;
-            // A step may open a nested modal loop (a message box), in which
-            // this poll must go on: Qt does not fire a timer again while its
-            // own handler runs, so the step runs from a timer of its own.
-            QTimer::singleShot(0, modal, [step = m_steps[m_next++], target = QPointer<QWidget>(modal)] {
-                if (target != nullptr)
-                    step(target);
-            });
-            return;
-        }
-        if (++m_idle < kStallPolls)
-            return;
-        m_stalled = true;
-        m_idle = 0;
-        modal->close();
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->done(QDialog::Rejected);
+        m_last = modal;
+        // A step may open a nested modal loop (a message box), in which the
+        // driver must go on: the step runs from a call of its own.
+        QTimer::singleShot(0, modal, [step = m_steps[m_next++], target = QPointer<QWidget>(modal)] {
+            if (target != nullptr)
+                step(target);
+        });
     }
 
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     QPointer<QWidget> m_last;
-    int m_idle = 0;
     bool m_stalled = false;
-    QTimer m_timer;
+    ModalStackWatch m_watch;
 };
 
 // A step that records a message box's text and closes it with OK.

@@ -1,9 +1,9 @@
 #include "Mac/MacMFC/Document/DocManager.h"
 
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Document/DocTestSupport.h"
 
 #include <QtCore/QStandardPaths>
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
@@ -169,12 +169,7 @@ TEST_F(DocManagerTest, TheApplicationMakesItsManagerWithTheFirstTemplate)
 // Answers the next file dialog after recording where it started.
 class FileDialogAnswerer {
 public:
-    FileDialogAnswerer()
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
-    }
+    FileDialogAnswerer() : m_watch([this](QWidget* top) { Answer(top); }, &test::CloseModal) {}
 
     bool m_bSeen = false;
     QString m_directory;
@@ -182,12 +177,11 @@ public:
     QFileDialog::AcceptMode m_acceptMode = QFileDialog::AcceptOpen;
 
 private:
-    void Poll()
+    void Answer(QWidget* top)
     {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible())
+        auto* dialog = qobject_cast<QFileDialog*>(top);
+        if (dialog == nullptr || m_bSeen)
             return;
-        m_timer.stop();
         m_bSeen = true;
         m_directory = dialog->directory().absolutePath();
         m_nameFilters = dialog->nameFilters();
@@ -195,7 +189,7 @@ private:
         dialog->reject();
     }
 
-    QTimer m_timer;
+    test::ModalStackWatch m_watch;
 };
 
 TEST_F(DocManagerTest, ThePromptStartsWhereTheProposalPointsAndCancels)

@@ -1,12 +1,13 @@
 #include "Mac/MacMFC/WinApi/WinApiMessageBox.h"
 
 #include "Mac/MacMFC/App/AfxMessageBox.h"
+#include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Mac/MacMFC/Threads/MacThread.h"
 #include "Mac/MacMFC/Threads/TestApp.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTimer>
+#include <QtCore/QEventLoop>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -23,11 +24,8 @@ namespace {
 class PressButton {
 public:
     explicit PressButton(QMessageBox::StandardButton button)
-        : m_button(button)
+        : m_button(button), m_watch([this](QWidget* top) { Answer(top); }, &test::CloseModal)
     {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start();
     }
 
     QMessageBox::Icon m_icon = QMessageBox::NoIcon;
@@ -37,12 +35,12 @@ public:
     Qt::WindowModality m_modality = Qt::NonModal;
 
 private:
-    void Poll()
+    void Answer(QWidget* top)
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
+        auto* box = qobject_cast<QMessageBox*>(top);
+        if (box == nullptr || m_answered)
             return;
-        m_timer.stop();
+        m_answered = true;
         m_icon = box->icon();
         m_buttons = box->standardButtons();
         m_title = box->windowTitle();
@@ -55,7 +53,8 @@ private:
     }
 
     QMessageBox::StandardButton m_button;
-    QTimer m_timer;
+    bool m_answered = false;
+    test::ModalStackWatch m_watch;
 };
 
 TEST(WinApiMessageBoxTest, QuestionWithYesAndNo)
@@ -117,11 +116,17 @@ TEST(WinApiMessageBoxTest, PromptWithoutTableTextShowsEnglishText)
     EXPECT_EQ(press.m_text, QStringLiteral("Failed to create an empty document."));
 }
 
-// Runs the event loop until the flag is set.
-void RunMessageBoxEventsUntil(const std::atomic<bool>& done)
+// Runs the body on a worker while this thread runs its event loop, which
+// the worker's end quits.
+void RunOnWorkerWithEvents(const std::function<void()>& body)
 {
-    while (!done.load())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop events;
+    std::thread worker([&] {
+        body();
+        QMetaObject::invokeMethod(&events, [&events] { events.quit(); }, Qt::QueuedConnection);
+    });
+    events.exec();
+    worker.join();
 }
 
 TEST(WinApiMessageBoxTest, BoxesAskedForByAWorkerAreShownByTheGuiThread)
@@ -145,14 +150,8 @@ TEST(WinApiMessageBoxTest, BoxesAskedForByAWorkerAreShownByTheGuiThread)
         SCOPED_TRACE(c.name);
         app.m_messageBoxCalls.clear();
         PressButton press(c.press);
-        std::atomic<bool> done{false};
         int result = -1;
-        std::thread worker([&] {
-            result = c.ask();
-            done = true;
-        });
-        RunMessageBoxEventsUntil(done);
-        worker.join();
+        RunOnWorkerWithEvents([&] { result = c.ask(); });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(press.m_text, QString::fromUtf8(c.text)) << "the box was shown as the GUI thread's modal widget";
         EXPECT_EQ(app.m_messageBoxCalls.size(), c.appCalls);
