@@ -117,6 +117,11 @@ bool CMidiFileWriter::WriteStep(
         if (auto* note = dynamic_cast<CMidiNote*>(event)) {
             if (ContinuesTie(*note, head))
                 return true;
+            // A note left without an end (a score note of no length at the
+            // model's division) sounds nothing: its note-on would find no
+            // note-off.
+            if (note->GetChainEndEvent() == nullptr)
+                return true;
             if (m_unisonsOnce && JoinsUnison(walk, pending, *note, time))
                 return true;
             pending.push_back(note->GetFirstTiePiece());

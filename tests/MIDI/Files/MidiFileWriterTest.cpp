@@ -6,6 +6,8 @@
 
 #include "MIDI/Files/MidiFileWriter.h"
 
+#include "IO/MusicXML_Import/MusicXmlImport.h"
+
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Files/MidiFileParser.h"
 #include "MIDI/MidiModelTestSupport.h"
@@ -14,6 +16,8 @@
 #include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/MetaEvents/MidiTimeSignature.h"
 #include "MIDI/Playback/PlaybackScoreSupport.h"
+#include "Score/HeadlessScoreDocument.h"
+#include "Score/Score.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +332,45 @@ TEST_F(MidiFileWriterTest, AUnisonOfTwoVoicesIsWrittenOnceWhenAsked)
     ASSERT_EQ(once.chunks.size(), 2u);
     EXPECT_EQ(Notes(once.chunks[1]), "+60@0 +64@0 -64@10 -60@10 +62@20 -62@30 +60@40 -60@45");
     EXPECT_EQ(CountEndsOfTrack(once.chunks[1]), 1);
+}
+
+// A score's note too short for the model's division (a 480th of a quarter
+// in a second voice, as a MusicXML file of 480 divisions may write an
+// ornament's note) has no length in the performance and sounds nothing: it
+// is left out, and the file is written with the other notes.
+TEST_F(MidiFileWriterTest, AScoreNoteThatSoundsNothingIsLeftOut)
+{
+    const QString source = directory.filePath("short.xml");
+    QFile xml(source);
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    const auto note = [](const char* step, int duration, int voice) {
+        return std::string("<note><pitch><step>") + step + "</step><octave>" + (voice == 1 ? "5" : "4")
+               + "</octave></pitch><duration>" + std::to_string(duration) + "</duration><voice>"
+               + std::to_string(voice) + "</voice></note>";
+    };
+    xml.write(("<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+               "<part-name>Music</part-name></score-part></part-list><part id=\"P1\"><measure number=\"1\">"
+               "<attributes><divisions>480</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+               "<clef><sign>G</sign><line>2</line></clef></attributes>"
+               + note("C", 480, 1) + note("E", 480, 1) + note("F", 960, 1)
+               + "<backup><duration>1920</duration></backup>" + note("D", 1, 2)
+               + "<forward><duration>1919</duration></forward></measure></part></score-partwise>")
+                  .c_str());
+    xml.close();
+    CScore score;
+    CHeadlessScoreDocument document;
+    CString error;
+    ASSERT_TRUE(ImportMusicXml(score, document, CString(source), &error)) << error.ToStdString();
+    test::FakeMidiDocument midiDocument;
+    CMidi model(&midiDocument);
+    score.LinkMidi(model, true);
+    const ParsedFile file = WriteAndParse(model);
+    ASSERT_EQ(file.error, "");
+    ASSERT_EQ(file.chunks.size(), 2u);
+    const std::string notes = Notes(file.chunks[1]);
+    EXPECT_EQ(notes.find("62@"), std::string::npos) << notes;
+    for (const char* written : { "+72@0 ", "-72@120", "+76@", "-76@", "+77@", "-77@" })
+        EXPECT_NE(notes.find(written), std::string::npos) << written << " in " << notes;
 }
 
 } // namespace
