@@ -2,8 +2,6 @@
 
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Files/PageFileFault.h"
-#include "ImageEditor/Files/TiffPageFile.h"
-#include "ImageEditor/Records/ImageLimits.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Recognition/RecogItem.h"
@@ -65,13 +63,8 @@ private:
 
 bool CPageFilesRecognition::AddFile(const QString& path, const QString& name, QString& error)
 {
-    // A TIFF file of a count of pages an image document holds is counted
-    // from its directories: decoding a grey page only to count it took
-    // longer than recognising it, and each page is loaded below, refused
-    // with its reason. Any other file is counted as the window counts it.
-    const QByteArray file = path.toUtf8();
-    int count = ov::CountTiffPages(file.constData(), ov::kImageMaxPages + 1);
-    if ((count < 1 || count > ov::kImageMaxPages) && (ov::GetPageCount(file.constData(), &count) != 0 || count < 1)) {
+    int count = 0;
+    if (ov::GetPageCount(path.toUtf8().constData(), &count) != 0 || count < 1) {
         error = "no page image in " + name + ": " + PageFileFaultOr("it holds no page");
         return false;
     }
