@@ -72,6 +72,8 @@ QString ReportText(const QString& name, const std::vector<int>& codes, const Net
         text += QString("recipe-extra %1\n").arg(extra);
     text += QString("seeds: train samples %1, held-out samples %2, trainer %3\n").arg(facts.trainSeed).arg(facts.heldOutSeed).arg(facts.trainerSeed);
     text += QString("%1%2\n").arg(kGeneratorLinePrefix).arg(facts.generatorVersion);
+    for (const QString& font : facts.fonts)
+        text += QString("%1%2\n").arg(kFontLinePrefix, font);
     text += QString("trained on %1 samples for %2 epochs in %3 s on %4 threads\n")
                 .arg(facts.trainSamples).arg(facts.epochs).arg(facts.seconds, 0, 'f', 0).arg(facts.threads);
     if (!facts.initFrom.isEmpty())

@@ -26,6 +26,8 @@ namespace ov::trainer {
 
 // The report's line of the generator version its samples were made by.
 inline constexpr char kGeneratorLinePrefix[] = "samples made by generator version ";
+// The report's lines of the font files the samples were drawn from.
+inline constexpr char kFontLinePrefix[] = "font ";
 
 // Inputs a golden file holds.
 constexpr int kGoldenInputs = 16;
@@ -43,6 +45,7 @@ struct ReportFacts {
     std::uint32_t heldOutSeed = 0;
     std::uint32_t trainerSeed = 0;
     int generatorVersion = samples::kGeneratorVersion; // of the generator that made the samples
+    QStringList fonts; // FontRecordLines of the fonts the samples were drawn from
     int trainSamples = 0;
     int epochs = 0;
     QString initFrom; // SHA-1 of the blob training started from; empty for seeded values

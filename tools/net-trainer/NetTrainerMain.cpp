@@ -48,10 +48,16 @@
 // ends with status 0, or "out of date: " and what changed (a missing report
 // is out of date too) and ends with status 3.
 //
+//   net-trainer --fonts --net NAME [--recipes FILE]
+//
+// prints the font lines a report records of the font files the recipe's
+// samples are drawn from on this machine (FontRecord.h).
+//
 //   net-trainer --glyph-classifiers ...
 //
 // fits the three-class glyph classifiers instead (GlyphClassifierTraining.h).
 
+#include "net-samples/FontRecord.h"
 #include "net-samples/GeneratorVersion.h"
 #include "net-samples/SampleRecipe.h"
 #include "net-samples/SampleSet.h"
@@ -223,6 +229,13 @@ void SetRecipeOptions(const ov::samples::SampleRecipe& recipe, ov::trainer::Trai
         options.minEpochs = recipe.goals.minEpochs;
 }
 
+// The font lines of the files the recipe's samples are drawn from on this
+// machine now.
+QStringList RecipeFontLines(const ov::samples::SampleRecipe& recipe)
+{
+    return ov::samples::FontRecordLines(ov::samples::RecipeFonts(recipe));
+}
+
 // Prints the report of a trained blob on a held-out set, with the reading
 // of text lines for a network of text objects.
 int EvaluateBlob(const ov::samples::SampleRecipe& recipe, const QString& blobPath, const QString& heldOutPath, const QString& answersPath)
@@ -247,6 +260,7 @@ int EvaluateBlob(const ov::samples::SampleRecipe& recipe, const QString& blobPat
         return TrainerFail(error);
     ov::trainer::ReportFacts facts;
     facts.generatorVersion = ov::samples::GeneratorVersionFor(recipe.sources);
+    facts.fonts = RecipeFontLines(recipe);
     facts.recipeRow = recipe.row;
     facts.recipeExtras = recipe.extraLines;
     facts.heldOutSeed = recipe.heldOutSeed;
@@ -276,7 +290,7 @@ int ReportStatus(const ov::samples::SampleRecipe& recipe, const QString& reportP
     QFile file(reportPath);
     if (file.open(QIODevice::ReadOnly))
         changes = ov::trainer::ReportChanges(recipe, ov::trainer::ParseReportRecord(QString::fromUtf8(file.readAll())), seed,
-                                             ov::samples::GeneratorVersionFor(recipe.sources));
+                                             ov::samples::GeneratorVersionFor(recipe.sources), RecipeFontLines(recipe));
     else
         changes << QStringLiteral("no report");
     if (changes.isEmpty()) {
@@ -342,14 +356,16 @@ int main(int argc, char** argv)
     const QCommandLineOption readingDetailOption("reading-detail", "With --read-text: writes each line read into this folder.", "dir");
     const QCommandLineOption statusOption("status", "Tells whether the report of --report was made from the recipe as it stands.");
     const QCommandLineOption reportOption("report", "With --status: the report.", "file");
+    const QCommandLineOption fontsOption("fonts", "Prints the font lines of the files the recipe's samples are drawn from.");
     const QCommandLineOption sampleAnswersOption("sample-answers", "With --evaluate: writes the answer to each held-out sample into this file.", "file");
-    parser.addOptions({ statusOption, reportOption, readTextOption, readingDetailOption, sampleAnswersOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
+    parser.addOptions({ statusOption, reportOption, fontsOption, readTextOption, readingDetailOption, sampleAnswersOption, netOption, trainOption, heldOutOption, outOption, seedOption, epochsOption, threadsOption, checkpointOption, recipesOption,
                         keepUnmetOption, validationOption, validationSeedOption, evaluateOption, initOption, rateOption });
     parser.process(application);
     const bool rereading = parser.isSet(readTextOption);
     const bool evaluating = parser.isSet(evaluateOption);
-    const bool telling = parser.isSet(statusOption);
-    if (telling && !parser.isSet(reportOption))
+    const bool listingFonts = parser.isSet(fontsOption);
+    const bool telling = parser.isSet(statusOption) || listingFonts;
+    if (parser.isSet(statusOption) && !parser.isSet(reportOption))
         return TrainerFail("--report is required");
     for (const QCommandLineOption* option : { &netOption, &trainOption, &heldOutOption, &outOption })
         if (!parser.isSet(*option) && !(rereading && (option == &trainOption || option == &heldOutOption))
@@ -363,6 +379,11 @@ int main(int argc, char** argv)
     const ov::samples::SampleRecipe* recipe = ov::samples::FindRecipe(recipes, parser.value(netOption));
     if (recipe == nullptr)
         return TrainerFail("no recipe for network " + parser.value(netOption));
+    if (listingFonts) {
+        for (const QString& line : RecipeFontLines(*recipe))
+            std::printf("%s%s\n", ov::trainer::kFontLinePrefix, line.toLocal8Bit().constData());
+        return 0;
+    }
     if (telling)
         return ReportStatus(*recipe, parser.value(reportOption), parser.value(seedOption));
     if (rereading)
@@ -454,6 +475,7 @@ int main(int argc, char** argv)
     const bool met = unmet.isEmpty();
     ov::trainer::ReportFacts facts;
     facts.generatorVersion = ov::samples::GeneratorVersionFor(recipe->sources);
+    facts.fonts = RecipeFontLines(*recipe);
     facts.recipeRow = recipe->row;
     facts.recipeExtras = recipe->extraLines;
     facts.trainSeed = recipe->trainSeed;

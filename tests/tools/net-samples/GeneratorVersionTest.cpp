@@ -29,7 +29,8 @@ const char* const kTextLinesSourcesHash = "2168f7805d9b4ed0c58832fe539beefa5ff52
 
 // The generator's sources that do not decide what it draws: the command
 // line, the recipe table's parser, the sample files and the version itself.
-const QStringList kNotDrawing = {QStringLiteral("GeneratorVersion.h"), QStringLiteral("NetSamples.cpp"),
+const QStringList kNotDrawing = {QStringLiteral("FontRecord.cpp"),     QStringLiteral("FontRecord.h"),
+                                 QStringLiteral("GeneratorVersion.h"), QStringLiteral("NetSamples.cpp"),
                                  QStringLiteral("SampleRecipe.cpp"),   QStringLiteral("SampleRecipe.h"),
                                  QStringLiteral("SampleSet.cpp"),      QStringLiteral("SampleSet.h")};
 

@@ -29,7 +29,7 @@ samples::SampleRecipe Recipe(const QString& text)
 }
 
 // The report the trainer writes for the recipe, by the given generator.
-QString Report(const samples::SampleRecipe& recipe, int generatorVersion)
+QString Report(const samples::SampleRecipe& recipe, int generatorVersion, const QStringList& fonts = {})
 {
     ReportFacts facts;
     facts.recipeRow = recipe.row;
@@ -38,6 +38,7 @@ QString Report(const samples::SampleRecipe& recipe, int generatorVersion)
     facts.heldOutSeed = recipe.heldOutSeed;
     facts.trainerSeed = kTrainerSeed;
     facts.generatorVersion = generatorVersion;
+    facts.fonts = fonts;
     NetEvaluation evaluation;
     evaluation.outputs = 0;
     return ReportText(recipe.blob, recipe.codes, evaluation, facts);
@@ -83,7 +84,7 @@ TEST(ReportStatusTest, ANetworkIsUpToDateOnlyWhenAllThatMadeItIsAsNow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Joined(ReportChanges(Recipe(c.recipes), ParseReportRecord(report), c.trainerSeed, c.generatorVersion)),
+        EXPECT_EQ(Joined(ReportChanges(Recipe(c.recipes), ParseReportRecord(report), c.trainerSeed, c.generatorVersion, {})),
                   Joined(c.changes));
     }
 }
@@ -96,11 +97,44 @@ TEST(ReportStatusTest, AReportWithoutAGeneratorVersionIsOutOfDate)
     QString report = Report(recipe, 1);
     report.remove(QRegularExpression(QString("(?m)^%1\\d+\\n").arg(kGeneratorLinePrefix)));
     ASSERT_FALSE(report.contains(kGeneratorLinePrefix));
-    EXPECT_EQ(Joined(ReportChanges(recipe, ParseReportRecord(report), kTrainerSeed, 1)),
+    EXPECT_EQ(Joined(ReportChanges(recipe, ParseReportRecord(report), kTrainerSeed, 1, {})),
               "generator version: none in the report, now 1");
-    EXPECT_EQ(Joined(ReportChanges(recipe, ParseReportRecord(QString()), kTrainerSeed, 1)),
+    EXPECT_EQ(Joined(ReportChanges(recipe, ParseReportRecord(QString()), kTrainerSeed, 1, {})),
               Joined({"no recipe row in the report", "goals line added", "training line added",
                            "trainer seed: none in the report, now 1", "generator version: none in the report, now 1"}));
+}
+
+// A network is drawn from the font files its report names: one missing on
+// the machine, of another package version or another file, or one added,
+// makes it out of date, named; a report of a start blob that records no
+// fonts is judged without them.
+TEST(ReportStatusTest, ANetworkDrawnFromOtherFontsThanTheMachineHasIsOutOfDate)
+{
+    const samples::SampleRecipe recipe = Recipe(kRecipes);
+    const QStringList made = {"fonts-dejavu-core 2.37-6 DejaVuSans.ttf abdc775b21b1bc47",
+                              "fonts-symbola 2.60-1.1 Symbola_hint.ttf 0123456789abcdef"};
+    const ReportRecord report = ParseReportRecord(Report(recipe, 3, made));
+    EXPECT_EQ(report.fonts, made);
+    const struct {
+        const char* name;
+        QStringList now;
+        const char* changes;
+    } cases[] = {
+        {"all as then", made, ""},
+        {"a font missing", {made[0]}, "font Symbola_hint.ttf (fonts-symbola 2.60-1.1) missing now"},
+        {"another version",
+         {made[0], "fonts-symbola 2.61-1 Symbola_hint.ttf 0123456789abcdef"},
+         "font Symbola_hint.ttf: fonts-symbola 2.60-1.1 in the report, now fonts-symbola 2.61-1"},
+        {"another file", {made[0], "fonts-symbola 2.60-1.1 Symbola_hint.ttf fedcba9876543210"},
+         "font Symbola_hint.ttf (fonts-symbola 2.60-1.1): another file now"},
+        {"a font added", {made[0], made[1], "fonts-noto-core 20201225-1 NotoMusic-Regular.ttf 00aa00aa00aa00aa"},
+         "font NotoMusic-Regular.ttf (fonts-noto-core 20201225-1) added"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Joined(ReportChanges(recipe, report, kTrainerSeed, 3, c.now)), c.changes);
+    }
+    EXPECT_EQ(Joined(ReportChanges(recipe, ParseReportRecord(Report(recipe, 3)), kTrainerSeed, 3, made)), "");
 }
 
 } // namespace
