@@ -107,9 +107,14 @@ void CPlayOrderBuilder::ScanJumps()
         m_present[static_cast<std::size_t>(kind)] = kinds[static_cast<std::size_t>(kind)] != 0;
 }
 
-bool CPlayOrderBuilder::HasImplicitRepeatFromStart() const
+bool CPlayOrderBuilder::HasImplicitRepeatFrom(int from) const
 {
-    for (int index = 0; index <= GetLastIndex(); ++index) {
+    // A section written A :|| B :|| repeats B from the end repeat before it,
+    // as it would from a start repeat there.
+    const CBarlineChunk* left = LeftOf(from);
+    if (from != 0 && (left == nullptr || left->GetType() != CBarlineChunk::kEndRepeat))
+        return false;
+    for (int index = from; index <= GetLastIndex(); ++index) {
         const CBarlineChunk* right = RightOf(index);
         if (right == nullptr)
             continue;
@@ -136,8 +141,8 @@ void CPlayOrderBuilder::AppendRange(int from, int to)
     from = std::max(from, 0);
     while (from <= to) {
         const CBarlineChunk* left = LeftOf(from);
-        const bool section = (from == 0 && HasImplicitRepeatFromStart())
-            || (left != nullptr && IsPlayOrderRepeatStart(left->GetType()));
+        const bool section
+            = (left != nullptr && IsPlayOrderRepeatStart(left->GetType())) || HasImplicitRepeatFrom(from);
         if (section) {
             const int end = UnfoldSection(from, to);
             if (end >= to)

@@ -39,9 +39,11 @@ private:
     // ---- the walk (PlayOrderBuilder.cpp) ----
     void ScanJumps();
     void AppendRange(int from, int to);
-    // Whether the right barlines from the first column on open a repeat
-    // section at the first column before any start repeat does.
-    bool HasImplicitRepeatFromStart() const;
+    // Whether a repeat section without a start repeat of its own begins at
+    // the column: at the first column, or right after an end repeat, when
+    // the right barlines from it on end a repeat (or begin an ending)
+    // before any start repeat does.
+    bool HasImplicitRepeatFrom(int index) const;
     void AppendEntry(int index);
 
     // ---- repeat sections (PlayOrderBuilderSections.cpp) ----

@@ -5,6 +5,7 @@
 
 #include "MIDI/Playback/PlayOrder.h"
 
+#include "IO/MusicXML_Import/MusicXmlTestSupport.h"
 #include "MIDI/Playback/PlayOrderBuilder.h"
 #include "MIDI/Playback/PlaybackScoreSupport.h"
 #include "Score/Measures/Measure.h"
@@ -55,6 +56,22 @@ INSTANTIATE_TEST_SUITE_P(
                          { 4, CBarlineChunk::kFinal, 0, true } },
                        "A0 B0 C0 A1 B1 D0" },
         PlayOrderCase{ "RepeatEndWithoutStartRepeatsFromTheFirstColumn", 3, { { 2, kRepeatEnd } }, "A0 B0 A1 B1 C0" },
+        // A :|| B :||, the second section without a start repeat of its own.
+        PlayOrderCase{ "SectionAfterAnEndRepeatRepeatsFromIt",
+                       4,
+                       { { 2, kRepeatEnd }, { 4, kRepeatEnd } },
+                       "A0 B0 A1 B1 C0 D0 C1 D1" },
+        PlayOrderCase{ "SectionAfterAnEndRepeatTakesItsEndings",
+                       5,
+                       { { 1, kRepeatEnd },
+                         { 2, CBarlineChunk::kSingle, 0b1 },
+                         { 3, kRepeatEnd, 0b10, true },
+                         { 4, CBarlineChunk::kFinal, 0, true } },
+                       "A0 A1 B0 C0 B1 D0 E0" },
+        PlayOrderCase{ "StartRepeatAfterAnEndRepeatBeginsTheNextSection",
+                       4,
+                       { { 1, kRepeatEnd }, { 2, kRepeatStart }, { 3, kRepeatEnd } },
+                       "A0 A1 B0 C0 C1 D0" },
         PlayOrderCase{ "ThreePasses", 2, { { 0, kRepeatStart, 0, false, 3 }, { 1, kRepeatEnd } }, "A0 A1 A2 B0" },
         PlayOrderCase{ "RepeatCountZeroPlaysNoPass", 3, { { 0, kRepeatStart, 0, false, 0 }, { 2, kRepeatEnd } }, "C0" },
         PlayOrderCase{ "DaCapoAlFine",
@@ -102,6 +119,30 @@ INSTANTIATE_TEST_SUITE_P(
                          { 3, CBarlineChunk::kFinal, 0, true } },
                        "A0 B0 B1 A1 C0 D0" }),
     [](const testing::TestParamInfo<PlayOrderCase>& info) { return std::string(info.param.name); });
+
+// A two-part movement as MusicXML files write it, A :|| B :||: the second
+// section has no start repeat and still repeats, from the end repeat before
+// it.
+class PlayOrderOfMusicXmlTest : public test::MusicXmlImportFixture {
+protected:
+    void SetUp() override { Reset(); }
+};
+
+TEST_F(PlayOrderOfMusicXmlTest, ASectionAfterAnEndRepeatRepeats)
+{
+    const std::string note = "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>"
+                             "<type>whole</type></note>";
+    const std::string endRepeat = "<barline location=\"right\"><bar-style>light-heavy</bar-style>"
+                                  "<repeat direction=\"backward\"/></barline>";
+    const std::string first = "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type>"
+                              "</time><clef><sign>G</sign><line>2</line></clef></attributes>"
+        + note;
+    ASSERT_TRUE(Import(test::OnePartScore({ first, note + endRepeat, note, note + endRepeat })))
+        << static_cast<const char*>(m_error);
+    CPlayOrder order;
+    Score().GetPart(0)->BuildPlayOrder(order);
+    EXPECT_EQ(PlaybackScore::Describe(order), "A0 B0 A1 B1 C0 D0 C1 D1");
+}
 
 TEST(PlayOrderBuilderLimitTest, ARepeatCountAbove32PlaysThirtyTwoPasses)
 {
