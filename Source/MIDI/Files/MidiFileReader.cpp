@@ -29,8 +29,6 @@ constexpr UINT kNotMidi = 24674;
 constexpr int kSmallestFile = 8;
 constexpr int kHeaderFields = 6;
 constexpr int kRiffIdLength = 4;
-// An SMPTE division has its top bit set.
-constexpr int kSmpteDivisionBit = 0x8000;
 
 constexpr DWORD FourCC(const char (&id)[5])
 {
@@ -132,11 +130,12 @@ bool CMidiFileReader::ReadHeader(int& format, int& trackCount)
     // chunk would be.
     if (trackCount > (m_buffer.GetLength() - (start + kSmallestFile + static_cast<int>(length))) / kSmallestFile)
         return Fail(kWrongTrackHeader);
+    // A division in SMPTE form (frames per second and ticks per frame, its
+    // top bit set) is taken as the word stands, as ticks per quarter note:
+    // the file opens and its events keep their ticks.
     const int division = BigEndian16(fields + 4);
     if (division == 0)
         return Fail("The MIDI file gives no time division");
-    if ((division & kSmpteDivisionBit) != 0)
-        return Fail("MIDI files timed in SMPTE frames are not supported");
     m_pModel->SetDivision(division);
     m_buffer.SetPosition(start + kSmallestFile + static_cast<int>(length));
     return true;

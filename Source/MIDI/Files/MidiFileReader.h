@@ -16,9 +16,10 @@
 // Every length the file states is checked against the bytes it has: a
 // truncated or lying file fails with a text and the position of the byte
 // where reading stopped, and leaves the model without parts. A division of
-// 0 or in SMPTE form, times beyond the cap of systems or past the model's
-// last tick, and files whose systems times tracks pass the cap of measures
-// are refused before the systems are made.
+// 0, times beyond the cap of systems or past the model's last tick, and
+// files whose systems times tracks pass the cap of measures are refused
+// before the systems are made. A division in SMPTE form is taken as the
+// 16-bit word stands, as ticks per quarter note.
 //
 // One reader reads one file once: construct, Read, then GetError and
 // GetPosition after a failure. The model outlives the reader. GUI thread.

@@ -274,8 +274,6 @@ const HostileCase kHostileCases[] = {
       "Wrong MIDI status byte", 24 },
     { "DivisionZero", [] { return MidiFile(1, 0, { TrackChunk(ByteBuilder().U8(0).U8(0xFF).U8(0x2F).U8(0)) }); },
       "no time division", 14 },
-    { "SmpteDivision", [] { return MidiFile(1, 0xE728, { TrackChunk(ByteBuilder().U8(0).U8(0xFF).U8(0x2F).U8(0)) }); },
-      "SMPTE", 14 },
     { "DeltaBeyondTheCapOfSystems",
       [] {
           ByteBuilder events;
@@ -471,6 +469,21 @@ TEST(MidiFileReaderDetailTest, FormatAndDivisionComeFromTheHeader)
         EXPECT_EQ(read.model.GetFileFormat(), row.modelFormat) << row.format << " " << row.chunks;
         EXPECT_EQ(read.model.GetDivision(), 96);
     }
+}
+
+// A division in SMPTE form (25 frames a second of 40 ticks, 0xE728) is
+// taken as the word stands: 59176 ticks a quarter, systems of four times
+// that in 4/4, the events at the ticks the file gives them.
+TEST(MidiFileReaderDetailTest, SmpteDivisionIsTakenAsItStands)
+{
+    ByteBuilder events;
+    events.U8(0).U8(0x90).U8(60).U8(90).VarLen(1000).U8(0x80).U8(60).U8(30);
+    events.VarLen(300000).U8(0x90).U8(62).U8(90).VarLen(40).U8(0x80).U8(62).U8(30);
+    ReadMidiModel read;
+    ASSERT_TRUE(read.Read(MidiFile(1, 0xE728, { TrackChunk(EndTrack(events)) }))) << read.error;
+    EXPECT_EQ(read.model.GetDivision(), 0xE728);
+    EXPECT_EQ(read.model.GetPart(0)->GetFirstSystem()->GetLength(), 4 * 0xE728);
+    EXPECT_EQ(TrackEvents(*read.Track(0, 0)), "n60+1000@0 n62+40@301000 eot@301040");
 }
 
 // Every kept fuzz input of the reader, read or refused, makes no more

@@ -207,6 +207,9 @@ const RoundTripCase kRoundTripCases[] = {
     { "FormatTwo",
       [] { return MidiFile(2, 96, { Ended(OverlappingAndLongNotes()), Ended(NamedEvents()), Ended(ChannelEvents()) }); },
       1 },
+    // 25 frames a second of 40 ticks: the division word comes back as it was.
+    { "SmpteDivision", [] { return MidiFile(1, 0xE728, { Ended(ConductorEvents()), Ended(OverlappingAndLongNotes()) }); },
+      1 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, MidiFileWriterRoundTripTest, ::testing::ValuesIn(kRoundTripCases),
