@@ -24,10 +24,12 @@
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/ColumnTimingHold.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ov {
 
@@ -166,6 +168,8 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
     qint64 d = 0;
     qint64 furthest = 0;
     CDurationChunk* lastStem = nullptr;
+    // The column is timed once its events are in, not again for each.
+    std::optional<CColumnTimingHold> timing(std::in_place, grid->GetSystem(m));
     for (const COVXmlElement* child = measure.GetFirstChild(); child != nullptr && !Failed();
          child = child->GetNextSibling(), furthest = std::max(furthest, d)) {
         if (XmlNameIs(*child, "attributes")) {
@@ -185,6 +189,7 @@ bool CMusicXmlImporter::ReadMeasure(const COVXmlElement& measure, int m, int p)
             ReadPrint(*child, m);
         }
     }
+    timing.reset();
     if (Failed())
         return false;
     NoteMeasureFill(m, furthest);

@@ -42,6 +42,7 @@ CMeasure::~CMeasure()
     // whose column then walks this one's list.
     CScoreObjectList chunks;
     chunks.swap(m_chunks);
+    m_chunkPlaces.Invalidate();
     DeleteObjects(chunks);
     LeaveKeySignature();
     // Pieces outliving the measure are rebuilt by their spans; until then
@@ -171,6 +172,7 @@ bool CMeasure::AppendChunk(CChunk& chunk)
     if (!AdoptChild(chunk))
         return false;
     m_chunks.push_back(&chunk);
+    m_chunkPlaces.Appended(m_chunks);
     if (CMeasureChunk* measureChunk = chunk.AsMeasureChunk())
         measureChunk->SetMeasure(this);
     return true;
@@ -272,6 +274,7 @@ void CMeasure::CollectInto(CScoreObjectList& list)
 void CMeasure::DropLinks()
 {
     m_chunks.clear();
+    m_chunkPlaces.Invalidate();
     m_pKeySignature = nullptr;
     m_pStartClef = nullptr;
     m_pEndClef = nullptr;

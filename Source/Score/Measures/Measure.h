@@ -12,10 +12,12 @@
 // GUI thread, or the loading task of a score no view shows yet.
 
 #include "Score/Format/RecordPoolTypes.h"
+#include "Score/Measures/MeasureChunkPlaces.h"
 #include "Score/RecogRect.h"
 #include "Score/ScoreObject.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -487,14 +489,28 @@ public:
         kBatchTiming = 16,
     };
     // Inside a batch: notes the work as due at the batch's end and answers
-    // true. Outside one: false, the caller does the work at once.
+    // true; so too for the column's timing alone while the timing is held
+    // (HoldTiming). Otherwise false, the caller does the work at once.
     bool DeferToBatchEnd(unsigned work);
     // A chunk of the list moved: re-sort, recompute the pitch context when
     // the order changed (clefs and accidentals apply in list order), then
     // rerun the timing pass.
     void AfterChunkMoved();
+    // While the timing is held, the timing passes that chunks coming in,
+    // changing and moving ask for wait for the release, which runs them
+    // once: the column's when any asked for the column's (as a chunk
+    // coming in does), else the measure's. A move that reorders the list is
+    // timed at once. Building or spacing a measure of n events so takes
+    // time about linear in n. Holds nest.
+    void HoldTiming();
+    void ReleaseTiming();
+    // The measure's timing pass, or, while the timing is held, its note.
+    void UpdateTimingUnlessHeld();
     // Stable sort by position; whether any chunk changed its place.
     bool SortChunks();
+    // Whether the list stands in position order (a chunk without a position
+    // counts as standing where the chunk before it does).
+    bool AreChunksInOrder() const;
     // The chunks whose ids are listed take that order among the chunks of
     // equal position (the others follow them), then as AfterChunkMoved.
     // Chunks that came and went in between do not matter: an id not in the
@@ -509,6 +525,14 @@ public:
     // start (end) without one; none when the given chunk is not listed.
     CChunk* FindNextChunk(const CChunk* after, DWORD kind) const;
     CChunk* FindPreviousChunk(const CChunk* before, DWORD kind) const;
+    // Visits the vertical events before the chunk in the list, nearest
+    // first, grace columns left out when asked, until the visitor answers
+    // false; none when the chunk is not listed.
+    void VisitEventsBefore(const CChunk& chunk, bool skipGrace,
+                           const std::function<bool(const CVerticalEventChunk&)>& visit) const;
+    // The chunks of the kind, in list order, found without a walk over a
+    // long list.
+    std::vector<const CScoreObject*> GetChunksOfKind(DWORD kind) const { return m_chunkPlaces.OfKind(m_chunks, kind); }
     // The first vertical event, forward or from the end, exactly at the
     // position; with skipGrace grace events are passed over.
     CVerticalEventChunk* FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const;
@@ -888,6 +912,12 @@ private:
     int m_chunkBatchDepth = 0;
     // EBatchWork flags due at the batch's end.
     unsigned m_chunkBatchWork = 0;
+    // Where each chunk of a long list stands (see MeasureChunkPlaces.h).
+    CMeasureChunkPlaces m_chunkPlaces;
+    // HoldTiming's depth, and which timing pass came due meanwhile.
+    int m_timingHolds = 0;
+    bool m_measureTimingDue = false;
+    bool m_columnTimingDue = false;
 };
 
 } // namespace ov

@@ -49,11 +49,12 @@ bool CMeasure::AddChunk(CChunk& chunk)
         measureChunk->AttachToMeasure(*this);
         return true;
     }
-    if (std::find(m_chunks.begin(), m_chunks.end(), &chunk) != m_chunks.end())
+    if (m_chunkPlaces.Find(m_chunks, &chunk) != m_chunks.end())
         return true;
     if (!AdoptChild(chunk))
         return false;
     m_chunks.push_back(&chunk);
+    m_chunkPlaces.Appended(m_chunks);
     const bool clef = chunk.GetKind() == MakeKind("clef");
     if (DeferToBatchEnd(kBatchSort | kBatchTiming | (clef ? kBatchClefs : 0u)))
         return true;
@@ -75,6 +76,7 @@ void CMeasure::RemoveChunk(CChunk& chunk, bool deleteChunk, CScoreObjectList* re
     m_chunks.remove(&chunk);
     if (m_chunks.size() == count)
         return;
+    m_chunkPlaces.Invalidate();
     ReleaseChild(chunk);
     if (auto* clef = dynamic_cast<CClefChunk*>(&chunk)) {
         // No measure may keep a clef that left its list as its context.
@@ -128,6 +130,10 @@ void CMeasure::EndChunkBatch()
 
 bool CMeasure::DeferToBatchEnd(unsigned work)
 {
+    if (m_chunkBatchDepth == 0 && m_timingHolds > 0 && work == kBatchTiming) {
+        m_columnTimingDue = true;
+        return true;
+    }
     if (m_chunkBatchDepth == 0)
         return false;
     m_chunkBatchWork |= work;
@@ -137,16 +143,48 @@ bool CMeasure::DeferToBatchEnd(unsigned work)
 void CMeasure::AfterChunkMoved()
 {
     // Spacing moves every event of a line; a move that keeps the order
-    // leaves every note's pitch as it was.
+    // leaves every note's pitch and every time as it was.
+    const bool ordered = AreChunksInOrder();
+    if (m_timingHolds > 0 && ordered) {
+        m_measureTimingDue = true;
+        return;
+    }
+    // The held moves are timed in the order they left, as each would have
+    // been at once.
+    if (std::exchange(m_measureTimingDue, false))
+        UpdateTiming();
     if (SortChunks())
         UpdatePitchContext();
     UpdateTiming();
 }
 
-bool CMeasure::SortChunks()
+void CMeasure::HoldTiming()
 {
-    // Lists mostly stand in order already (every load, most edits): that is
-    // found without building the sort's copy.
+    ++m_timingHolds;
+}
+
+void CMeasure::ReleaseTiming()
+{
+    if (m_timingHolds == 0 || --m_timingHolds > 0)
+        return;
+    const bool column = std::exchange(m_columnTimingDue, false);
+    const bool measure = std::exchange(m_measureTimingDue, false);
+    if (column)
+        RefreshSystemTiming();
+    else if (measure)
+        UpdateTiming();
+}
+
+void CMeasure::UpdateTimingUnlessHeld()
+{
+    if (m_timingHolds > 0)
+        m_measureTimingDue = true;
+    else
+        UpdateTiming();
+}
+
+bool CMeasure::AreChunksInOrder() const
+{
     bool ordered = true;
     int previous = INT_MIN;
     for (auto chunk = m_chunks.begin(); ordered && chunk != m_chunks.end(); ++chunk) {
@@ -155,11 +193,18 @@ bool CMeasure::SortChunks()
         ordered = position >= previous;
         previous = position;
     }
-    if (ordered)
+    return ordered;
+}
+
+bool CMeasure::SortChunks()
+{
+    // Lists mostly stand in order already (every load, most edits): that is
+    // found without building the sort's copy.
+    if (AreChunksInOrder())
         return false;
     std::vector<std::pair<int, CScoreObject*>> keyed;
     keyed.reserve(m_chunks.size());
-    previous = INT_MIN;
+    int previous = INT_MIN;
     for (CScoreObject* chunk : m_chunks) {
         int position = previous;
         ListPositionOf(chunk, position);
@@ -174,6 +219,8 @@ bool CMeasure::SortChunks()
         reordered = reordered || *listed != entry.second;
         *listed++ = entry.second;
     }
+    if (reordered)
+        m_chunkPlaces.Invalidate();
     return reordered;
 }
 
@@ -189,6 +236,7 @@ void CMeasure::RestoreChunkOrder(const std::vector<DWORD>& ids)
     }
     ordered.splice(ordered.end(), rest);
     m_chunks.swap(ordered);
+    m_chunkPlaces.Invalidate();
     SortChunks();
     UpdatePitchContext();
     UpdateTiming();
@@ -242,30 +290,29 @@ CChunk* CMeasure::FindLastChunkByKind(DWORD kind) const
 
 CChunk* CMeasure::FindNextChunk(const CChunk* after, DWORD kind) const
 {
-    auto from = m_chunks.begin();
-    if (after != nullptr) {
-        from = std::find(m_chunks.begin(), m_chunks.end(), after);
-        if (from == m_chunks.end())
-            return nullptr;
-        ++from;
-    }
-    const auto found =
-        std::find_if(from, m_chunks.end(), [kind](const CScoreObject* chunk) { return MatchesListKind(chunk, kind); });
+    const auto found = m_chunkPlaces.FindNext(m_chunks, after, kind);
     return found != m_chunks.end() ? static_cast<CChunk*>(*found) : nullptr;
 }
 
 CChunk* CMeasure::FindPreviousChunk(const CChunk* before, DWORD kind) const
 {
-    auto from = m_chunks.rbegin();
-    if (before != nullptr) {
-        from = std::find(m_chunks.rbegin(), m_chunks.rend(), before);
-        if (from == m_chunks.rend())
-            return nullptr;
-        ++from;
+    const auto found = m_chunkPlaces.FindPrevious(m_chunks, before, kind);
+    return found != m_chunks.end() ? static_cast<CChunk*>(*found) : nullptr;
+}
+
+void CMeasure::VisitEventsBefore(const CChunk& chunk, bool skipGrace,
+                                 const std::function<bool(const CVerticalEventChunk&)>& visit) const
+{
+    const auto place = m_chunkPlaces.Find(m_chunks, &chunk);
+    if (place == m_chunks.end())
+        return;
+    for (auto earlier = std::make_reverse_iterator(place); earlier != m_chunks.rend(); ++earlier) {
+        if ((*earlier)->GetKind() != MakeKind("vert"))
+            continue;
+        const auto* event = static_cast<const CVerticalEventChunk*>(*earlier);
+        if ((!skipGrace || !event->IsGrace()) && !visit(*event))
+            return;
     }
-    const auto found =
-        std::find_if(from, m_chunks.rend(), [kind](const CScoreObject* chunk) { return MatchesListKind(chunk, kind); });
-    return found != m_chunks.rend() ? static_cast<CChunk*>(*found) : nullptr;
 }
 
 CVerticalEventChunk* CMeasure::FindVerticalEventAt(int position, bool skipGrace, bool fromEnd) const

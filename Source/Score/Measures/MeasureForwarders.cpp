@@ -111,6 +111,7 @@ void CMeasure::MoveChunksTo(CMeasure& target)
             chunk->AttachToMeasure(target);
     }
     m_chunks.clear();
+    m_chunkPlaces.Invalidate();
 }
 
 void CMeasure::MoveSelectedVoices(COperationRecorder& recorder, int steps, int staves)

@@ -35,7 +35,8 @@ const CClefChunk* OpeningClef(const CMeasure* measure)
     const CClefChunk* opening = nullptr;
     if (measure == nullptr)
         return nullptr;
-    for (const CScoreObject* object : measure->GetChunks()) {
+    // The clefs alone are visited: a long measure need not be walked.
+    for (const CScoreObject* object : measure->GetChunksOfKind(MakeKind("clef"))) {
         const auto* clef = AsClef(object);
         if (clef != nullptr && clef->GetPosition() == 0)
             opening = clef;

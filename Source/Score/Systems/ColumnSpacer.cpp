@@ -63,8 +63,9 @@ int KeyOf(const CVerticalEventChunk& event)
 std::vector<CMeasureChunk*> ChunksOf(const CMeasure& measure)
 {
     std::vector<CMeasureChunk*> chunks;
+    chunks.reserve(measure.GetChunks().size());
     for (CScoreObject* object : measure.GetChunks()) {
-        if (auto* chunk = dynamic_cast<CMeasureChunk*>(object))
+        if (CMeasureChunk* chunk = object->AsMeasureChunk())
             chunks.push_back(chunk);
     }
     return chunks;
@@ -171,10 +172,14 @@ CMeasure* CColumnSpacer::SpacedMeasure(int row) const
 void CColumnSpacer::Collect()
 {
     m_slots.clear();
+    m_slotIndex.clear();
     for (int row = 0; row < m_column.GetMeasureCount(); ++row) {
         if (const CMeasure* measure = SpacedMeasure(row))
             CollectMeasure(*measure, row);
     }
+    m_slotIndex.clear();
+    // Each key has one slot: the slots in time order.
+    std::sort(m_slots.begin(), m_slots.end(), [](const TSpacingSlot& a, const TSpacingSlot& b) { return a.key < b.key; });
 }
 
 void CColumnSpacer::CollectMeasure(const CMeasure& measure, int row)
@@ -213,16 +218,17 @@ void CColumnSpacer::CollectMeasure(const CMeasure& measure, int row)
 
 void CColumnSpacer::AddSlot(int key, int left, int right, int row, int position)
 {
-    const auto found =
-        std::find_if(m_slots.begin(), m_slots.end(), [key](const TSpacingSlot& slot) { return slot.key == key; });
-    if (found != m_slots.end()) {
-        found->leftSpace = std::max(found->leftSpace, left);
-        found->rightSpace = std::max(found->rightSpace, right);
-        int& old = found->oldPositions[static_cast<std::size_t>(row)];
+    const auto found = m_slotIndex.find(key);
+    if (found != m_slotIndex.end()) {
+        TSpacingSlot& slot = m_slots[found->second];
+        slot.leftSpace = std::max(slot.leftSpace, left);
+        slot.rightSpace = std::max(slot.rightSpace, right);
+        int& old = slot.oldPositions[static_cast<std::size_t>(row)];
         if (old == TSpacingSlot::kNoEvent)
             old = position;
         return;
     }
+    m_slotIndex.emplace(key, m_slots.size());
     TSpacingSlot slot;
     slot.key = key;
     slot.leftSpace = left;
@@ -230,15 +236,13 @@ void CColumnSpacer::AddSlot(int key, int left, int right, int row, int position)
     slot.oldPositions.assign(static_cast<std::size_t>(m_column.GetMeasureCount()), TSpacingSlot::kNoEvent);
     slot.oldPositions[static_cast<std::size_t>(row)] = position;
     m_slots.push_back(std::move(slot));
-    std::stable_sort(m_slots.begin(), m_slots.end(),
-                     [](const TSpacingSlot& a, const TSpacingSlot& b) { return a.key < b.key; });
 }
 
 const TSpacingSlot* CColumnSpacer::FindSlot(int key) const
 {
-    const auto found =
-        std::find_if(m_slots.begin(), m_slots.end(), [key](const TSpacingSlot& slot) { return slot.key == key; });
-    return found != m_slots.end() ? &*found : nullptr;
+    const auto found = std::lower_bound(m_slots.begin(), m_slots.end(), key,
+                                        [](const TSpacingSlot& slot, int wanted) { return slot.key < wanted; });
+    return found != m_slots.end() && found->key == key ? &*found : nullptr;
 }
 
 bool CColumnSpacer::Fit()
@@ -275,7 +279,8 @@ void CColumnSpacer::Apply()
         // Events that refuse their targets make room for each other one
         // neighbour per pass; chunks whose neighbours keep refusing could
         // push each other back and forth for ever, so the passes end after
-        // a generous bound.
+        // a generous bound. The measure is timed once its chunks stand.
+        measure->HoldTiming();
         const std::size_t passes = (measure->GetChunks().size() + 1) * 4;
         for (std::size_t pass = 0; pass < passes; ++pass) {
             const bool eventsMoved = PlaceEvents(*measure);
@@ -285,6 +290,7 @@ void CColumnSpacer::Apply()
         }
         PlaceOtherChunks(*measure, row);
         CentreLoneWholeRest(*measure);
+        measure->ReleaseTiming();
     }
 }
 

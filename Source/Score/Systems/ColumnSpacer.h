@@ -21,6 +21,8 @@
 // A transient working object made for one run. GUI thread.
 
 #include <climits>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace ov {
@@ -108,6 +110,8 @@ private:
     int m_lastRow = 0;
     bool m_mayWiden = false;
     std::vector<TSpacingSlot> m_slots;
+    // While the slots are collected: the index of each key's slot.
+    std::unordered_map<int, std::size_t> m_slotIndex;
     int m_requiredWidth = 0;
     CSystem& m_column;
     COperationRecorder& m_recorder;

@@ -8,6 +8,7 @@
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Staves/Staff.h"
+#include "Score/Systems/ColumnTimingHold.h"
 #include "Score/Systems/System.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,39 @@ TEST_F(MeasureTimingTest, VoiceClocksAndLongRests)
     EXPECT_EQ(third->GetTimeOffset(), 2 * kQuarter);
     EXPECT_EQ(measure->GetFilledDuration(), kWhole) << "voice 1 ends after its rest, not pushed by voice 0";
     EXPECT_EQ(system.GetFilledDuration(), kWhole);
+}
+
+// A column built under a hold is timed once, when the hold ends, as it is
+// timed column by column without one; a move that keeps the list's order
+// waits too, one that reorders it is timed at once.
+TEST_F(MeasureTimingTest, AHeldColumnIsTimedWhenTheHoldEnds)
+{
+    SetSignature(4, 4);
+    CVerticalEventChunk* first = nullptr;
+    CVerticalEventChunk* second = nullptr;
+    {
+        const CColumnTimingHold hold(&system);
+        first = Column(0x0800, { { 0, "stem", 4 }, { 1, "rest", 2 } });
+        second = Column(0x2000, { { 0, "stem", 4 } });
+        EXPECT_EQ(measure->GetFilledDuration(), 0) << "not timed while held";
+    }
+    EXPECT_EQ(first->GetTimeOffset(), 0);
+    EXPECT_EQ(second->GetTimeOffset(), kQuarter);
+    EXPECT_EQ(system.GetFilledDuration(), kWhole);
+
+    CVerticalEventChunk* third = Column(0x4000, { { 0, "stem", 3 } });
+    measure->UpdateTiming();
+    ASSERT_EQ(third->GetTimeOffset(), 2 * kQuarter);
+    measure->HoldTiming();
+    second->SetPosition(nullptr, 0x2800);
+    third->SetTimeOffset(0);
+    second->SetPosition(nullptr, 0x3000);
+    EXPECT_EQ(third->GetTimeOffset(), 0) << "a move that keeps the order waits";
+    second->SetPosition(nullptr, 0x5000);
+    EXPECT_EQ(third->GetTimeOffset(), kQuarter) << "a move past a column is timed at once";
+    EXPECT_EQ(second->GetTimeOffset(), 3 * kQuarter) << "after the half note now before it";
+    measure->ReleaseTiming();
+    EXPECT_EQ(third->GetTimeOffset(), kQuarter);
 }
 
 TEST_F(MeasureTimingTest, ABreveRestCountsOneMeasure)

@@ -37,7 +37,7 @@ IMidiModel* DurationMidiModel(const CMeasure* measure)
 void DurationRerunTiming(CMeasure* measure)
 {
     if (measure != nullptr)
-        measure->UpdateTiming();
+        measure->UpdateTimingUnlessHeld();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
+#include "Score/Measures/Measure.h"
 #include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/Beams/LongTremoloChunkData.h"
 
@@ -81,10 +82,11 @@ bool CVoicesStruct::BuildReference(const CVerticalEventChunk& event)
     Init(*previous, nullptr);
     m_pEvent = &event;
     const int time = previous->GetTimeOffset();
-    for (const CVerticalEventChunk* earlier = previous->GetPrev(true, true); earlier != nullptr;
-         earlier = earlier->GetPrev(true, true)) {
+    // The columns before it are visited nearest first, until every slot
+    // has its voice: one walk of the measure, not a search for each column.
+    previous->GetMeasure()->VisitEventsBefore(*previous, true, [&](const CVerticalEventChunk& earlier) {
         for (std::size_t slot = 0; slot < m_descriptors.size(); ++slot) {
-            const CDurationChunk* chunk = VoicesChunkAt(*earlier, static_cast<int>(slot));
+            const CDurationChunk* chunk = VoicesChunkAt(earlier, static_cast<int>(slot));
             if (m_descriptors[slot] != nullptr || chunk == nullptr)
                 continue;
             if (chunk->GetTimeOffset() + chunk->GetDurationTicks(false) > time) {
@@ -92,7 +94,9 @@ bool CVoicesStruct::BuildReference(const CVerticalEventChunk& event)
                 ++m_count;
             }
         }
-    }
+        return std::any_of(m_descriptors.begin(), m_descriptors.end(),
+                           [](const std::unique_ptr<VoiceDescriptor>& descriptor) { return descriptor == nullptr; });
+    });
     RankReference(event.CountVoices(false) - 1);
     return true;
 }
