@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ov::samples::ParseRecipes(text, recipes);
     const ov::trainer::ReportRecord report = ov::trainer::ParseReportRecord(text);
     for (const ov::samples::SampleRecipe& recipe : recipes)
-        ov::trainer::ReportChanges(recipe, report, 1, 1);
+        ov::trainer::ReportChanges(recipe, report, 1, 1, report.fonts);
     QString name;
     std::vector<ov::trainer::GoldenCase> cases;
     ov::trainer::ParseGolden(text, name, cases);
