@@ -6,7 +6,7 @@
 #include "Settings/ApplicationSettingTables.h"
 #include "Settings/DocumentSettings.h"
 #include "Settings/SettingSchema.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 namespace ov {
 

@@ -1,6 +1,6 @@
 #include "InitLogging.h"
 
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QLoggingCategory>

@@ -23,7 +23,7 @@
 #include "UI/ActionRegistry.h"
 #include "UI/Frames/MainFrame.h"
 #include "UI/Progress/RunTaskWithProgress.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QStringList>
 #include <QtGui/QPixmap>

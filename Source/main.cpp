@@ -1,6 +1,6 @@
 #include "InitLogging.h"
 #include "Orvella4.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtWidgets/QApplication>
 

@@ -19,7 +19,7 @@
 #include "Score/Score.h"
 #include "Settings/ApplicationSettingTables.h"
 #include "Settings/SettingSchema.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include "Resources/Properties/PropertyItemText.h"
 

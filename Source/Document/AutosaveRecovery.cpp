@@ -9,7 +9,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/TaskEvent.h"
 #include "UI/Frames/MainFrame.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

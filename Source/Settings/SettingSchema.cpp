@@ -5,7 +5,7 @@
 #include "Resources/Properties/PropertyControlDesc.h"
 #include "Score/Parts/InstrumentTemplateDefaults.h"
 #include "Score/Parts/InstrumentTemplateList.h"
-#include "UI/tools/FontFamilyList.h"
+#include "QtKit/FontFamilyList.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "Dialogs/ScopedDataFolder.h"
 #include "Dialogs/Templates/DrumSetTemplates.h"
 #include "Dialogs/Templates/TabTemplates.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>

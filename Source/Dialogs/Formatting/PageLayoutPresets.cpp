@@ -5,7 +5,7 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Texts/TextEncoding.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QFile>
 

@@ -1,7 +1,7 @@
 #include "Dialogs/Templates/DrumSetTemplates.h"
 
 #include "Mac/MacMFC/Collections/ResString.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>

@@ -10,7 +10,7 @@
 #include "QtKit/Dialogs/OVQtUIImpl.h"
 #include "QtKit/Themes/Theme.h"
 #include "Score/Parts/InstrumentNames.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include "ui_InstrumentTemplatesDialog.h"
 

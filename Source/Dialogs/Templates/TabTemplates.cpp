@@ -1,6 +1,6 @@
 #include "Dialogs/Templates/TabTemplates.h"
 
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>

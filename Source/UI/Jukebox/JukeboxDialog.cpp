@@ -9,7 +9,7 @@
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/Dialogs/OVQtFileDialog.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include "ui_JukeboxDialog.h"
 

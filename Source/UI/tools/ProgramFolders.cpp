@@ -1,6 +1,6 @@
 #include "Score/ProgramFolders.h"
 
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 namespace ov {
 

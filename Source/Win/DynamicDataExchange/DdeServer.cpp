@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/Collections/PathParts.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/TaskEvent.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 #include "Win/DynamicDataExchange/DdeLogging.h"
 
 #include <QtCore/QByteArray>

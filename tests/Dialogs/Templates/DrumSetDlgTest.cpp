@@ -12,7 +12,7 @@
 #include "Score/Pagging/ScoreContextCommandTable.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QMouseEvent>

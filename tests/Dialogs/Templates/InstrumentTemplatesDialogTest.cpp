@@ -11,7 +11,7 @@
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "Dialogs/ScopedDataFolder.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -7,7 +7,7 @@
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include <QtCore/QFileInfo>
 

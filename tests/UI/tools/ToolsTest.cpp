@@ -2,8 +2,8 @@
 #include "Mac/MacMFC/Collections/StringArray.h"
 #include "Mac/MacMFC/Collections/TextHelpers.h"
 #include "UI/tools/ClipboardText.h"
-#include "UI/tools/FolderPaths.h"
-#include "UI/tools/FontFamilyList.h"
+#include "QtKit/FolderPaths.h"
+#include "QtKit/FontFamilyList.h"
 #include "UI/tools/LocalFile.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "UI/tools/FontFamilyList.h"
+#include "QtKit/FontFamilyList.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QFontDatabase>

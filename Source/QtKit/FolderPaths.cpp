@@ -1,4 +1,4 @@
-#include "UI/tools/FolderPaths.h"
+#include "QtKit/FolderPaths.h"
 
 #include "Mac/MacMFC/Collections/StringArray.h"
 #include "Mac/MacMFC/IO/FileFind.h"
