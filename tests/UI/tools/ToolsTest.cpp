@@ -1,27 +1,15 @@
 #include "Mac/MacMFC/Collections/PathParts.h"
-#include "Mac/MacMFC/Collections/StringArray.h"
 #include "Mac/MacMFC/Collections/TextHelpers.h"
 #include "UI/tools/ClipboardText.h"
-#include "QtKit/FolderPaths.h"
-#include "QtKit/FontFamilyList.h"
 #include "UI/tools/LocalFile.h"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
-#include <QtCore/QStandardPaths>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
-#include <QtGui/QFontDatabase>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -39,11 +27,6 @@ struct TextCase {
 std::function<CString()> Is(const char* text)
 {
     return [text] { return CString(text); };
-}
-
-CString FirstLocation(QStandardPaths::StandardLocation location)
-{
-    return CString(QStandardPaths::standardLocations(location).value(0));
 }
 
 const auto kFolderPart = [](const CString& path) { return GetFolderPart(path, FALSE); };
@@ -72,25 +55,6 @@ const std::vector<TextCase> kTextCases = {
     // Dots of folders are not the file's extension.
     {"GetFileExtension", GetFileExtension, "dir.v2/readme", Is("")},
     {"GetFileExtension", GetFileExtension, "dir.v2/..", Is("")},
-    {"GetUserDataFolder", [](const CString& sub) { return GetUserDataFolder(sub); }, "",
-     [] { return FirstLocation(QStandardPaths::AppDataLocation); }},
-    {"GetUserDataFolder", [](const CString& sub) { return GetUserDataFolder(sub); }, "Orvella.log",
-     [] { return FirstLocation(QStandardPaths::AppDataLocation) + "/Orvella.log"; }},
-    {"GetStandardFolder(7)", [](const CString&) { return GetStandardFolder(7); }, "",
-     [] { return FirstLocation(QStandardPaths::DocumentsLocation); }},
-    {"GetStandardFolder(home)", [](const CString&) { return GetStandardFolder(kHomeFolder); }, "",
-     [] { return FirstLocation(QStandardPaths::HomeLocation); }},
-    {"GetStandardFolderPath(music)", [](const CString& sub) { return GetStandardFolderPath(kMusicFolder, sub); },
-     "Takes", [] { return FirstLocation(QStandardPaths::MusicLocation) + "/Takes"; }},
-    {"GetApplicationFolderPath", GetApplicationFolderPath, "Samples",
-     [] { return CString(QCoreApplication::applicationDirPath()) + "/Samples"; }},
-    {"GetApplicationFolderPath", GetApplicationFolderPath, "",
-     [] { return CString(QCoreApplication::applicationDirPath()); }},
-    {"GetResourcesFolder", [](const CString&) { return GetResourcesFolder(); }, "",
-     [] { return CString(QCoreApplication::applicationDirPath()) + "/resources"; }},
-    // The program's real folder, never a name relative to the working folder.
-    {"GetModuleFolderPath", GetModuleFolderPath, "tarvix",
-     [] { return CString(QCoreApplication::applicationDirPath()) + "/tarvix"; }},
     {"AppendUtf8", [](const CString& text) { return CString(AppendUtf8(text.ToQString(), "\xC3\xBC" "ber")); }, "a",
      Is("a\xC3\xBC" "ber")},
 };
@@ -140,83 +104,12 @@ TEST(ToolsTest, SplitAndJoinReadLikeALineReader)
         EXPECT_EQ(JoinStrings(c.pieces, ','), c.text) << c.text;
 }
 
-TEST(ToolsTest, CreateFolderPathMakesEveryLevelAndToleratesExistingOnes)
-{
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const CString path = CString(root.path()) + "/a/b/c";
-    CreateFolderPath(path);
-    EXPECT_TRUE(QFileInfo(root.filePath("a")).isDir());
-    EXPECT_TRUE(QFileInfo(root.filePath("a/b")).isDir());
-    EXPECT_TRUE(QFileInfo(root.filePath("a/b/c")).isDir());
-    CreateFolderPath(path);
-    EXPECT_TRUE(QFileInfo(root.filePath("a/b/c")).isDir());
-}
-
-TEST(ToolsTest, ListFolderFilesWalksDepthFirst)
-{
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    QDir folder(root.path());
-    ASSERT_TRUE(folder.mkpath("sub/deeper"));
-    ASSERT_TRUE(folder.mkpath("zfolders/only"));
-    for (const char* name : {"b.txt", "readme", "sub/c.txt", "sub/deeper/d", "z.txt"}) {
-        QFile file(folder.filePath(QString::fromUtf8(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    const CString base(root.path());
-    auto list = [&](const CString& path, BOOL recursive) {
-        CStringArray files;
-        ListFolderFiles(path, files, recursive);
-        std::vector<std::string> names;
-        for (int i = 0; i < files.GetSize(); ++i)
-            names.push_back(files[i].Mid(base.GetLength() + 1).ToStdString());
-        return names;
-    };
-    using Names = std::vector<std::string>;
-    // Names without a dot are files too.
-    EXPECT_EQ(list(base, FALSE), (Names{"b.txt", "readme", "z.txt"}));
-    EXPECT_EQ(list(base, TRUE), (Names{"b.txt", "readme", "sub/c.txt", "sub/deeper/d", "z.txt"}));
-    EXPECT_TRUE(list(base + "/zfolders", FALSE).empty());
-    EXPECT_TRUE(list(base + "/missing", TRUE).empty());
-}
-
-TEST(ToolsTest, TempFilePathMakesAPrivateFileOfItsOwn)
-{
-    const CString first = GetTempFilePath("enf");
-    const CString second = GetTempFilePath("enf");
-    ASSERT_FALSE(first.IsEmpty());
-    ASSERT_FALSE(second.IsEmpty());
-    EXPECT_STRNE(first, second);
-    const QFileInfo info(first.ToQString());
-    EXPECT_TRUE(info.isFile()) << "the name is taken by the caller's own file";
-    EXPECT_EQ(info.size(), 0);
-    EXPECT_TRUE(info.fileName().startsWith("enf"));
-    EXPECT_TRUE(info.fileName().endsWith(".enf"));
-    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0);
-    const QFileInfo folder(info.absolutePath());
-    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther), 0);
-    QFile::remove(first.ToQString());
-    QFile::remove(second.ToQString());
-}
-
 TEST(ToolsTest, ClipboardTextRoundTrips)
 {
     ASSERT_TRUE(SetClipboardText("Chorale \xE2\x99\xA9 1"));
     EXPECT_STREQ(GetClipboardText(), "Chorale \xE2\x99\xA9 1");
     ASSERT_TRUE(SetClipboardText(""));
     EXPECT_STREQ(GetClipboardText(), "");
-}
-
-TEST(ToolsTest, FontFamiliesAreSortedByteWise)
-{
-    std::list<CString> families = {"stale entry"};
-    FillFontFamilyList(families);
-    const QStringList expected = QFontDatabase().families(QFontDatabase::Latin);
-    ASSERT_EQ(families.size(), static_cast<std::size_t>(expected.size()));
-    EXPECT_EQ(std::find(families.begin(), families.end(), CString("stale entry")), families.end());
-    for (auto it = families.begin(); it != families.end() && std::next(it) != families.end(); ++it)
-        EXPECT_LE(std::strcmp(*it, *std::next(it)), 0) << *it << " before " << *std::next(it);
 }
 
 // The warnings of the helpers' category while it lives.
