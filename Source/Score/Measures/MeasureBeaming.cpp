@@ -4,7 +4,7 @@
 
 #include "Score/Measures/Measure.h"
 
-#include "MIDI/BeamGroups.h"
+#include "Score/Measures/BeamGroups.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"

@@ -1,7 +1,7 @@
 #include "Score/Parts/InstrumentNames.h"
 
 #include "MIDI/Events/MidiNote.h"
-#include "MIDI/GmProgramNames.h"
+#include "Score/Parts/GmProgramNames.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Resources/Properties/PropertiesOwner.h"
 

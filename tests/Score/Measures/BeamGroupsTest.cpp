@@ -1,7 +1,7 @@
 // The beaming-group table: its own entries and the fallbacks by
 // denominator.
 
-#include "MIDI/BeamGroups.h"
+#include "Score/Measures/BeamGroups.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MIDI/BeamGroups.h"
+#include "Score/Measures/BeamGroups.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "MIDI/GmProgramNames.h"
+#include "Score/Parts/GmProgramNames.h"
 
 #include <QtCore/QObject>
 

@@ -1,7 +1,7 @@
 // The program names of the melodic General MIDI programs and the
 // instrument-name lookup's synthesizer set built on them.
 
-#include "MIDI/GmProgramNames.h"
+#include "Score/Parts/GmProgramNames.h"
 
 #include "Score/Parts/InstrumentNames.h"
 
