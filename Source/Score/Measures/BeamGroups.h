@@ -1,6 +1,6 @@
 #pragma once
 
-// The beaming-group table of the MIDI model: how many beat units (the
+// The beaming-group table of automatic beaming: how many beat units (the
 // time signature's denominator note) one automatic beam group spans.
 
 namespace ov {
