@@ -15,7 +15,7 @@
 #include "MIDI/Views/MidiViewCommands.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
-#include "UI/SynchronizeHint.h"
+#include "MIDI/Views/SynchronizeHint.h"
 
 namespace ov {
 

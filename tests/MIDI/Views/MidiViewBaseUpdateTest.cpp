@@ -6,7 +6,7 @@
 
 #include "MIDI/MidiHints.h"
 #include "MIDI/Playback/PlayHighlight.h"
-#include "UI/SynchronizeHint.h"
+#include "MIDI/Views/SynchronizeHint.h"
 
 #include <gtest/gtest.h>
 

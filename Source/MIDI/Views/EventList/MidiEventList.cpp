@@ -20,7 +20,7 @@
 #include "Mac/MacMFC/App/AfxState.h"
 #include "UI/Frames/ChildFrame.h"
 #include "UI/Frames/MainFrame.h"
-#include "UI/SynchronizeHint.h"
+#include "MIDI/Views/SynchronizeHint.h"
 
 #include "ui_MidiEventList.h"
 

@@ -22,7 +22,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "UI/Frames/MainFrame.h"
-#include "UI/SynchronizeHint.h"
+#include "MIDI/Views/SynchronizeHint.h"
 #include "UI/ViewWindowFixture.h"
 
 #include <gtest/gtest.h>
