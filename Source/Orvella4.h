@@ -12,6 +12,7 @@
 // services down when the event loop is over. The mode flags are
 // CWinApp::m_dwAppFlags (bits: AppFlags.h). GUI thread only.
 
+#include "MIDI/Dialogs/MidiDeviceSetupHost.h"
 #include "MIDI/DrumData.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Themes/Theme.h"
@@ -42,7 +43,10 @@ class GlobalEventFilter;
 class ICommandActions;
 class LanguageManager;
 
-class COrvella4App : public CWinApp, public IPropertiesOwner, public IThemeOwner {
+class COrvella4App : public CWinApp,
+                     public IPropertiesOwner,
+                     public IThemeOwner,
+                     public IMidiDeviceSetupHost {
 public:
     // The application name names the profile store as well. Task events
     // posted to the application run from construction on. Makes the light
@@ -118,7 +122,7 @@ public:
     void UpdateAllScoreTiming();
     // After the MIDI device dialog: every open score document refreshes its
     // instruments; then the MIDI console.
-    void ApplyMidiDeviceSetup();
+    void ApplyMidiDeviceSetup() override;
     // File > New: a new, untitled score document.
     void OnFileNew() override;
     // File > Open: the open dialog in the last folder of the active view's

@@ -1,6 +1,7 @@
 #include "MIDI/Dialogs/MidiDeviceDialog.h"
 
 #include "MIDI/Dialogs/FluidSynthPlaybackSetupWidget.h"
+#include "MIDI/Dialogs/MidiDeviceSetupHost.h"
 #include "MIDI/NativeSounds/FluidSynthDefaults.h"
 #include "MIDI/NativeSounds/PlaybackSetupWidget.h"
 #include "MIDI/NativeSounds/Vst/VstPluginsManageWidget.h"
@@ -8,8 +9,8 @@
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
+#include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
-#include "Orvella4.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
 #include "QtKit/LambdaEventFilter.h"
 
@@ -220,8 +221,8 @@ void CMidiDeviceDialog::ApplyDeviceSetup()
         return;
     }
     CMidiPortSetup::StoreEnabledOutputDevices(names);
-    if (auto* app = dynamic_cast<COrvella4App*>(AfxGetApp()))
-        app->ApplyMidiDeviceSetup();
+    if (auto* host = dynamic_cast<IMidiDeviceSetupHost*>(AfxGetApp()))
+        host->ApplyMidiDeviceSetup();
 }
 
 void CMidiDeviceDialog::OnOK()
