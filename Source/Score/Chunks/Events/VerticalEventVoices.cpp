@@ -10,7 +10,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/Chunks/OpVeReorderVoices.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/TabFretAssigner.h"
+#include "Score/Chunks/Events/TabFretAssigner.h"
 #include "Score/Staves/Staff.h"
 
 #include <algorithm>

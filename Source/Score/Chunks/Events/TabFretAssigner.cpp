@@ -1,4 +1,4 @@
-#include "Score/Pagging/TabFretAssigner.h"
+#include "Score/Chunks/Events/TabFretAssigner.h"
 
 #include "Score/Chunks/Durations/TabulatureStemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"

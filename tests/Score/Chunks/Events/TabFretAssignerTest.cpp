@@ -3,7 +3,7 @@
 // deleted, the voice rule for equal pitches, and the column's refresh after
 // a tablature change that runs it (recorded, undone in one step).
 
-#include "Score/Pagging/TabFretAssigner.h"
+#include "Score/Chunks/Events/TabFretAssigner.h"
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/Durations/TabulatureStemChunk.h"
