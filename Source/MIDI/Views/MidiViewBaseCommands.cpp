@@ -7,6 +7,7 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
+#include "MIDI/Views/MidiFrameServices.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/CmdUI.h"
@@ -15,7 +16,6 @@
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/Properties/ScoreDialogs.h"
-#include "UI/Frames/MainFrame.h"
 
 namespace ov {
 
@@ -114,13 +114,13 @@ void CMidiViewBase::OnUpdateEditRedo(CCmdUI* pCmdUI)
 
 void CMidiViewBase::OnUndoList()
 {
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+    if (auto* frame = dynamic_cast<IMidiFrameServices*>(AfxGetMainWnd()))
         frame->ShowUndoRedoList(kUndoCommand, this);
 }
 
 void CMidiViewBase::OnRedoList()
 {
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+    if (auto* frame = dynamic_cast<IMidiFrameServices*>(AfxGetMainWnd()))
         frame->ShowUndoRedoList(kRedoCommand, this);
 }
 

@@ -20,6 +20,7 @@
 // handler (after the documents are closed) and then deletes itself once
 // control is back in the event loop. GUI thread only.
 
+#include "MIDI/Views/MidiFrameServices.h"
 #include "Mac/MacMFC/Frames/MDIFrameWnd.h"
 #include "Mac/MacMFC/Frames/MainWindowServices.h"
 #include "Mac/MacMFC/Rect.h"
@@ -83,7 +84,11 @@ enum EEditorDocumentKind : int {
     kEditorDocumentPageImage = 32,
 };
 
-class CMainFrame : public QMainWindow, public CMDIFrameWnd, public IMainWindowServices, public IMiniConsoleHost {
+class CMainFrame : public QMainWindow,
+                   public CMDIFrameWnd,
+                   public IMainWindowServices,
+                   public IMiniConsoleHost,
+                   public IMidiFrameServices {
     Q_OBJECT
     DECLARE_DYNAMIC(CMainFrame)
 
@@ -160,6 +165,8 @@ public:
     // page images. Any other kind (0 when a score view is deactivated) only
     // turns the transport off.
     void SetModeForDocument(int nKind, bool bFlag);
+    // A MIDI view became active: SetModeForDocument of a MIDI document.
+    void ShowMidiEditorMode() override;
     // The Voice Visibility buttons show all voices (flag set) or all voices
     // black; the Voice Color buttons show the colour mode 1 to 4 (other
     // modes keep their icons). On every page that has the buttons.
@@ -171,7 +178,7 @@ public:
     // view's document under the command's button of the current tool page.
     // Nothing without a score document, for other commands, or when the
     // page has no button for the command.
-    void ShowUndoRedoList(UINT nCommand, CView* pView);
+    void ShowUndoRedoList(UINT nCommand, CView* pView) override;
     // The history drop-down, made hidden by OnCreate; none before.
     CDialogUndoRedo* GetUndoRedoList() const { return m_pUndoRedo.get(); }
     // The scan view window, made hidden by OnCreate; none before.

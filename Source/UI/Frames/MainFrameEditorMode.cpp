@@ -175,6 +175,11 @@ void CMainFrame::SetModeForDocument(int nKind, bool bFlag)
     m_miniConsole.SetEnabled(nMode != kEditorModePageImage ? TRUE : FALSE);
 }
 
+void CMainFrame::ShowMidiEditorMode()
+{
+    SetModeForDocument(kEditorDocumentMidi, false);
+}
+
 void CMainFrame::SetVoiceButtonIcons(int nColorMode, bool bVisible)
 {
     if (m_pTabBar == nullptr)

@@ -9,6 +9,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/PlayTimeHint.h"
+#include "MIDI/Views/MidiFrameServices.h"
 #include "MIDI/Views/MidiViewCommands.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Document/Document.h"
@@ -19,7 +20,6 @@
 #include "QtKit/LambdaEventFilter.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "UI/Frames/ChildFrame.h"
-#include "UI/Frames/MainFrame.h"
 #include "MIDI/Views/SynchronizeHint.h"
 
 #include "ui_MidiEventList.h"
@@ -273,8 +273,8 @@ BOOL CMidiEventList::OnEraseBkgnd(CDC* pDC)
 void CMidiEventList::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
     if (bActivate) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-            frame->SetModeForDocument(kEditorDocumentMidi, false);
+        if (auto* frame = dynamic_cast<IMidiFrameServices*>(AfxGetMainWnd()))
+            frame->ShowMidiEditorMode();
     }
     CMidiFormView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }

@@ -12,6 +12,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiClipboardSteps.h"
+#include "MIDI/Views/MidiFrameServices.h"
 #include "MIDI/Views/MidiViewCommandEntry.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Document/Document.h"
@@ -20,7 +21,6 @@
 #include "Mac/MacMFC/Windows/WinMessages.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "UI/Frames/MainFrame.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -312,13 +312,13 @@ void CMidiEventList::OnUpdateEditRedo(CCmdUI* pCmdUI)
 
 void CMidiEventList::OnUndoList()
 {
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+    if (auto* frame = dynamic_cast<IMidiFrameServices*>(AfxGetMainWnd()))
         frame->ShowUndoRedoList(kEventListUndo, this);
 }
 
 void CMidiEventList::OnRedoList()
 {
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+    if (auto* frame = dynamic_cast<IMidiFrameServices*>(AfxGetMainWnd()))
         frame->ShowUndoRedoList(kEventListRedo, this);
 }
 

@@ -4,11 +4,11 @@
 #include "MIDI/Views/Karaoke/MidiKaraokeView.h"
 
 #include "MIDI/Playback/PlayTimeHint.h"
+#include "MIDI/Views/MidiFrameServices.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "QtKit/Themes/Theme.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "UI/Frames/MainFrame.h"
 
 namespace ov {
 
@@ -66,8 +66,8 @@ BOOL CMidiKaraokeView::OnEraseBkgnd(CDC* pDC)
 void CMidiKaraokeView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
     if (bActivate) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-            frame->SetModeForDocument(kEditorDocumentMidi, false);
+        if (auto* frame = dynamic_cast<IMidiFrameServices*>(AfxGetMainWnd()))
+            frame->ShowMidiEditorMode();
     }
     CMidiScrView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
