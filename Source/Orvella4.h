@@ -13,7 +13,7 @@
 // CWinApp::m_dwAppFlags (bits: AppFlags.h). GUI thread only.
 
 #include "MIDI/Dialogs/MidiDeviceSetupHost.h"
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "QtKit/Themes/Theme.h"
 #include "Resources/Properties/PropertiesOwner.h"

@@ -8,7 +8,7 @@
 #include "ApplicationProperties.h"
 #include "Document/Orvella4DocSeams.h"
 #include "MIDI/Conversion/MidiToScoreConverter.h"
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 #include "MIDI/Files/MidiFileReader.h"
 #include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/Instruments/InstrumentOutput.h"

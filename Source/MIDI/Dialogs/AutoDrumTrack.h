@@ -13,8 +13,8 @@
 // It is also what the MIDI model fills the drum track's measures from.
 // GUI thread only.
 
-#include "MIDI/DrumData.h"
-#include "MIDI/DrumPattern.h"
+#include "Score/Parts/DrumData.h"
+#include "Score/Parts/DrumPattern.h"
 
 #include <list>
 

@@ -1,6 +1,6 @@
 #include "MIDI/Dialogs/DrumPatternLibrary.h"
 
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

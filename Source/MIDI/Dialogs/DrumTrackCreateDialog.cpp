@@ -1,6 +1,6 @@
 #include "MIDI/Dialogs/DrumTrackCreateDialog.h"
 
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Model/Midi.h"

@@ -3,7 +3,7 @@
 // drum track changes, not each time the model refills a measure.
 
 #include "MIDI/Dialogs/AutoDrumTrack.h"
-#include "MIDI/DrumPattern.h"
+#include "Score/Parts/DrumPattern.h"
 #include "Score/DrumTrackSettings.h"
 #include "Score/Score.h"
 

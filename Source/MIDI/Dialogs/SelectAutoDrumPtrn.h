@@ -13,7 +13,7 @@
 
 #include "MIDI/Dialogs/AutoDrumTrack.h"
 #include "MIDI/Dialogs/DrumPatternLibrary.h"
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // end-of-track event and the drum patterns of the automatic drum track.
 
 #include "MIDI/Model/MidiTrack.h"
-#include "MIDI/DrumPattern.h"
+#include "Score/Parts/DrumPattern.h"
 
 #include "MIDI/MetaEvents/MidiMetaEOT.h"
 #include "MIDI/MetaEvents/MidiMetaText.h"

@@ -2,7 +2,7 @@
 // measure at a time.
 
 #include "MIDI/ScoreMirror/MidiScoreBuild.h"
-#include "MIDI/DrumPattern.h"
+#include "Score/Parts/DrumPattern.h"
 
 #include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/Model/Midi.h"

@@ -3,7 +3,7 @@
 // and the start ticks of measures.
 
 #include "MIDI/Model/Midi.h"
-#include "MIDI/DrumPattern.h"
+#include "Score/Parts/DrumPattern.h"
 
 #include "MIDI/Events/MidiControlEvent.h"
 #include "MIDI/Model/MidiMeasure.h"

@@ -3,7 +3,7 @@
 // room for, the pattern covers every note it holds, and a load that
 // succeeds saves and loads back to the same pattern.
 
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

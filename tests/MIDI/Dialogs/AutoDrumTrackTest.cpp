@@ -6,7 +6,7 @@
 
 #include "MIDI/Dialogs/AutoDrumTrack.h"
 
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "MIDI/Model/MidiPart.h"

@@ -6,7 +6,7 @@
 
 #include "MIDI/Dialogs/DrumTrackCreateDialog.h"
 
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"

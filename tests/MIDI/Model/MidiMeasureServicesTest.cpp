@@ -6,7 +6,7 @@
 
 #include "MIDI/Model/MidiMeasure.h"
 
-#include "MIDI/DrumPattern.h"
+#include "Score/Parts/DrumPattern.h"
 #include "MIDI/Events/MidiControlEvent.h"
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Events/MidiProgramChange.h"

@@ -3,7 +3,7 @@
 
 #include "UI/ScoreView/Orvella4View.h"
 
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"

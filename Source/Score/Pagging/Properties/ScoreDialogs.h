@@ -13,7 +13,7 @@
 // no form here and answers Cancel after the framework's "Not implemented
 // yet." box. GUI thread only.
 
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/WinTypes.h"

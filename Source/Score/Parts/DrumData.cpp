@@ -1,4 +1,4 @@
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 
 #include "Score/ProgramFolders.h"
 

@@ -22,7 +22,7 @@
 //
 // GUI thread only (the folders and the loaded notes are not guarded).
 
-#include "MIDI/DrumPattern.h"
+#include "Score/Parts/DrumPattern.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
 

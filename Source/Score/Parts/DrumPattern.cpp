@@ -1,4 +1,4 @@
-#include "MIDI/DrumPattern.h"
+#include "Score/Parts/DrumPattern.h"
 
 namespace ov {
 

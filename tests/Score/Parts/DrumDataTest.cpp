@@ -3,7 +3,7 @@
 // order, names that must not become paths, broken files and failing saves,
 // the built-in set, the library operations and the ticks of a note.
 
-#include "MIDI/DrumData.h"
+#include "Score/Parts/DrumData.h"
 
 #include "MIDI/Dialogs/DrumPatternLibrary.h"
 #include "UnprivilegedScope.h"
