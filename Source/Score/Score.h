@@ -423,7 +423,10 @@ public:
     // columns' timing, a layout pass, the pages' finishing step, "Remove
     // useless clefs", the leading measures' layout, the default tempo from
     // the meter, and the guitar chords of each part at one height.
-    void FinishRecognition(bool recognition, IProgress* progress);
+    // `fitBars`, when given, runs once every part is cleaned up and timed,
+    // before short measures are decided: the recognition's bar fitting.
+    void FinishRecognition(bool recognition, IProgress* progress,
+                           const std::function<void(CScore&)>& fitBars = {});
 
 private:
     friend class CScoreFileLoader; // fills the part list of a load

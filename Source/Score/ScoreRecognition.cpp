@@ -18,7 +18,7 @@ constexpr UINT kScoreRecognitionUselessClefsStep = 44094; // "Remove useless cle
 
 } // namespace
 
-void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress)
+void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress, const std::function<void(CScore&)>& fitBars)
 {
     if (progress != nullptr)
         progress->PushRange(static_cast<int>(m_parts.size()));
@@ -35,6 +35,10 @@ void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress)
     for (CPart* part : m_parts)
         part->GetSystemManager()->MirrorDynamicsToPartners(recorder);
     UpdateAllTiming();
+    if (fitBars) {
+        fitBars(*this);
+        UpdateAllTiming();
+    }
     // Short measures play as short as they are printed; the full measure
     // after the score's own pickup is bar 1.
     for (CPart* part : m_parts) {

@@ -1,5 +1,6 @@
 #include "Recognition/builder/ScoreBuilderList.h"
 
+#include "Recognition/bars/BarFittingStage.h"
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -82,7 +83,7 @@ void CScoreBuilderList::Finish(IProgress* progress)
     m_pDocumentScore->ApplyParam(CScore::kRecognisedLayoutParam, 1);
     if (progress != nullptr)
         progress->PushRange(1);
-    m_pDocumentScore->FinishRecognition(true, progress);
+    m_pDocumentScore->FinishRecognition(true, progress, [](CScore& score) { CBarFittingStage().Run(score); });
     if (progress != nullptr) {
         progress->Step(1);
         progress->PopRange();

@@ -1,0 +1,458 @@
+// CBarFitter: the lengths the staves of a column agree on, the readings
+// that would make an over-long voice fit, and the choice among them by the
+// onsets of the other staves. Ticks: 43008 per quarter note.
+
+#include "Recognition/bars/BarFitter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace ov {
+
+namespace {
+
+constexpr int kQuarterTicks = 43008;
+constexpr int kQuarterCode = 4;
+constexpr int kEighthCode = 5;
+constexpr int kShortestCode = 9;
+// More readings than this in one voice are not combined: the search grows
+// as two to their number.
+constexpr int kMostOptions = 12;
+// The readings of one kind tried before those of the next, when two fit
+// a voice with the same agreement and the same number of changes.
+enum EOptionRank { kTripletRank = 0, kBeamRank = 1, kFlagRank = 2, kDotRank = 2, kRestRank = 3 };
+
+bool SameLength(int a, int b)
+{
+    return std::abs(a - b) < CBarFitter::kTolerance;
+}
+
+// The played length of a duration code with dots, each dot adding half of
+// the addition before it.
+int TicksOf(int code, int dots)
+{
+    if (code < 1 || code > kShortestCode)
+        return 0;
+    long long ticks = code <= kQuarterCode ? static_cast<long long>(kQuarterTicks) << (kQuarterCode - code)
+                                           : kQuarterTicks >> (code - kQuarterCode);
+    long long addition = ticks;
+    for (int dot = 0; dot < dots; ++dot) {
+        addition /= 2;
+        ticks += addition;
+    }
+    return static_cast<int>(ticks);
+}
+
+int VoiceEnd(const SBarVoice& voice)
+{
+    int end = 0;
+    for (const SBarEvent& event : voice.events)
+        end = std::max(end, event.onset + event.ticks);
+    return end;
+}
+
+bool IsWholeBarRest(const SStaffBar& staff)
+{
+    int events = 0;
+    bool whole = false;
+    for (const SBarVoice& voice : staff.voices) {
+        for (const SBarEvent& event : voice.events) {
+            ++events;
+            whole = event.wholeBarRest;
+        }
+    }
+    return events == 1 && whole;
+}
+
+// One reading of a voice: the events it changes, their new lengths, and
+// how much shorter it makes the voice.
+struct SOption {
+    std::vector<SBarChange> changes;
+    std::vector<std::pair<int, int>> lengths;
+    int saving = 0;
+    int rank = 0;
+    // The events it changes, as bits of their index (options on the same
+    // event do not combine).
+    unsigned long long events = 0;
+};
+
+unsigned long long EventBit(int index)
+{
+    return index < 64 ? 1ULL << index : 0;
+}
+
+class CVoiceFit {
+public:
+    CVoiceFit(const SSystemBars& system, int column, int staff, int voice, const std::vector<int>& references)
+        : m_system(system)
+        , m_column(column)
+        , m_staff(staff)
+        , m_voice(voice)
+        , m_events(system.columns[std::size_t(column)].staves[std::size_t(staff)].voices[std::size_t(voice)].events)
+        , m_references(references)
+    {
+    }
+
+    // The changes that make the voice end at `target`; none when no
+    // reading fits or two fit alike.
+    std::vector<SBarChange> Mend(int target) const
+    {
+        const std::vector<SOption> options = Options();
+        const int excess = VoiceEnd({m_events}) - target;
+        const int count = std::min(int(options.size()), kMostOptions);
+        const int current = Agreement({});
+        bool found = false;
+        bool tied = false;
+        int bestAgreement = 0;
+        int bestSize = 0;
+        int bestRank = 0;
+        unsigned bestSet = 0;
+        for (unsigned set = 1; set < (1u << count); ++set) {
+            int saving = 0;
+            int rank = 0;
+            int size = 0;
+            unsigned long long used = 0;
+            bool overlapping = false;
+            for (int i = 0; i < count; ++i) {
+                if ((set & (1u << i)) == 0)
+                    continue;
+                const SOption& option = options[std::size_t(i)];
+                overlapping = overlapping || (used & option.events) != 0;
+                used |= option.events;
+                saving += option.saving;
+                rank += option.rank;
+                ++size;
+            }
+            if (overlapping || !SameLength(saving, excess))
+                continue;
+            const int agreement = Agreement(Lengths(options, set));
+            if (agreement < current)
+                continue;
+            const bool better = !found || agreement > bestAgreement
+                                || (agreement == bestAgreement
+                                    && (size < bestSize || (size == bestSize && rank < bestRank)));
+            if (better) {
+                tied = false;
+                found = true;
+                bestAgreement = agreement;
+                bestSize = size;
+                bestRank = rank;
+                bestSet = set;
+            } else if (agreement == bestAgreement && size == bestSize && rank == bestRank) {
+                tied = true;
+            }
+        }
+        std::vector<SBarChange> changes;
+        if (!found || tied)
+            return changes;
+        for (int i = 0; i < count; ++i) {
+            if ((bestSet & (1u << i)) != 0)
+                changes.insert(changes.end(), options[std::size_t(i)].changes.begin(),
+                               options[std::size_t(i)].changes.end());
+        }
+        return changes;
+    }
+
+private:
+    SBarChange Change(SBarChange::EKind kind, int event, int code, int dots) const
+    {
+        SBarChange change;
+        change.kind = kind;
+        change.column = m_column;
+        change.staff = m_staff;
+        change.voice = m_voice;
+        change.event = event;
+        change.code = code;
+        change.dots = dots;
+        return change;
+    }
+
+    void AddOption(std::vector<SOption>& options, SOption option, const std::vector<int>& events) const
+    {
+        for (int event : events)
+            option.events |= EventBit(event);
+        option.saving = 0;
+        for (const auto& [event, length] : option.lengths)
+            option.saving += m_events[std::size_t(event)].ticks - length;
+        if (option.saving > 0)
+            options.push_back(std::move(option));
+    }
+
+    bool Plain(const SBarEvent& event) const { return !event.tuplet && !event.wholeBarRest && event.ticks > 0; }
+
+    std::vector<SOption> Options() const
+    {
+        std::vector<SOption> options;
+        const int count = int(m_events.size());
+        // Three equal notes alone under one beam: a triplet without its
+        // number.
+        std::map<int, std::vector<int>> beams;
+        for (int i = 0; i < count; ++i) {
+            if (m_events[std::size_t(i)].beam >= 0)
+                beams[m_events[std::size_t(i)].beam].push_back(i);
+        }
+        for (const auto& [beam, members] : beams) {
+            if (members.size() != 3)
+                continue;
+            const SBarEvent& first = m_events[std::size_t(members.front())];
+            const bool equal = std::all_of(members.begin(), members.end(), [&](int i) {
+                const SBarEvent& event = m_events[std::size_t(i)];
+                return Plain(event) && event.code == first.code && event.dots == 0 && event.code >= kEighthCode;
+            });
+            if (!equal)
+                continue;
+            SOption option;
+            option.rank = kTripletRank;
+            for (int i : members) {
+                option.changes.push_back(Change(SBarChange::kTriplet, i, first.code, 0));
+                option.lengths.emplace_back(i, m_events[std::size_t(i)].ticks * 2 / 3);
+            }
+            AddOption(options, std::move(option), members);
+        }
+        const int spacing = std::max(m_system.spacing, 1);
+        for (int i = 0; i + 1 < count; ++i) {
+            // Two quarter stems side by side whose free ends line up: eighths
+            // under a beam that was not found.
+            const SBarEvent& left = m_events[std::size_t(i)];
+            const SBarEvent& right = m_events[std::size_t(i + 1)];
+            const auto quarterStem = [this](const SBarEvent& event) {
+                return Plain(event) && !event.rest && event.beam < 0 && event.code == kQuarterCode && event.dots == 0
+                       && event.stemEnd != 0;
+            };
+            if (quarterStem(left) && quarterStem(right) && left.stemUp == right.stemUp
+                && std::abs(left.stemEnd - right.stemEnd) <= spacing && right.x - left.x <= 4 * spacing) {
+                SOption option;
+                option.rank = kBeamRank;
+                for (int event : {i, i + 1}) {
+                    option.changes.push_back(Change(SBarChange::kDuration, event, kEighthCode, 0));
+                    option.lengths.emplace_back(event, TicksOf(kEighthCode, 0));
+                }
+                AddOption(options, std::move(option), {i, i + 1});
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const SBarEvent& event = m_events[std::size_t(i)];
+            if (!Plain(event))
+                continue;
+            // The bar's last stem, up and unbeamed: its flag may touch the
+            // barline and have gone with it.
+            if (i + 1 == count && !event.rest && event.beam < 0 && event.stemUp && event.stemEnd != 0
+                && event.code >= kQuarterCode && event.code < kShortestCode && LastOfStaff(event)) {
+                SOption option;
+                option.rank = kFlagRank;
+                option.changes.push_back(Change(SBarChange::kDuration, i, event.code + 1, event.dots));
+                option.lengths.emplace_back(i, TicksOf(event.code + 1, event.dots));
+                AddOption(options, std::move(option), {i});
+            }
+            // A dot where a tie or slur ends: the arc's end.
+            if (event.dots > 0 && event.arcEnd) {
+                SOption option;
+                option.rank = kDotRank;
+                option.changes.push_back(Change(SBarChange::kDuration, i, event.code, event.dots - 1));
+                option.lengths.emplace_back(i, TicksOf(event.code, event.dots - 1));
+                AddOption(options, std::move(option), {i});
+            }
+            // A rest over another symbol's ink: that symbol's ink.
+            if (event.rest && event.overlapsInk) {
+                SOption option;
+                option.rank = kRestRank;
+                option.changes.push_back(Change(SBarChange::kRemove, i, event.code, event.dots));
+                option.lengths.emplace_back(i, 0);
+                AddOption(options, std::move(option), {i});
+            }
+        }
+        std::stable_sort(options.begin(), options.end(),
+                         [](const SOption& a, const SOption& b) { return a.rank < b.rank; });
+        return options;
+    }
+
+    // Whether nothing of the staff's bar stands right of the event.
+    bool LastOfStaff(const SBarEvent& last) const
+    {
+        for (const SBarVoice& voice : Staff().voices) {
+            for (const SBarEvent& event : voice.events) {
+                if (event.x > last.x)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    const SStaffBar& Staff() const { return m_system.columns[std::size_t(m_column)].staves[std::size_t(m_staff)]; }
+
+    // The new lengths of the options in the set, by event.
+    static std::vector<std::pair<int, int>> Lengths(const std::vector<SOption>& options, unsigned set)
+    {
+        std::vector<std::pair<int, int>> lengths;
+        for (std::size_t i = 0; i < options.size() && i < 32; ++i) {
+            if ((set & (1u << i)) != 0)
+                lengths.insert(lengths.end(), options[i].lengths.begin(), options[i].lengths.end());
+        }
+        return lengths;
+    }
+
+    // How many of the voice's events, with the new lengths, start with the
+    // events stacked over or under them on the reference staves, less how
+    // many start apart from them; a removed event has no say.
+    int Agreement(const std::vector<std::pair<int, int>>& lengths) const
+    {
+        const SBarColumn& column = m_system.columns[std::size_t(m_column)];
+        const int reach = std::max(3 * m_system.spacing / 4, 3);
+        int shift = 0;
+        int agreement = 0;
+        for (int i = 0; i < int(m_events.size()); ++i) {
+            const SBarEvent& event = m_events[std::size_t(i)];
+            int length = event.ticks;
+            bool removed = false;
+            for (const auto& [index, newLength] : lengths) {
+                if (index == i) {
+                    length = newLength;
+                    removed = newLength == 0;
+                }
+            }
+            const int onset = event.onset + shift;
+            shift += length - event.ticks;
+            if (removed || event.x < 0)
+                continue;
+            bool stacked = false;
+            bool together = false;
+            for (int staff : m_references) {
+                for (const SBarVoice& voice : column.staves[std::size_t(staff)].voices) {
+                    for (const SBarEvent& other : voice.events) {
+                        if (other.x < 0 || std::abs(other.x - event.x) > reach)
+                            continue;
+                        stacked = true;
+                        together = together || SameLength(other.onset, onset);
+                    }
+                }
+            }
+            agreement += !stacked ? 0 : together ? 1 : -1;
+        }
+        return agreement;
+    }
+
+    const SSystemBars& m_system;
+    int m_column;
+    int m_staff;
+    int m_voice;
+    const std::vector<SBarEvent>& m_events;
+    const std::vector<int>& m_references;
+};
+
+// The rest of the bar's length: the code and dots of one rest that long;
+// false for a length no single rest has.
+bool RestFor(int ticks, int& code, int& dots)
+{
+    for (code = 1; code <= kShortestCode; ++code) {
+        for (dots = 0; dots <= 2; ++dots) {
+            if (SameLength(TicksOf(code, dots), ticks))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int CBarFitter::StaffLength(const SStaffBar& staff)
+{
+    if (IsWholeBarRest(staff))
+        return -1;
+    int length = 0;
+    for (const SBarVoice& voice : staff.voices)
+        length = std::max(length, VoiceEnd(voice));
+    return length;
+}
+
+int CBarFitter::AgreedLength(const SBarColumn& column)
+{
+    std::vector<std::pair<int, int>> counts;
+    for (const SStaffBar& staff : column.staves) {
+        const int length = StaffLength(staff);
+        if (length <= 0)
+            continue;
+        const auto same = std::find_if(counts.begin(), counts.end(),
+                                       [length](const auto& entry) { return SameLength(entry.first, length); });
+        if (same != counts.end())
+            ++same->second;
+        else
+            counts.emplace_back(length, 1);
+    }
+    int most = 0;
+    int length = 0;
+    int signatureCount = 0;
+    for (const auto& [read, count] : counts) {
+        if (column.signature > 0 && SameLength(read, column.signature))
+            signatureCount = count;
+        if (count > most || (count == most && read < length)) {
+            most = count;
+            length = read;
+        }
+    }
+    if (column.signature <= 0)
+        return length;
+    if (most == 0 || signatureCount == most || length > column.signature)
+        return column.signature;
+    return length;
+}
+
+SBarFitting CBarFitter::Fit(const SSystemBars& system) const
+{
+    SBarFitting fitting;
+    for (int c = 0; c < int(system.columns.size()); ++c) {
+        const SBarColumn& column = system.columns[std::size_t(c)];
+        const int target = AgreedLength(column);
+        fitting.lengths.push_back(target);
+        std::vector<int> fittingStaves;
+        for (int s = 0; s < int(column.staves.size()); ++s) {
+            if (SameLength(StaffLength(column.staves[std::size_t(s)]), target))
+                fittingStaves.push_back(s);
+        }
+        for (int s = 0; s < int(column.staves.size()); ++s) {
+            const SStaffBar& staff = column.staves[std::size_t(s)];
+            const int read = StaffLength(staff);
+            if (read < 0) {
+                // A whole-bar rest in a bar shorter than its signature rests
+                // for the bar's length.
+                int code = 0;
+                int dots = 0;
+                if (target > 0 && column.signature > 0 && target < column.signature - kTolerance
+                    && RestFor(target, code, dots)) {
+                    for (int v = 0; v < int(staff.voices.size()); ++v) {
+                        if (!staff.voices[std::size_t(v)].events.empty())
+                            fitting.changes.push_back({SBarChange::kDuration, c, s, v, 0, code, dots});
+                    }
+                }
+                continue;
+            }
+            if (read == 0 || target <= 0 || SameLength(read, target))
+                continue;
+            std::vector<int> references;
+            for (int other : fittingStaves) {
+                if (other != s)
+                    references.push_back(other);
+            }
+            if (references.empty()) {
+                for (int other = 0; other < int(column.staves.size()); ++other) {
+                    if (other != s)
+                        references.push_back(other);
+                }
+            }
+            bool fits = true;
+            for (int v = 0; v < int(staff.voices.size()); ++v) {
+                const int end = VoiceEnd(staff.voices[std::size_t(v)]);
+                if (end <= target + kTolerance)
+                    continue;
+                const std::vector<SBarChange> changes = CVoiceFit(system, c, s, v, references).Mend(target);
+                fits = fits && !changes.empty();
+                fitting.changes.insert(fitting.changes.end(), changes.begin(), changes.end());
+            }
+            if (!fits || read < target - kTolerance)
+                fitting.unfit.push_back({system.page, system.system, s + 1, c, column.number, read, target});
+        }
+    }
+    return fitting;
+}
+
+} // namespace ov

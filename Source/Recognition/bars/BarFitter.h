@@ -1,0 +1,46 @@
+#pragma once
+
+// CBarFitter: the recognition stage that makes each bar of a system add up,
+// after the symbols are read and before the score is finished. For every
+// measure column it takes the length most of the system's staves read as
+// the bar's (a pickup or a bar split by a system break is as short as most
+// staves read it, never as one staff misread it; otherwise the time
+// signature's). Where a voice runs over that length it tries the readings
+// the page allows and the locators set aside, alone and together:
+//   - three equal beamed notes as a triplet whose number is not printed;
+//   - two quarter stems side by side whose free ends line up as eighths
+//     under a beam that was not found;
+//   - the bar's last up stem as flagged, its flag against the barline;
+//   - a dot beside a head where a tie or slur ends as the arc's end;
+//   - a rest that overlaps another symbol as that symbol's ink.
+// It takes the one reading that makes the voice fit and keeps its notes'
+// onsets in the columns of the other staves (notes stacked in one column
+// sound together); where two readings fit alike it changes nothing. A
+// whole-bar rest in a short bar rests for the bar's length. What no reading
+// mends is listed, with its page, system, staff and bar number.
+// Pure: one table in, the changes and the bars left unfit out.
+
+#include "Recognition/bars/BarTable.h"
+
+namespace ov {
+
+class CBarFitter {
+public:
+    // Lengths closer than this (ticks) are one length, as the score's own
+    // timing check counts them.
+    static constexpr int kTolerance = 5;
+
+    SBarFitting Fit(const SSystemBars& system) const;
+
+    // The length the column's staves agree on: the time signature's where
+    // as many staves read it as any other length, else the length most
+    // staves read (the shorter of two read equally often) when that is
+    // shorter than the signature; staves without events and whole-bar
+    // rests have no say. The signature's length when nothing is read.
+    static int AgreedLength(const SBarColumn& column);
+    // How long the staff's bar runs as read: its longest voice's end; -1
+    // for a whole-bar rest, 0 for none.
+    static int StaffLength(const SStaffBar& staff);
+};
+
+} // namespace ov

@@ -1,0 +1,61 @@
+// CBarFittingStage: every part of the score through the bar tables, the
+// fitter and the writer, and the bars left unfit logged.
+
+#include "Recognition/bars/BarFittingStage.h"
+
+#include "Recognition/bars/BarFitter.h"
+#include "Recognition/bars/BarMendWriter.h"
+#include "Recognition/bars/BarTableReader.h"
+#include "Recognition/bars/BarsLogging.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/Part.h"
+#include "Score/Score.h"
+#include "Score/Systems/SystemManager.h"
+
+namespace ov {
+
+namespace {
+
+constexpr double kTicksPerQuarterNote = 43008.0;
+
+} // namespace
+
+std::vector<SUnfitBar> CBarFittingStage::Run(CScore& score) const
+{
+    std::vector<SUnfitBar> unfit;
+    const CBarFitter fitter;
+    for (int p = 0; p < score.GetPartCount(); ++p) {
+        CPart* part = score.GetPart(p);
+        CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
+        if (grid == nullptr)
+            continue;
+        COperationRecorder recorder(nullptr, nullptr, &grid->GetIdCounter());
+        recorder.Begin(0);
+        const std::vector<SReadSystem> systems = CBarTableReader::Read(*grid);
+        // A first bar that most staves read short is a pickup, numbered 0.
+        const bool pickup = !systems.empty() && !systems.front().bars.columns.empty()
+                            && CBarFitter::AgreedLength(systems.front().bars.columns.front())
+                                   < systems.front().bars.columns.front().signature - CBarFitter::kTolerance;
+        for (const SReadSystem& system : systems) {
+            const SBarFitting fitting = fitter.Fit(system.bars);
+            CBarMendWriter::Write(recorder, system, fitting.changes);
+            for (SUnfitBar bar : fitting.unfit) {
+                bar.number -= pickup ? 1 : 0;
+                qCWarning(lcBars).noquote()
+                    << QStringLiteral("Page %1, system %2, staff %3, bar %4 holds %5 quarter notes where %6 fit; no "
+                                      "reading of the page makes it fit")
+                           .arg(bar.page)
+                           .arg(bar.system)
+                           .arg(bar.staff)
+                           .arg(bar.number)
+                           .arg(bar.readTicks / kTicksPerQuarterNote)
+                           .arg(bar.expectedTicks / kTicksPerQuarterNote);
+                unfit.push_back(bar);
+            }
+        }
+        recorder.End();
+    }
+    return unfit;
+}
+
+} // namespace ov

@@ -1,0 +1,7 @@
+#include "Recognition/bars/BarsLogging.h"
+
+namespace ov {
+
+Q_LOGGING_CATEGORY(lcBars, "ov.recognition.bars")
+
+} // namespace ov

@@ -1,0 +1,245 @@
+// CBarFitter: the bar length a system's staves agree on and the reading
+// taken where a staff's bar runs over it, on bars laid out as the symbol
+// stage reads them (x in page pixels, staff spacing 20).
+
+#include "Recognition/bars/BarFitter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ov {
+namespace {
+
+constexpr int kQuarter = 43008;
+constexpr int kSpacing = 20;
+
+int TicksOf(int code, int dots = 0)
+{
+    int ticks = code <= 4 ? kQuarter << (4 - code) : kQuarter >> (code - 4);
+    int addition = ticks;
+    for (int dot = 0; dot < dots; ++dot) {
+        addition /= 2;
+        ticks += addition;
+    }
+    return ticks;
+}
+
+// An event as a table row: code, x, and what the page showed about it.
+struct SRow {
+    int code = 4;
+    int x = 0;
+    int beam = -1;
+    bool rest = false;
+    int dots = 0;
+    bool stemUp = true;
+    int stemEnd = 40;
+    bool arcEnd = false;
+    bool overlapsInk = false;
+};
+
+SRow Note(int code, int x, int stemEnd = 40, bool up = true)
+{
+    SRow row;
+    row.code = code;
+    row.x = x;
+    row.stemEnd = stemEnd;
+    row.stemUp = up;
+    return row;
+}
+
+SRow Beamed(int code, int x, int beam)
+{
+    SRow row = Note(code, x);
+    row.beam = beam;
+    return row;
+}
+
+SRow Rest(int code, int x, bool overlapsInk = false)
+{
+    SRow row;
+    row.code = code;
+    row.x = x;
+    row.rest = true;
+    row.stemEnd = 0;
+    row.overlapsInk = overlapsInk;
+    return row;
+}
+
+SRow Dotted(int code, int x, bool arcEnd)
+{
+    SRow row = Note(code, x);
+    row.dots = 1;
+    row.arcEnd = arcEnd;
+    return row;
+}
+
+// One voice of events timed one after the other from the bar's start.
+SStaffBar Staff(const std::vector<SRow>& rows)
+{
+    SStaffBar staff;
+    staff.voices.resize(1);
+    int onset = 0;
+    for (const SRow& row : rows) {
+        SBarEvent event;
+        event.onset = onset;
+        event.code = row.code;
+        event.dots = row.dots;
+        event.ticks = TicksOf(row.code, row.dots);
+        event.rest = row.rest;
+        event.wholeBarRest = row.rest && row.code == 2 && rows.size() == 1;
+        event.beam = row.beam;
+        event.stemUp = row.stemUp;
+        event.x = row.x;
+        event.stemEnd = row.stemEnd;
+        event.arcEnd = row.arcEnd;
+        event.overlapsInk = row.overlapsInk;
+        staff.voices.front().events.push_back(event);
+        onset += event.ticks;
+    }
+    return staff;
+}
+
+SSystemBars System(int quarters, const std::vector<SStaffBar>& staves)
+{
+    SSystemBars system;
+    system.page = 2;
+    system.system = 3;
+    system.spacing = kSpacing;
+    SBarColumn column;
+    column.signature = quarters * kQuarter;
+    column.number = 7;
+    column.staves = staves;
+    system.columns.push_back(column);
+    return system;
+}
+
+// A change expected, as "staff:event:kind:code" (staff from 1).
+std::string Describe(const SBarChange& change)
+{
+    const char* kind = change.kind == SBarChange::kDuration ? "length"
+                       : change.kind == SBarChange::kTriplet ? "triplet"
+                                                             : "removed";
+    return std::to_string(change.staff + 1) + ":" + std::to_string(change.event) + ":" + kind + ":"
+           + std::to_string(change.code) + "." + std::to_string(change.dots);
+}
+
+struct SFitCase {
+    const char* name;
+    SSystemBars system;
+    std::vector<std::string> changes;
+    // The staves (from 1) left unfit.
+    std::vector<int> unfit;
+    int length;
+};
+
+class BarFitterTest : public testing::TestWithParam<SFitCase> {};
+
+TEST_P(BarFitterTest, TakesTheReadingThatFitsTheBarAndKeepsItsColumns)
+{
+    const SFitCase& test = GetParam();
+    const SBarFitting fitting = CBarFitter().Fit(test.system);
+    std::vector<std::string> changes;
+    for (const SBarChange& change : fitting.changes)
+        changes.push_back(Describe(change));
+    EXPECT_EQ(changes, test.changes);
+    std::vector<int> unfit;
+    for (const SUnfitBar& bar : fitting.unfit) {
+        unfit.push_back(bar.staff);
+        EXPECT_EQ(bar.page, 2);
+        EXPECT_EQ(bar.system, 3);
+        EXPECT_EQ(bar.number, 7);
+        EXPECT_EQ(bar.expectedTicks, test.length);
+    }
+    EXPECT_EQ(unfit, test.unfit);
+    ASSERT_EQ(fitting.lengths.size(), 1u);
+    EXPECT_EQ(fitting.lengths.front(), test.length);
+}
+
+const SFitCase kFitCases[] = {
+    // Two quarters whose stems end level on the same row, under which the
+    // other staff has two eighths: a beam the locators did not find.
+    {"MissedBeam",
+     System(4, {Staff({Note(4, 100), Note(4, 200), Note(4, 300), Beamed(5, 400, 0), Beamed(5, 450, 0)}),
+                Staff({Note(4, 100), Note(4, 200), Note(4, 300), Note(4, 400, 60), Note(4, 450, 62)})}),
+     {"2:3:length:5.0", "2:4:length:5.0"},
+     {},
+     4 * kQuarter},
+    // Three beamed eighths in the time of the other staff's quarter.
+    {"UnmarkedTriplet",
+     System(2, {Staff({Note(4, 100), Note(4, 200)}),
+                Staff({Beamed(5, 100, 0), Beamed(5, 133, 0), Beamed(5, 166, 0), Note(4, 200)})}),
+     {"2:0:triplet:5.0", "2:1:triplet:5.0", "2:2:triplet:5.0"},
+     {},
+     2 * kQuarter},
+    // The bar's last stem points up to the barline, where its flag went.
+    {"FlagOnTheBarline",
+     System(2, {Staff({Note(4, 100), Note(5, 150), Note(5, 200)}),
+                Staff({Note(4, 100), Note(5, 150), Note(4, 200, 40)})}),
+     {"2:2:length:5.0"},
+     {},
+     2 * kQuarter},
+    // A rest read from a letter of the lyrics under the staff.
+    {"RestOnALyricsLetter",
+     System(3, {Staff({Note(4, 100), Note(4, 200), Note(4, 300)}),
+                Staff({Note(4, 100), Rest(4, 150, true), Note(4, 200), Note(4, 300)})}),
+     {"2:1:removed:4.0"},
+     {},
+     3 * kQuarter},
+    // A dot where a tie from the head ends.
+    {"DotThatIsATiesEnd",
+     System(2, {Staff({Note(4, 100), Note(4, 200)}), Staff({Dotted(4, 100, true), Note(4, 200)})}),
+     {"2:0:length:4.0"},
+     {},
+     2 * kQuarter},
+    // A pickup of two eighths: three staves read it so, the fourth lost
+    // the beam; the bar is as long as most staves read it.
+    {"PickupOfTwoEighths",
+     System(4, {Staff({Beamed(5, 100, 0), Beamed(5, 130, 0)}), Staff({Beamed(5, 100, 0), Beamed(5, 130, 0)}),
+                Staff({Beamed(5, 100, 0), Beamed(5, 130, 0)}), Staff({Note(4, 100, 90), Note(4, 130, 92)})}),
+     {"4:0:length:5.0", "4:1:length:5.0"},
+     {},
+     kQuarter},
+    // A whole-bar rest in a pickup rests for the pickup's length.
+    {"WholeBarRestInAPickup",
+     System(4, {Staff({Note(4, 100)}), Staff({Note(4, 100)}), Staff({Rest(2, 110)})}),
+     {"3:0:length:4.0"},
+     {},
+     kQuarter},
+    // A quarter too many, and nothing on the page reads otherwise: the bar
+    // stays as read and is reported.
+    {"NoReadingFits",
+     System(3, {Staff({Note(4, 100), Note(4, 200), Note(4, 300)}),
+                Staff({Note(4, 100), Note(4, 150, 40, false), Note(4, 200, 100), Note(3, 300, 40, false)})}),
+     {},
+     {2},
+     3 * kQuarter},
+    // Two readings fit alike (a beam under the first two quarters or under
+    // the last two, with no other staff to tell): neither is taken.
+    {"TwoReadingsFitAlike",
+     System(2, {Staff({Note(4, 100), Note(4, 150), Note(4, 200)})}),
+     {},
+     {1},
+     2 * kQuarter},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bars, BarFitterTest, testing::ValuesIn(kFitCases),
+                         [](const testing::TestParamInfo<SFitCase>& info) { return std::string(info.param.name); });
+
+TEST(BarFitterTest, SplitBarIsAsLongAsMostStavesReadIt)
+{
+    SBarColumn column;
+    column.signature = 4 * kQuarter;
+    column.staves = {Staff({Note(3, 100), Note(4, 200)}), Staff({Note(3, 100), Note(4, 200)}),
+                     Staff({Note(3, 100), Note(4, 200), Note(4, 250)})};
+    EXPECT_EQ(CBarFitter::AgreedLength(column), 3 * kQuarter);
+    column.staves.pop_back();
+    column.staves.push_back(Staff({Note(2, 100)}));
+    EXPECT_EQ(CBarFitter::AgreedLength(column), 3 * kQuarter);
+    column.staves.push_back(Staff({Note(2, 100)}));
+    EXPECT_EQ(CBarFitter::AgreedLength(column), 4 * kQuarter) << "as many staves read the signature's length";
+}
+
+} // namespace
+} // namespace ov
