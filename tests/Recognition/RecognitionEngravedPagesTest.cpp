@@ -314,6 +314,32 @@ TEST_F(RecognitionEndToEndTest, TheMusicXmlOfARecognisedChoralePlaysAsItsPerform
     EXPECT_EQ(match.found, match.truth);
 }
 
+TEST_F(RecognitionEndToEndTest, AWholeBarRestInAPickupRestsForThePickupAsTheOtherStavesReadIt)
+{
+    // A page the program's renderer drew (drawn-pickup-whole-rest.xml): two
+    // staves open with a quarter's pickup, the third rests through it under
+    // a whole rest, as one engraver prints an empty pickup. Taken at its
+    // face, the rest made the pickup a full measure and put every later
+    // note three beats late.
+    const CScore* recognised = RecognisedEngravedPage("drawn-pickup-whole-rest-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetSystemCount(), 5);
+    const CSystem* pickup = grid->GetSystem(0);
+    EXPECT_FALSE(pickup->UsesLock());
+    EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+    ASSERT_EQ(pickup->GetMeasureCount(), 3);
+    const CMeasure* bass = pickup->GetMeasure(2);
+    ASSERT_NE(bass, nullptr);
+    EXPECT_EQ(RestCount(*bass), 1);
+    EXPECT_EQ(bass->GetFilledDuration(), CDurationChunk::kQuarterTicks) << "the bass rests for the pickup";
+    for (int column = 1; column < grid->GetSystemCount(); ++column) {
+        EXPECT_TRUE(grid->GetSystem(column)->UsesLock()) << "bar " << column;
+        EXPECT_EQ(grid->GetSystem(column)->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks) << "bar " << column;
+    }
+}
+
 TEST_F(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
 {
     // A chorale of five staves opening with a quarter-note pickup; the

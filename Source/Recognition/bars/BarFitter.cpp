@@ -101,7 +101,7 @@ public:
         const std::vector<SOption> options = Options();
         const int excess = VoiceEnd({m_events}) - target;
         const int count = std::min(int(options.size()), kMostOptions);
-        const int current = Agreement({});
+        const int current = Agreement({}, nullptr);
         bool found = false;
         bool tied = false;
         int bestAgreement = 0;
@@ -126,8 +126,12 @@ public:
             }
             if (overlapping || !SameLength(saving, excess))
                 continue;
-            const int agreement = Agreement(Lengths(options, set));
-            if (agreement < current)
+            bool movedStacked = false;
+            const int agreement = Agreement(Lengths(options, set), &movedStacked);
+            // A reading that moves notes stacked with other staves' notes
+            // must bring more of them together than the reading as it
+            // stands; one that moves none of them may keep the agreement.
+            if (agreement < current || (agreement == current && movedStacked))
                 continue;
             const bool better = !found || agreement > bestAgreement
                                 || (agreement == bestAgreement
@@ -192,8 +196,9 @@ private:
             if (m_events[std::size_t(i)].beam >= 0)
                 beams[m_events[std::size_t(i)].beam].push_back(i);
         }
+        const bool compound = m_system.columns[std::size_t(m_column)].compound;
         for (const auto& [beam, members] : beams) {
-            if (members.size() != 3)
+            if (members.size() != 3 || compound)
                 continue;
             const SBarEvent& first = m_events[std::size_t(members.front())];
             const bool equal = std::all_of(members.begin(), members.end(), [&](int i) {
@@ -293,9 +298,10 @@ private:
     }
 
     // How many of the voice's events, with the new lengths, start with the
-    // events stacked over or under them on the reference staves, less how
-    // many start apart from them; a removed event has no say.
-    int Agreement(const std::vector<std::pair<int, int>>& lengths) const
+    // events stacked over or under them on the other staves, less how many
+    // start apart from them; a removed event has no say. `movedStacked`,
+    // when given, learns whether a stacked event starts elsewhere than read.
+    int Agreement(const std::vector<std::pair<int, int>>& lengths, bool* movedStacked) const
     {
         const SBarColumn& column = m_system.columns[std::size_t(m_column)];
         const int reach = std::max(3 * m_system.spacing / 4, 3);
@@ -328,6 +334,8 @@ private:
                 }
             }
             agreement += !stacked ? 0 : together ? 1 : -1;
+            if (stacked && onset != event.onset && movedStacked != nullptr)
+                *movedStacked = true;
         }
         return agreement;
     }
@@ -404,11 +412,6 @@ SBarFitting CBarFitter::Fit(const SSystemBars& system) const
         const SBarColumn& column = system.columns[std::size_t(c)];
         const int target = AgreedLength(column);
         fitting.lengths.push_back(target);
-        std::vector<int> fittingStaves;
-        for (int s = 0; s < int(column.staves.size()); ++s) {
-            if (SameLength(StaffLength(column.staves[std::size_t(s)]), target))
-                fittingStaves.push_back(s);
-        }
         for (int s = 0; s < int(column.staves.size()); ++s) {
             const SStaffBar& staff = column.staves[std::size_t(s)];
             const int read = StaffLength(staff);
@@ -429,15 +432,9 @@ SBarFitting CBarFitter::Fit(const SSystemBars& system) const
             if (read == 0 || target <= 0 || SameLength(read, target))
                 continue;
             std::vector<int> references;
-            for (int other : fittingStaves) {
+            for (int other = 0; other < int(column.staves.size()); ++other) {
                 if (other != s)
                     references.push_back(other);
-            }
-            if (references.empty()) {
-                for (int other = 0; other < int(column.staves.size()); ++other) {
-                    if (other != s)
-                        references.push_back(other);
-                }
             }
             bool fits = true;
             for (int v = 0; v < int(staff.voices.size()); ++v) {

@@ -15,7 +15,9 @@
 //   - a rest that overlaps another symbol as that symbol's ink.
 // It takes the one reading that makes the voice fit and keeps its notes'
 // onsets in the columns of the other staves (notes stacked in one column
-// sound together); where two readings fit alike it changes nothing. A
+// sound together): a reading that moves a stacked note must bring more of
+// them together than the reading as it stands; where two readings fit
+// alike it changes nothing. A
 // whole-bar rest in a short bar rests for the bar's length. What no reading
 // mends is listed, with its page, system, staff and bar number.
 // Pure: one table in, the changes and the bars left unfit out.

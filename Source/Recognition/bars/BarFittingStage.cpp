@@ -18,6 +18,19 @@ namespace {
 
 constexpr double kTicksPerQuarterNote = 43008.0;
 
+QString Describe(const SBarChange& change)
+{
+    switch (change.kind) {
+    case SBarChange::kTriplet:
+        return QStringLiteral("one of three in a triplet");
+    case SBarChange::kRemove:
+        return QStringLiteral("no rest");
+    case SBarChange::kDuration:
+        break;
+    }
+    return QStringLiteral("duration code %1 with %2 dots").arg(change.code).arg(change.dots);
+}
+
 } // namespace
 
 std::vector<SUnfitBar> CBarFittingStage::Run(CScore& score) const
@@ -38,6 +51,17 @@ std::vector<SUnfitBar> CBarFittingStage::Run(CScore& score) const
                                    < systems.front().bars.columns.front().signature - CBarFitter::kTolerance;
         for (const SReadSystem& system : systems) {
             const SBarFitting fitting = fitter.Fit(system.bars);
+            for (const SBarChange& change : fitting.changes) {
+                const SBarColumn& column = system.bars.columns[std::size_t(change.column)];
+                qCDebug(lcBars).noquote() << QStringLiteral("Page %1, system %2, staff %3, bar %4, voice %5, event %6: %7")
+                                                 .arg(system.bars.page)
+                                                 .arg(system.bars.system)
+                                                 .arg(change.staff + 1)
+                                                 .arg(column.number - (pickup ? 1 : 0))
+                                                 .arg(change.voice + 1)
+                                                 .arg(change.event + 1)
+                                                 .arg(Describe(change));
+            }
             CBarMendWriter::Write(recorder, system, fitting.changes);
             for (SUnfitBar bar : fitting.unfit) {
                 bar.number -= pickup ? 1 : 0;

@@ -49,8 +49,11 @@ struct SStaffBar {
 };
 
 struct SBarColumn {
-    // The time signature's length in ticks; 0 for none.
+    // The time signature's length in ticks; 0 for none. In a compound
+    // meter (6/8, 9/8, 12/16, ...) three beamed notes make a beat, never
+    // a triplet.
     int signature = 0;
+    bool compound = false;
     // The bar's number in the score, for the user.
     int number = 0;
     std::vector<SStaffBar> staves;

@@ -156,6 +156,13 @@ int SignatureTicks(const CSystem& column)
     return signature != nullptr ? signature->GetMeasureTicks() : 0;
 }
 
+bool IsCompound(const CSystem& column)
+{
+    const auto* signature = dynamic_cast<const CTimeSignatureChunk*>(column.GetTimeSignature());
+    return signature != nullptr && signature->GetNumerator() > 3 && signature->GetNumerator() % 3 == 0
+           && signature->GetDenominator() >= 8;
+}
+
 } // namespace
 
 std::vector<SReadSystem> CBarTableReader::Read(const CSystemManager& grid)
@@ -175,6 +182,7 @@ std::vector<SReadSystem> CBarTableReader::Read(const CSystemManager& grid)
         CSystem* column = grid.GetSystem(index);
         SBarColumn bars;
         bars.signature = SignatureTicks(*column);
+        bars.compound = IsCompound(*column);
         bars.number = index + 1;
         std::vector<CMeasure*> measures;
         std::vector<std::vector<std::vector<CDurationChunk*>>> chunks;

@@ -115,6 +115,13 @@ SSystemBars System(int quarters, const std::vector<SStaffBar>& staves)
     return system;
 }
 
+SSystemBars Compound(SSystemBars system)
+{
+    for (SBarColumn& column : system.columns)
+        column.compound = true;
+    return system;
+}
+
 // A change expected, as "staff:event:kind:code" (staff from 1).
 std::string Describe(const SBarChange& change)
 {
@@ -212,6 +219,15 @@ const SFitCase kFitCases[] = {
     {"NoReadingFits",
      System(3, {Staff({Note(4, 100), Note(4, 200), Note(4, 300)}),
                 Staff({Note(4, 100), Note(4, 150, 40, false), Note(4, 200, 100), Note(3, 300, 40, false)})}),
+     {},
+     {2},
+     3 * kQuarter},
+    // In 6/8 three beamed eighths are a beat, no triplet: the eighth too
+    // many stays, reported.
+    {"NoTripletInACompoundMeter",
+     Compound(System(3, {Staff({Dotted(3, 100, false)}),
+                         Staff({Beamed(5, 100, 0), Beamed(5, 133, 0), Beamed(5, 166, 0), Dotted(4, 200, false),
+                                Note(5, 250, 90, false)})})),
      {},
      {2},
      3 * kQuarter},
