@@ -2,6 +2,6 @@
 
 namespace ov {
 
-Q_LOGGING_CATEGORY(lcBars, "ov.recognition.bars")
+Q_LOGGING_CATEGORY(lcBars, "ov.recognition.bars", QtWarningMsg)
 
 } // namespace ov
