@@ -52,8 +52,9 @@ public:
     // list.
     bool MergeIntoDocument();
     // The document's score after the merge: the recognised-layout flag, the
-    // post-recognition pass (one progress step), the grids' finishing and a
-    // relayout, without an undo history.
+    // post-recognition pass (one progress step) with the bar fitting
+    // (CBarFittingStage) inside it, the grids' finishing and a relayout,
+    // without an undo history.
     void Finish(IProgress* progress);
     // The pages' statistics summed: systems and pages added; the largest and
     // smallest staff counts with how many systems had them and the page (its
