@@ -263,7 +263,8 @@ public:
     int CheckRepeatDots(TBarline& entry, int side, int pairType, const TBarline& partner);
 
     // --- Barlines across a system (PageRecognizerSystemTrace.cpp,
-    //     PageRecognizerBarlineTrace.cpp, PageRecognizerTracedEnds.cpp) ----
+    //     PageRecognizerBarlineTrace.cpp, PageRecognizerTracedEnds.cpp,
+    //     PageRecognizerUnjoinedEnds.cpp) ----
     // Per group of joined staves: the skew values and the gap strokes of
     // all its staves merged into one list on its first staff.
     void MergeGapStrokes();
@@ -274,6 +275,13 @@ public:
     // [first, end), undoes contradicted joins and classifies the widths;
     // with `keep` the staves keep their own search.
     void TraceSystemBarlines(int first, int end, bool keep);
+    // For a group whose staves all keep their traced barlines: the strokes
+    // through every line of every staff, at one place near the staves'
+    // right end and right of their last traced barline (a final or double
+    // barline drawn staff by staff, which leaves no gap stroke), appended
+    // to every staff's list and the widths classified again
+    // (PageRecognizerUnjoinedEnds.cpp).
+    void AddUnjoinedEndBarlines(int first, int end);
     // Merged stroke j of the group traced through its staves: kept at one
     // index of every staff's list, or on none.
     void TraceBarline(int j, int first, int end, int referenceRow, bool keep);

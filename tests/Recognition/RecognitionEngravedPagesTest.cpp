@@ -340,6 +340,29 @@ TEST_F(RecognitionEndToEndTest, AWholeBarRestInAPickupRestsForThePickupAsTheOthe
     }
 }
 
+TEST_F(RecognitionEndToEndTest, AFinalBarlineDrawnStaffByStaffEndsTheLastMeasure)
+{
+    // A chorale's last page, one system of four joined staves, its final
+    // barline's two strokes cut between the staves as some engravers draw
+    // it: every other barline is traced through the gaps, and this one,
+    // leaving no stroke there, was never read. The barline before it then
+    // ended the staves, the last measure (a dotted half in every voice)
+    // merged into the one before, and its notes were cut.
+    const CScore* score = RecognisedEngravedPage("verovio-bwv72.6-2-per-staff-final-barline.tif");
+    ASSERT_NE(score, nullptr);
+    const CSystemManager* grid = FirstGrid(*score);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetStaffCount(), 4);
+    ASSERT_EQ(grid->GetSystemCount(), 4);
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(grid->GetSystem(column)->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks) << column;
+    const CSystem* last = grid->GetSystem(3);
+    EXPECT_EQ(last->GetFilledDuration(), 3 * CDurationChunk::kQuarterTicks);
+    const CBarlineChunk* final = last->GetRightBarline();
+    ASSERT_NE(final, nullptr);
+    EXPECT_EQ(final->GetType(), CBarlineChunk::kFinal);
+}
+
 TEST_F(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
 {
     // A chorale of five staves opening with a quarter-note pickup; the

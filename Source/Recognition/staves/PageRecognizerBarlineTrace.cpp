@@ -71,6 +71,7 @@ void CPageRecognizer::TraceSystems()
                 if (m_pBarlinesOnPage->lists[std::size_t(t)].Count() < 4)
                     table->staves[std::size_t(t)].barlineLinks &= ~0x2;
             }
+            AddUnjoinedEndBarlines(first, end);
         } else {
             for (int t = first; t < end; ++t) {
                 table->staves[std::size_t(t)].groupLinks &= ~kGroupBits;
