@@ -7,16 +7,19 @@
 
 #include <sane/sane.h>
 
+#include "ThreadEndWatch.h"
+
+#include <gtest/gtest.h>
+
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
+#include <vector>
 
 namespace ov::test {
 
@@ -99,37 +102,80 @@ std::set<QString> Without(const std::set<QString>& all, const std::set<QString>&
     return rest;
 }
 
-// Waits until the given threads have ended, for ten seconds at most: a
-// reader blocked on a full pipe never ends by itself.
-void WaitUntilGone(const std::set<QString>& threads)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    // The threads still running are those not yet gone from the list.
-    while (Without(threads, ProcessThreads()).size() != threads.size()
-           && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
+// A bound on a reader's end, which comes as soon as its last bytes are in
+// the pipe: reached, it fails the case instead of hanging it.
+constexpr int kReaderEndBoundMilliseconds = 60000;
 
-// The threads each handle's sane_start began: the test back end's reader.
-class ReaderThreads {
+// The bytes the pipe between the test device's reader and sane_read takes
+// (Linux's default): a reader with more still to write cannot end until
+// they are read.
+constexpr SANE_Int kPipeBytes = 65536;
+
+// Each handle's scan: the threads its sane_start began (the test back end's
+// reader, which writes the whole frame into a pipe and ends) and the bytes
+// of the frame sane_read has still to hand over.
+class ReaderScans {
 public:
-    void Remember(SANE_Handle handle, std::set<QString> threads)
+    void Begin(SANE_Handle handle, const std::set<QString>& threads)
     {
+        Ends ends;
+        for (const QString& thread : threads)
+            ends.push_back(std::make_unique<ThreadEndWatch>(thread.toInt()));
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_threads[handle] = std::move(threads);
+        m_scans[handle] = Scan{std::move(ends), -1};
     }
-    std::set<QString> Take(SANE_Handle handle)
+    // The frame's bytes still to come, or -1 when the frame's length is
+    // unknown.
+    SANE_Int Remaining(SANE_Handle handle, const TSaneFunctions& functions)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        std::set<QString> threads = std::move(m_threads[handle]);
-        m_threads.erase(handle);
-        return threads;
+        Scan& scan = m_scans[handle];
+        SANE_Parameters parameters{};
+        if (scan.remaining < 0 && functions.getParameters(handle, &parameters) == SANE_STATUS_GOOD
+            && parameters.lines > 0)
+            scan.remaining = parameters.bytes_per_line * parameters.lines;
+        return scan.remaining;
+    }
+    void Delivered(SANE_Handle handle, SANE_Int bytes)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        Scan& scan = m_scans[handle];
+        if (scan.remaining >= 0)
+            scan.remaining = std::max<SANE_Int>(0, scan.remaining - bytes);
+    }
+    // Waits until every reader thread of the handle's scan has exited.
+    void AwaitReadersEnd(SANE_Handle handle)
+    {
+        Ends ends;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            ends.swap(m_scans[handle].readerEnds);
+        }
+        for (const std::unique_ptr<ThreadEndWatch>& end : ends)
+            if (!end->Await(kReaderEndBoundMilliseconds))
+                ADD_FAILURE() << "the scan's reader thread did not end";
     }
 
 private:
+    using Ends = std::vector<std::unique_ptr<ThreadEndWatch>>;
+    struct Scan {
+        Ends readerEnds;
+        SANE_Int remaining = -1;
+    };
+
     std::mutex m_mutex;
-    std::map<SANE_Handle, std::set<QString>> m_threads;
+    std::map<SANE_Handle, Scan> m_scans;
 };
+
+// Reads through the real read, never more than `limit` bytes.
+SANE_Status ReadAtMost(const TSaneFunctions& functions, ReaderScans& scans, SANE_Handle handle, SANE_Byte* data,
+                       SANE_Int limit, SANE_Int* length)
+{
+    const SANE_Status status = functions.read(handle, data, limit, length);
+    if (status == SANE_STATUS_GOOD)
+        scans.Delivered(handle, *length);
+    return status;
+}
 
 } // namespace
 
@@ -145,17 +191,38 @@ SaneTestConfig::~SaneTestConfig()
 
 TSaneFunctions SaneTestFunctions()
 {
-    TSaneFunctions functions = LibSaneFunctions();
-    const auto readers = std::make_shared<ReaderThreads>();
-    functions.start = [start = functions.start, readers](SANE_Handle handle) {
+    const TSaneFunctions real = LibSaneFunctions();
+    TSaneFunctions functions = real;
+    const auto scans = std::make_shared<ReaderScans>();
+    functions.start = [real, scans](SANE_Handle handle) {
         const std::set<QString> before = ProcessThreads();
-        const SANE_Status status = start(handle);
-        readers->Remember(handle, Without(ProcessThreads(), before));
+        const SANE_Status status = real.start(handle);
+        scans->Begin(handle, Without(ProcessThreads(), before));
         return status;
     };
-    functions.cancel = [cancel = functions.cancel, readers](SANE_Handle handle) {
-        WaitUntilGone(readers->Take(handle));
-        cancel(handle);
+    // The read that hands over a frame's last byte kills its reader: so the
+    // bytes before it are read first, and the last waits for the reader to
+    // have exited.
+    functions.read = [real, scans](SANE_Handle handle, SANE_Byte* data, SANE_Int maxLength, SANE_Int* length) {
+        const SANE_Int remaining = scans->Remaining(handle, real);
+        if (remaining > 1)
+            return ReadAtMost(real, *scans, handle, data, std::min(maxLength, remaining - 1), length);
+        if (remaining == 1)
+            scans->AwaitReadersEnd(handle);
+        return ReadAtMost(real, *scans, handle, data, maxLength, length);
+    };
+    functions.cancel = [real, scans](SANE_Handle handle) {
+        // A reader with more than the pipe takes still to write would never
+        // end: the frame is read down to its last byte first.
+        std::vector<SANE_Byte> rest(kPipeBytes);
+        SANE_Int length = 0;
+        for (SANE_Int remaining = scans->Remaining(handle, real); remaining > kPipeBytes;
+             remaining = scans->Remaining(handle, real))
+            if (ReadAtMost(real, *scans, handle, rest.data(), std::min(kPipeBytes, remaining - 1), &length)
+                != SANE_STATUS_GOOD)
+                break;
+        scans->AwaitReadersEnd(handle);
+        real.cancel(handle);
     };
     return functions;
 }

@@ -32,11 +32,17 @@ private:
     bool m_bValid = false;
 };
 
-// libsane's functions for the suites. The test back end reads each scan on
-// a thread of its own, which sane_cancel kills wherever it is; killed inside
-// the allocator or the C library's locale code it would leave their lock
-// taken and the process hung. So sane_cancel first waits for the reader
-// sane_start began to end: on a busy machine a fixed pause is not enough.
+// libsane's functions for the suites. The test back end writes each frame
+// into a pipe from a reader thread of its own, which both the sane_read
+// that hands over the frame's last byte and sane_cancel kill wherever it
+// is: killed while it runs (freeing its buffer, ending the thread) it can
+// leave a lock of the allocator, the C library or the dynamic loader taken
+// and the process hung. So these wait for the reader's thread to have
+// exited, an event the kernel reports (a pidfd of the thread), before
+// either call: the read of the last byte comes after all others, and a
+// cancel first reads the frame down to what the pipe takes, so that the
+// reader can end. (Binding symbols at load would spare the loader's lock
+// alone.)
 TSaneFunctions SaneTestFunctions();
 
 // The size of a test page at 100 dpi: the test back end's default scan

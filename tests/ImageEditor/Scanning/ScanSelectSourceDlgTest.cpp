@@ -4,13 +4,13 @@
 #include "ImageEditor/Scanning/FakeScannerBackEnd.h"
 #include "ImageEditor/Scanning/SaneTestConfig.h"
 #include "ImageEditor/Scanning/ScannerDeviceManager.h"
+#include "ImageEditor/Scanning/ScannerSignals.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "TaskEventScope.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QEventLoop>
-#include <QtCore/QThread>
 #include <QtCore/QTimer>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
@@ -70,6 +70,25 @@ bool WaitForItems(QWidget* modal, int count)
     for (const QMetaObject::Connection& connection : { inserted, removed, reset })
         QObject::disconnect(connection);
     return list->count() == count;
+}
+
+// Runs the event loop until the dialog has shown the refreshed list, woken
+// by the service's announcement, which the dialog hears first (bounded).
+bool WaitForRefresh(QWidget* modal)
+{
+    const auto refreshed = [modal] { return Status(modal) == QStringLiteral("Device list refreshed"); };
+    if (refreshed())
+        return true;
+    QEventLoop shown;
+    const QMetaObject::Connection connection = QObject::connect(
+        CScannerDeviceManager::Instance().GetSignals(), &CScannerSignals::deviceListRefreshed, &shown, [&] {
+            if (refreshed())
+                shown.quit();
+        });
+    QTimer::singleShot(kListBoundMilliseconds, &shown, &QEventLoop::quit);
+    shown.exec();
+    QObject::disconnect(connection);
+    return refreshed();
 }
 
 class ScanSelectSourceDlgTest : public testing::Test {
@@ -149,11 +168,7 @@ TEST_F(ScanSelectSourceDlgTest, OkWithNoScannersStoresNothing)
     m_settings.SetString(8344, "kept:0");
     CScanSelectSourceDlg dialog;
     test::ModalDriver driver({[this](QWidget* modal) {
-        for (int round = 0; round < 3000 && m_fake->listCount == 0; ++round) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(WaitForRefresh(modal));
         EXPECT_EQ(List(modal)->count(), 0);
         ClickOk(modal);
     }});

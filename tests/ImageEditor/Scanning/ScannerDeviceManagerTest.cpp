@@ -9,7 +9,8 @@
 #include "TaskEventScope.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QThread>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,26 @@ using test::FakeScannerBackEnd;
 
 constexpr std::int64_t kSecond = 1000000000;
 
-// Delivers posted events until the condition holds (a bounded number of
-// rounds, so a fault fails the case instead of hanging it).
+// A bound on waiting for a refresh, which the fake back end ends at once.
+constexpr int kRefreshBoundMilliseconds = 30000;
+
+// Runs the event loop until the condition holds, looking at it each time
+// the service announces a refreshed list (bounded, so a fault fails the
+// case instead of hanging it).
 template <typename Condition>
-bool DeliverUntil(Condition condition)
+bool DeliverUntil(CScannerSignals* signalObject, Condition condition)
 {
-    for (int round = 0; round < 2000 && !condition(); ++round) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
+    if (condition())
+        return true;
+    QEventLoop refreshed;
+    const QMetaObject::Connection connection
+        = QObject::connect(signalObject, &CScannerSignals::deviceListRefreshed, &refreshed, [&] {
+              if (condition())
+                  refreshed.quit();
+          });
+    QTimer::singleShot(kRefreshBoundMilliseconds, &refreshed, &QEventLoop::quit);
+    refreshed.exec();
+    QObject::disconnect(connection);
     return condition();
 }
 
@@ -86,7 +98,7 @@ TEST(ScannerDeviceManagerTest, TheListTurnsStaleAfterTwoMinutes)
     ServiceWithFake s([&now] { return now; });
     EXPECT_TRUE(s.service.IsDeviceListStale());
     s.service.RefreshDeviceList();
-    ASSERT_TRUE(DeliverUntil([&s] { return s.refreshed == 1; }));
+    ASSERT_TRUE(DeliverUntil(s.fake->GetSignals(), [&s] { return s.refreshed == 1; }));
     ASSERT_EQ(s.service.GetDeviceList().size(), 2u);
     const struct {
         std::int64_t elapsed;
@@ -99,7 +111,7 @@ TEST(ScannerDeviceManagerTest, TheListTurnsStaleAfterTwoMinutes)
     // A refresh that finds no device leaves the list stale at once.
     s.fake->devices.clear();
     s.service.RefreshDeviceList();
-    ASSERT_TRUE(DeliverUntil([&s] { return s.refreshed == 2; }));
+    ASSERT_TRUE(DeliverUntil(s.fake->GetSignals(), [&s] { return s.refreshed == 2; }));
     EXPECT_TRUE(s.service.IsDeviceListStale());
 }
 
@@ -114,7 +126,7 @@ TEST(ScannerDeviceManagerTest, ARefreshWhileOneWaitsIsDropped)
     QCoreApplication::processEvents();
     EXPECT_EQ(s.refreshed, 0);
     release.set_value();
-    ASSERT_TRUE(DeliverUntil([&s] { return s.refreshed >= 1; }));
+    ASSERT_TRUE(DeliverUntil(s.fake->GetSignals(), [&s] { return s.refreshed >= 1; }));
     // Nothing else was queued.
     for (int round = 0; round < 20; ++round)
         QCoreApplication::processEvents();
@@ -122,7 +134,7 @@ TEST(ScannerDeviceManagerTest, ARefreshWhileOneWaitsIsDropped)
     EXPECT_EQ(s.fake->listCount, 1);
     // Once the job ended a new refresh starts.
     s.service.RefreshDeviceList();
-    ASSERT_TRUE(DeliverUntil([&s] { return s.refreshed == 2; }));
+    ASSERT_TRUE(DeliverUntil(s.fake->GetSignals(), [&s] { return s.refreshed == 2; }));
 }
 
 TEST(ScannerDeviceManagerTest, AfterReleaseNothingAnswersAndAQueuedRefreshDoesNothing)

@@ -1,11 +1,16 @@
 #include "Mac/MacMFC/Threads/MacThread.h"
 
+#include "ThreadEndWatch.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <unistd.h>
+
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -119,65 +124,86 @@ TEST_F(MacThreadTest, JoinWithoutThreadAndDestructionWithoutStartDoNothing)
     EXPECT_EQ(Runs(), 0);
 }
 
+// A detached thread still frees its own state after its body returned: the
+// cases wait for its end, so that the leak check at exit does not race it.
+constexpr int kThreadEndBoundMilliseconds = 60000;
+
+using EndPtr = std::unique_ptr<test::ThreadEndWatch>;
+
+// A watch of the calling thread's end.
+EndPtr WatchThisThreadsEnd()
+{
+    return std::make_unique<test::ThreadEndWatch>(gettid());
+}
+
 // A worker that deletes its own object when its body ends.
 class CSelfDeletingThread : public CMacThread {
 public:
-    explicit CSelfDeletingThread(Signal& done) : m_done(done) {}
+    CSelfDeletingThread(Signal& done, EndPtr& end) : m_done(done), m_end(end) {}
 
 protected:
     void Run() override
     {
         Signal& done = m_done;
+        EndPtr& end = m_end;
         delete this;
+        end = WatchThisThreadsEnd();
         done.Raise();
     }
 
 private:
     Signal& m_done;
+    EndPtr& m_end;
 };
 
 // A worker whose body asks its own object whether it runs, then deletes it.
 class CSelfCheckingThread : public CMacThread {
 public:
-    CSelfCheckingThread(Signal& done, bool& sawItself) : m_done(done), m_sawItself(sawItself) {}
+    CSelfCheckingThread(Signal& done, bool& sawItself, EndPtr& end) : m_done(done), m_sawItself(sawItself), m_end(end)
+    {
+    }
 
 protected:
     void Run() override
     {
         m_sawItself = IsStarted();
         Signal& done = m_done;
+        EndPtr& end = m_end;
         delete this;
+        end = WatchThisThreadsEnd();
         done.Raise();
     }
 
 private:
     Signal& m_done;
     bool& m_sawItself;
+    EndPtr& m_end;
 };
 
 TEST_F(MacThreadTest, TheHandleIsStoredBeforeTheBodyRuns)
 {
     // The body runs at once and reads the stored handle; a handle stored
     // after the thread started is missed by some of these runs.
+    std::vector<EndPtr> ends(50);
     for (int run = 0; run < 50; ++run) {
         Signal done;
         bool sawItself = false;
-        ASSERT_TRUE((new CSelfCheckingThread(done, sawItself))->Start());
+        ASSERT_TRUE((new CSelfCheckingThread(done, sawItself, ends[run]))->Start());
         done.Wait();
         ASSERT_TRUE(sawItself) << "run " << run;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (const EndPtr& end : ends)
+        EXPECT_TRUE(end->Await(kThreadEndBoundMilliseconds));
 }
 
 TEST_F(MacThreadTest, BodyMayDestroyItsOwnObject)
 {
     Signal done;
-    auto* thread = new CSelfDeletingThread(done);
+    EndPtr end;
+    auto* thread = new CSelfDeletingThread(done, end);
     ASSERT_TRUE(thread->Start());
     done.Wait();
-    // The detached thread still has to free its own state after the body
-    // returned; give it time so the leak check at exit does not race it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(end->Await(kThreadEndBoundMilliseconds));
 }
 
 } // namespace
