@@ -14,7 +14,6 @@
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QPushButton>
 
-#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -138,23 +137,22 @@ TEST_F(ProgressInterfaceTest, MessageIdsLoadTheirStrings)
     EXPECT_EQ(progress.GetDialog().GetMessageText(), expected);
 }
 
-// A task that sleeps in small steps until it is cancelled.
-bool WaitForCancel(CProgressInterface* progress)
-{
-    progress->PushRange(1000);
-    for (int i = 0; i < 100000 && !progress->IsCancelled(); ++i) {
-        progress->Step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    progress->PopRange();
-    return false;
-}
-
 TEST_F(ProgressInterfaceTest, CancelStopsTheTaskAndIsToldFromFailure)
 {
     bool buttonEnabledAfterPress = true;
     QString title;
-    CProgressInterface cancelled(WaitForCancel);
+    // The task runs until it is told it is cancelled, looking again each
+    // time the test has pressed Cancel (bounded, so a press that cancels
+    // nothing fails the case instead of hanging it).
+    QSemaphore pressed;
+    CProgressInterface cancelled([&pressed](CProgressInterface* progress) {
+        progress->PushRange(1000);
+        progress->Step(1);
+        while (!progress->IsCancelled() && pressed.tryAcquire(1, kLookBoundMilliseconds))
+            progress->Step(1);
+        progress->PopRange();
+        return false;
+    });
     {
         const test::OnFirstModal pressCancel([&](QWidget* modal) {
             auto* dialog = qobject_cast<QDialog*>(modal);
@@ -163,6 +161,7 @@ TEST_F(ProgressInterfaceTest, CancelStopsTheTaskAndIsToldFromFailure)
             QPushButton* cancel = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
             cancel->click();
             buttonEnabledAfterPress = cancel->isEnabled();
+            pressed.release();
         });
         EXPECT_EQ(cancelled.Run(), 0);
         EXPECT_TRUE(pressCancel.Ran());
