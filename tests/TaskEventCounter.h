@@ -21,6 +21,8 @@ public:
         QCoreApplication::processEvents();
         return m_count;
     }
+    // How many task events arrived so far.
+    int Count() const { return m_count; }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
