@@ -104,6 +104,10 @@ void CScannerDeviceManager::RefreshDeviceList()
 
 void CScannerDeviceManager::FinishRefresh()
 {
+    // The job posted this step as its last act: once it has returned, a
+    // refresh asked for as soon as the list is announced starts instead of
+    // being dropped as still in progress.
+    WaitForRefreshJob();
     if (m_pBackEnd == nullptr)
         return;
     m_devices = m_pBackEnd->GetDeviceList();
