@@ -32,7 +32,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QByteArray>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QEventLoop>
@@ -306,6 +305,9 @@ TEST_F(Orvella4AppTest, TheLanguageIsAskedOnceAndTheChoiceIsStored)
     EXPECT_EQ(titles.size(), 1u) << "a stored language is not asked for";
 }
 
+// A bound on waiting for the task window the start posts.
+constexpr int kTaskWindowBoundMilliseconds = 30000;
+
 TEST_F(Orvella4AppTest, TheTaskWindowOpensAfterStartUpWhileItsOptionIsOn)
 {
     DefineSettings();
@@ -313,14 +315,20 @@ TEST_F(Orvella4AppTest, TheTaskWindowOpensAfterStartUpWhileItsOptionIsOn)
     // The posted command runs as a task event.
     test::TaskEventScope tasks;
     std::vector<QString> titles;
-    test::ModalDriver driver({[&titles](QWidget* modal) {
+    QEventLoop answered;
+    test::ModalDriver driver({[&titles, &answered](QWidget* modal) {
         if (CTaskDlg::GetOnScreen() != nullptr)
             titles.push_back(modal->windowTitle());
         CloseTaskWindow();
+        answered.quit();
     }});
     ASSERT_TRUE(App().InitInstance());
-    for (QDeadlineTimer deadline(10000); !driver.Finished() && !deadline.hasExpired();)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!driver.Finished()) {
+        // Bounded, so a window that never comes fails the case instead of
+        // hanging it.
+        QTimer::singleShot(kTaskWindowBoundMilliseconds, &answered, &QEventLoop::quit);
+        answered.exec();
+    }
     EXPECT_TRUE(driver.Finished());
     EXPECT_FALSE(driver.Stalled());
     EXPECT_EQ(titles, std::vector<QString>{"Orvella Task Window"});
@@ -470,15 +478,28 @@ TEST_F(Orvella4AppTest, TheIntegrationMarkerNamesTheProgramOnlyWithHome)
 class CAskingThread : public CMacThread {
 public:
     explicit CAskingThread(const char* text) : m_text(text) {}
+    // The last of the workers counted in `unanswered` to have its answer
+    // quits `answered`.
+    CAskingThread(const char* text, QEventLoop& answered, std::atomic<int>& unanswered)
+        : m_text(text), m_answered(&answered), m_unanswered(&unanswered)
+    {
+    }
     ~CAskingThread() override { Join(); }
     std::atomic<int> answer{-1};
     const CString& Text() const { return m_text; }
 
 protected:
-    void Run() override { answer = App().AskFromWorkerThread(m_text, "Question"); }
+    void Run() override
+    {
+        answer = App().AskFromWorkerThread(m_text, "Question");
+        if (m_answered != nullptr && --*m_unanswered == 0)
+            QMetaObject::invokeMethod(m_answered, [answered = m_answered] { answered->quit(); }, Qt::QueuedConnection);
+    }
 
 private:
     CString m_text;
+    QEventLoop* m_answered = nullptr;
+    std::atomic<int>* m_unanswered = nullptr;
 };
 
 TEST_F(Orvella4AppTest, QuestionsOfTwoWorkersComeOneAfterTheOther)
@@ -505,11 +526,12 @@ TEST_F(Orvella4AppTest, QuestionsOfTwoWorkersComeOneAfterTheOther)
     // An earlier case's exit stopped the application's own task events.
     const test::TaskEventScope taskEvents;
     test::ModalDriver driver({answerWith(QMessageBox::Ok), answerWith(QMessageBox::Cancel)});
-    CAskingThread first("first worker"), second("second worker");
+    QEventLoop answered;
+    std::atomic<int> unanswered{2};
+    CAskingThread first("first worker", answered, unanswered), second("second worker", answered, unanswered);
     ASSERT_TRUE(first.Start());
     ASSERT_TRUE(second.Start());
-    while (first.answer < 0 || second.answer < 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    answered.exec();
     EXPECT_TRUE(driver.Finished());
     EXPECT_FALSE(driver.Stalled());
     ASSERT_EQ(shown.size(), 2U);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -105,9 +106,13 @@ TEST(ThresholdDlgTest, AskedFromAWorkerTheDialogRunsOnTheGuiThread)
         Button(modal, QDialogButtonBox::Ok)->click();
     } });
     std::atomic<int> answer{ -1 };
-    std::thread worker([&] { answer = AskThresholdLevel(180); });
-    while (answer.load() < 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The worker's end quits the loop the question is answered in.
+    QEventLoop answered;
+    std::thread worker([&] {
+        answer = AskThresholdLevel(180);
+        QMetaObject::invokeMethod(&answered, [&answered] { answered.quit(); }, Qt::QueuedConnection);
+    });
+    answered.exec();
     worker.join();
     EXPECT_EQ(answer.load(), 55);
     EXPECT_TRUE(onGuiThread);

@@ -167,7 +167,7 @@ TEST_F(ScanSelectSourceDlgTest, OkWithNoScannersStoresNothing)
     m_fake->devices.clear();
     m_settings.SetString(8344, "kept:0");
     CScanSelectSourceDlg dialog;
-    test::ModalDriver driver({[this](QWidget* modal) {
+    test::ModalDriver driver({[](QWidget* modal) {
         EXPECT_TRUE(WaitForRefresh(modal));
         EXPECT_EQ(List(modal)->count(), 0);
         ClickOk(modal);
