@@ -7,7 +7,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 
+#include <functional>
 #include <vector>
 
 namespace ov {
@@ -16,10 +19,17 @@ namespace {
 // A window that records its timer calls.
 class CTimedWnd : public CWnd {
 public:
-    void OnTimer(UINT_PTR nIDEvent) override { m_ticks.push_back(nIDEvent); }
+    void OnTimer(UINT_PTR nIDEvent) override
+    {
+        m_ticks.push_back(nIDEvent);
+        if (m_ticked)
+            m_ticked();
+    }
     // The window's timer of the id (it must exist).
     CWndTimer* Timer(int nIDEvent) { return static_cast<CWndTimer*>(m_timers.at(nIDEvent).get()); }
     std::vector<UINT_PTR> m_ticks;
+    // Called after each tick is recorded.
+    std::function<void()> m_ticked;
 };
 
 class WndTimerTest : public testing::Test {
@@ -31,14 +41,22 @@ protected:
         QCoreApplication::instance()->removeEventFilter(&m_filter);
     }
 
-    // Runs the event loop until the window has the ticks or a generous
-    // limit passes.
-    static bool RunUntilTicks(const CTimedWnd& window, std::size_t count)
+    // Runs the event loop until the window has the ticks, woken by each
+    // tick (bounded, so a timer that never ticks fails the case instead of
+    // hanging it).
+    static bool RunUntilTicks(CTimedWnd& window, std::size_t count)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (window.m_ticks.size() < count && clock.elapsed() < 10'000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        constexpr int kTicksBoundMilliseconds = 10'000;
+        if (window.m_ticks.size() < count) {
+            QEventLoop ticked;
+            window.m_ticked = [&] {
+                if (window.m_ticks.size() >= count)
+                    ticked.quit();
+            };
+            QTimer::singleShot(kTicksBoundMilliseconds, &ticked, &QEventLoop::quit);
+            ticked.exec();
+            window.m_ticked = {};
+        }
         return window.m_ticks.size() >= count;
     }
 
