@@ -25,13 +25,14 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QSemaphore>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
@@ -487,6 +488,9 @@ QString RecoveryNameAfter(COrvella4Doc& document, int ahead)
     return QStringLiteral("recover%1.enf").arg((own + ahead) % 10000, 4, 10, QLatin1Char('0'));
 }
 
+// A bound on waiting for the retrieved file's save question.
+constexpr int kSaveQuestionBoundMilliseconds = 30000;
+
 // A recovery file that is no score is set aside as ".bad" and the next one
 // is offered without asking again; the retrieved file enters the recent-file
 // list and stays there after its document asked to be saved.
@@ -514,11 +518,20 @@ TEST_F(AutosaveStateTest, ABadRecoveryFileIsSetAsideAndTheNextOneRetrieved)
         // message, the question whether to save. The good file loads inline,
         // without a progress window the driver could close.
         const test::InlineProgressScope inlineRuns(true);
-        test::ModalDriver driver(std::vector<test::ModalDriver::Step>(3, AnswerRecovery(&texts)));
+        // The answer to the save question quits the loop (bounded, so a
+        // question that never comes fails the case instead of hanging it).
+        QEventLoop answered;
+        const test::ModalDriver::Step answer = AnswerRecovery(&texts);
+        test::ModalDriver driver(std::vector<test::ModalDriver::Step>(3, [&](QWidget* modal) {
+            answer(modal);
+            if (asked())
+                answered.quit();
+        }));
         AutosaveApp().RecoverAutosave();
-        const QDeadlineTimer deadline(30000);
-        while (!asked() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        if (!asked()) {
+            QTimer::singleShot(kSaveQuestionBoundMilliseconds, &answered, &QEventLoop::quit);
+            answered.exec();
+        }
         EXPECT_FALSE(driver.Stalled());
     }
     EXPECT_TRUE(asked()) << texts.join(" | ").toStdString();
