@@ -3,7 +3,6 @@
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Records/ImageScaling.h"
-#include "ImageEditor/Records/SkewMeasurement.h"
 #include "Recognition/GreyPicture.h"
 
 #include <leptonica/allheaders.h>
@@ -34,15 +33,6 @@ constexpr int kLeastReadThickness = 2;
 constexpr int kColumnStep = 8;
 constexpr int kMaxRun = 128;
 constexpr int kLeastRunEvidence = 50;
-// A page turned by less than this is set straight, where it needs it, by
-// the recogniser's own retry, whose whole-pixel shears keep its strokes as
-// they were scanned; beyond it their steps break the staff lines into waves
-// that the staff finder loses (a page turned by 2 degrees lost whole
-// staves), and the page is turned smoothly before it is read. One turned
-// by more than the most is no page of staves measured right.
-constexpr double kLeastTurnDegrees = 1.5;
-constexpr double kMostTurnDegrees = 10.0;
-
 
 using TRunCounts = std::array<long long, kMaxRun + 1>;
 
@@ -124,8 +114,7 @@ double ReadingScale(const ImageRecord* bilevel)
     return readable ? 1.0 : static_cast<double>(kReadingSpacing) / spacing;
 }
 
-// Scaled by the factor, then turned by the degrees.
-bool TransformPageRecord(ImageRecord** page, double factor, double degrees)
+bool ScalePageRecord(ImageRecord** page, double factor)
 {
     if (page == nullptr || *page == nullptr)
         return false;
@@ -144,43 +133,14 @@ bool TransformPageRecord(ImageRecord** page, double factor, double degrees)
     FreeImageBlock(&grey);
     if (!source.IsValid())
         return false;
-    // Leptonica interpolates when it enlarges and averages when it shrinks;
-    // a turn brings in white paper at the corners.
-    const OVPix scaled(factor != 1.0 ? pixScale(source.Get(), static_cast<float>(factor), static_cast<float>(factor))
-                                     : pixCopy(nullptr, source.Get()));
-    if (!scaled.IsValid())
-        return false;
-    const OVPix turned(degrees != 0.0 ? pixRotate(scaled.Get(), static_cast<float>(PictureTurnRadians(degrees)),
-                                                  L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0)
-                                      : pixCopy(nullptr, scaled.Get()));
+    // Leptonica interpolates when it enlarges and averages when it shrinks.
+    const OVPix scaled(pixScale(source.Get(), static_cast<float>(factor), static_cast<float>(factor)));
     ImageRecord result{};
-    if (!turned.IsValid() || !GreyRecordOfPicture(&result, turned.Get(), ScaledDpi(dpi, factor)))
+    if (!scaled.IsValid() || !GreyRecordOfPicture(&result, scaled.Get(), ScaledDpi(dpi, factor)))
         return false;
     FreeImageBlock(*page);
     **page = result;
     return kind == kImageGrey || BinarizeHeldImage(page, 128) == 0;
-}
-
-double PictureTurnRadians(double degrees)
-{
-    // The measurement's degrees are Leptonica's clockwise angle.
-    return degrees / 57.29577950560105;
-}
-
-double PageTurn(const ImageRecord* bilevel)
-{
-    const double degrees = MeasureSkewAndSpacing(bilevel, false, nullptr);
-    return std::abs(degrees) >= kLeastTurnDegrees && std::abs(degrees) <= kMostTurnDegrees ? degrees : 0.0;
-}
-
-bool TurnPageRecord(ImageRecord** page, double degrees)
-{
-    return TransformPageRecord(page, 1.0, degrees);
-}
-
-bool ScalePageRecord(ImageRecord** page, double factor)
-{
-    return TransformPageRecord(page, factor, 0.0);
 }
 
 } // namespace ov

@@ -30,19 +30,5 @@ double ReadingScale(const ImageRecord* bilevel);
 // its dots per inch with it (smoothly: a black-and-white page through grey
 // and back at half grey). False when it is neither or memory runs out.
 bool ScalePageRecord(ImageRecord** page, double factor);
-// The degrees by which to turn the black-and-white page to set its staves
-// straight, as the skew measurement gives them; 0 when they are straight
-// enough to read as they stand or no staff was measured.
-double PageTurn(const ImageRecord* bilevel);
-
-// Those degrees as the angle Leptonica turns a picture by.
-double PictureTurnRadians(double degrees);
-
-// Turns it in place by the degrees as the skew measurement gives them (the
-// page is then straight), smoothly as ScalePageRecord scales it, the
-// corners brought in as paper.
-bool TurnPageRecord(ImageRecord** page, double degrees);
-// Both: scaled, then turned.
-bool TransformPageRecord(ImageRecord** page, double factor, double degrees);
 
 } // namespace ov

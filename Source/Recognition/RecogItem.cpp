@@ -53,15 +53,11 @@ void CRecogItem::LoadOcrPicture()
     else
         m_ocrPicture.Load(m_fileName);
     // The text engine crops the picture where the page shows a text: a
-    // page scaled or turned for reading has its picture scaled and turned
-    // with it.
+    // page scaled for reading has its picture scaled with it.
     if (m_scale != 1.0 && m_ocrPicture.IsValid()) {
         const auto factor = static_cast<float>(m_scale);
         m_ocrPicture.Reset(pixScale(m_ocrPicture.Get(), factor, factor));
     }
-    if (m_turn != 0.0 && m_ocrPicture.IsValid())
-        m_ocrPicture.Reset(pixRotate(m_ocrPicture.Get(), static_cast<float>(PictureTurnRadians(m_turn)), L_ROTATE_AREA_MAP,
-                                     L_BRING_IN_WHITE, 0, 0));
 }
 
 bool CRecogItem::LoadSourcePage()
@@ -120,8 +116,7 @@ bool CRecogItem::SplitSourcePage()
         }
         MoveSourceInto(m_bilevel);
         m_scale = ReadingScale(m_bilevel.m_pPage);
-        m_turn = PageTurn(m_bilevel.m_pPage);
-        if ((m_scale != 1.0 || m_turn != 0.0) && !TransformPageRecord(m_bilevel.GetPageAddress(), m_scale, m_turn))
+        if (m_scale != 1.0 && !ScalePageRecord(m_bilevel.GetPageAddress(), m_scale))
             return false;
         m_bilevel.UpdateRects();
         return MakeGreyOfBilevel();
@@ -135,16 +130,15 @@ bool CRecogItem::SplitSourcePage()
         return false;
     // A grey (or colour, made grey) page stays grey for the networks; the
     // page recognised is a copy made black and white without asking. The
-    // staves are measured on that copy, and a page scaled or turned to read
-    // them is scaled and turned grey and made black and white again.
+    // staves are measured on that copy, and a page scaled to read them is
+    // scaled grey and made black and white again.
     MoveSourceInto(m_grey);
     EPageBinarization made = SplitGreyPage();
     if (made != EPageBinarization::Failed) {
         m_scale = ReadingScale(m_bilevel.m_pPage);
-        m_turn = PageTurn(m_bilevel.m_pPage);
-        if (m_scale != 1.0 || m_turn != 0.0) {
+        if (m_scale != 1.0) {
             m_bilevel.FreeImages();
-            if (!TransformPageRecord(m_grey.GetPageAddress(), m_scale, m_turn))
+            if (!ScalePageRecord(m_grey.GetPageAddress(), m_scale))
                 return false;
             m_grey.UpdateRects();
             made = SplitGreyPage();
@@ -174,7 +168,6 @@ bool CRecogItem::LoadPage(bool split)
         return true;
     FreeImages();
     m_scale = 1.0;
-    m_turn = 0.0;
     if (IsHeader() || m_nPage < 1)
         return false;
     if (!LoadSourcePage())

@@ -77,8 +77,6 @@ private:
     int m_nPage = 0;
     // The factor the page was scaled by to read its staves (1: as stored).
     double m_scale = 1.0;
-    // The degrees it was turned by to set its staves straight (0: as stored).
-    double m_turn = 0.0;
     std::unique_ptr<CRecogList> m_pPartList;
 };
 

@@ -36,7 +36,7 @@ void DarkenTowardsTheRight(QImage& page)
     }
 }
 
-TEST_F(RecognitionEndToEndTest, ThePrintedPianoPageReadsItsNotesAtLowResolutionAndUnderUnevenLight)
+TEST_F(RecognitionEndToEndTest, ThePrintedPianoPageReadsItsNotesAtAnyResolutionAndUnderUnevenLight)
 {
     ASSERT_TRUE(RegisterNotationFont());
     const CDefaultApplicationValues settings;

@@ -64,6 +64,11 @@ TEST_F(RecognitionEndToEndTest, ScannedPagesOfBothEngraversPlayTheirNotesAboveTh
         // 0.895 today: a stem beside a natural, both thickened by the scan,
         // was read as a 1/4 time signature in the voice's second measure.
         { "verovio-scanned-webern-1.tif", "truth-webern.mid", 0.88, "a song for voice and clarinet in 4/4" },
+        // 0.907 today: the clean page of the same song, which a skew
+        // measure once judged turned by more than a degree and a half; the
+        // page turned back on that measure was no page at all ("no page was
+        // recognised").
+        { "verovio-webern-1.tif", "truth-webern.mid", 0.89, "a song for voice and clarinet in 4/4, printed straight" },
         // 0.873 today, 0.840 before: the clarinet's first eighth, whose flag
         // crosses two staff lines that the scan's blur joins to it, was
         // read with two flags, and the F sharp after it came a sixteenth
