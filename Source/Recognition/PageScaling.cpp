@@ -93,16 +93,6 @@ SRunModes MeasureRunModes(const ImageRecord* bilevel)
 
 } // namespace
 
-int MeasureStaffSpacing(const ImageRecord* bilevel)
-{
-    return MeasureRunModes(bilevel).Spacing();
-}
-
-int MeasureLineThickness(const ImageRecord* bilevel)
-{
-    return MeasureRunModes(bilevel).ink;
-}
-
 double ReadingScale(const ImageRecord* bilevel)
 {
     const SRunModes modes = MeasureRunModes(bilevel);

@@ -13,14 +13,6 @@ struct ImageRecord;
 // Staff lines closer than this many pixels are too small to read.
 constexpr int kLeastReadableSpacing = 6;
 
-// The black-and-white page's staff-line spacing in pixels; 0 when no staff
-// was measured.
-int MeasureStaffSpacing(const ImageRecord* bilevel);
-
-// The most common thickness of the page's lines in pixels (its staff
-// lines'); 0 for no black-and-white page.
-int MeasureLineThickness(const ImageRecord* bilevel);
-
 // The factor by which to scale the page so that its staves lie where
 // recognition reads them; 1 when they do already, when none was measured,
 // or when they are too small to read.
