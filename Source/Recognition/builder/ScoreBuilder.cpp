@@ -64,6 +64,7 @@ void CScoreBuilder::BeginPage(const CString* imageFile, int pageNumber, const CP
     m_nState = kPageStarted;
     m_pCurrentStem = nullptr;
     m_pageColumns.clear();
+    m_multiRestSigns.clear();
     m_systems.Clear();
     for (int n = 0; n < kCursorCount; ++n)
         ResetCursor(n);

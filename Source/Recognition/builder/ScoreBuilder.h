@@ -242,8 +242,21 @@ public:
     // non-zero kind only an empty measure does.
     virtual CMeasure* AddMeasureRepeat(int n, const CRect& rect, int kind);
     // The column at the rectangle's centre becomes a multi-measure rest of
-    // the count.
+    // the count, unless the rests read in it on this page say otherwise
+    // (nullptr then).
     virtual CSystem* AddMultiMeasureRest(int n, const CRect& rect, int count);
+    // A multi-measure rest read on a staff: its measure and the page columns
+    // (pixels) its signs take, with their margin.
+    struct SMultiRestSign {
+        const CMeasure* measure = nullptr;
+        int left = 0;
+        int right = 0;
+    };
+    // Whether the column (of cursor n's system) holds a multi-measure rest
+    // by the signs read on this page: at least half of its visible staves
+    // show one, or no staff that shows none holds a head placed outside the
+    // signs' columns and past the clef.
+    bool HoldsMultiRest(int n, const CSystem& column) const;
 
     // ---- symbol creators (ScoreBuilderMarks.cpp) ----
     // A pedal mark, dynamic or tempo symbol of the kind at the left x's
@@ -373,6 +386,8 @@ private:
     int m_nDpi = 0;
     int m_nPageIndex = -1;
     std::vector<CSystem*> m_pageColumns;
+    // The multi-measure rests read on this page.
+    std::vector<SMultiRestSign> m_multiRestSigns;
     CPageSystemList m_systems;
     std::array<SCursor, kCursorCount> m_cursors{};
     std::vector<std::array<SCursor, kCursorCount>> m_savedCursors;

@@ -6,7 +6,10 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/Durations/StemChunk.h"
+#include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/JumpChunk.h"
+#include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/Chunks/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -14,6 +17,8 @@
 #include "Score/RecogRect.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
+
+#include <algorithm>
 
 namespace ov {
 
@@ -133,10 +138,73 @@ CMeasure* CScoreBuilder::AddMeasureRepeat(int n, const CRect& rect, int kind)
 
 CSystem* CScoreBuilder::AddMultiMeasureRest(int n, const CRect& rect, int count)
 {
-    CSystem* column = FindColumnAt(n, ToScoreUnits((rect.left + rect.right) / 2) - SystemLeft(n), nullptr);
-    if (column != nullptr)
-        column->SetMultiRest(*m_pRecorder, count);
+    const int x = (rect.left + rect.right) / 2;
+    CSystem* column = FindColumnAt(n, ToScoreUnits(x) - SystemLeft(n), nullptr);
+    CMeasure* own = MeasureAtPixel(n, x, nullptr);
+    if (column == nullptr || own == nullptr)
+        return nullptr;
+    // The signs with a margin as wide as they are tall: a church rest's
+    // strokes may be read as stems beside them.
+    const int margin = rect.bottom - rect.top;
+    m_multiRestSigns.push_back(SMultiRestSign{own, rect.left - margin, rect.right + margin});
+    // The rest silences every staff of its column, and each staff shows it
+    // at one place. Read on fewer than half of them while another plays a
+    // note away from the signs, it is other ink: a beam between two stems,
+    // or a whole note on a line. The staves export their rests one after
+    // the other, so the column is judged again at each, and the last one
+    // settles it.
+    if (!HoldsMultiRest(n, *column)) {
+        if (column->GetMultiRest() != 0)
+            column->SetMultiRest(*m_pRecorder, 0);
+        return nullptr;
+    }
+    column->SetMultiRest(*m_pRecorder, count);
     return column;
+}
+
+bool CScoreBuilder::HoldsMultiRest(int n, const CSystem& column) const
+{
+    const std::vector<SMultiRestSign>& signs = m_multiRestSigns;
+    const auto shows = [&](const CMeasure* measure) {
+        return std::any_of(signs.begin(), signs.end(), [&](const SMultiRestSign& sign) { return sign.measure == measure; });
+    };
+    // A head within three spaces of the staff's start is the clef's ink.
+    const CPageStaff* staff = GetStaffGeometry(n);
+    const int clefEnd = staff != nullptr ? staff->m_box.left + 3 * (staff->m_box.bottom - staff->m_box.top) / 4 : 0;
+    const auto atSign = [&](const CRecogRect& head) {
+        const int x = (head.GetLeft() + head.GetRight()) / 2;
+        return x < clefEnd || std::any_of(signs.begin(), signs.end(), [&](const SMultiRestSign& sign) {
+            return sign.measure->GetSystem() == &column && sign.left <= x && x <= sign.right;
+        });
+    };
+    const auto plays = [&](const CMeasure& measure) {
+        for (const CScoreObject* object : measure.GetChunks()) {
+            const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+            for (int slot = 0; event != nullptr && slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+                const auto* stem = dynamic_cast<const CStemChunk*>(event->GetVoiceChunk(slot));
+                for (int h = 0; stem != nullptr && h < stem->GetNoteCount(); ++h) {
+                    const CNoteChunk* head = stem->GetNoteHead(h);
+                    if (head != nullptr && head->GetRecogRect().HasPage() && !atSign(head->GetRecogRect()))
+                        return true;
+                }
+            }
+        }
+        return false;
+    };
+    int staves = 0;
+    int showing = 0;
+    bool played = false;
+    for (int row = 0; row < column.GetMeasureCount(); ++row) {
+        const CMeasure* measure = column.GetMeasure(row);
+        if (measure == nullptr || !measure->IsVisible())
+            continue;
+        ++staves;
+        if (shows(measure))
+            ++showing;
+        else
+            played = played || plays(*measure);
+    }
+    return 2 * showing >= staves || !played;
 }
 
 } // namespace ov

@@ -34,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace ov {
 namespace {
@@ -188,6 +190,50 @@ TEST_F(ScoreBuilderCreatorsTest, RepeatsAndMultiRestsMarkTheirMeasureAndColumn)
     ASSERT_NE(m_builder->AddRest(0, PageX(0x4000), 4, 0, CRect(1090, 120, 1110, 160)), nullptr);
     EXPECT_EQ(m_builder->AddMeasureRepeat(0, middle, 1), nullptr) << "a measure with content is no repeat sign's";
     EXPECT_FALSE(measure->IsRepeatLast());
+}
+
+TEST_F(ScoreBuilderCreatorsTest, AColumnRestsOnlyWhereItsStavesShowTheRestOrPlayNothingElse)
+{
+    // Four joined staves 300 apart; the rest's signs stand at x 1000 .. 1040
+    // between lines 1 and 3, a head at 1020 stands at them, one at 400 away.
+    struct Case {
+        const char* name;
+        std::vector<int> restingStaves; // in the order their rests are read
+        std::vector<std::pair<int, int>> heads; // staff, head x
+        int multiRest;
+    } cases[] = {
+        {"a beam between two stems on one staff while the others play", {1}, {{0, 400}, {2, 400}, {3, 400}}, 0},
+        {"one staff shows it, the others are silent", {1}, {}, 12},
+        {"half of the staves show it", {0, 2}, {{1, 400}, {3, 400}}, 12},
+        {"the others read notes at the signs only", {1}, {{0, 1020}, {2, 1020}}, 12},
+        {"another reads a note in its clef", {1}, {{0, 130}}, 12},
+        {"every staff shows it, the last one read settles it", {0, 1, 2, 3}, {{1, 400}, {2, 400}, {3, 400}}, 12},
+    };
+    for (const Case& c : cases) {
+        CScore score;
+        CScoreBuilder builder(&score, 0);
+        builder.BeginPart();
+        builder.BeginPage(nullptr, 1, CPageTemplate(), kUnitDpi);
+        builder.SetPageStaves(test::BuilderTable({test::BuilderStaff(100, 5, 20, kStaveLinkDown),
+                                                  test::BuilderStaff(400, 5, 20, kStaveLinkDown),
+                                                  test::BuilderStaff(700, 5, 20, kStaveLinkDown),
+                                                  test::BuilderStaff(1000)}));
+        for (const auto& [staff, x] : c.heads) {
+            ASSERT_TRUE(builder.SetCursorToStave(0, staff));
+            const int top = 100 + 300 * staff;
+            ASSERT_NE(builder.AddBeamedStem(0, x, 4, 0, true), nullptr) << c.name;
+            ASSERT_NE(builder.AddNote(4, 0, 8, CRect(x - 10, top + 30, x + 10, top + 50)), nullptr) << c.name;
+        }
+        CSystem* last = nullptr;
+        for (const int staff : c.restingStaves) {
+            ASSERT_TRUE(builder.SetCursorToStave(0, staff));
+            const int top = 100 + 300 * staff;
+            last = builder.AddMultiMeasureRest(0, CRect(1000, top + 20, 1040, top + 60), 12);
+        }
+        CSystem* column = builder.GetPageColumns()[0];
+        EXPECT_EQ(column->GetMultiRest(), c.multiRest) << c.name;
+        EXPECT_EQ(last, c.multiRest != 0 ? column : nullptr) << c.name;
+    }
 }
 
 TEST_F(ScoreBuilderCreatorsTest, SymbolsAndGraceNotesStandAtTheirFraction)
