@@ -68,6 +68,29 @@ bool LeftIsOnePhrase(const TOcrLine& line)
     return true;
 }
 
+bool IsJumpWord(const CString& text)
+{
+    std::uint32_t kind = 0;
+    return FindOcrKeyword(text, &kind, nullptr, nullptr) && kind == MakeKind("repe");
+}
+
+// Whether the phrase that the items from start on open is a word of a
+// longer text: the run of the line's items before it, each within the
+// phrase gap of the next, opens with a word that is no jump ("gli DC" is a
+// line of text; "D.C. al Fine" is a jump phrase whatever order its words
+// are matched in).
+bool ContinuesAText(const TOcrLine& line, std::size_t start)
+{
+    const int gap = PhraseGap(line);
+    std::size_t first = start;
+    while (first > 0 && line[first].rect.left - line[first - 1].rect.right <= gap)
+        --first;
+    if (first == start)
+        return false;
+    const CString& opening = line[first].Recognized;
+    return !IsJumpWord(opening) && !IsJumpWord(opening + " " + line[first + 1].Recognized);
+}
+
 CRect UnionOf(const CRect& box, const CRect& rect)
 {
     if (box.IsRectNull())
@@ -208,7 +231,8 @@ bool COcrInterpreter::MatchKeywordPhrases(TOcrLine& line, int anchorY, CLocPage*
                 phrase += line[i].Recognized;
                 box = UnionOf(box, line[i].rect);
             }
-            if (!ApplyKeyword(CString(phrase.c_str()), box, page, LeftIsOnePhrase(line)))
+            const bool apart = LeftIsOnePhrase(line) && !ContinuesAText(line, start);
+            if (!ApplyKeyword(CString(phrase.c_str()), box, page, apart))
                 continue;
             for (std::size_t i = start; i < end; ++i)
                 line[i].bInserted = true;

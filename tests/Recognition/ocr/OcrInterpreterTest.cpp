@@ -263,6 +263,42 @@ TEST_F(OcrInterpreterLines, AJumpWordAmongTheLyricsIsText)
                                                           "AddText 0 [345 100 385 130] \"al\" 60 false"}));
 }
 
+TEST_F(OcrInterpreterLines, AJumpWordThatEndsAPhraseOfTextIsText)
+{
+    // A madrigal's page prints the text "gli DC" in a column of lines under
+    // a staff (monteverdi_madrigal.3.11, LilyPond, scanned): its line is one
+    // phrase, so its "DC" made a D.C. after the first bar and the
+    // performance played two bars of the piece. A jump word in a phrase
+    // that a word of text opens is text; "D.S." opening its phrase, or
+    // alone on its line, stays the jump.
+    struct SCase {
+        const char* name;
+        std::vector<std::pair<const char*, int>> words;
+        std::vector<std::string> made;
+    };
+    const SCase cases[] = {
+        {"after a word of text",
+         {{"gli", 100}, {"DC", 145}},
+         {"AddText 0 [100 100 185 130] \"gli DC\" 60 false"}},
+        {"opening its phrase",
+         {{"D.S.", 100}, {"al", 145}, {"Fine", 190}},
+         {"AddJump 0 [100 100 140 130] 12", "AddJump 0 [190 100 230 130] 5",
+          "AddText 0 [145 100 185 130] \"al\" 60 false"}},
+        {"alone on its line", {{"DC", 100}}, {"AddJump 0 [100 100 140 130] 11"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_engine.GetLineResults().clear();
+        m_engine.GetLinesInfo().clear();
+        Restart();
+        AddLineInfo(90, 30);
+        for (const auto& word : c.words)
+            Add(word.first, word.second);
+        Interpret();
+        EXPECT_EQ(m_builder.Made(), c.made);
+    }
+}
+
 TEST_F(OcrInterpreterLines, TempoWordsAndText)
 {
     AddLineInfo(90, 30);
