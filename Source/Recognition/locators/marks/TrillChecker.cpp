@@ -38,6 +38,17 @@ TStaffCrossSection LinesAt(const CLocStave& stave, int x)
     return section;
 }
 
+// A word of two letters or more.
+bool IsWord(const CString& text)
+{
+    int letters = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))
+            ++letters;
+    }
+    return letters >= 2;
+}
+
 } // namespace
 
 CTrillChecker::CTrillChecker(CLocPage* page)
@@ -90,6 +101,28 @@ bool CTrillChecker::InsideText(const CBox& sign) const
         const int left = Ink(CBox{sign.x - sign.width, sign.y, sign.width, sign.height});
         const int right = Ink(CBox{sign.x + sign.width, sign.y, sign.width, sign.height});
         if (left >= needed && right >= needed)
+            return true;
+    }
+    return false;
+}
+
+bool CTrillChecker::IsLyricWord(const CBox& sign) const
+{
+    const CPageRecognizer* owner = m_pPage->GetRecognizer();
+    if (owner == nullptr || owner->m_pTextOcr == nullptr)
+        return false;
+    const double area = static_cast<double>(sign.width) * sign.height;
+    for (const TOcrLine& line : owner->m_pTextOcr->GetLineResults()) {
+        const auto holds = [&](const TOcrSymbol& item) {
+            return RectOverlapArea(sign, RectToBox(item.rect)) * 1000.0 >= 700.0 * area;
+        };
+        const auto word = std::find_if(line.begin(), line.end(), holds);
+        if (word == line.end())
+            continue;
+        const auto others = std::count_if(line.begin(), line.end(), [&](const TOcrSymbol& item) {
+            return &item != &*word && IsWord(item.Recognized);
+        });
+        if (others >= kLyricLineWords)
             return true;
     }
     return false;
@@ -218,7 +251,7 @@ void CTrillChecker::Check(tarvix::SymbolData& result, const CBox& object)
     const int cornerArea = corner.width * corner.height;
     if (cornerArea <= 0 || Ink(corner) * 1000 / cornerArea < 100)
         return;
-    if (InsideText(sign))
+    if (InsideText(sign) || IsLyricWord(sign))
         return;
     // A letter of a word (lyrics between the staves, a tempo word) has
     // letters of half its height or more close beside it, whether or not a

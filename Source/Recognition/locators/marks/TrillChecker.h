@@ -37,6 +37,13 @@ public:
 private:
     int Ink(const CBox& box) const;
     bool InsideText(const CBox& sign) const;
+    // The text engine read the sign as a word of a line that holds more
+    // words (the short syllables "le," and "do-" of a line of lyrics take
+    // the trill's size and shape); a trill's line holds no more than a
+    // number, a dynamic or other trills.
+    bool IsLyricWord(const CBox& sign) const;
+    // The other words of two letters or more that make a line lyrics.
+    static constexpr int kLyricLineWords = 2;
     // Ink over half the sign's height in the half space just left or right
     // of it: a neighbouring letter of a word.
     bool HasLetterBeside(const CBox& sign, int spacing) const;

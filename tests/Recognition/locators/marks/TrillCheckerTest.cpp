@@ -265,5 +265,44 @@ TEST(TrillCheckerTest, ALetterCloseBesideTheSignMakesItPartOfAWord)
     }
 }
 
+TEST(TrillCheckerTest, ASignTheTextEngineReadAsAWordOfALyricLineIsThatWord)
+{
+    // A madrigal's lyric syllable "le," (monteverdi_madrigal.3.20, LilyPond)
+    // passes every test of the sign's ink: nothing stands close beside it.
+    // Where the text engine read it as a word of a line that holds two more
+    // words it is a syllable of the lyrics; a line that holds a number and
+    // a dynamic besides it keeps a trill.
+    struct SCase {
+        const char* name;
+        std::vector<std::pair<const char*, int>> others;
+        bool trill;
+    };
+    const QRect sign(400, 240, 20, 20);
+    const SCase cases[] = {
+        {"a line of lyrics", {{"ahi,", 500}, {"mio", 600}}, false},
+        {"one more word", {{"ahi,", 500}}, true},
+        {"a number and a dynamic", {{"3", 500}, {"f", 600}, {"b-", 700}}, true},
+    };
+    for (const SCase& c : cases) {
+        CTrillPage page({sign});
+        page.Answer(410, 250);
+        test::CStandInTextOcr text([](const CRect&) { return std::vector<std::string>(); }, nullptr);
+        TOcrLine line;
+        TOcrSymbol word;
+        word.Recognized = "le,";
+        word.rect = CRect(398, 238, 428, 266);
+        line.push_back(word);
+        for (const auto& other : c.others) {
+            TOcrSymbol item;
+            item.Recognized = other.first;
+            item.rect = CRect(other.second, 238, other.second + 40, 266);
+            line.push_back(item);
+        }
+        text.GetResults().GetLines().push_back(line);
+        page.m_page->m_recognizer.m_pTextOcr = &text;
+        EXPECT_EQ(page.Check(TrillBoxOf(sign)).code, c.trill ? kTrillClass : 0) << c.name;
+    }
+}
+
 } // namespace
 } // namespace ov
