@@ -133,12 +133,30 @@ bool CMmrNumberReader::IsChurchRests(const CRect& area, int& measures)
         stretch.clear();
         const int width = tenths(block.right - block.left);
         const int height = tenths(block.bottom - block.top - t);
+        // Church rests hang from a staff line, and the breve and longa rests
+        // reach down to another: the sides of a whole note sitting on the
+        // top line, under the half of its ring above the staff, are blocks
+        // of a breve rest's size that stand across the line.
+        TStaffCrossSection lines = m_section;
+        lines.x = (block.left + block.right) / 2;
+        if (GetStaffGeometryLinesAt(lines, *m_pStaff) == 0)
+            return false;
+        const auto onLine = [&](int y) {
+            for (int n = 0; n < lines.lineCount; ++n) {
+                if (std::abs(y - GetStaffLineY(lines, n)) <= t + 1)
+                    return true;
+            }
+            return false;
+        };
+        if (!onLine(block.top))
+            return false;
         // A whole rest is up to one and a half spaces wide in the fonts
         // engravers use, and a scan's threshold may add a pixel at each end.
-        if (width >= 3 && width <= 8 && height >= 8 && height <= 13) {
+        const bool upright = width >= 3 && width <= 8 && onLine(block.bottom);
+        if (upright && height >= 8 && height <= 13) {
             measures += 2;
             longRest = true;
-        } else if (width >= 3 && width <= 8 && height >= 17 && height <= 23) {
+        } else if (upright && height >= 17 && height <= 23) {
             measures += 4;
             longRest = true;
         } else if (width >= 9 && width <= 18 && height >= 3 && height <= 7) {

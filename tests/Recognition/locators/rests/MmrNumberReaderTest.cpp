@@ -1,5 +1,7 @@
 #include "Recognition/locators/rests/MmrNumberReader.h"
 
+#include "Recognition/LocatorPage.h"
+#include "Recognition/StaffTestPages.h"
 #include "Recognition/StandInTextOcr.h"
 #include "Recognition/ocr/OcrTestSupport.h"
 #include "Recognition/RecognitionOptions.h"
@@ -109,6 +111,53 @@ TEST(MmrNumberReaderTest, NoRestOnFourLinesOrWithoutTheClosingStroke)
         EXPECT_FALSE(ReadRest(page).read);
     }
     EXPECT_EQ(engines.Made(), 0);
+}
+
+TEST(MmrNumberReaderTest, ChurchRestsHangFromAStaffLine)
+{
+    // A staff (lines 20 apart from row 300, two rows thick) whose measure
+    // holds blocks of a church rest's size under ink that stands as a
+    // number would over the staff. A breve rest fills the space from the
+    // second line to the third: two measures. The sides of a whole note
+    // standing across the top line (a madrigal's scanned page,
+    // monteverdi_madrigal.3.5, LilyPond) are blocks of a breve rest's size
+    // from above the staff, under the top of the ring: read as two breve
+    // rests, the column became a rest of four measures in every part and
+    // every later note came four measures late.
+    struct SCase {
+        const char* name;
+        std::vector<QRect> blocks;
+        bool read;
+        int number;
+    };
+    const SCase cases[] = {
+        {"a breve rest under its number", {QRect(400, 320, 10, 22), QRect(399, 268, 12, 20)}, true, 2},
+        {"the sides of a whole note across the top line",
+         {QRect(400, 284, 6, 27), QRect(420, 284, 6, 27), QRect(400, 284, 26, 4), QRect(400, 307, 26, 4)},
+         false,
+         0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SStaffPageLayout layout;
+        layout.width = 1000;
+        layout.height = 700;
+        test::SDrawnStaff staff;
+        staff.top = 300;
+        staff.spacing = 20;
+        staff.thickness = 2;
+        staff.left = 100;
+        staff.right = 900;
+        layout.staves.push_back(staff);
+        layout.blocks = c.blocks;
+        test::CLocatorPage page(layout);
+        ASSERT_TRUE(page.IsReady());
+        CMmrNumberReader reader(&page.m_recognizer.m_rlePage, &page.m_recognizer.m_pStaveTable->staves[0],
+                                &page.m_recognizer, nullptr);
+        EXPECT_EQ(reader.Read(CRect(300, 220, 600, 400)), c.read);
+        if (c.read)
+            EXPECT_EQ(reader.m_number, c.number);
+    }
 }
 
 TEST(MmrNumberReaderTest, TheDigitTable)
