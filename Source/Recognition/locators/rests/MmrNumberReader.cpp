@@ -37,6 +37,21 @@ bool CMmrNumberReader::InkRun(int x, int y, int& first, int& end) const
     return m_pPage->GetColumnRun(x, first, end) == kRleInkRun && end > first;
 }
 
+bool CMmrNumberReader::IsPaper(int x, int from, int to) const
+{
+    for (int y = from; y < to;) {
+        int first = y;
+        int end = 0;
+        const int kind = m_pPage->GetColumnRun(x, first, end);
+        if (end <= y)
+            return true;
+        if (kind == kRleInkRun)
+            return false;
+        y = end;
+    }
+    return true;
+}
+
 int CMmrNumberReader::LineThickness() const
 {
     return m_section.lineCount > 0 ? m_pStaff->lineInk / m_section.lineCount : 0;
@@ -288,7 +303,16 @@ bool CMmrNumberReader::IsRestBar(const CRect& area)
             }
             if (good > 0 && (first <= y1 + t || end >= y3 - t))
                 break;
-            const bool inside = first >= (y1 + y2) / 2 && end <= (y2 + y3) / 2 && end - first >= 3 * m_pStaff->lineInk / lines;
+            // The bar stands alone between the second and fourth lines: a
+            // beam on the middle line between two stems has the stems' other
+            // beam or their heads beside it.
+            TStaffCrossSection column = m_section;
+            column.x = x;
+            GetStaffGeometryLinesAt(column, *m_pStaff);
+            const bool inside = first >= (y1 + y2) / 2 && end <= (y2 + y3) / 2
+                                && end - first >= 3 * m_pStaff->lineInk / lines
+                                && IsPaper(x, GetStaffLineY(column, 1) + t, first)
+                                && IsPaper(x, end, GetStaffLineY(column, 3) - t);
             (inside ? good : bad) += 1;
             m_bar.right = x + 1;
         }

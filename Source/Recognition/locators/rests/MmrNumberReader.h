@@ -71,6 +71,8 @@ private:
     // The black run of column x through row y: [first, end), false on
     // paper or off the page.
     bool InkRun(int x, int y, int& first, int& end) const;
+    // Whether rows [from, to) of column x hold no ink.
+    bool IsPaper(int x, int from, int to) const;
     int LineThickness() const;
     // The region cut to the rows and columns holding ink; empty without.
     CRect InkBox(const CRect& region) const;

@@ -113,17 +113,19 @@ TEST(MmrNumberReaderTest, NoRestOnFourLinesOrWithoutTheClosingStroke)
     EXPECT_EQ(engines.Made(), 0);
 }
 
-TEST(MmrNumberReaderTest, ChurchRestsHangFromAStaffLine)
+TEST(MmrNumberReaderTest, DrawnMeasuresThatAreAndAreNotRests)
 {
     // A staff (lines 20 apart from row 300, two rows thick) whose measure
-    // holds blocks of a church rest's size under ink that stands as a
-    // number would over the staff. A breve rest fills the space from the
-    // second line to the third: two measures. The sides of a whole note
-    // standing across the top line (a madrigal's scanned page,
+    // holds blocks. A breve rest fills the space from the second line to
+    // the third: two measures under their number. The sides of a whole
+    // note standing across the top line (a madrigal's scanned page,
     // monteverdi_madrigal.3.5, LilyPond) are blocks of a breve rest's size
-    // from above the staff, under the top of the ring: read as two breve
+    // from above the staff under the top of the ring: read as two breve
     // rests, the column became a rest of four measures in every part and
-    // every later note came four measures late.
+    // every later note came four measures late. A bar on the middle line
+    // between two strokes from the second line to the fourth is a rest's
+    // bar; the second beam of two stems whose first beam lies on the fourth
+    // line (a trecento caccia's scanned page, Verovio) is none.
     struct SCase {
         const char* name;
         std::vector<QRect> blocks;
@@ -134,6 +136,12 @@ TEST(MmrNumberReaderTest, ChurchRestsHangFromAStaffLine)
         {"a breve rest under its number", {QRect(400, 320, 10, 22), QRect(399, 268, 12, 20)}, true, 2},
         {"the sides of a whole note across the top line",
          {QRect(400, 284, 6, 27), QRect(420, 284, 6, 27), QRect(400, 284, 26, 4), QRect(400, 307, 26, 4)},
+         false,
+         0},
+        {"a rest's bar between its strokes", {QRect(400, 320, 3, 42), QRect(480, 320, 3, 42), QRect(403, 332, 77, 16)},
+         true, 2},
+        {"two beams between two stems",
+         {QRect(400, 319, 3, 43), QRect(440, 319, 3, 43), QRect(400, 335, 43, 9), QRect(400, 352, 43, 9)},
          false,
          0},
     };
@@ -152,6 +160,9 @@ TEST(MmrNumberReaderTest, ChurchRestsHangFromAStaffLine)
         layout.blocks = c.blocks;
         test::CLocatorPage page(layout);
         ASSERT_TRUE(page.IsReady());
+        SRecognitionOptions options = page.m_recognizer.GetOptions();
+        options.textEngine = kNoTextEngine;
+        page.m_recognizer.SetOptions(options);
         CMmrNumberReader reader(&page.m_recognizer.m_rlePage, &page.m_recognizer.m_pStaveTable->staves[0],
                                 &page.m_recognizer, nullptr);
         EXPECT_EQ(reader.Read(CRect(300, 220, 600, 400)), c.read);
