@@ -748,6 +748,25 @@ TEST_F(RecognitionEndToEndTest, AShortLastSystemBelowFullOnesIsFound)
     EXPECT_EQ(last->GetType(), CBarlineChunk::kEndRepeat);
 }
 
+TEST_F(RecognitionEndToEndTest, StemsOfTwoVoicesMovingTogetherAreNoBarlineWhereTheThirdStaffShowsNone)
+{
+    // A caccia's fourth page in 2/4 (three voices, barlines drawn staff by
+    // staff): in its last system's second bar the two upper voices' beamed
+    // sixteenths end on an F sharp at one column, each down stem reaching
+    // from its head on the top line to its beam on the bottom line. Both
+    // passed for barlines, the bass staff, whose lines run on there with
+    // nothing across them, was given one too, and the bar split in two, its
+    // halves a bar each: every later note came a bar late. The page reads
+    // 14 bars.
+    const CScore* recognised = RecognisedEngravedPage("lilypond-chon-brachi-assai-4.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetSystemCount(), 14);
+    for (int column = 0; column < grid->GetSystemCount(); ++column)
+        EXPECT_EQ(grid->GetSystem(column)->GetMeasureCount(), 3) << "bar " << column + 1;
+}
+
 TEST_F(RecognitionEndToEndTest, AStackOfBeamsBetweenTwoStemsIsNoHeadAtTheirEnd)
 {
     // A quartet's last page whose cello plays sixteenths, stems down to two

@@ -7,6 +7,7 @@
 
 #include "Recognition/builder/PageSystemList.h"
 #include "Recognition/builder/ScoreBuilder.h"
+#include "Recognition/staves/StaffCrossSection.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +45,21 @@ bool InsertEntry(TBarlineList& list, int j, const TBarline& entry)
 // The staves of one system as page-wide staff numbers.
 using TSystemStaves = std::vector<int>;
 
-void AlignSystem(TBarlineTable& lists, const TStaveTable& table, const TSystemStaves& staves, int u)
+// Whether a stroke crosses three quarters of the staff's height somewhere
+// within a unit of the column: where a staff shows no barline that the
+// others of its system show, the tracer may have refused one that heads
+// or ties lean on, but a staff whose lines run on there with nothing
+// across them has none.
+bool HasStrokeAt(const CPageRecognizer& recognizer, const TStaveRecord& staff, int x, int u)
+{
+    const TStaveSample lines = StaffLinesAtColumn(staff, x);
+    const int top = lines.TopLine();
+    const int bottom = lines.BottomLine();
+    return recognizer.ColumnStatsInPage(x - u, top, x + 2 * u, bottom + 1).maximum * 4 >= 3 * (bottom + 1 - top);
+}
+
+void AlignSystem(const CPageRecognizer& recognizer, TBarlineTable& lists, const TStaveTable& table,
+                 const TSystemStaves& staves, int u)
 {
     const int n = int(staves.size());
     if (n == 0)
@@ -91,7 +106,14 @@ void AlignSystem(TBarlineTable& lists, const TStaveTable& table, const TSystemSt
         const bool unclassed = std::all_of(staves.begin(), staves.end(), [&](int t) {
             return !within(t) || listOf(t).entries[std::size_t(j)].kind == kBarlineUnclassed;
         });
-        if (l < (n + n / 4) / 2 || 2 * l <= n || (B < A && A / 2 < F) || (unclassed && l < n)) {
+        // Stems of two voices that move together in two staves of three
+        // stand at one column too: a column no more than two thirds of the
+        // staves show is no barline where another staff shows nothing
+        // across its lines there.
+        const bool blank = 3 * l <= 2 * n && std::any_of(staves.begin(), staves.end(), [&](int t) {
+            return !within(t) && !HasStrokeAt(recognizer, table.staves[std::size_t(t)], C, u);
+        });
+        if (l < (n + n / 4) / 2 || 2 * l <= n || (B < A && A / 2 < F) || (unclassed && l < n) || blank) {
             for (int t : staves) {
                 if (within(t))
                     RemoveEntry(listOf(t), j);
@@ -165,7 +187,7 @@ void CPageRecognizer::AlignBarlineColumns(int first, int end)
     TSystemStaves staves;
     for (int t = first; t < end; ++t)
         staves.push_back(t);
-    AlignSystem(*m_pBarlinesOnPage, *m_pStaveTable, staves, m_unit);
+    AlignSystem(*this, *m_pBarlinesOnPage, *m_pStaveTable, staves, m_unit);
 }
 
 int CPageRecognizer::AlignBarlineColumns(CScoreBuilder* builder)
@@ -184,7 +206,7 @@ int CPageRecognizer::AlignBarlineColumns(CScoreBuilder* builder)
                 if (number >= 0 && number < count)
                     staves.push_back(number);
             }
-            AlignSystem(*m_pBarlinesOnPage, table, staves, m_unit);
+            AlignSystem(*this, *m_pBarlinesOnPage, table, staves, m_unit);
         }
         return 1;
     }
