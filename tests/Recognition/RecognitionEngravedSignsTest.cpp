@@ -8,6 +8,7 @@
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
+#include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
@@ -63,6 +64,24 @@ std::vector<std::string> MeasuresInAnotherKey(const CSystemManager& grid, int mi
         }
     }
     return wrong;
+}
+
+// The bars (from 1) whose column starts a time signature, as "bar 11 2/2".
+std::vector<std::string> TimeSignatureChanges(const CSystemManager& grid)
+{
+    std::vector<std::string> changes;
+    for (int bar = 1; bar <= grid.GetSystemCount(); ++bar) {
+        const CSystem* column = grid.GetSystem(bar - 1);
+        const auto* time = dynamic_cast<const CTimeSignatureChunk*>(column->GetTimeSignature());
+        if (time == nullptr || time->GetFirstSystem() != column)
+            continue;
+        int numerator = 0;
+        int denominator = 0;
+        time->GetFraction(numerator, denominator);
+        changes.push_back("bar " + std::to_string(bar) + " " + std::to_string(numerator) + "/"
+                          + std::to_string(denominator));
+    }
+    return changes;
 }
 
 int RestCount(const CMeasure& measure)
@@ -277,6 +296,41 @@ TEST_F(RecognitionEndToEndTest, TheTwoUprightsOfAKeySharpAreNoTwoFlats)
     EXPECT_EQ(grid->GetStaffCount(), 4);
     ASSERT_EQ(grid->GetSystemCount(), 28);
     EXPECT_EQ(MeasuresInAnotherKey(*grid, 1), std::vector<std::string>{});
+}
+
+TEST_F(RecognitionEndToEndTest, ACutTimeAfterABarlineBeginsTheBarAfterIt)
+{
+    // The Gloria's second page turns from 6/8 to cut time after the second
+    // bar of its second system, the C right after the barline. The square
+    // the network reads a semicircle in reaches back over that barline,
+    // and the signature was filed at the square's left edge, in the bar
+    // before: that bar of 6/8 ran as a bar of 2/2, and every later note of
+    // the score came a quarter late.
+    const CScore* recognised = RecognisedEngravedPage("verovio-gloria-24-6-2.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 11);
+    EXPECT_EQ(TimeSignatureChanges(*grid), std::vector<std::string>{"bar 11 2/2"});
+}
+
+TEST_F(RecognitionEndToEndTest, InkOnOneStaffOfASystemIsNoTimeSignature)
+{
+    // A system prints its time signature on every staff. On one staff
+    // alone a network took other ink for one, and the system's and every
+    // later bar ran in it: a bracketed flat after the clef for cut time
+    // (the Gloria's third page, in 6/8 throughout, read all in 2/2), and on
+    // a scan an eighth's flag, the barline after it and a tie's arc under
+    // both for 4/4 (the other Gloria's second page, in 2/4).
+    for (const char* name : {"verovio-gloria-24-5-3.tif", "verovio-scanned-gloria-13-14-2.tif"}) {
+        SCOPED_TRACE(name);
+        const CScore* recognised = RecognisedEngravedPage(name);
+        ASSERT_NE(recognised, nullptr);
+        const CSystemManager* grid = FirstGrid(*recognised);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->GetSystemCount(), 20);
+        EXPECT_EQ(TimeSignatureChanges(*grid), std::vector<std::string>{});
+    }
 }
 
 } // namespace

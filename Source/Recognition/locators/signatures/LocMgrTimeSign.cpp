@@ -28,10 +28,19 @@ bool TimeSignColumnsOverlap(const CRect& a, const CRect& b)
 
 } // namespace
 
-void TLocMgrTimeSignItem::AddPiece(const CRect& piece, int staff, bool found, bool read)
+void TLocMgrTimeSignItem::AddPiece(const CRect& piece, int staff, bool found, bool read, int inkLeft)
 {
     rect = pieces.empty() ? piece : TimeSignUnion(rect, piece);
-    pieces.push_back({piece, std::uint8_t(found ? 1 : 0), read, std::int16_t(staff)});
+    pieces.push_back(
+        {piece, std::uint8_t(found ? 1 : 0), read, std::int16_t(staff), inkLeft < 0 ? int(piece.left) : inkLeft});
+}
+
+int TLocMgrTimeSignItem::InkLeft() const
+{
+    int left = pieces.empty() ? int(rect.left) : pieces.front().inkLeft;
+    for (const TLocTimeSignPiece& piece : pieces)
+        left = std::min(left, piece.inkLeft);
+    return left;
 }
 
 int TLocMgrTimeSignItem::ReadStaves() const
@@ -47,6 +56,18 @@ int CLocMgrTimeSign::SystemOf(int staff) const
 {
     const CLocStave* stave = GetPage() != nullptr ? GetPage()->PeekStave(staff) : nullptr;
     return stave != nullptr ? stave->GetSystemIndex() : -1;
+}
+
+int CLocMgrTimeSign::StavesOfSystem(int system) const
+{
+    int staves = 0;
+    for (int n = 0; GetPage() != nullptr && n < CLocPage::kMaxStaves; ++n) {
+        const CLocStave* stave = GetPage()->PeekStave(n);
+        if (stave == nullptr)
+            break;
+        staves += stave->GetSystemIndex() == system ? 1 : 0;
+    }
+    return staves;
 }
 
 void CLocMgrTimeSign::FindTimeSignatures()
@@ -66,24 +87,25 @@ void CLocMgrTimeSign::FindTimeSignatures()
 
 void CLocMgrTimeSign::AddEntries(std::vector<TLocMgrTimeSignItem> list)
 {
+    DropLoneReadings(list);
     for (TLocMgrTimeSignItem& entry : list)
         Append(std::make_unique<TLocMgrTimeSignItem>(std::move(entry)));
     ResolveConflicts();
 }
 
 void CLocMgrTimeSign::AddPiece(std::vector<TLocMgrTimeSignItem>& list, int numerator, int denominator,
-                               const CRect& box, int staff) const
+                               const CRect& box, int staff, int inkLeft) const
 {
     const int system = SystemOf(staff);
     for (TLocMgrTimeSignItem& entry : list) {
         if (SystemOf(entry.staff) == system && TimeSignColumnsOverlap(entry.rect, box) && entry.numerator == numerator
             && entry.denominator == denominator) {
-            entry.AddPiece(box, staff, true, true);
+            entry.AddPiece(box, staff, true, true, inkLeft);
             return;
         }
     }
     list.emplace_back(staff, numerator, denominator);
-    list.back().AddPiece(box, staff, true, true);
+    list.back().AddPiece(box, staff, true, true, inkLeft);
 }
 
 std::vector<CRect> CLocMgrTimeSign::GroupBoxes(const std::vector<CRect>& boxes)
@@ -137,7 +159,7 @@ void CLocMgrTimeSign::ResolveConflicts()
                         }
                     }
                     if (!shared)
-                        a.AddPiece(piece.rect, piece.staff, piece.found != 0, piece.read);
+                        a.AddPiece(piece.rect, piece.staff, piece.found != 0, piece.read, piece.inkLeft);
                 }
                 RemoveAt(j);
                 continue;
@@ -166,6 +188,16 @@ void CLocMgrTimeSign::ResolveConflicts()
             }
         }
     }
+}
+
+void CLocMgrTimeSign::DropLoneReadings(std::vector<TLocMgrTimeSignItem>& list) const
+{
+    const auto lone = [this](const TLocMgrTimeSignItem& entry) {
+        const bool foundOnly = std::all_of(entry.pieces.begin(), entry.pieces.end(),
+                                           [](const TLocTimeSignPiece& piece) { return piece.found != 0; });
+        return foundOnly && 2 * entry.ReadStaves() < StavesOfSystem(SystemOf(entry.staff));
+    };
+    list.erase(std::remove_if(list.begin(), list.end(), lone), list.end());
 }
 
 void CLocMgrTimeSign::RemoveStemsInTimeSignatures()
@@ -229,7 +261,7 @@ void CLocMgrTimeSign::ExportItem(int i, CScoreBuilder& builder, int cursor)
         if (onTheLines && atTheEnd)
             return;
     }
-    builder.AddTimeSignature(cursor, item.rect.left, item.numerator, item.denominator);
+    builder.AddTimeSignature(cursor, item.InkLeft(), item.numerator, item.denominator);
 }
 
 void CLocMgrTimeSign::MaskItems(CLocPageMask& mask)

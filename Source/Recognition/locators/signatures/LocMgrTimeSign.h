@@ -4,7 +4,8 @@
 // staff for a stack of two numbers filling every space or a semicircle
 // darkening the two middle spaces, asks the time-signature networks what
 // they are, gathers the pieces of one signature across the staves of a
-// system into one item and settles the conflicts between items. The stems
+// system into one item (none where they read it on fewer than half the
+// system's staves) and settles the conflicts between items. The stems
 // the find pass took for parts of a signature go again; the export skips a
 // signature standing at the very end of its system.
 
@@ -28,6 +29,10 @@ struct TLocTimeSignPiece {
     // none or another.
     bool read = false;
     std::int16_t staff = -1;
+    // The first column of the signature's own ink: a semicircle's piece is
+    // the square its network reads, which reaches left past the ink, over
+    // the barline a change follows.
+    int inkLeft = 0;
 };
 
 struct TLocMgrTimeSignItem : TLocMgrData {
@@ -38,9 +43,12 @@ struct TLocMgrTimeSignItem : TLocMgrData {
     {
     }
     // The item's rect becomes the first piece, then the union with each.
-    void AddPiece(const CRect& rect, int staff, bool found, bool read);
+    // Without an ink column the piece's ink starts at its left edge.
+    void AddPiece(const CRect& rect, int staff, bool found, bool read, int inkLeft = -1);
     // The staves of the item's pieces that read it.
     int ReadStaves() const;
+    // The first column of ink of any piece: where the signature stands.
+    int InkLeft() const;
 
     // 0 for a semicircle, whose denominator is then 4 (common time) or 2
     // (cut time).
@@ -71,8 +79,8 @@ public:
     // area; false for a box without width or height.
     bool OverlapsPerMille(const CBox& box, int threshold) const;
 
-    // The rightmost item of a system standing within a staff height of its
-    // staff's end is not exported.
+    // Exported where its ink starts; the rightmost item of a system
+    // standing within a staff height of its staff's end is not exported.
     void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
     // Each piece, not the union.
     void MaskItems(CLocPageMask& mask) override;
@@ -84,19 +92,25 @@ public:
     // columns overlap the box and with the same numbers takes it as a
     // piece; otherwise a new entry.
     void AddPiece(std::vector<TLocMgrTimeSignItem>& list, int numerator, int denominator, const CRect& box,
-                  int staff) const;
+                  int staff, int inkLeft = -1) const;
     // Runs of boxes each sharing a pixel with the run's union so far; of
     // each run the box with the most later boxes whose right edge lies
     // within 2 pixels of its own (the first on ties).
     static std::vector<CRect> GroupBoxes(const std::vector<CRect>& boxes);
-    // Each entry of the page list an item, in list order, then the
-    // conflicts settled.
+    // Each entry of the page list but the lone readings an item, in list
+    // order, then the conflicts settled.
     void AddEntries(std::vector<TLocMgrTimeSignItem> list);
     // Items of one system whose columns overlap: equal numbers merge into
     // the earlier; otherwise the one read on fewer staves goes, and on
     // equal staves the one holding a piece added by another pass, else the
     // one of fewer pieces (the later on ties).
     void ResolveConflicts();
+    // A system prints its signature on every staff: an entry that only the
+    // find pass read, on fewer than half the staves of its system, is ink
+    // of another kind that a network took for a signature (a flag and a
+    // tie's arc at a barline, a bracketed flat, a flag beside a rest); it
+    // leaves the list.
+    void DropLoneReadings(std::vector<TLocMgrTimeSignItem>& list) const;
     // One staff's scan: number stacks into the list, semicircle boxes
     // returned for grouping.
     std::vector<CRect> ScanStaff(CLocStave& stave, std::vector<TLocMgrTimeSignItem>& list) const;
@@ -108,6 +122,7 @@ public:
 
 private:
     int SystemOf(int staff) const;
+    int StavesOfSystem(int system) const;
 };
 
 } // namespace ov

@@ -430,10 +430,11 @@ void CLocMgrTimeSign::AddSemicircles(CLocStave& stave, const std::vector<CRect>&
         if (box.IsRectEmpty() || TimeSignStemSpoilsSemicircle(stave, scan, box))
             continue;
         const int code = networks->RecognizeSemicircleTimeSign(TimeSignNetRect(box)).code;
+        const int inkLeft = std::max<int>(box.left, group.left);
         if (code == kCommonTimeCode)
-            AddPiece(list, 0, 4, box, stave.m_staffNumber);
+            AddPiece(list, 0, 4, box, stave.m_staffNumber, inkLeft);
         else if (code == kCutTimeCode)
-            AddPiece(list, 0, 2, box, stave.m_staffNumber);
+            AddPiece(list, 0, 2, box, stave.m_staffNumber, inkLeft);
     }
 }
 

@@ -25,7 +25,7 @@ class StandInNetworks : public tarvix::Tarvix {
 public:
     tarvix::SymbolData RecognizeTimeSignNumber(const tarvix::Rect& rect) override
     {
-        const int staffTop = rect.y < 250 ? 100 : 400;
+        const int staffTop = rect.y < 250 ? 100 : rect.y < 550 ? 400 : 700;
         tarvix::SymbolData answer;
         answer.code = rect.y < staffTop + 30 ? upper : lower;
         return answer;
@@ -49,14 +49,17 @@ int NumberCode(int n)
 
 // A page 1000 x 700 with two five-line staves (space 20, lines 2 thick,
 // columns 100 to 899) from rows 100 and 400, joined into one system or not,
-// the symbols drawn, and the stand-in networks.
+// the symbols drawn, and the stand-in networks; with three staves the page
+// is 1000 rows high and the third staff starts at row 700.
 class TimeSignPage {
 public:
-    bool Draw(std::vector<test::SDrawnSymbol> symbols, bool joined)
+    bool Draw(std::vector<test::SDrawnSymbol> symbols, bool joined, int staves = 2)
     {
         m_layout.width = 1000;
-        m_layout.height = 700;
-        for (const int top : {100, 400}) {
+        m_layout.height = staves > 2 ? 1000 : 700;
+        for (const int top : {100, 400, 700}) {
+            if (int(m_layout.staves.size()) == staves)
+                break;
             test::SDrawnStaff staff;
             staff.top = top;
             staff.left = 100;
@@ -68,9 +71,9 @@ public:
         if (!m_recognizer.SetPage(m_image.get()) || !m_recognizer.BuildRunTables())
             return false;
         m_recognizer.m_pStaveTable = std::make_unique<TStaveTable>(test::DrawnStaveTable(m_layout));
-        if (joined)
-            m_recognizer.m_pStaveTable->staves[0].links |= kStaveLinkDown;
-        for (int n = 0; n < 2; ++n)
+        for (int n = 0; joined && n + 1 < staves; ++n)
+            m_recognizer.m_pStaveTable->staves[std::size_t(n)].links |= kStaveLinkDown;
+        for (int n = 0; n < staves; ++n)
             m_page.SetStaveParams(n, &m_recognizer.m_pStaveTable->staves[std::size_t(n)],
                                   &m_recognizer.m_pageGeometry, 20, 20, 10);
         m_page.m_pNetworks = &networks;
@@ -271,6 +274,59 @@ TEST(TimeSignLocatorTest, ABarlineThroughTheSemicirclesColumnsBlocksIt)
         CLocMgrTimeSign signs(&page.m_page);
         signs.FindTimeSignatures();
         EXPECT_EQ(signs.GetCount(), c.found ? 1 : 0);
+    }
+}
+
+TEST(TimeSignLocatorTest, ASemicircleAfterABarlineIsExportedWhereItsInkStarts)
+{
+    // A change of time follows its barline: the square the network reads
+    // (columns 380 to 460) reaches back over the barline at 385, and
+    // exported at the square's left edge the signature went into the
+    // measure before the barline, one bar early.
+    TimeSignPage page;
+    ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41), DrawnRule(385, 100, 388, 81)}, true));
+    page.networks.semicircle = 126;
+    CLocMgrTimeSign signs(&page.m_page);
+    signs.FindTimeSignatures();
+    ASSERT_EQ(signs.GetCount(), 1);
+    EXPECT_LT(signs.Item(0).rect.left, 385) << "the piece stays the square its network read";
+    test::CRecordingBuilder builder;
+    signs.ExportItem(0, builder, 0);
+    ASSERT_EQ(builder.m_log.size(), 1u);
+    const std::string prefix = "AddTimeSignature 0 ";
+    ASSERT_EQ(builder.m_log[0].rfind(prefix, 0), 0u) << builder.m_log[0];
+    const int x = std::stoi(builder.m_log[0].substr(prefix.size()));
+    EXPECT_GE(x, 389) << "right of the barline";
+    EXPECT_LE(x, 410) << "among the semicircle's first columns (400 to 440)";
+}
+
+TEST(TimeSignLocatorTest, WhatTheNetworksReadOnFewerThanHalfASystemsStavesIsNoSignature)
+{
+    // A system prints its signature on every staff. A flag and a tie's arc
+    // at a barline, a bracketed flat, a flag beside a rest, each on one
+    // staff of three, were taken for a signature of the whole system, and
+    // every later bar of the score ran in it.
+    const struct {
+        const char* what;
+        std::vector<int> tops;
+        bool joined;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"one staff of three", {100}, true, {}},
+        {"two staves of three", {100, 400}, true, {"0 0/2 upper lower"}},
+        {"three systems of one staff", {100}, false, {"0 0/2 upper"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<test::SDrawnSymbol> symbols;
+        for (const int top : c.tops)
+            symbols.push_back(DrawnRule(400, top + 20, 440, 41));
+        TimeSignPage page;
+        ASSERT_TRUE(page.Draw(symbols, c.joined, 3));
+        page.networks.semicircle = 126;
+        CLocMgrTimeSign signs(&page.m_page);
+        signs.FindTimeSignatures();
+        EXPECT_EQ(Signatures(signs), c.items);
     }
 }
 
