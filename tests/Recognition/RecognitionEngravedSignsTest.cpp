@@ -333,5 +333,19 @@ TEST_F(RecognitionEndToEndTest, InkOnOneStaffOfASystemIsNoTimeSignature)
     }
 }
 
+TEST_F(RecognitionEndToEndTest, ATimeSignatureAnnouncingTheNextPageMakesNoBarOnAScan)
+{
+    // The scan joins the 6/8 after the page's last barline, announcing the
+    // next page's time, to that barline: the strokes of both, read as a
+    // line of stems over every staff, split an empty bar off the last one,
+    // and every note of the pages after it came a bar late.
+    const CScore* recognised = RecognisedEngravedPage("verovio-scanned-gloria-24-6-2.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetSystemCount(), 18);
+    EXPECT_EQ(TimeSignatureChanges(*grid), std::vector<std::string>{"bar 11 2/2"});
+}
+
 } // namespace
 } // namespace ov

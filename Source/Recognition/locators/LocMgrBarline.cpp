@@ -24,17 +24,20 @@ void CLocMgrBarline::AddBarline(int staff, const CRect& rect, std::uint8_t flag,
     InsertAt(place, std::make_unique<TLocMgrBarlineItem>(staff, rect, type, flag));
 }
 
+int CLocMgrBarline::StaffHeight(int staff) const
+{
+    if (GetPage() == nullptr || staff < 0 || staff >= CLocPage::kMaxStaves)
+        return 0;
+    const CLocStave* stave = GetPage()->PeekStave(staff);
+    return stave != nullptr ? stave->m_params.m_staffHeight : 0;
+}
+
 void CLocMgrBarline::ExportItem(int i, CScoreBuilder& builder, int cursor)
 {
     const auto& item = static_cast<const TLocMgrBarlineItem&>(*GetAt(i));
     if (item.flag != 0)
         return;
-    int height = 0;
-    if (GetPage() != nullptr && item.staff >= 0 && item.staff < CLocPage::kMaxStaves) {
-        const CLocStave* stave = GetPage()->PeekStave(item.staff);
-        height = stave != nullptr ? stave->m_params.m_staffHeight : 0;
-    }
-    if (CBarlineChunk* barline = builder.AddBarlines(cursor, item.rect.left, height))
+    if (CBarlineChunk* barline = builder.AddBarlines(cursor, item.rect.left, StaffHeight(item.staff)))
         CBarlineChunk::SetParam(*barline, builder.GetRecorder(), 0, item.type);
 }
 
@@ -63,8 +66,11 @@ void CLocMgrBarline::ExportAll(CScoreBuilder& builder, int cursor)
             // A group is a line of stems without heads, which tells nothing
             // of the barline's kind: a repeat or final barline the barline
             // lists read at that place (a scan's thick line may pass for a
-            // stem) keeps its kind.
-            CBarlineChunk* barline = builder.AddBarlines(cursor, x, -1);
+            // stem) keeps its kind. Within a staff height of the system's
+            // end it is the last column's barline, as an item is: what
+            // follows it there is a signature announcing the next system's
+            // (a scan joins its digits to the barline), no measure.
+            CBarlineChunk* barline = builder.AddBarlines(cursor, x, StaffHeight(first));
             if (barline != nullptr && barline->GetType() == CBarlineChunk::kSingle)
                 CBarlineChunk::SetParam(*barline, builder.GetRecorder(), 0, group.type);
         }

@@ -64,7 +64,7 @@ public:
     void Sort() override;
     // Items without the flag, split at their left edge with the staff's
     // height as the distance; then at each system's first staff its
-    // groups at their centre column.
+    // groups at their centre column, with that staff's height.
     void ExportAll(CScoreBuilder& builder, int cursor) override;
     void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
     // The items' rectangles and every box of every group.
@@ -80,6 +80,8 @@ public:
     const std::vector<TBarlineGroup>& GetGroups() const { return m_groups; }
 
 private:
+    // The staff's height in pixels; 0 without the staff.
+    int StaffHeight(int staff) const;
     // The first group the box overlaps in columns with two columns of
     // tolerance; -1 for none.
     int FindGroupAt(const CBox& box) const;

@@ -146,12 +146,14 @@ TEST(BarlineLocatorTest, AGroupBecomesABarlineOfEverySystemItCovers)
         page.barlines.Sort();
         EXPECT_EQ(page.Groups(), c.groups);
         // Each kept group is exported once, at the system's first staff,
-        // its centre column relative to the staff's left.
+        // its centre column relative to the staff's left, with that staff's
+        // height as the distance from the system's end within which it is
+        // the last column's barline.
         page.builder.log.clear();
         page.barlines.ExportAll(page.builder, 1);
         std::vector<std::string> expected;
         for (const auto& group : c.groups)
-            expected.push_back("0 " + std::to_string((2 * group[0] + group[2] - 1) / 2 - 100) + " -1");
+            expected.push_back("0 " + std::to_string((2 * group[0] + group[2] - 1) / 2 - 100) + " 80");
         EXPECT_EQ(page.builder.log, expected);
     }
 }
@@ -178,7 +180,7 @@ TEST(BarlineLocatorTest, AGroupTouchingAnArpeggioIsNotExported)
     ASSERT_GT(arpeggios.AddPiece(CRect(490, 250, 500, 300), 0), 0);
     page.barlines.RemoveGroupsAtArpeggios(arpeggios);
     page.barlines.ExportAll(page.builder, 1);
-    EXPECT_EQ(page.builder.log, (std::vector<std::string>{"0 701 -1"}));
+    EXPECT_EQ(page.builder.log, (std::vector<std::string>{"0 701 80"}));
 }
 
 TEST(BarlineLocatorTest, ItemsAreExportedUnlessSkippedAndAllAreMasked)
@@ -190,8 +192,9 @@ TEST(BarlineLocatorTest, ItemsAreExportedUnlessSkippedAndAllAreMasked)
     page.barlines.AddCandidate({600, 200, 3, 282});
     page.barlines.Sort();
     page.barlines.ExportAll(page.builder, 1);
-    // The item at its left edge with the staff's height, then the group.
-    EXPECT_EQ(page.builder.log, (std::vector<std::string>{"0 300 80", "0 501 -1"}));
+    // The item at its left edge with the staff's height, then the group
+    // at its centre with the height of its system's first staff.
+    EXPECT_EQ(page.builder.log, (std::vector<std::string>{"0 300 80", "0 501 80"}));
     EXPECT_EQ(page.barlines.MaxOverlap({801, 210, 10, 10}), 2 * 10);
     EXPECT_EQ(page.barlines.MaxOverlap({601, 450, 10, 10}), 2 * 10);
 

@@ -306,7 +306,8 @@ TEST(KeySignLocatorTest, ADrawnSystemGivesItsSignaturesAndBarlines)
 
     // Each staff's signatures from the right; the naturals' key starts 5
     // columns right of the first natural and cancels to no accidentals; the
-    // barline at its centre column on the system's first staff.
+    // barline at its centre column on the system's first staff, with that
+    // staff's height.
     system.builder.m_log.clear();
     signs.ExportAll(system.builder, 1);
     barlines.ExportAll(system.builder, 1);
@@ -319,7 +320,7 @@ TEST(KeySignLocatorTest, ADrawnSystemGivesItsSignaturesAndBarlines)
                                         "ResetCursor 1",
                                         "MoveSystemCursor 1 0",
                                         "MoveStaveCursor 1 0",
-                                        "AddBarlines 1 501 -1",
+                                        "AddBarlines 1 501 100",
                                     }));
 }
 
