@@ -7,6 +7,7 @@
 #include "Dialogs/Formatting/StaffRowList.h"
 
 #include "Score/Pagging/LineCommandsTestSupport.h"
+#include "Score/Pagging/Pages/ENFStaff.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/Part.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
