@@ -6,6 +6,7 @@
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "Score/Chunks/Chunk.h"
+#include "Score/MidiPitchName.h"
 
 #include <algorithm>
 
@@ -14,7 +15,6 @@ namespace ov {
 namespace {
 
 constexpr int kLastData = 127;
-constexpr char kLetters[] = "CDEFGAB";
 
 int ClampData(int value)
 {
@@ -195,35 +195,17 @@ bool CMidiNote::CanEdit(bool check) const
 
 void CMidiNote::SplitPitch(int pitch, int& octave, int& letter, bool& sharp)
 {
-    pitch = ClampData(pitch);
-    octave = pitch / 12;
-    int step = pitch % 12;
-    if (step > 4)
-        ++step;
-    letter = step / 2;
-    sharp = (step % 2) != 0;
+    SplitMidiPitch(pitch, octave, letter, sharp);
 }
 
 CString CMidiNote::GetPitchName(int pitch)
 {
-    int octave = 0;
-    int letter = 0;
-    bool sharp = false;
-    SplitPitch(pitch, octave, letter, sharp);
-    CString name;
-    name.Format("%c%s-%d", kLetters[letter], sharp ? "#" : "", octave);
-    return name;
+    return GetMidiPitchName(pitch);
 }
 
 CString CMidiNote::GetPitchClassName(int pitch)
 {
-    int octave = 0;
-    int letter = 0;
-    bool sharp = false;
-    SplitPitch(pitch, octave, letter, sharp);
-    CString name;
-    name.Format("%c%s", kLetters[letter], sharp ? "#" : "");
-    return name;
+    return GetMidiPitchClassName(pitch);
 }
 
 } // namespace ov

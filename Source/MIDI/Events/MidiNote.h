@@ -89,7 +89,7 @@ public:
     bool ReadBody(CMidiByteBuffer& buffer) override;
     bool CanEdit(bool check) const override;
 
-    // ---- names: "%c%s-%d", pitch 60 is C-5 ----
+    // ---- names: "%c%s-%d", pitch 60 is C-5 (the score model's MidiPitchName.h) ----
     CString GetNoteName() const { return GetPitchName(m_pitch); }
     static CString GetPitchName(int pitch);
     static CString GetPitchClassName(int pitch);

@@ -1,6 +1,6 @@
 #include "Score/Parts/InstrumentNames.h"
 
-#include "MIDI/Events/MidiNote.h"
+#include "Score/MidiPitchName.h"
 #include "Score/Parts/GmProgramNames.h"
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Resources/Properties/PropertiesOwner.h"
@@ -107,7 +107,7 @@ void FillNameComboBox(CComboBox& list, bool withNames, int nameSet)
     constexpr int kLastNumber = 127;
     for (int number = kLastNumber; number >= 0; --number) {
         // Set 12's custom drum entries, every other set's names.
-        const CString text = withNames ? GetDrumName(number, nameSet) : CMidiNote::GetPitchName(number);
+        const CString text = withNames ? GetDrumName(number, nameSet) : GetMidiPitchName(number);
         const int item = list.AddString(text);
         list.SetItemData(item, static_cast<DWORD_PTR>(number));
     }
