@@ -6,7 +6,9 @@
 // standing in a measure with a MIDI measure gets one controller event
 // (CMidiControlEvent) per message from the model, which it keeps in
 // creation order; edits of an event in a MIDI view come back through
-// SetValue and MoveToTime. GUI thread.
+// SetValue and MoveToTime. The list's functions are the chunk's half of the
+// event's link and live beside the event (MIDI/Events/ControlChangeEvents.cpp).
+// GUI thread.
 //
 // Times count 43008 per quarter note from the start of the chunk's measure.
 
