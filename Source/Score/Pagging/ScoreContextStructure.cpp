@@ -11,7 +11,7 @@
 #include "Score/Operations/StaffOperations.h"
 #include "Score/Pagging/Drawing/DrawSettings.h"
 #include "Score/Pagging/Pages/Justifier.h"
-#include "Score/Pagging/Pages/LineFormatTasks.h"
+#include "Score/Pagging/LineFormatTasks.h"
 #include "Score/Pagging/Properties/PropertyDialogRequests.h"
 #include "Score/Progress.h"
 #include "Score/Score.h"

@@ -1,7 +1,7 @@
 // The line-formatting tasks of the page view, run as the document's
 // progress tasks.
 
-#include "Score/Pagging/Pages/LineFormatTasks.h"
+#include "Score/Pagging/LineFormatTasks.h"
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Score/Operations/OperationRecorder.h"
