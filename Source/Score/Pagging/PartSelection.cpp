@@ -1,10 +1,10 @@
-// CPart: the page view's selection services: clearing and refreshing the
-// marks, and filling a selection from columns, from the marks and from a
-// rubber band over the part's pages.
+// CPart: the page view's selection services: filling a selection from
+// columns, from the marks and from a rubber band over the part's pages. They
+// fill the editing controller's selection, so they stand on its floor beside
+// it; the part's own marks are kept in Score/Parts/PartMarks.cpp.
 
 #include "Score/Parts/Part.h"
 
-#include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
@@ -13,13 +13,13 @@
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Pagging/SelectionRect.h"
+#include "Score/Parts/PartMeasureWalk.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace ov {
@@ -62,40 +62,6 @@ bool PartSelectedChunk(const CChunk& chunk)
     return chunk.IsSelected();
 }
 
-// Every measure of the grid's columns first to last, column by column,
-// staff by staff within a column.
-template <typename Visit>
-void PartForEachMeasure(const CSystemManager* grid, int first, int last, Visit visit)
-{
-    if (grid == nullptr)
-        return;
-    for (int column = first; column <= last && column < grid->GetSystemCount(); ++column) {
-        const CSystem* system = grid->GetSystem(column);
-        for (int row = 0; row < system->GetMeasureCount(); ++row) {
-            if (CMeasure* measure = system->GetMeasure(row))
-                visit(*measure, row);
-        }
-    }
-}
-
-void PartForEachMeasure(const CSystemManager* grid, const std::function<void(CMeasure&, int)>& visit)
-{
-    PartForEachMeasure(grid, 0, grid != nullptr ? grid->GetSystemCount() - 1 : -1, visit);
-}
-
-void PartDeselectVoices(const CMeasure& measure)
-{
-    for (CScoreObject* object : measure.GetChunks()) {
-        if (object->GetKind() != MakeKind("vert"))
-            continue;
-        const auto* event = static_cast<const CVerticalEventChunk*>(object);
-        for (int slot = 0; slot < CVerticalEventChunk::kVoiceCount; ++slot) {
-            if (CChunk* voice = event->GetVoiceChunk(slot))
-                voice->Deselect();
-        }
-    }
-}
-
 // The columns first to last (-1: from the first, to the last) clamped to
 // the grid.
 void PartColumnRange(const CSystemManager& grid, int& first, int& last)
@@ -105,38 +71,6 @@ void PartColumnRange(const CSystemManager& grid, int& first, int& last)
 }
 
 } // namespace
-
-void CPart::ClearMarks()
-{
-    if (m_pManager == nullptr)
-        return;
-    m_pManager->DeselectAll();
-    m_pManager->ClearMarks();
-    // A measure deselects its own chunks; the voices of its vertical events
-    // keep their marks unless told.
-    PartForEachMeasure(m_pManager.get(), [](CMeasure& measure, int) { PartDeselectVoices(measure); });
-    for (int column = 0; column < m_pManager->GetSystemCount(); ++column) {
-        const CSystem* system = m_pManager->GetSystem(column);
-        if (system->GetLeftBarline() != nullptr)
-            system->GetLeftBarline()->Deselect();
-        if (system->GetRightBarline() != nullptr)
-            system->GetRightBarline()->Deselect();
-    }
-    for (int index = 0; index < m_pManager->GetStaffCount(); ++index) {
-        for (CScoreObject* span : m_pManager->GetStaff(index)->GetSpanData())
-            span->Deselect();
-    }
-}
-
-void CPart::RefreshMarks()
-{
-    PartForEachMeasure(m_pManager.get(), [](CMeasure& measure, int) {
-        if (measure.IsWhollySelected())
-            measure.MarkWhole();
-        else
-            measure.UnmarkWhole();
-    });
-}
 
 void CPart::SelectSystems(CScoreSelection& selection, int first, int last, int staffIndex) const
 {
