@@ -12,7 +12,7 @@
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiFlatIterator.h"
 #include "MIDI/Playback/MidiTrackIterator.h"
-#include "MIDI/Playback/PlayOrder.h"
+#include "Score/Parts/PlayOrder.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "MIDI/Model/MidiPart.h"
 
-#include "MIDI/Playback/PlayOrder.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
+#include "Score/Parts/PlayOrder.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 

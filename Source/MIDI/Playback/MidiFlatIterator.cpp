@@ -6,7 +6,7 @@
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Playback/MidiTrackIterator.h"
-#include "MIDI/Playback/PlayOrder.h"
+#include "Score/Parts/PlayOrder.h"
 
 #include <algorithm>
 #include <limits>

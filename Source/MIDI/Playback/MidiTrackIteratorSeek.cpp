@@ -4,7 +4,7 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "MIDI/Playback/PlayOrder.h"
+#include "Score/Parts/PlayOrder.h"
 
 #include <algorithm>
 

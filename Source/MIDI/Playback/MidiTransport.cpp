@@ -11,12 +11,12 @@
 #include "MIDI/Playback/MidiFlatIterator.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPlayer.h"
-#include "MIDI/Playback/PlayOrder.h"
 #include "MIDI/Playback/SharedPlayState.h"
 #include "Mac/MacMFC/Document/Document.h"
 #include "QtKit/Console/MiniConsoleHost.h"
 #include "QtKit/Console/OVMiniConsole.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Parts/PlayOrder.h"
 
 #include <algorithm>
 #include <limits>

@@ -11,7 +11,7 @@
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPlayer.h"
 #include "MIDI/Playback/MidiPortSetup.h"
-#include "MIDI/Playback/PlayOrder.h"
+#include "Score/Parts/PlayOrder.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include "Score/Parts/Part.h"
 
-#include "MIDI/Playback/PlayOrderBuilder.h"
+#include "Score/Parts/PlayOrderBuilder.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/Pages/ENFPage.h"

@@ -25,7 +25,7 @@
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/Files/MidiFileWriter.h"
 #include "MIDI/Model/MidiMeasure.h"
-#include "MIDI/Playback/PlayOrder.h"
+#include "Score/Parts/PlayOrder.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"

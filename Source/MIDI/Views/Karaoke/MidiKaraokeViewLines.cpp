@@ -8,8 +8,8 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/Model/MidiSystem.h"
 #include "MIDI/Model/MidiTrack.h"
-#include "MIDI/Playback/PlayOrder.h"
 #include "Mac/MacMFC/GDI/DC.h"
+#include "Score/Parts/PlayOrder.h"
 
 #include <algorithm>
 

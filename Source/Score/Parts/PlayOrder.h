@@ -5,7 +5,9 @@
 // the number of times its system occurred before. A performance tick is a
 // position along the entries, each entry lasting its column's CMidiSystem
 // (0 for a column without one). CPlayOrderBuilder fills it; CMidiPart::
-// BuildPlayOrder makes one for a playback walk.
+// BuildPlayOrder makes one for a playback walk. The entries are the score
+// model's (PlayOrder.cpp); the ticks, which the MIDI systems give, are the
+// MIDI model's (MIDI/Playback/PlayOrderTicks.cpp), which alone calls them.
 //
 // Ownership: whoever asked for the order owns it; the entries point at
 // columns of the part, so an order is built on demand and dropped before

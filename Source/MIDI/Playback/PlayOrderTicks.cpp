@@ -1,4 +1,7 @@
-#include "MIDI/Playback/PlayOrder.h"
+// CPlayOrder: the ticks along its entries, each entry lasting its column's
+// CMidiSystem.
+
+#include "Score/Parts/PlayOrder.h"
 
 #include "MIDI/Model/MidiSystem.h"
 #include "Score/Systems/System.h"
@@ -16,22 +19,6 @@ LONG CapToLong(long long ticks)
 }
 
 } // namespace
-
-CPlayOrder::CPlayOrder()
-{
-    m_entries.reserve(kReservedEntries);
-}
-
-void CPlayOrder::Clear()
-{
-    m_entries.clear();
-    m_entries.reserve(kReservedEntries);
-}
-
-void CPlayOrder::Append(const TPlayOrderEntry& entry)
-{
-    m_entries.push_back(entry);
-}
 
 CMidiSystem* CPlayOrder::GetMidiSystemOf(const CSystem* system)
 {
@@ -78,39 +65,6 @@ int CPlayOrder::EntryAt(LONG tick) const
             return entry;
     }
     return GetCount() - 1;
-}
-
-int CPlayOrder::IndexOfSystem(const CSystem* system) const
-{
-    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [system](const TPlayOrderEntry& entry) { return entry.system == system; });
-    return found != m_entries.end() ? static_cast<int>(found - m_entries.begin()) : -1;
-}
-
-int CPlayOrder::FindEntry(const CSystem* system, bool searchForward, bool searchBackward) const
-{
-    if (system == nullptr)
-        return -1;
-    const int own = IndexOfSystem(system);
-    if (own >= 0)
-        return own;
-    const CSystem* after = searchForward ? system : nullptr;
-    const CSystem* before = searchBackward ? system : nullptr;
-    while (after != nullptr || before != nullptr) {
-        if (after != nullptr) {
-            after = after->GetNext();
-            const int index = IndexOfSystem(after);
-            if (after != nullptr && index >= 0)
-                return index;
-        }
-        if (before != nullptr) {
-            before = before->GetPrevious();
-            const int index = IndexOfSystem(before);
-            if (before != nullptr && index >= 0)
-                return index;
-        }
-    }
-    return -1;
 }
 
 } // namespace ov

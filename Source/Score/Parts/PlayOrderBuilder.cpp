@@ -1,8 +1,8 @@
-#include "MIDI/Playback/PlayOrderBuilder.h"
+#include "Score/Parts/PlayOrderBuilder.h"
 
-#include "MIDI/Playback/PlayOrder.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Parts/Part.h"
+#include "Score/Parts/PlayOrder.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 

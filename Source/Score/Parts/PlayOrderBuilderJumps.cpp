@@ -1,4 +1,4 @@
-#include "MIDI/Playback/PlayOrderBuilder.h"
+#include "Score/Parts/PlayOrderBuilder.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 
