@@ -3,7 +3,6 @@
 
 #include "Score/OldFiles/ENFOldReader.h"
 
-#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"
@@ -90,7 +89,7 @@ bool CENFOldReader::ReadStaves(CPart& part, int staffCount)
             m_reader.ReadBigEndian(&program, 1);
             // The staff's own instrument; it joins the document's list
             // once the load has succeeded.
-            staff->GetVoiceInstrument(voice)->SetProgram(program);
+            staff->ApplyVoiceProgram(voice, program);
         }
         if (version < kOldFirstVersionWithoutStaffPadding)
             m_reader.Skip(4);

@@ -1,19 +1,8 @@
 #include "Score/Operations/StaffOperations.h"
 
-#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {
-
-namespace {
-
-int OwnVoiceProgram(const CStaff& staff, int voice)
-{
-    const CMidiInstrument* instrument = staff.GetOwnVoiceInstrument(voice);
-    return instrument != nullptr ? instrument->GetOwnProgram() : CMidiInstrument::kTemplateProgram;
-}
-
-} // namespace
 
 // --- COpStaffBracketing ---
 
@@ -136,7 +125,7 @@ bool COpStaffTemplate::Apply()
 // --- COpStaffVoiceInstr ---
 
 COpStaffVoiceInstr::COpStaffVoiceInstr(CStaff& staff, int voice, int program)
-    : CScoreAtomOperation(0u), m_voice(voice), m_program(program), m_oldProgram(OwnVoiceProgram(staff, voice))
+    : CScoreAtomOperation(0u), m_voice(voice), m_program(program), m_oldProgram(staff.GetOwnVoiceProgram(voice))
 {
     CaptureStaff(&staff, Path());
 }

@@ -156,8 +156,13 @@ public:
     int GetVoiceProgram(int voice);
     // Whether the voice follows the template's program (own program 255).
     bool IsVoiceProgramFromTemplate(int voice);
+    // The program the voice's own instrument stores, without making one:
+    // 255 (follow the template) when the voice has none yet.
+    int GetOwnVoiceProgram(int voice) const;
     // Stores the program, 255 when it equals the template row's.
     void SetVoiceProgram(COperationRecorder& recorder, int voice, int program);
+    // Stores the program (0 to 255, 255 following the template) in the voice
+    // instrument, recording nothing; another value is ignored.
     void ApplyVoiceProgram(int voice, int program);
     // The name of the voice instrument's own program, else of the template
     // row's, under the score's instrument name set.

@@ -127,6 +127,12 @@ bool CStaff::IsVoiceProgramFromTemplate(int voice)
     return instrument == nullptr || instrument->GetOwnProgram() == kFollowTemplateProgram;
 }
 
+int CStaff::GetOwnVoiceProgram(int voice) const
+{
+    const CMidiInstrument* instrument = GetOwnVoiceInstrument(voice);
+    return instrument != nullptr ? instrument->GetOwnProgram() : kFollowTemplateProgram;
+}
+
 void CStaff::SetVoiceProgram(COperationRecorder& recorder, int voice, int program)
 {
     const TInstrumentTemplate* row = GetTemplate();
