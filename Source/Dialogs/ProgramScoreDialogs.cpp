@@ -29,7 +29,7 @@
 #include "Dialogs/TransposeSettings.h"
 #include "Dialogs/Notation/TrillPropDlg.h"
 #include "Dialogs/Notation/TupletPropertiesDlg.h"
-#include "Document/Orvella4Doc.h"
+#include "Document/ScoreWindowDocument.h"
 #include "MIDI/Dialogs/DrumTrackCreateDialog.h"
 #include "MIDI/Dialogs/Midi2ScoreDialog.h"
 #include "MIDI/Dialogs/MidiEventDialog.h"
@@ -43,6 +43,7 @@
 #include "MIDI/Dialogs/NewEventDialog.h"
 #include "MIDI/Dialogs/SelectAutoDrumPtrn.h"
 #include "MIDI/Model/MidiPart.h"
+#include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "MIDI/Model/MidiTrack.h"
 #include "MIDI/Views/MidiNewView.h"
@@ -208,7 +209,7 @@ public:
     int DrumPattern(CWnd* parent, SDrumPatternRequest& request) override
     {
         auto* view = dynamic_cast<CView*>(parent);
-        auto* document = view != nullptr ? dynamic_cast<COrvella4Doc*>(view->GetDocument()) : nullptr;
+        auto* document = view != nullptr ? dynamic_cast<IScoreWindowDocument*>(view->GetDocument()) : nullptr;
         CSelectAutoDrumPtrn dialog(document != nullptr ? document->GetScore() : nullptr, parent);
         dialog.GetTrack().ReadSettings(request.settings);
         if (request.partIndex >= 0)

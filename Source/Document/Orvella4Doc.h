@@ -19,6 +19,7 @@
 // and Orvella4DocServices.cpp (its MIDI model, MIDI files, conversions).
 
 #include "Document/AutosaveState.h"
+#include "Document/ScoreWindowDocument.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionStatistics.h"
 #include "MIDI/MidiDocument.h"
@@ -66,7 +67,8 @@ class COrvella4Doc : public CDocument,
                      public IMidiDocument,
                      public IRenderedDocument,
                      public IJukeboxDocument,
-                     public IPartDocument {
+                     public IPartDocument,
+                     public IScoreWindowDocument {
     DECLARE_DYNCREATE(COrvella4Doc)
 
 public:
@@ -157,7 +159,7 @@ public:
     // tick when one is set and it is not paused); nothing without one.
     void Play() override;
 
-    bool OwnsScore() const;
+    bool OwnsScore() const override;
     bool OwnsMidi() const;
     bool IsBusy() const { return m_bBusy; }
     // False while a new, open or save step runs.
@@ -180,7 +182,7 @@ public:
     bool IsRunningTask() const { return m_bRunningTask; }
     bool IsRetrieved() const { return m_bRetrieved; }
     // The score; none for a MIDI-only document.
-    CScore* GetScore() const { return m_pScore.get(); }
+    CScore* GetScore() const override { return m_pScore.get(); }
     // The MIDI model; none until one is built for the score or read.
     CMidiSyncObject* GetMidi() const { return m_pMidi.get(); }
     COperationRecorder* GetRecorder() const override { return m_pRecorder.get(); }
@@ -208,7 +210,7 @@ public:
     void OnPause();
     void OnPlayPause() override;
     void OnStop() override;
-    void OnRewind();
+    void OnRewind() override;
     void OnPlayRange();
     void OnRecord();
     void OnRecordNewTrack();
@@ -223,24 +225,24 @@ public:
     void OnUpdateRecordNewTrack(CCmdUI* pCmdUI);
     void OnUpdateStepTimeRecording(CCmdUI* pCmdUI);
     // The console shows this model: closed; else pointed at it or made.
-    void OnPlaybackConsole();
+    void OnPlaybackConsole() override;
     // The score view's timer while "Keep Playback Console open" is on: the
     // console shows this model.
     void FollowPlaybackConsole();
     // A MIDI view of the kind (0 piano roll, 1 event list, 2 overview, 3
     // karaoke) in a new frame, showing the part and the track (none: the
     // track's part, else the first); none when no frame could be made.
-    CView* OpenMidiView(int kind, CMidiPart* part, CMidiTrack* track);
+    CView* OpenMidiView(int kind, CMidiPart* part, CMidiTrack* track) override;
     void OnPianoRoll();
     void OnEventList();
     void OnMidiViews();
     void OnOverview();
     void OnScoreView();
     void OnInstrumentTemplates();
-    void OnDefaultTempo();
+    void OnDefaultTempo() override;
     void OnMetronomeSettings();
     void OnCreateDrumTrack();
-    void OnMidiToScore();
+    void OnMidiToScore() override;
     // The quantizer as MIDI to score uses it: tolerance max(1, min(start
     // grid, length grid) / 3), the dialog's tuplet groups and rounding mode.
     static void SetUpQuantizer(CMidiQuantizer& quantizer, const SMidiToScoreRequest& request);

@@ -1,7 +1,8 @@
 #include "MIDI/Dialogs/MidiConsole.h"
 
-#include "Document/Orvella4Doc.h"
 #include "Document/Orvella4DocSeams.h"
+#include "Document/ScoreWindowDocument.h"
+#include "MIDI/MidiDocument.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
 #include "MIDI/Playback/MidiPortSetup.h"
@@ -9,6 +10,7 @@
 #include "MIDI/Views/MidiConsoleViewProxy.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
+#include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Input/CommandActions.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
@@ -82,11 +84,11 @@ CMidiConsole*& Singleton()
 }
 
 // The document of the main window's active frame, or none.
-COrvella4Doc* ActiveDocument()
+IScoreWindowDocument* ActiveDocument()
 {
     auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     CFrameWnd* frame = main != nullptr ? main->GetActiveFrame() : nullptr;
-    return frame != nullptr ? dynamic_cast<COrvella4Doc*>(frame->GetActiveDocument()) : nullptr;
+    return frame != nullptr ? dynamic_cast<IScoreWindowDocument*>(frame->GetActiveDocument()) : nullptr;
 }
 
 IPropertiesOwner* Settings()
@@ -110,7 +112,7 @@ void InstallNotifiers()
             return;
         console->SetCloseFollowUp(false);
         console->Close();
-        if (COrvella4Doc* document = ActiveDocument())
+        if (IScoreWindowDocument* document = ActiveDocument())
             document->OnPlaybackConsole();
     });
 }
@@ -151,9 +153,9 @@ CMidiConsole* CMidiConsole::GetConsole()
     return Singleton();
 }
 
-COrvella4Doc* CMidiConsole::GetShownDocument() const
+IScoreWindowDocument* CMidiConsole::GetShownDocument() const
 {
-    return m_pMidi != nullptr ? dynamic_cast<COrvella4Doc*>(m_pMidi->GetDocument()) : nullptr;
+    return m_pMidi != nullptr ? dynamic_cast<IScoreWindowDocument*>(m_pMidi->GetDocument()) : nullptr;
 }
 
 Ui::CMidiConsole* CMidiConsole::Form() const
@@ -398,7 +400,7 @@ CView* CMidiConsole::GetViewProxy() const
 
 void CMidiConsole::AttachProxy()
 {
-    COrvella4Doc* document = GetShownDocument();
+    auto* document = dynamic_cast<CDocument*>(GetShownDocument());
     if (m_pProxy != nullptr && document != nullptr && m_pProxy->GetDocument() != document)
         document->AddView(m_pProxy.get());
 }
@@ -417,7 +419,7 @@ void CMidiConsole::Close()
 
 void CMidiConsole::OnClose()
 {
-    COrvella4Doc* followUp = m_bCloseFollowUp != 0 ? GetShownDocument() : nullptr;
+    IScoreWindowDocument* followUp = m_bCloseFollowUp != 0 ? GetShownDocument() : nullptr;
     if (GetSafeHwnd() != nullptr)
         DestroyWindow();
     delete this;
@@ -483,7 +485,7 @@ BOOL CMidiConsole::PreTranslateMessage(MSG* pMsg)
             return TRUE;
     }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_pMidi != nullptr) {
-        if (COrvella4Doc* document = GetShownDocument()) {
+        if (IScoreWindowDocument* document = GetShownDocument()) {
             document->OnPlaybackConsole();
             return TRUE;
         }
@@ -558,7 +560,7 @@ void ClearMidiConsoleLockAll()
         console->ClearLockAll();
 }
 
-void FollowActiveDocumentWithMidiConsole(COrvella4Doc& document)
+void FollowActiveDocumentWithMidiConsole(IScoreWindowDocument& document)
 {
     IDocMidiConsole& console = GetDocMidiConsole();
     if (!console.Exists() || !console.FollowsActiveDocument())

@@ -33,7 +33,7 @@ class CMidi;
 class CMidiConsoleViewProxy;
 class CView;
 class CObject;
-class COrvella4Doc;
+class IScoreWindowDocument;
 
 class CMidiConsole : public CDialog {
     DECLARE_DYNAMIC(CMidiConsole)
@@ -61,7 +61,7 @@ public:
 
     CMidi* GetMidi() const { return m_pMidi; }
     // The document of the shown model, or none.
-    COrvella4Doc* GetShownDocument() const;
+    IScoreWindowDocument* GetShownDocument() const;
     // Points the console at another model and refreshes it; the proxy view
     // leaves the old model's document for the new one's.
     void SetMidi(CMidi* model);
@@ -205,6 +205,6 @@ void ClearMidiConsoleLockAll();
 // A frame of the document became active: a console that follows the active
 // document and is hidden or shows another model closes without its
 // follow-up, and the document's console command opens it for the document.
-void FollowActiveDocumentWithMidiConsole(COrvella4Doc& document);
+void FollowActiveDocumentWithMidiConsole(IScoreWindowDocument& document);
 
 } // namespace ov

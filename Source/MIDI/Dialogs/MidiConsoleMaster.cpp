@@ -5,7 +5,7 @@
 
 #include "MIDI/Dialogs/MidiConsole.h"
 
-#include "Document/Orvella4Doc.h"
+#include "Document/ScoreWindowDocument.h"
 #include "MIDI/MetaEvents/MidiTempo.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Playback/MidiPlayback.h"
@@ -145,7 +145,7 @@ void CMidiConsole::ShowTempo()
 
 void CMidiConsole::OnSetDefaultTempo()
 {
-    if (COrvella4Doc* document = GetShownDocument())
+    if (IScoreWindowDocument* document = GetShownDocument())
         document->OnDefaultTempo();
 }
 
@@ -372,19 +372,19 @@ void CMidiConsole::OnVolumeScroll(UINT nSBCode, int position)
 
 void CMidiConsole::OnPlay()
 {
-    if (COrvella4Doc* document = GetShownDocument())
+    if (IScoreWindowDocument* document = GetShownDocument())
         document->OnPlayPause();
 }
 
 void CMidiConsole::OnRewind()
 {
-    if (COrvella4Doc* document = GetShownDocument())
+    if (IScoreWindowDocument* document = GetShownDocument())
         document->OnRewind();
 }
 
 void CMidiConsole::OnStop()
 {
-    if (COrvella4Doc* document = GetShownDocument())
+    if (IScoreWindowDocument* document = GetShownDocument())
         document->OnStop();
 }
 

@@ -1,6 +1,7 @@
 #include "MIDI/Dialogs/MidiPlayRangeDialog.h"
 
-#include "Document/Orvella4Doc.h"
+#include "Document/ScoreWindowDocument.h"
+#include "MIDI/MidiDocument.h"
 #include "MIDI/Model/Midi.h"
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
@@ -21,9 +22,9 @@ namespace {
 CMidiPlayRangeDialog* g_pInstance = nullptr;
 
 // The model's own document, when it is a score document.
-COrvella4Doc* DocumentOf(const CMidi* model)
+IScoreWindowDocument* DocumentOf(const CMidi* model)
 {
-    return model != nullptr ? dynamic_cast<COrvella4Doc*>(model->GetDocument()) : nullptr;
+    return model != nullptr ? dynamic_cast<IScoreWindowDocument*>(model->GetDocument()) : nullptr;
 }
 
 // The model's stored range in measures counted from 0, read back from the
@@ -160,7 +161,7 @@ bool CMidiPlayRangeDialog::ApplyRange()
 
 void CMidiPlayRangeDialog::StopModel()
 {
-    if (COrvella4Doc* document = DocumentOf(m_pMidi))
+    if (IScoreWindowDocument* document = DocumentOf(m_pMidi))
         document->OnStop();
 }
 
@@ -176,7 +177,7 @@ void CMidiPlayRangeDialog::OnPlay()
     const bool playing = m_pMidi->IsPlaying();
     if (!ApplyRange() || playing)
         return;
-    if (COrvella4Doc* document = DocumentOf(m_pMidi))
+    if (IScoreWindowDocument* document = DocumentOf(m_pMidi))
         document->OnPlay();
 }
 

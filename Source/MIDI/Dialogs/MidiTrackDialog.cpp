@@ -1,6 +1,6 @@
 #include "MIDI/Dialogs/MidiTrackDialog.h"
 
-#include "Document/Orvella4Doc.h"
+#include "Document/ScoreWindowDocument.h"
 #include "MIDI/MidiDocument.h"
 #include "MIDI/Model/Midi.h"
 #include "MIDI/Model/MidiMeasure.h"
@@ -235,7 +235,7 @@ void CMidiTrackDialog::OnNewTrack()
 void CMidiTrackDialog::OpenTrackView(int kind)
 {
     CMidiPart* part = m_pTrack->GetPart();
-    if (auto* document = dynamic_cast<COrvella4Doc*>(part != nullptr ? part->GetModel().GetDocument() : nullptr))
+    if (auto* document = dynamic_cast<IScoreWindowDocument*>(part != nullptr ? part->GetModel().GetDocument() : nullptr))
         document->OpenMidiView(kind, part, m_pTrack);
 }
 

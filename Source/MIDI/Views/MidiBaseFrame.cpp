@@ -2,11 +2,12 @@
 
 #include "MIDI/Views/MidiBaseFrame.h"
 
-#include "Document/Orvella4Doc.h"
+#include "Document/ScoreWindowDocument.h"
 #include "MIDI/Dialogs/MidiConsole.h"
 #include "MIDI/Dialogs/MidiPlayRangeDialog.h"
 #include "MIDI/Model/Midi.h"
 #include "Mac/MacMFC/App/AfxState.h"
+#include "Mac/MacMFC/Document/Document.h"
 #include "Mac/MacMFC/Document/View.h"
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "QtKit/Console/OVMiniConsole.h"
@@ -47,8 +48,9 @@ void CMidiBaseFrame::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
     if (nState == kMidiFrameInactive)
         return;
     CView* pView = GetActiveView();
-    auto* pDocument = pView != nullptr ? dynamic_cast<COrvella4Doc*>(pView->GetDocument()) : nullptr;
-    if (pDocument == nullptr || pDocument == MidiFrameActiveDocument(pWndOther))
+    CDocument* pActive = pView != nullptr ? pView->GetDocument() : nullptr;
+    auto* pDocument = dynamic_cast<IScoreWindowDocument*>(pActive);
+    if (pDocument == nullptr || pActive == MidiFrameActiveDocument(pWndOther))
         return;
     // The play-range controls follow the active document whether or not a
     // console is open, as in the score window, and so does the Set Playback
@@ -66,7 +68,7 @@ void CMidiBaseFrame::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
 
 void CMidiBaseFrame::ShowConversionHint(CDocument* pDoc)
 {
-    auto* pDocument = dynamic_cast<COrvella4Doc*>(pDoc);
+    auto* pDocument = dynamic_cast<IScoreWindowDocument*>(pDoc);
     IPropertiesOwner* settings = GetAppPropertiesOwner();
     if (pDocument == nullptr || pDocument->GetMidiModel() == nullptr || pDocument->OwnsScore() || settings == nullptr
         || !settings->GetBool(kSettingConversionHint))

@@ -5,7 +5,7 @@
 
 #include "MIDI/Views/Overview/MidiOverView.h"
 
-#include "Document/Orvella4Doc.h"
+#include "Document/ScoreWindowDocument.h"
 #include "MIDI/Events/MidiNote.h"
 #include "MIDI/MidiModelPlayback.h"
 #include "MIDI/MidiRect.h"
@@ -252,7 +252,7 @@ void CMidiOverView::OnLButtonDblClk(UINT nFlags, CPoint point)
     track->UnmarkAll(true);
     if (CDocument* document = GetDocument())
         document->UpdateAllViews(nullptr, kHintSelection, nullptr);
-    if (auto* document = dynamic_cast<COrvella4Doc*>(GetDocument()))
+    if (auto* document = dynamic_cast<IScoreWindowDocument*>(GetDocument()))
         document->OpenMidiView(kOverviewPianoRoll, m_pPart, track);
 }
 
