@@ -20,10 +20,6 @@ IMPLEMENT_DYNAMIC(CTaskDlg, CDialog)
 
 namespace {
 
-// The Task Window on screen: set once its initialisation succeeded, cleared
-// when it closes or goes.
-CTaskDlg* g_pTaskWindowOnScreen = nullptr;
-
 // The close button's pictures: normal, pressed (and checked), hover (and
 // disabled).
 constexpr UINT kTaskCloseUp = 64245;
@@ -82,13 +78,14 @@ CTaskDlg::CTaskDlg(CWnd* pParentWnd) : CDialog(kTemplateId, pParentWnd)
 
 CTaskDlg::~CTaskDlg()
 {
-    if (g_pTaskWindowOnScreen == this)
-        g_pTaskWindowOnScreen = nullptr;
+    if (GetTaskWindowOnScreen() == this)
+        SetTaskWindowOnScreen(nullptr);
 }
 
 CTaskDlg* CTaskDlg::GetOnScreen()
 {
-    return g_pTaskWindowOnScreen;
+    // Only a Task Window records itself.
+    return static_cast<CTaskDlg*>(GetTaskWindowOnScreen());
 }
 
 void CTaskDlg::BindCommandButton(COVToolBtn* button, int nCommandID, UINT nDescriptionID)
@@ -101,8 +98,8 @@ void CTaskDlg::BindCommandButton(COVToolBtn* button, int nCommandID, UINT nDescr
     // The button triggers its default action before it reports the click:
     // the command has run when the window ends.
     QObject::connect(button, &QToolButton::clicked, this, [this] {
-        if (g_pTaskWindowOnScreen == this)
-            g_pTaskWindowOnScreen = nullptr;
+        if (GetTaskWindowOnScreen() == this)
+            SetTaskWindowOnScreen(nullptr);
         EndDialog(0);
     }, Qt::DirectConnection);
 }
@@ -112,7 +109,7 @@ BOOL CTaskDlg::OnInitDialog()
     const BOOL result = CDialog::OnInitDialog();
     if (!result)
         return result;
-    g_pTaskWindowOnScreen = this;
+    SetTaskWindowOnScreen(this);
     return TRUE;
 }
 
@@ -137,16 +134,6 @@ void CTaskDlg::ShowInfo(const QString& text)
     auto* pDialog = qobject_cast<OVQtDialog*>(GetDialogWidget());
     if (pDialog != nullptr)
         pDialog->GetFormAs<Ui::CTaskDlg>()->labelInfo->setText(text);
-}
-
-void CloseTaskWindow()
-{
-    CTaskDlg* pTaskWindow = g_pTaskWindowOnScreen;
-    if (pTaskWindow == nullptr)
-        return;
-    g_pTaskWindowOnScreen = nullptr;
-    if (QDialog* pWidget = pTaskWindow->GetDialogWidget())
-        pWidget->close();
 }
 
 } // namespace ov

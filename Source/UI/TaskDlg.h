@@ -6,9 +6,10 @@
 // ends the window with 0. The line at the bottom tells how to open the
 // window again and, while the mouse is over a button, what the button does.
 // At most one Task Window is on screen; CloseTaskWindow closes it when work
-// starts elsewhere. GUI thread only.
+// starts elsewhere (UI/TaskWindow.h). GUI thread only.
 
 #include "Mac/MacMFC/Dialogs/Dialog.h"
+#include "UI/TaskWindow.h"
 
 #include <QtCore/QString>
 
@@ -56,10 +57,5 @@ private:
     // The description string of each command button.
     std::map<const QObject*, UINT> m_descriptions;
 };
-
-// Closes the Task Window when one is on screen (its dialog ends as
-// cancelled); nothing otherwise. Called when work starts elsewhere, such as
-// opening a file by name, and by the window's own close button.
-void CloseTaskWindow();
 
 } // namespace ov

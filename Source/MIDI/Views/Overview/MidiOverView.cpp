@@ -15,7 +15,7 @@
 #include "Mac/MacMFC/Threads/WinApp.h"
 #include "Mac/MacMFC/WinApi/WinApiResources.h"
 #include "Mac/MacMFC/Windows/WinMessages.h"
-#include "UI/TaskDlg.h"
+#include "UI/TaskWindow.h"
 
 #include <algorithm>
 
