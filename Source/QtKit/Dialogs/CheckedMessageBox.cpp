@@ -26,10 +26,9 @@ constexpr UINT kIconMask = 0xF0;
 constexpr UINT kIconCritical = 0x10;
 constexpr UINT kIconQuestion = 0x20;
 constexpr UINT kIconInformation = 0x40;
-// Button sets.
+// Button sets (1 is OK and Cancel, 2 Abort, Retry and Ignore, which come
+// only as given).
 constexpr int kSetOk = 0;
-constexpr int kSetOkCancel = 1;
-constexpr int kSetAbortRetryIgnore = 2;
 constexpr int kSetYesNoCancel = 3;
 constexpr int kSetYesNo = 4;
 constexpr int kSetRetryCancel = 5;

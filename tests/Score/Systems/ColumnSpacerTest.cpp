@@ -25,7 +25,6 @@ namespace {
 // the spacing unit u = 685 / 21920 x 0x8000 = 1024 exactly.
 constexpr int kSpacerTestWidth = 685 * 32;
 constexpr int kSpacerTestUnit = 1024;
-constexpr int kQuarter = 43008;
 
 // A part of the given staves and columns of kSpacerTestWidth; the document
 // holds the setting "Constrain measure widths" when a test defines it.

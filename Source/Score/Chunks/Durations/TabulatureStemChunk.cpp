@@ -34,7 +34,6 @@ constexpr std::size_t kTabStemSpanRow = 2;
 constexpr int kTabStemOwnStaff = 0x80000;
 constexpr int kTabStemDefaultLines = 5;
 constexpr int kTabStemDefaultBottom = 0x8000;
-constexpr int kTabStemDefaultSpacing = 609;
 
 int TabStemLines(const CMeasure* measure)
 {

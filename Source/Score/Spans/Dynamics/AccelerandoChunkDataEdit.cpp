@@ -12,12 +12,6 @@
 
 namespace ov {
 
-namespace {
-
-constexpr UINT kAccelPropertiesStep = 44108;
-
-} // namespace
-
 bool CAccelerandoChunkData::Delete(COperationRecorder& recorder, int /*flag*/)
 {
     recorder.Begin(GetDeleteStepName(m_kind));

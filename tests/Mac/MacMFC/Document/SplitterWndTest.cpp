@@ -27,7 +27,6 @@ namespace test {
 namespace {
 
 constexpr DWORD kDynamicStyle = WS_CHILD | WS_VISIBLE | SPLS_DYNAMIC_SPLIT;
-constexpr DWORD kSharedBarStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
 
 // A splitter that records the shared-bar style as the program's splitters
 // do, with its records open to the tests.
