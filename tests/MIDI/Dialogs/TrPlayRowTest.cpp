@@ -61,6 +61,7 @@ class TrPlayRowTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        m_setupExisted = CMidiPortSetup::GetExisting() != nullptr;
         CMidiPortSetup& setup = CMidiPortSetup::GetInstance();
         m_savedPorts = setup.GetPorts();
         m_savedMask = setup.GetEnabledMask();
@@ -82,6 +83,10 @@ protected:
         m_rows.reset();
         GetMidiModelPlayback() = m_savedPlayback;
         CMidiPortSetup::GetInstance().ApplySetup(m_savedPorts, m_savedMask);
+        // A set-up the fixture made goes with it: the channel allocation of
+        // later tests' instruments runs only while one exists.
+        if (!m_setupExisted)
+            delete CMidiPortSetup::GetExisting();
         CMidiPortSetup::SetInputEchoSwitch(nullptr);
         DisableSound16();
         Timer16State() = Timer16Engine{};
@@ -142,6 +147,7 @@ protected:
     std::unique_ptr<CTrPlDlg> m_rows;
     CPlayingModels m_playback;
     IMidiModelPlayback* m_savedPlayback = nullptr;
+    bool m_setupExisted = false;
     std::vector<CMidiPortInfo> m_savedPorts;
     DWORD m_savedMask = 0;
 };
