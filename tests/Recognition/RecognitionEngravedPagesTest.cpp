@@ -363,6 +363,61 @@ TEST_F(RecognitionEndToEndTest, AFinalBarlineDrawnStaffByStaffEndsTheLastMeasure
     EXPECT_EQ(final->GetType(), CBarlineChunk::kFinal);
 }
 
+TEST_F(RecognitionEndToEndTest, AStaffLeftOutOfASystemLeavesTheOtherStavesInTheirParts)
+{
+    // A madrigal's first page of five voices, its second system without the
+    // bass, which rests through it (the page edited so; engravers leave a
+    // resting part out so). The four treble-clef staves left belong to the
+    // four upper voices: counted from the bottom, the soprano's notes went
+    // to the alto's part and the tenor's to the bass's.
+    const CScore* recognised = RecognisedEngravedPage("verovio-madrigal4.13-1-bass-left-out.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetStaffCount(), 5);
+    int reduced = 0;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        if (system->IsRowVisible(4))
+            continue;
+        ++reduced;
+        for (int row = 0; row < 4; ++row)
+            EXPECT_TRUE(system->IsRowVisible(row)) << "bar " << column + 1 << ", staff " << row + 1;
+        EXPECT_TRUE(system->GetMeasure(4)->GetChunks().empty()) << "bar " << column + 1;
+    }
+    EXPECT_EQ(reduced, 5) << "the second system's five bars leave the bass out";
+}
+
+TEST_F(RecognitionEndToEndTest, APageLeavingAStaffOutOfEverySystemKeepsTheOtherStavesInTheirParts)
+{
+    // The madrigal's first page as above and its second page, edited so
+    // that both its systems leave the resting bass out: the second page's
+    // four rows join the five before them where their clefs say (the four
+    // upper voices), not counted from the bottom.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-madrigal4.13-1-bass-left-out.tif"),
+                                                       EngravedPage("verovio-madrigal4.13-2-bass-left-out.tif") },
+                                                     score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetStaffCount(), 5);
+    int reduced = 0;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        if (system->IsRowVisible(4))
+            continue;
+        ++reduced;
+        for (int row = 0; row < 4; ++row)
+            EXPECT_TRUE(system->IsRowVisible(row)) << "bar " << column + 1 << ", staff " << row + 1;
+        EXPECT_TRUE(system->GetMeasure(4)->GetChunks().empty()) << "bar " << column + 1;
+    }
+    EXPECT_EQ(reduced, 15) << "the first page's second system and the whole second page leave the bass out";
+}
+
 TEST_F(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
 {
     // A chorale of five staves opening with a quarter-note pickup; the

@@ -41,6 +41,9 @@ public:
     std::int32_t m_nLines = 0;
     // Pixels between two lines.
     std::int32_t m_nSpacing = 0;
+    // The brace joins to the next and the previous staff (the staff
+    // table's link bits).
+    std::int32_t m_nBraceLinks = 0;
     CPageSystem* m_pSystem = nullptr;
 };
 

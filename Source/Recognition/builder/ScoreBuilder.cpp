@@ -106,6 +106,7 @@ void CScoreBuilder::EndPage()
 {
     m_nState = kPartStarted;
     if (m_pPart != nullptr && !m_pageColumns.empty()) {
+        KeepStavesInTheirRows();
         // Left and right margins: what every system leaves free on its
         // sides; the systems keep only their own indent beyond it.
         int left = m_pageColumns.front()->GetParamValue(CSystem::kLeftIndent);

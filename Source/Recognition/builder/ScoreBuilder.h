@@ -329,6 +329,12 @@ protected:
     // Ossia rows hidden; of the others the first `count` from the top
     // (part linking 1) or from the bottom (0) visible.
     void SetVisibleRows(CSystem* column, int count);
+    // Once the page's symbols are in: the staves of every system showing
+    // fewer staves than the page's rows move to the rows whose staves look
+    // like theirs in the nearest system showing them all (the clef, the
+    // line count, the brace), every column of the system alike
+    // (ScoreBuilderRows.cpp).
+    void KeepStavesInTheirRows();
     // Spaces above and below every staff of the page from the gaps between
     // their boxes; staves reaching into the ones above set their column's
     // top offset to the (negative) gap.

@@ -1,9 +1,11 @@
 #include "Recognition/builder/ScoreBuilderList.h"
 
 #include "Recognition/bars/BarFittingStage.h"
+#include "Recognition/builder/PageRowAlignment.h"
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/Parts/Part.h"
 #include "Score/Progress.h"
 #include "Score/Score.h"
 
@@ -66,8 +68,15 @@ bool CScoreBuilderList::MergeIntoDocument()
     if (m_entries.empty() || m_pDocumentScore == nullptr)
         return false;
     const bool addAtTop = m_options.partLinking == 0;
-    for (SEntry& entry : m_entries)
+    for (SEntry& entry : m_entries) {
+        const CPart* last = m_pDocumentScore->GetPart(m_pDocumentScore->GetPartCount() - 1);
+        CPart* page = entry.score->GetPart(0);
+        if (!entry.builder->m_bNewPart && last != nullptr && page != nullptr && last->GetSystemManager() != nullptr
+            && page->GetSystemManager() != nullptr)
+            AlignPageRows(*last->GetSystemManager(), *page->GetSystemManager(), entry.builder->GetRecorder(),
+                          addAtTop);
         m_pDocumentScore->MergePageScore(*entry.score, entry.builder->m_bNewPart, addAtTop);
+    }
     CScoreObjectList objects;
     m_pDocumentScore->CollectInto(objects);
     RenumberChunks(*m_pDocumentScore->GetIdCounter(), objects);

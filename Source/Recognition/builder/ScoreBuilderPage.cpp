@@ -100,7 +100,8 @@ int CScoreBuilder::AddSystem(const TStaveTable& staves, int first)
     int left = staves.staves[static_cast<std::size_t>(first)].left;
     for (int i = first; i < end; ++i) {
         const TStaveRecord& staff = staves.staves[static_cast<std::size_t>(i)];
-        system->AddStaff(PageStaffBox(staff), i, false, staff.FirstSample().lineCount, staff.spacing);
+        CPageStaff* added = system->AddStaff(PageStaffBox(staff), i, false, staff.FirstSample().lineCount, staff.spacing);
+        added->m_nBraceLinks = staff.braceLinks;
         left = std::min(left, staff.left);
     }
     const int indent = ToScoreUnits(left);
@@ -109,7 +110,9 @@ int CScoreBuilder::AddSystem(const TStaveTable& staves, int first)
     column->SetParamValue(CSystem::kRightIndent, m_pageTemplate.width - indent - width - 1);
 
     // Each visible row takes the grouping, line count and spacing of its
-    // staff.
+    // staff; the grouping only from a system that shows every row, since
+    // the brackets and braces of one that leaves staves out join others.
+    const bool allRows = b >= grid->GetStaffCount();
     int staffIndex = 0;
     for (int row = 0; row < column->GetMeasureCount() && staffIndex < b; ++row) {
         CMeasure* measure = column->GetMeasure(row);
@@ -117,7 +120,7 @@ int CScoreBuilder::AddSystem(const TStaveTable& staves, int first)
             continue;
         const TStaveRecord& record = staves.staves[static_cast<std::size_t>(first + staffIndex)];
         const CPageStaff* staff = system->GetStaff(staffIndex++);
-        if (CStaff* scoreStaff = measure->GetStaff(); scoreStaff != nullptr && !scoreStaff->IsOssia())
+        if (CStaff* scoreStaff = measure->GetStaff(); allRows && scoreStaff != nullptr && !scoreStaff->IsOssia())
             scoreStaff->SetGroupingFlagsDirect(GroupingFlags(scoreStaff->GetGroupingFlags(), record));
         const int height = staff->m_box.bottom - staff->m_box.top;
         const int spacing = staff->m_nLines >= 2   ? height / (staff->m_nLines - 1)

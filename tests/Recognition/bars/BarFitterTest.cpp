@@ -56,7 +56,7 @@ SRow Beamed(int code, int x, int beam)
     return row;
 }
 
-SRow Rest(int code, int x, bool overlapsInk = false)
+SRow RestRow(int code, int x, bool overlapsInk = false)
 {
     SRow row;
     row.code = code;
@@ -190,7 +190,7 @@ const SFitCase kFitCases[] = {
     // A rest read from a letter of the lyrics under the staff.
     {"RestOnALyricsLetter",
      System(3, {Staff({Note(4, 100), Note(4, 200), Note(4, 300)}),
-                Staff({Note(4, 100), Rest(4, 150, true), Note(4, 200), Note(4, 300)})}),
+                Staff({Note(4, 100), RestRow(4, 150, true), Note(4, 200), Note(4, 300)})}),
      {"2:1:removed:4.0"},
      {},
      3 * kQuarter},
@@ -210,7 +210,7 @@ const SFitCase kFitCases[] = {
      kQuarter},
     // A whole-bar rest in a pickup rests for the pickup's length.
     {"WholeBarRestInAPickup",
-     System(4, {Staff({Note(4, 100)}), Staff({Note(4, 100)}), Staff({Rest(2, 110)})}),
+     System(4, {Staff({Note(4, 100)}), Staff({Note(4, 100)}), Staff({RestRow(2, 110)})}),
      {"3:0:length:4.0"},
      {},
      kQuarter},
