@@ -405,6 +405,25 @@ int CBarFitter::AgreedLength(const SBarColumn& column)
     return length;
 }
 
+int CBarFitter::PrintedOverLength(const SBarColumn& column, const std::vector<SUnfitBar>& unfit, std::size_t first)
+{
+    int length = 0;
+    int staves = 0;
+    for (const SStaffBar& staff : column.staves) {
+        const int read = StaffLength(staff);
+        if (read <= 0)
+            continue;
+        if (staves > 0 && !SameLength(read, length))
+            return 0;
+        length = read;
+        ++staves;
+    }
+    if (staves < 2 || column.signature <= 0 || length <= column.signature + kTolerance
+        || unfit.size() - first != std::size_t(staves))
+        return 0;
+    return length;
+}
+
 SBarFitting CBarFitter::Fit(const SSystemBars& system) const
 {
     SBarFitting fitting;
@@ -412,6 +431,8 @@ SBarFitting CBarFitter::Fit(const SSystemBars& system) const
         const SBarColumn& column = system.columns[std::size_t(c)];
         const int target = AgreedLength(column);
         fitting.lengths.push_back(target);
+        const std::size_t firstChange = fitting.changes.size();
+        const std::size_t firstUnfit = fitting.unfit.size();
         for (int s = 0; s < int(column.staves.size()); ++s) {
             const SStaffBar& staff = column.staves[std::size_t(s)];
             const int read = StaffLength(staff);
@@ -447,6 +468,13 @@ SBarFitting CBarFitter::Fit(const SSystemBars& system) const
             }
             if (!fits || read < target - kTolerance)
                 fitting.unfit.push_back({system.page, system.system, s + 1, c, column.number, read, target});
+        }
+        const int printed = PrintedOverLength(column, fitting.unfit, firstUnfit);
+        if (printed > 0) {
+            fitting.changes.erase(fitting.changes.begin() + std::ptrdiff_t(firstChange), fitting.changes.end());
+            fitting.unfit.erase(fitting.unfit.begin() + std::ptrdiff_t(firstUnfit), fitting.unfit.end());
+            fitting.lengths.back() = printed;
+            fitting.asWritten.push_back(c);
         }
     }
     return fitting;

@@ -18,11 +18,18 @@
 // sound together): a reading that moves a stacked note must bring more of
 // them together than the reading as it stands; where two readings fit
 // alike it changes nothing. A
-// whole-bar rest in a short bar rests for the bar's length. What no reading
-// mends is listed, with its page, system, staff and bar number.
+// whole-bar rest in a short bar rests for the bar's length. A column whose
+// every staff (two at least) reads one length past its time signature,
+// none of them mended by any reading, is printed that long (a score that
+// overfills its bars, a change of time not read): it keeps its notes and
+// plays as written. What else no reading mends is listed, with its page,
+// system, staff and bar number.
 // Pure: one table in, the changes and the bars left unfit out.
 
 #include "Recognition/bars/BarTable.h"
+
+#include <cstddef>
+#include <vector>
 
 namespace ov {
 
@@ -43,6 +50,10 @@ public:
     // How long the staff's bar runs as read: its longest voice's end; -1
     // for a whole-bar rest, 0 for none.
     static int StaffLength(const SStaffBar& staff);
+    // The length the column is printed with when every staff with a say,
+    // two at least, reads one length past the time signature and each is
+    // among the bars left unfit from `first` on; 0 otherwise.
+    static int PrintedOverLength(const SBarColumn& column, const std::vector<SUnfitBar>& unfit, std::size_t first);
 };
 
 } // namespace ov

@@ -10,6 +10,7 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
+#include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
 namespace ov {
@@ -63,6 +64,20 @@ std::vector<SUnfitBar> CBarFittingStage::Run(CScore& score) const
                                                  .arg(Describe(change));
             }
             CBarMendWriter::Write(recorder, system, fitting.changes);
+            for (const int c : fitting.asWritten) {
+                const SBarColumn& column = system.bars.columns[std::size_t(c)];
+                qCDebug(lcBars).noquote() << QStringLiteral("Page %1, system %2, bar %3 is printed %4 quarter notes "
+                                                            "long in every staff; it plays as written")
+                                                 .arg(system.bars.page)
+                                                 .arg(system.bars.system)
+                                                 .arg(column.number - (pickup ? 1 : 0))
+                                                 .arg(fitting.lengths[std::size_t(c)] / kTicksPerQuarterNote);
+                CSystem* played = system.columns[std::size_t(c)];
+                if (played == nullptr)
+                    continue;
+                played->SetParam(recorder, CSystem::kLock, 0);
+                played->UpdateTiming();
+            }
             for (SUnfitBar bar : fitting.unfit) {
                 bar.number -= pickup ? 1 : 0;
                 qCWarning(lcBars).noquote()

@@ -98,6 +98,10 @@ struct SBarFitting {
     std::vector<SUnfitBar> unfit;
     // Per column the length its staves agree on.
     std::vector<int> lengths;
+    // The columns printed longer than their time signature: every staff
+    // with a say (two at least) reads one length past it and no reading of
+    // the page mends any of them. They play as long as their notes.
+    std::vector<int> asWritten;
 };
 
 } // namespace ov

@@ -139,6 +139,8 @@ struct SFitCase {
     // The staves (from 1) left unfit.
     std::vector<int> unfit;
     int length;
+    // The column plays as written.
+    bool asWritten = false;
 };
 
 class BarFitterTest : public testing::TestWithParam<SFitCase> {};
@@ -162,6 +164,7 @@ TEST_P(BarFitterTest, TakesTheReadingThatFitsTheBarAndKeepsItsColumns)
     EXPECT_EQ(unfit, test.unfit);
     ASSERT_EQ(fitting.lengths.size(), 1u);
     EXPECT_EQ(fitting.lengths.front(), test.length);
+    EXPECT_EQ(fitting.asWritten, test.asWritten ? std::vector<int>{0} : std::vector<int>{});
 }
 
 const SFitCase kFitCases[] = {
@@ -231,6 +234,36 @@ const SFitCase kFitCases[] = {
      {},
      {2},
      3 * kQuarter},
+    // Both staves read four quarters under a signature of two, and no
+    // reading of the page mends either: the page prints the bar that long
+    // (a score overfilling its bars, a change of time not read), and it
+    // plays as written rather than cut to the signature.
+    {"EveryStaffPrintedPastTheSignature",
+     System(2, {Staff({Note(4, 100), Note(4, 200, 100, false), Note(4, 300), Note(4, 400, 100, false)}),
+                Staff({Note(3, 100, 100, false), Note(3, 300)})}),
+     {},
+     {},
+     4 * kQuarter,
+     true},
+    // The staves read different lengths past the signature: misreadings,
+    // each left unfit.
+    {"StavesPastTheSignatureByDifferentLengths",
+     System(2, {Staff({Note(4, 100), Note(4, 200, 100, false), Note(4, 300), Note(4, 400, 100, false)}),
+                Staff({Note(3, 100, 100, false), Note(4, 300), Note(4, 400, 100, false), Note(4, 500)})}),
+     {},
+     {1, 2},
+     2 * kQuarter},
+    // Both staves read three quarters under two, but one is mended by two
+    // triplets without their numbers: the bar keeps its signature and the
+    // other staff is left unfit.
+    {"AMendedStaffKeepsTheSignature",
+     System(2, {Staff({Note(4, 100), Note(4, 200, 100, false), Note(4, 300)}),
+                Staff({Beamed(5, 100, 0), Beamed(5, 133, 0), Beamed(5, 166, 0), Beamed(5, 200, 1),
+                       Beamed(5, 233, 1), Beamed(5, 266, 1)})}),
+     {"2:0:triplet:5.0", "2:1:triplet:5.0", "2:2:triplet:5.0", "2:3:triplet:5.0", "2:4:triplet:5.0",
+      "2:5:triplet:5.0"},
+     {1},
+     2 * kQuarter},
     // Two readings fit alike (a beam under the first two quarters or under
     // the last two, with no other staff to tell): neither is taken.
     {"TwoReadingsFitAlike",
