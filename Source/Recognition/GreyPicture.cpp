@@ -28,6 +28,31 @@ OVPix PictureOfGreyRecord(const ImageRecord* grey)
     return picture;
 }
 
+OVPix PictureOfBilevelRecord(const ImageRecord* bilevel)
+{
+    if (bilevel == nullptr || bilevel->block == nullptr || GetImageKind(bilevel) != kImageBilevel)
+        return OVPix();
+    const int width = GetImageWidth(bilevel);
+    const int height = GetImageHeight(bilevel);
+    OVPix picture(pixCreate(width, height, 1));
+    if (!picture.IsValid())
+        return picture;
+    l_uint32* data = pixGetData(picture.Get());
+    const int words = pixGetWpl(picture.Get());
+    const int bytes = (width + 7) / 8;
+    // The last byte's bits past the page's width stay paper.
+    const auto lastMask = static_cast<std::uint8_t>(0xFF << ((8 - width % 8) % 8));
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = GetImageRow(bilevel, y);
+        l_uint32* line = data + std::int64_t(y) * words;
+        for (int i = 0; i < bytes; ++i) {
+            const auto ink = static_cast<std::uint8_t>(~row[i]);
+            SET_DATA_BYTE(line, i, i + 1 < bytes ? ink : ink & lastMask);
+        }
+    }
+    return picture;
+}
+
 bool GreyRecordOfPicture(ImageRecord* target, const Pix* picture, int dpi)
 {
     Pix* source = const_cast<Pix*>(picture);

@@ -53,11 +53,15 @@ void CRecogItem::LoadOcrPicture()
     else
         m_ocrPicture.Load(m_fileName);
     // The text engine crops the picture where the page shows a text: a
-    // page scaled for reading has its picture scaled with it.
+    // page scaled or turned for reading has its picture scaled and turned
+    // with it, as TransformPageRecord does the page.
     if (m_scale != 1.0 && m_ocrPicture.IsValid()) {
         const auto factor = static_cast<float>(m_scale);
         m_ocrPicture.Reset(pixScale(m_ocrPicture.Get(), factor, factor));
     }
+    if (m_turn != 0.0 && m_ocrPicture.IsValid())
+        m_ocrPicture.Reset(pixRotate(m_ocrPicture.Get(), static_cast<float>(m_turn * 0.017453292519943295),
+                                     L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
 }
 
 bool CRecogItem::LoadSourcePage()
@@ -115,8 +119,9 @@ bool CRecogItem::SplitSourcePage()
             return false;
         }
         MoveSourceInto(m_bilevel);
-        m_scale = ReadingScale(m_bilevel.m_pPage);
-        if (m_scale != 1.0 && !ScalePageRecord(m_bilevel.GetPageAddress(), m_scale))
+        if (!MeasureForReading())
+            return false;
+        if ((m_scale != 1.0 || m_turn != 0.0) && !TransformPageRecord(m_bilevel.GetPageAddress(), m_scale, m_turn))
             return false;
         m_bilevel.UpdateRects();
         return MakeGreyOfBilevel();
@@ -130,15 +135,16 @@ bool CRecogItem::SplitSourcePage()
         return false;
     // A grey (or colour, made grey) page stays grey for the networks; the
     // page recognised is a copy made black and white without asking. The
-    // staves are measured on that copy, and a page scaled to read them is
-    // scaled grey and made black and white again.
+    // staves are measured on that copy, and a page scaled or turned to read
+    // them is scaled and turned grey and made black and white again.
     MoveSourceInto(m_grey);
     EPageBinarization made = SplitGreyPage();
     if (made != EPageBinarization::Failed) {
-        m_scale = ReadingScale(m_bilevel.m_pPage);
-        if (m_scale != 1.0) {
+        if (!MeasureForReading())
+            return false;
+        if (m_scale != 1.0 || m_turn != 0.0) {
             m_bilevel.FreeImages();
-            if (!ScalePageRecord(m_grey.GetPageAddress(), m_scale))
+            if (!TransformPageRecord(m_grey.GetPageAddress(), m_scale, m_turn))
                 return false;
             m_grey.UpdateRects();
             made = SplitGreyPage();
@@ -151,6 +157,23 @@ bool CRecogItem::SplitSourcePage()
     // black-and-white copy instead.
     m_grey.FreeImages();
     return MakeGreyOfBilevel();
+}
+
+bool CRecogItem::MeasureForReading()
+{
+    const SReadingScale scale = ReadingScale(m_bilevel.m_pPage);
+    if (scale.tooSmall) {
+        // Read as they stand, such staves gave one staff per system with
+        // every voice's notes on it: the user is told instead.
+        NotePageFileFault(QString("its staves are too small to read: their lines lie %1 pixels apart, where at "
+                                  "least %2 are needed (scan it at a higher resolution)")
+                              .arg(scale.spacing)
+                              .arg(kLeastReadableSpacing));
+        return false;
+    }
+    m_scale = scale.factor;
+    m_turn = PageTurn(m_bilevel.m_pPage);
+    return true;
 }
 
 EPageBinarization CRecogItem::SplitGreyPage()
@@ -168,6 +191,7 @@ bool CRecogItem::LoadPage(bool split)
         return true;
     FreeImages();
     m_scale = 1.0;
+    m_turn = 0.0;
     if (IsHeader() || m_nPage < 1)
         return false;
     if (!LoadSourcePage())

@@ -67,6 +67,10 @@ private:
     bool MakeGreyOfBilevel();
     // The black-and-white holder made anew from the grey holder.
     EPageBinarization SplitGreyPage();
+    // The scale and turn the black-and-white page is read at, into m_scale
+    // and m_turn; false, with the reason noted, when its staves are too
+    // small to read.
+    bool MeasureForReading();
     void LoadOcrPicture();
 
     CString m_fileName;
@@ -77,6 +81,8 @@ private:
     int m_nPage = 0;
     // The factor the page was scaled by to read its staves (1: as stored).
     double m_scale = 1.0;
+    // The degrees it was turned by to set its staves straight (0: as stored).
+    double m_turn = 0.0;
     std::unique_ptr<CRecogList> m_pPartList;
 };
 

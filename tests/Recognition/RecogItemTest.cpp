@@ -1,14 +1,19 @@
 // Page items loaded for recognition: a grey or colour page stays grey for
 // the networks while its black-and-white copy is made at the threshold its
-// levels suggest; a black-and-white page gets a grey copy; pages of 2 to 7
-// bits and header entries load nothing.
+// levels suggest; a black-and-white page gets a grey copy; a page turned by
+// 2 degrees is loaded straight; pages whose staves are too small to read,
+// pages of 2 to 7 bits and header entries load nothing.
 
 #include "Recognition/RecogItem.h"
 
 #include "../ImageEditor/TestPages.h"
 
+#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/SkewMeasurement.h"
+#include "Recognition/PageFileSupport.h"
+#include "Recognition/PrintedPage.h"
 #include "Recognition/RecogList.h"
 
 #include <QFile>
@@ -18,7 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <leptonica/allheaders.h>
+
+#include <cmath>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -147,6 +156,48 @@ TEST_F(RecogItemTest, ABlackAndWhitePageGetsAGreyCopy)
     // Loaded once: a second load keeps the split copies.
     EXPECT_TRUE(item->LoadPage(true));
     EXPECT_EQ(*item->GetGreyHolder().GetPageAddress(), grey);
+}
+
+// The rendered page turned by 2 degrees, grey and made black and white:
+// loaded, it is turned back smoothly, so that its staves lie straight (whole
+// pixel shears broke its staff lines into waves), and its grey copy and
+// text picture are turned with it.
+TEST_F(RecogItemTest, APageTurnedByTwoDegreesIsLoadedStraight)
+{
+    const QImage turned = test::TurnedOnPaper(test::RenderedScorePage(300), 2.0);
+    QImage blackAndWhite = turned;
+    test::MakeBlackAndWhite(blackAndWhite);
+    for (const auto& [name, page] : {std::pair<const char*, QImage>{"grey.tif", turned},
+                                     std::pair<const char*, QImage>{"bilevel.tif", blackAndWhite.convertToFormat(QImage::Format_Mono)}}) {
+        SCOPED_TRACE(name);
+        QImage stated = page;
+        stated.setDotsPerMeterX(11811);
+        stated.setDotsPerMeterY(11811);
+        ASSERT_TRUE(stated.save(Path(name)));
+        const auto item = Item(Path(name));
+        ASSERT_TRUE(item->LoadPage(true));
+        const ImageRecord* bilevel = *item->GetBilevelHolder().GetPageAddress();
+        const ImageRecord* grey = *item->GetGreyHolder().GetPageAddress();
+        ASSERT_NE(bilevel, nullptr);
+        ASSERT_NE(grey, nullptr);
+        EXPECT_LT(std::abs(MeasureSkewAndSpacing(bilevel, false, nullptr)), 0.2);
+        EXPECT_EQ(GetImageWidth(grey), GetImageWidth(bilevel));
+        EXPECT_EQ(pixGetWidth(item->GetOcrPicture().Get()), GetImageWidth(bilevel));
+    }
+}
+
+// The rendered page at 60 dpi, its staff lines four or five pixels apart:
+// read, it gave one staff per system with every voice's notes on it. It is
+// refused, and the reason says why.
+TEST_F(RecogItemTest, APageWhoseStavesAreTooSmallToReadIsRefusedWithItsReason)
+{
+    QImage page = test::RenderedScorePage(60).convertToFormat(QImage::Format_Grayscale8);
+    page.setDotsPerMeterX(2362);
+    page.setDotsPerMeterY(2362);
+    ASSERT_TRUE(page.save(Path("small.tif")));
+    const auto item = Item(Path("small.tif"));
+    EXPECT_FALSE(item->LoadPage(true));
+    EXPECT_TRUE(GetPageFileFault().contains("staves are too small to read")) << GetPageFileFault().toStdString();
 }
 
 TEST_F(RecogItemTest, PagesOfTwoToSevenBitsHeadersAndMissingPagesLoadNothing)

@@ -1,16 +1,22 @@
-// The printed piano page given to recognition as scanners give pages: at a
-// lower resolution than the 300 dpi the recogniser's lengths were made at,
-// and grey under light that falls off across the page. Each reads the notes
-// the page at 300 dpi reads.
+// Pages given to recognition as scanners give them: the printed piano page
+// at a lower resolution than the 300 dpi the recogniser's lengths were made
+// at, and grey under light that falls off across the page, reads the notes
+// the page at 300 dpi reads; pages of tests/Recognition/pages/ at 150, 200
+// and 600 dpi and turned by 2 degrees (each listed in the folder's README)
+// play the notes their page at 300 dpi plays.
 
 #include "Recognition/NoteAccuracy.h"
 #include "Recognition/PageFileSupport.h"
+#include "Recognition/PlayedNoteMatcher.h"
+#include "Recognition/PlayedNotes.h"
 #include "Recognition/PrintedPage.h"
 #include "Recognition/RecognitionEndToEnd.h"
 #include "Resources/NotationFont.h"
+#include "Score/HeadlessScoreDocument.h"
 #include "Score/Score.h"
 #include "Settings/DefaultApplicationValues.h"
 #include "piano-score/PianoScoreGenerator.h"
+#include "recognize-pages/ScorePerformance.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +30,9 @@ namespace {
 constexpr int kPianoMeasures = 30;
 // A little under what the printed page reads at 300 dpi (0.984).
 constexpr double kPageF1 = 0.95;
+// A little under what the pages at other resolutions or turned play of
+// their page's notes at 300 dpi (0.997 to 1.000).
+constexpr double kVariantF1 = 0.98;
 
 // The light falls off from the left edge to a third of it at the right, as
 // a book's gutter or a phone's picture leaves a page.
@@ -68,6 +77,55 @@ TEST_F(RecognitionEndToEndTest, ThePrintedPianoPageReadsItsNotesAtAnyResolutionA
         ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ path }, score));
         const test::SNoteAccuracy accuracy = test::CompareNotes(expected, test::CollectScoreNotes(score));
         EXPECT_GE(accuracy.F1(), kPageF1) << "found " << accuracy.found << ", matched " << accuracy.matched;
+    }
+}
+
+// The page of tests/Recognition/pages/ recognised and played.
+void PlayPage(const char* name, test::SPlayedNotes& played)
+{
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ QString(OV_ENGRAVED_PAGES) + "/" + name }, score));
+    QTemporaryDir folder;
+    const QString performance = folder.filePath("performance.mid");
+    QString error;
+    ASSERT_TRUE(WriteScorePerformance(document, score, performance, error)) << error.toStdString();
+    ASSERT_TRUE(test::ReadPlayedNotes(performance, played, error)) << error.toStdString();
+}
+
+TEST_F(RecognitionEndToEndTest, PagesAtOtherResolutionsOrTurnedPlayTheNotesOfTheirPageAt300Dpi)
+{
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    const struct {
+        const char* page;
+        const char* straight;
+        const char* why;
+    } cases[] = {
+        // 0.924 before: scaled to a staff spacing rather than twice, the
+        // page's strokes lost their proportions.
+        { "drawn-bwv46.6-150dpi-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page at 150 dpi" },
+        // 0.896 before: its staves of two-pixel lines were read as they
+        // stood, too small for the recogniser's lengths.
+        { "drawn-bwv46.6-200dpi-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page at 200 dpi" },
+        // 0.934 before: shrunk to a staff spacing rather than by half.
+        { "verovio-webern-600dpi-1.tif", "verovio-webern-1.tif", "a song's page at 600 dpi" },
+        // 0.398 before: the whole-pixel shears that set it straight broke
+        // its staff lines into waves.
+        { "drawn-bwv25.6-turned-1.tif", "drawn-bwv25.6-1.tif", "a chorale's page turned by 2 degrees" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        test::SPlayedNotes straight;
+        ASSERT_NO_FATAL_FAILURE(PlayPage(c.straight, straight));
+        test::SPlayedNotes found;
+        ASSERT_NO_FATAL_FAILURE(PlayPage(c.page, found));
+        const test::CPlayedNoteMatcher matcher(straight, found);
+        ASSERT_TRUE(matcher.IsValid());
+        const test::CPlayedNoteMatcher::SMatch strict = matcher.Strict();
+        EXPECT_GE(strict.F1(), kVariantF1) << c.why << ": found " << strict.found << " of " << strict.truth
+                                           << ", matched " << strict.matched;
     }
 }
 
