@@ -17,6 +17,7 @@ OVPix PictureOfGreyRecord(const ImageRecord* grey)
     OVPix picture(pixCreate(width, height, 8));
     if (!picture.IsValid())
         return picture;
+    pixSetResolution(picture.Get(), GetImageXDpi(grey), GetImageYDpi(grey));
     l_uint32* data = pixGetData(picture.Get());
     const int words = pixGetWpl(picture.Get());
     for (int y = 0; y < height; ++y) {
@@ -37,6 +38,7 @@ OVPix PictureOfBilevelRecord(const ImageRecord* bilevel)
     OVPix picture(pixCreate(width, height, 1));
     if (!picture.IsValid())
         return picture;
+    pixSetResolution(picture.Get(), GetImageXDpi(bilevel), GetImageYDpi(bilevel));
     l_uint32* data = pixGetData(picture.Get());
     const int words = pixGetWpl(picture.Get());
     const int bytes = (width + 7) / 8;

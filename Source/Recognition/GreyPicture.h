@@ -11,11 +11,12 @@ namespace ov {
 
 struct ImageRecord;
 
-// The grey record's levels as an 8-bit picture; empty for a record that is
+// The grey record's levels as an 8-bit picture at its resolution; empty for a record that is
 // not grey or when memory runs out.
 OVPix PictureOfGreyRecord(const ImageRecord* grey);
 // The black-and-white record (ink in clear bits, as the holders keep it)
-// as a 1-bit picture (ink set, as Leptonica keeps it); empty for a record
+// as a 1-bit picture (ink set, as Leptonica keeps it) at its resolution;
+// empty for a record
 // that is not black and white or when memory runs out.
 OVPix PictureOfBilevelRecord(const ImageRecord* bilevel);
 // The 8-bit picture's levels into an empty grey record of its size, at the

@@ -181,8 +181,9 @@ double PageTurn(const ImageRecord* bilevel)
     return confidence >= kLeastTurnConfidence && std::abs(degrees) >= kLeastTurnDegrees ? degrees : 0.0;
 }
 
-bool TransformPageRecord(ImageRecord** page, double factor, double degrees)
+bool TransformPageRecord(ImageRecord** page, const SPageTransform& transform)
 {
+    const double factor = transform.factor;
     if (page == nullptr || *page == nullptr)
         return false;
     const int kind = GetImageKind(*page);
@@ -203,9 +204,9 @@ bool TransformPageRecord(ImageRecord** page, double factor, double degrees)
     // Leptonica interpolates when it enlarges and averages when it shrinks.
     if (factor != 1.0)
         picture.Reset(pixScale(picture.Get(), static_cast<float>(factor), static_cast<float>(factor)));
-    if (picture.IsValid() && degrees != 0.0)
-        picture.Reset(pixRotate(picture.Get(), static_cast<float>(degrees * kRadiansPerDegree), L_ROTATE_AREA_MAP,
-                                L_BRING_IN_WHITE, 0, 0));
+    if (picture.IsValid() && transform.degrees != 0.0)
+        picture.Reset(pixRotate(picture.Get(), static_cast<float>(transform.degrees * kRadiansPerDegree),
+                                L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
     ImageRecord result{};
     if (!picture.IsValid() || !GreyRecordOfPicture(&result, picture.Get(), ScaledDpi(dpi, factor)))
         return false;

@@ -39,11 +39,20 @@ SReadingScale ReadingScale(const ImageRecord* bilevel);
 // little evidence of its turn.
 double PageTurn(const ImageRecord* bilevel);
 
+// How a page is scaled and turned to be read.
+struct SPageTransform {
+    // As ReadingScale gives it.
+    double factor = 1.0;
+    // As PageTurn gives them.
+    double degrees = 0.0;
+
+    bool IsIdentity() const { return factor == 1.0 && degrees == 0.0; }
+};
+
 // Scales the held grey or black-and-white record in place by the factor,
-// its dots per inch with it, and then turns it by the degrees PageTurn
-// gives, the corners brought in as paper (smoothly: a black-and-white page
-// through grey and back at half grey). False when it is neither or memory
-// runs out.
-bool TransformPageRecord(ImageRecord** page, double factor, double degrees);
+// its dots per inch with it, and then turns it by the degrees, the corners
+// brought in as paper (smoothly: a black-and-white page through grey and
+// back at half grey). False when it is neither or memory runs out.
+bool TransformPageRecord(ImageRecord** page, const SPageTransform& transform);
 
 } // namespace ov

@@ -7,13 +7,11 @@
 #include "ImageEditor/Records/ImageLimits.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Records/ImageShell.h"
+#include "Recognition/GreyPicture.h"
 #include "Recognition/PageBinarization.h"
-#include "Recognition/PageScaling.h"
 #include "Recognition/RecogList.h"
 
 #include <QString>
-
-#include <leptonica/allheaders.h>
 
 #include <cstdint>
 #include <memory>
@@ -41,27 +39,6 @@ void CRecogItem::FreeImages()
     m_bilevel.FreeImages();
     m_grey.FreeImages();
     m_ocrPicture.Reset();
-}
-
-void CRecogItem::LoadOcrPicture()
-{
-    // Every TIFF name, ".tif" as well as ".tiff", reads its own page: a
-    // later page must not read the first page's text.
-    const QString name = QString::fromUtf8(m_fileName).toLower();
-    if (name.endsWith(".tif") || name.endsWith(".tiff"))
-        m_ocrPicture.Load(m_fileName, m_nPage);
-    else
-        m_ocrPicture.Load(m_fileName);
-    // The text engine crops the picture where the page shows a text: a
-    // page scaled or turned for reading has its picture scaled and turned
-    // with it, as TransformPageRecord does the page.
-    if (m_scale != 1.0 && m_ocrPicture.IsValid()) {
-        const auto factor = static_cast<float>(m_scale);
-        m_ocrPicture.Reset(pixScale(m_ocrPicture.Get(), factor, factor));
-    }
-    if (m_turn != 0.0 && m_ocrPicture.IsValid())
-        m_ocrPicture.Reset(pixRotate(m_ocrPicture.Get(), static_cast<float>(m_turn * 0.017453292519943295),
-                                     L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
 }
 
 bool CRecogItem::LoadSourcePage()
@@ -119,11 +96,13 @@ bool CRecogItem::SplitSourcePage()
             return false;
         }
         MoveSourceInto(m_bilevel);
-        if (!MeasureForReading())
+        SPageTransform transform;
+        if (!MeasureForReading(transform))
             return false;
-        if ((m_scale != 1.0 || m_turn != 0.0) && !TransformPageRecord(m_bilevel.GetPageAddress(), m_scale, m_turn))
+        if (!transform.IsIdentity() && !TransformPageRecord(m_bilevel.GetPageAddress(), transform))
             return false;
         m_bilevel.UpdateRects();
+        m_ocrPicture = PictureOfBilevelRecord(m_bilevel.m_pPage);
         return MakeGreyOfBilevel();
     }
     if (bits < 8) {
@@ -140,16 +119,20 @@ bool CRecogItem::SplitSourcePage()
     MoveSourceInto(m_grey);
     EPageBinarization made = SplitGreyPage();
     if (made != EPageBinarization::Failed) {
-        if (!MeasureForReading())
+        SPageTransform transform;
+        if (!MeasureForReading(transform))
             return false;
-        if (m_scale != 1.0 || m_turn != 0.0) {
+        if (!transform.IsIdentity()) {
             m_bilevel.FreeImages();
-            if (!TransformPageRecord(m_grey.GetPageAddress(), m_scale, m_turn))
+            if (!TransformPageRecord(m_grey.GetPageAddress(), transform))
                 return false;
             m_grey.UpdateRects();
             made = SplitGreyPage();
         }
     }
+    // The text engine reads the grey page as the file gives it, under
+    // uneven light too.
+    m_ocrPicture = PictureOfGreyRecord(m_grey.m_pPage);
     if (made != EPageBinarization::FollowingLight)
         return made == EPageBinarization::OneThreshold;
     // Unevenly lit, the grey page shows the networks paper as dark as ink
@@ -159,7 +142,7 @@ bool CRecogItem::SplitSourcePage()
     return MakeGreyOfBilevel();
 }
 
-bool CRecogItem::MeasureForReading()
+bool CRecogItem::MeasureForReading(SPageTransform& transform) const
 {
     const SReadingScale scale = ReadingScale(m_bilevel.m_pPage);
     if (scale.tooSmall) {
@@ -171,8 +154,8 @@ bool CRecogItem::MeasureForReading()
                               .arg(kLeastReadableSpacing));
         return false;
     }
-    m_scale = scale.factor;
-    m_turn = PageTurn(m_bilevel.m_pPage);
+    transform.factor = scale.factor;
+    transform.degrees = PageTurn(m_bilevel.m_pPage);
     return true;
 }
 
@@ -190,8 +173,6 @@ bool CRecogItem::LoadPage(bool split)
     if (m_bilevel.m_pPage != nullptr && m_grey.m_pPage != nullptr)
         return true;
     FreeImages();
-    m_scale = 1.0;
-    m_turn = 0.0;
     if (IsHeader() || m_nPage < 1)
         return false;
     if (!LoadSourcePage())
@@ -202,7 +183,6 @@ bool CRecogItem::LoadPage(bool split)
         FreeImages();
         return false;
     }
-    LoadOcrPicture();
     if (!m_ocrPicture.IsValid())
         NotePageFileFault(QString("the text engine cannot read page %1").arg(m_nPage));
     return m_bilevel.m_pPage != nullptr && m_grey.m_pPage != nullptr && m_ocrPicture.IsValid();

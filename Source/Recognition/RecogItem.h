@@ -12,6 +12,7 @@
 #include "ImageEditor/Files/Gear.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Recognition/PageBinarization.h"
+#include "Recognition/PageScaling.h"
 #include "Recognition/ocr/OVPix.h"
 
 #include <memory>
@@ -40,18 +41,21 @@ public:
     // black-and-white holder and the grey holder gets an 8-bit copy of it,
     // while a grey page (a colour page made grey first) moves into the grey
     // holder and the black-and-white holder gets a copy binarised at the
-    // threshold its levels suggest, without asking; then the OCR picture is
-    // read from the file (its page for TIFF files). False for a header
-    // entry, a file or page that cannot be read, a page of 2 to 7 bits, or
-    // a split or OCR picture that fails; the reason is then kept for the
-    // thread (GetPageFileFault).
+    // threshold its levels suggest, without asking (a page whose staves
+    // are too small or too large to read, or turned, is scaled and turned
+    // first); then the OCR picture is made of the grey page, or of the
+    // black-and-white page where that is what was loaded. False for a
+    // header entry, a file or page that cannot be read, a page of 2 to 7
+    // bits, a page whose staves are too small to read, or a split or OCR
+    // picture that fails; the reason is then kept for the thread
+    // (GetPageFileFault).
     bool LoadPage(bool split);
     // The loaded page: the black-and-white copy, else the page as loaded;
     // null when nothing is loaded.
     const ImageRecord* GetLoadedPage() const;
 
-    // The page as the Tesseract engine reads it; empty when the file could
-    // not be read that way.
+    // The page as the Tesseract engine reads it (scaled and turned with the
+    // page); empty when it could not be made.
     const OVPix& GetOcrPicture() const { return m_ocrPicture; }
 
     CGear& GetSourceHolder() { return m_source; }
@@ -67,11 +71,9 @@ private:
     bool MakeGreyOfBilevel();
     // The black-and-white holder made anew from the grey holder.
     EPageBinarization SplitGreyPage();
-    // The scale and turn the black-and-white page is read at, into m_scale
-    // and m_turn; false, with the reason noted, when its staves are too
-    // small to read.
-    bool MeasureForReading();
-    void LoadOcrPicture();
+    // The scale and turn the black-and-white page is read at; false, with
+    // the reason noted, when its staves are too small to read.
+    bool MeasureForReading(SPageTransform& transform) const;
 
     CString m_fileName;
     CGear m_source;
@@ -79,10 +81,6 @@ private:
     CGear m_grey;
     OVPix m_ocrPicture;
     int m_nPage = 0;
-    // The factor the page was scaled by to read its staves (1: as stored).
-    double m_scale = 1.0;
-    // The degrees it was turned by to set its staves straight (0: as stored).
-    double m_turn = 0.0;
     std::unique_ptr<CRecogList> m_pPartList;
 };
 

@@ -2,6 +2,8 @@
 
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Files/PageFileFault.h"
+#include "ImageEditor/Files/TiffPageFile.h"
+#include "ImageEditor/Records/ImageLimits.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Mac/MacMFC/WinTypes.h"
 #include "Recognition/RecogItem.h"
@@ -63,24 +65,36 @@ private:
 
 bool CPageFilesRecognition::AddFile(const QString& path, const QString& name, QString& error)
 {
-    int count = 0;
-    if (ov::GetPageCount(path.toUtf8().constData(), &count) != 0 || count < 1) {
-        error = "no page image in " + name + ": " + PageFileFaultOr("it holds no page");
+    // A TIFF file of a count of pages an image document holds is counted
+    // from its directories: decoding every grey page only to count it took
+    // a third as long as recognising it. Each page is loaded below; where
+    // one fails, the file is counted as the window counts it, which names a
+    // fault of the file itself (too large, cut short) before one of its page.
+    int count = CountTiffPages(path.toUtf8().constData(), kImageMaxPages + 1);
+    if ((count < 1 || count > kImageMaxPages) && !CountPages(path, name, count, error))
         return false;
-    }
     if (m_list.IsEmpty()) {
         m_list.AddTail(std::make_unique<CRecogItem>(Utf8(QFileInfo(name).completeBaseName()), 0,
                                                     std::make_unique<CRecogList>()));
     }
     for (int page = 1; page <= count; ++page) {
         if (!AddPage(path, page)) {
-            error = QString("page %1 of %2 cannot be recognised: %3")
-                        .arg(page)
-                        .arg(name)
-                        .arg(PageFileFaultOr("it is not black and white, grey or colour"));
+            const QString reason = PageFileFaultOr("it is not black and white, grey or colour");
+            if (!CountPages(path, name, count, error))
+                return false;
+            error = QString("page %1 of %2 cannot be recognised: %3").arg(page).arg(name).arg(reason);
             return false;
         }
         ++m_pages;
+    }
+    return true;
+}
+
+bool CPageFilesRecognition::CountPages(const QString& path, const QString& name, int& count, QString& error)
+{
+    if (ov::GetPageCount(path.toUtf8().constData(), &count) != 0 || count < 1) {
+        error = "no page image in " + name + ": " + PageFileFaultOr("it holds no page");
+        return false;
     }
     return true;
 }

@@ -52,6 +52,9 @@ public:
 
 private:
     bool AddPage(const QString& path, int page);
+    // The file's pages counted as the window counts them (every page
+    // decoded); false, with the file's fault in the error, when it has none.
+    static bool CountPages(const QString& path, const QString& name, int& count, QString& error);
 
     int m_dpi = 0;
     int m_pages = 0;
