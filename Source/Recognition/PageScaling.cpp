@@ -134,9 +134,9 @@ SRunModes MeasureRunModes(const ImageRecord* bilevel)
 // enlarged by less than twice spreads each pixel over one or two and
 // thickens its strokes unevenly (pages of small staves at 200 dots per inch
 // lost up to a quarter of their notes so, where enlarged twice they read
-// nearly all). Staff lines of one pixel keep the spacing the staves are
-// scaled to (the staves of such a page at 200 dots per inch enlarged twice
-// lost some of their beams).
+// nearly all). Below 300 dots per inch a page of one-pixel staff lines is
+// scaled to the staff spacing instead (enlarged twice at 200 dots per
+// inch, such staves lost some of their beams).
 double ResolutionFactor(int dpi, int lineThickness)
 {
     if (dpi < kLeastScannerDpi || dpi > kMostScannerDpi)

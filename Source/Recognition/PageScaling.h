@@ -26,11 +26,12 @@ struct SReadingScale {
     int spacing = 0;
 };
 
-// The scale for the black-and-white page. A page that states a scanner's
-// resolution from 150 to 600 dots per inch is read at 300, where its
-// staves then lie where recognition reads them; any other page, or one
-// whose staves would not read at 300, has its staves scaled to the
-// spacing recognition was made for.
+// The scale for the black-and-white page. A page that states a resolution
+// from 150 to 600 dots per inch is scaled by a whole factor towards 300
+// (twice at 150, half at 600, twice below 300 where its staff lines are two
+// pixels thick or more) where its staves then read; any other page, or one
+// whose staves would not read so, has staves too close together or too far
+// apart scaled to the spacing recognition was made for.
 SReadingScale ReadingScale(const ImageRecord* bilevel);
 
 // The degrees by which to turn the black-and-white page so that its staves
