@@ -390,6 +390,25 @@ public:
     // k characters go (fp never).
     void ConfirmDynamicsAgainstWords(const CTextOcr* text);
 
+    // --- Barlines around a signature change (LocPageSignatureBarlines.cpp) -
+    // A barline that starts a repeat after a key, clef or time signature
+    // standing alone after the barline before it, with no note or rest
+    // between them, goes: the one before takes its repeat, and the
+    // signature starts the measure after it. Signatures standing alone after
+    // a system's last barline (courtesy signatures) go, and the barline
+    // moves to the staves' end.
+    void JoinBarlinesAroundSignatures();
+    // The last staff of the system whose first staff is given (the staves
+    // joined to the next one).
+    int LastStaffOfSystem(int first) const;
+    // Whether the staves first .. last read a signature between the page
+    // columns left and right and no rest clear of every signature there,
+    // nor a note clear of its own staff's.
+    bool SignaturesAlone(int first, int last, int left, int right) const;
+    // The locator's items of the staves first .. last that reach between
+    // the page columns left and right go.
+    static void RemoveItemsBetween(CLocMgr& locator, int first, int last, int left, int right);
+
     // --- The object map (LocPageObjectMap.cpp) ----------------------------
     // The page's byte image (0 ink, 255 paper), borrowed; the object map is
     // made over it on first use and forgotten with it.

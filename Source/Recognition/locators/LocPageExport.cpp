@@ -9,6 +9,7 @@ namespace ov {
 
 void CLocPage::ExportToScore(CScoreBuilder& builder, int cursor)
 {
+    JoinBarlinesAroundSignatures();
     for (CLocMgr* locator : std::initializer_list<CLocMgr*>{&m_barlines, &m_keySigns, &m_timeSigns, &m_clefs, &m_beams})
         locator->ExportAll(builder, cursor);
     ExportStems(builder, cursor);

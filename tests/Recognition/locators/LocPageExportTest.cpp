@@ -1,9 +1,13 @@
 #include "Recognition/locators/LocPage.h"
 
 #include "Recognition/RecordingBuilder.h"
+#include "Recognition/locators/LocMgrBarline.h"
+#include "Recognition/staves/StaveTable.h"
+#include "Score/Chunks/BarlineChunk.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,102 @@ TEST(LocPageExportTest, StemsOfAStaffTheBuilderCannotAddressAreSkipped)
             moves.push_back(line);
     }
     EXPECT_EQ(moves, cursorMoves);
+}
+
+// A system of two staves from x 100 to 2100 (spacing 20), its barlines
+// filed on the first staff as the measure columns file them: a backward
+// repeat at 700 and, where given, a forward one at 800 (from the staff's
+// left end, so page columns 800 and 900); a key change between them at
+// page 810 .. 850 on the first staff.
+struct SPage {
+    std::array<TStaveRecord, 2> records{};
+    CLocPage page{nullptr};
+
+    explicit SPage(bool opening)
+    {
+        for (int s = 0; s < 2; ++s) {
+            TStaveRecord& record = records[std::size_t(s)];
+            record.left = 100;
+            record.right = 2100;
+            record.spacing = 20;
+            record.links = s == 0 ? kStaveLinkDown : 0;
+            page.GetStave(s)->m_params.m_pStaff = &record;
+        }
+        page.m_barlines.AddBarline(0, CRect(300, 0, 0, 0), 0, CBarlineChunk::kSingle);
+        page.m_barlines.AddBarline(0, CRect(700, 0, 0, 0), 0, CBarlineChunk::kEndRepeat);
+        // A stroke of the repeat, masked only.
+        page.m_barlines.AddBarline(0, CRect(790, 0, 0, 0), 1, CBarlineChunk::kSingle);
+        if (opening)
+            page.m_barlines.AddBarline(0, CRect(800, 0, 0, 0), 0, CBarlineChunk::kStartRepeat);
+        page.m_keySigns.AddItem(0, CRect(810, 100, 850, 180), 2);
+    }
+    void AddNote(int staff, int left)
+    {
+        CLocStem stem;
+        stem.noteCount = 1;
+        stem.bounds = CRect(left, 90, left + 22, 170);
+        page.GetStave(staff)->InsertStem(page.GetStave(staff)->GetStemCount(), stem);
+    }
+    const TLocMgrBarlineItem& Barline(int i) const
+    {
+        return static_cast<const TLocMgrBarlineItem&>(*page.m_barlines.GetAt(i));
+    }
+};
+
+TEST(LocPageExportTest, AKeyBetweenTwoRepeatBarlinesStartsTheMeasureAfterTheFirst)
+{
+    struct Case {
+        const char* name;
+        bool keyAlone;
+        void (*add)(SPage&);
+    } cases[] = {
+        {"the key alone", true, [](SPage&) {}},
+        {"a flat of the key the second staff read as a rest", true,
+         [](SPage& p) { p.page.m_rests.AddItem(1, CRect(815, 300, 835, 340), 4); }},
+        {"the blurred thick stroke read as a rest", true,
+         [](SPage& p) { p.page.m_rests.AddItem(1, CRect(895, 300, 915, 340), 4); }},
+        {"a note between them", false, [](SPage& p) { p.AddNote(1, 860); }},
+        {"a rest clear of the key", false, [](SPage& p) { p.page.m_rests.AddItem(1, CRect(860, 300, 875, 340), 4); }},
+        {"no signature", false, [](SPage& p) { p.page.m_keySigns.RemoveAt(0); }},
+    };
+    for (const Case& c : cases) {
+        SPage p(true);
+        c.add(p);
+        p.page.JoinBarlinesAroundSignatures();
+        EXPECT_EQ(p.Barline(1).type, c.keyAlone ? CBarlineChunk::kEndAndStartRepeat : CBarlineChunk::kEndRepeat)
+            << c.name;
+        EXPECT_EQ(p.Barline(3).flag, c.keyAlone ? 1 : 0) << c.name;
+        EXPECT_EQ(p.Barline(0).type, CBarlineChunk::kSingle) << c.name;
+        if (c.keyAlone)
+            EXPECT_EQ(p.page.m_rests.GetCount(), 0) << c.name << ": the key's and the barline's ink";
+    }
+}
+
+TEST(LocPageExportTest, ACourtesyKeyAfterTheSystemsLastBarlineMakesNoMeasure)
+{
+    struct Case {
+        const char* name;
+        bool courtesy;
+        void (*add)(SPage&);
+    } cases[] = {
+        {"the key alone", true, [](SPage&) {}},
+        {"a note after the key", false, [](SPage& p) { p.AddNote(0, 1000); }},
+        {"a note of the second staff under what the first read as a key", false, [](SPage& p) { p.AddNote(1, 820); }},
+        {"a flat of the key the second staff read as a note", true, [](SPage& p) {
+             p.page.m_keySigns.AddItem(1, CRect(810, 300, 850, 380), 2);
+             p.AddNote(1, 820);
+         }},
+        {"a rest after the barline", false, [](SPage& p) { p.page.m_rests.AddItem(1, CRect(1000, 300, 1020, 340), 4); }},
+    };
+    for (const Case& c : cases) {
+        SPage p(false);
+        c.add(p);
+        p.page.JoinBarlinesAroundSignatures();
+        EXPECT_EQ(p.Barline(1).type, CBarlineChunk::kEndRepeat) << c.name;
+        EXPECT_EQ(p.Barline(1).rect.left, c.courtesy ? 2000 - 20 : 700) << c.name;
+        EXPECT_EQ(p.page.m_keySigns.GetCount(), c.courtesy ? 0 : 1) << c.name;
+        EXPECT_EQ(p.Barline(0).rect.left, 300) << c.name;
+    }
 }
 
 } // namespace
