@@ -282,6 +282,18 @@ public:
     // to every staff's list and the widths classified again
     // (PageRecognizerUnjoinedEnds.cpp).
     void AddUnjoinedEndBarlines(int first, int end);
+    // For a system whose staves search their barlines one by one: where
+    // every staff's lines end at a stroke through all of them, that stroke
+    // closes the system, and each staff whose own search lost it (a beam
+    // running into it over the staff, taken for a stem's) gets it appended
+    // (PageRecognizerClosingBarlines.cpp).
+    void AddClosingBarlines(int first, int end);
+    // The strokes through every line of staff t (made current) between
+    // columns from and to, left to right, as [x0, x1) pairs: columns whose
+    // ink covers seven eighths of the staff's height at its right end.
+    // False where the staff shows fewer than two lines there or the window
+    // lies off the page (PageRecognizerUnjoinedEnds.cpp).
+    bool FindStrokesThroughStaff(int t, int from, int to, std::vector<std::pair<int, int>>& strokes);
     // Merged stroke j of the group traced through its staves: kept at one
     // index of every staff's list, or on none.
     void TraceBarline(int j, int first, int end, int referenceRow, bool keep);

@@ -101,6 +101,23 @@ int FermataCount(const CMeasure& measure)
     return fermatas;
 }
 
+// The columns that hide the row; each must show every other row and hold
+// nothing in the hidden one.
+int ColumnsLeavingOutRow(const CSystemManager& grid, int hidden)
+{
+    int columns = 0;
+    for (int column = 0; column < grid.GetSystemCount(); ++column) {
+        const CSystem* system = grid.GetSystem(column);
+        if (system->IsRowVisible(hidden))
+            continue;
+        ++columns;
+        for (int row = 0; row < grid.GetStaffCount(); ++row)
+            EXPECT_TRUE(row == hidden || system->IsRowVisible(row)) << "bar " << column + 1 << ", staff " << row + 1;
+        EXPECT_TRUE(system->GetMeasure(hidden)->GetChunks().empty()) << "bar " << column + 1;
+    }
+    return columns;
+}
+
 TEST_F(RecognitionEndToEndTest, SixteenthRestsAreReadWherePrinted)
 {
     // A song's page whose voice and piano rest for a sixteenth: after a
@@ -375,17 +392,7 @@ TEST_F(RecognitionEndToEndTest, AStaffLeftOutOfASystemLeavesTheOtherStavesInThei
     const CSystemManager* grid = FirstGrid(*recognised);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetStaffCount(), 5);
-    int reduced = 0;
-    for (int column = 0; column < grid->GetSystemCount(); ++column) {
-        const CSystem* system = grid->GetSystem(column);
-        if (system->IsRowVisible(4))
-            continue;
-        ++reduced;
-        for (int row = 0; row < 4; ++row)
-            EXPECT_TRUE(system->IsRowVisible(row)) << "bar " << column + 1 << ", staff " << row + 1;
-        EXPECT_TRUE(system->GetMeasure(4)->GetChunks().empty()) << "bar " << column + 1;
-    }
-    EXPECT_EQ(reduced, 5) << "the second system's five bars leave the bass out";
+    EXPECT_EQ(ColumnsLeavingOutRow(*grid, 4), 5) << "the second system's five bars leave the bass out";
 }
 
 TEST_F(RecognitionEndToEndTest, APageLeavingAStaffOutOfEverySystemKeepsTheOtherStavesInTheirParts)
@@ -405,17 +412,40 @@ TEST_F(RecognitionEndToEndTest, APageLeavingAStaffOutOfEverySystemKeepsTheOtherS
     const CSystemManager* grid = FirstGrid(score);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetStaffCount(), 5);
-    int reduced = 0;
-    for (int column = 0; column < grid->GetSystemCount(); ++column) {
-        const CSystem* system = grid->GetSystem(column);
-        if (system->IsRowVisible(4))
-            continue;
-        ++reduced;
-        for (int row = 0; row < 4; ++row)
-            EXPECT_TRUE(system->IsRowVisible(row)) << "bar " << column + 1 << ", staff " << row + 1;
-        EXPECT_TRUE(system->GetMeasure(4)->GetChunks().empty()) << "bar " << column + 1;
-    }
-    EXPECT_EQ(reduced, 15) << "the first page's second system and the whole second page leave the bass out";
+    EXPECT_EQ(ColumnsLeavingOutRow(*grid, 4), 15)
+        << "the first page's second system and the whole second page leave the bass out";
+}
+
+TEST_F(RecognitionEndToEndTest, ABeamRunningIntoASystemsClosingBarlineLosesNoMeasure)
+{
+    // A madrigal's page of two systems of five staves whose barlines are
+    // not joined across the gaps; beams run along the top lines through
+    // the second system's last barlines and on into the closing one. The
+    // staves whose own search took the closing barline for a stem (ink
+    // going on over the staff) ended at the barline before it, and the
+    // system's last bar was lost: every later note came a bar early.
+    const CScore* recognised = RecognisedEngravedPage("verovio-madrigal4.13-7.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetStaffCount(), 5);
+    EXPECT_EQ(grid->GetSystemCount(), 9) << "bars 60 to 64 and 65 to 68";
+}
+
+TEST_F(RecognitionEndToEndTest, TwoStemsAtOnePlaceInEveryStaffOfAnUnjoinedSystemAreNoBarline)
+{
+    // A madrigal of two voices whose barlines are not joined across the
+    // gap: in bar 37 both voices start a half note on their staff's top
+    // line, the stems running down to half a space above the last line at
+    // one place in both staves. Taken for a barline there, they added a bar
+    // and every later note came a bar late; a barline runs through every
+    // line.
+    const CScore* recognised = RecognisedEngravedPage("verovio-angnel-son-biancho-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetStaffCount(), 2);
+    EXPECT_EQ(grid->GetSystemCount(), 51) << "the page prints bars 1 to 51";
 }
 
 TEST_F(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)

@@ -197,26 +197,33 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
         return reject();
     // 4. The line's rectangle, as high as the window's darkest column.
     setRect(xl, top - u, xl + wl, G.top + maxG);
+    // One column of the line holds one run of ink from within a quarter
+    // space of the first line to within a quarter space of the last.
+    bool unbroken = false;
+    for (int column = xl; column < xl + wl && !unbroken; ++column) {
+        int runTop = mid;
+        int runEnd = 0;
+        unbroken = recognizer.m_rlePage.GetColumnRun(column, runTop, runEnd) == kRleInkRun && runTop <= top + s / 4
+                   && runEnd > bot - s / 4;
+    }
     if (lone) {
         // A lone staff's barline runs over the whole staff. The trace
         // bridges gaps, so a stem from a head on the first line (its thick
         // print adding to the stem's length) reaches the last line over the
-        // gap where the stem ends: one column of the line must also hold
-        // one run of ink from within a quarter space of the first line to
-        // within a quarter space of the last.
+        // gap where the stem ends: the line must also run unbroken.
         TLinePoint upper;
         TLinePoint lower;
         recognizer.m_rlePage.TraceVerticalLine(recognizer.ClipToPage(xl - u, top - u, xl + wl + u, bot + u), s / 2 + 1,
                                                upper, lower);
-        bool unbroken = false;
-        for (int column = xl; column < xl + wl && !unbroken; ++column) {
-            int runTop = mid;
-            int runEnd = 0;
-            unbroken = recognizer.m_rlePage.GetColumnRun(column, runTop, runEnd) == kRleInkRun
-                       && runTop <= top + s / 4 && runEnd > bot - s / 4;
-        }
         if (std::abs(lower.y - upper.y) < 4 * s - s / 2 || !unbroken)
             kind = 0;
+    } else if (!unbroken && xl - 4 * u >= L && maxG >= s + s / 2 + k) {
+        // A staff of a system whose barlines are not joined across the gaps
+        // finds its barlines alone, and its barline runs through every line
+        // as well: a stem from a head on the first line stops short of the
+        // last, and two such stems at one place in every staff (voices
+        // starting a half note together) were taken for a barline there.
+        return reject();
     }
     // 5. Near the staff start the width decides.
     if (!lone && xl - 4 * u < L)

@@ -252,6 +252,7 @@ int CPageRecognizer::GetBarlines()
             ++n;
         }
         if (g < n && (staff.links & kStaveLinkDown) == 0) {
+            AddClosingBarlines(g, t + 1);
             AlignBarlineColumns(g, t + 1);
             ClassifyBarlineWidths(g, t + 1);
             n = t + 1;

@@ -24,6 +24,36 @@ struct SEndStroke {
 
 } // namespace
 
+bool CPageRecognizer::FindStrokesThroughStaff(int t, int from, int to, std::vector<std::pair<int, int>>& strokes)
+{
+    strokes.clear();
+    TStaveTable* table = m_pStaveTable.get();
+    if (table == nullptr || !table->SetCurrent(t))
+        return false;
+    TStaveSample section;
+    section.x = table->staves[std::size_t(t)].right;
+    GetCurrentStaffLinesAt(*table, section);
+    if (section.lineCount < 2)
+        return false;
+    const CShortRect window = ClipToPage(from, section.TopLine(), to, section.BottomLine());
+    if (window.IsEmpty())
+        return false;
+    std::vector<std::int16_t> profile;
+    ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
+    const int level = 7 * (window.bottom - window.top) / 8;
+    for (int i = 0; i < int(profile.size());) {
+        if (profile[std::size_t(i)] < level) {
+            ++i;
+            continue;
+        }
+        const int x0 = window.left + i;
+        while (i < int(profile.size()) && profile[std::size_t(i)] >= level)
+            ++i;
+        strokes.emplace_back(x0, window.left + i);
+    }
+    return true;
+}
+
 void CPageRecognizer::AddUnjoinedEndBarlines(int first, int end)
 {
     TStaveTable* table = m_pStaveTable.get();
@@ -31,7 +61,7 @@ void CPageRecognizer::AddUnjoinedEndBarlines(int first, int end)
         return;
     const int u = m_unit;
     std::vector<std::vector<SEndStroke>> strokes(std::size_t(end - first));
-    std::vector<std::int16_t> profile;
+    std::vector<std::pair<int, int>> through;
     for (int t = first; t < end; ++t) {
         table->SetCurrent(t);
         const TStaveRecord& staff = table->staves[std::size_t(t)];
@@ -46,31 +76,10 @@ void CPageRecognizer::AddUnjoinedEndBarlines(int first, int end)
         // staff's end, where a final barline's two strokes stand.
         const int from = std::max(list.entries[std::size_t(count - 1)].x1 + s, staff.right - 4 * s);
         const int to = std::min(GetPageWidth(), staff.right + s);
-        if (from >= to)
+        if (from >= to || !FindStrokesThroughStaff(t, from, to, through) || through.empty())
             return;
-        TStaveSample section;
-        section.x = staff.right;
-        GetCurrentStaffLinesAt(*table, section);
-        if (section.lineCount < 2)
-            return;
-        const int top = section.TopLine();
-        const int bottom = section.BottomLine();
-        const CShortRect window = ClipToPage(from, top, to, bottom);
-        ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
-        const int level = 7 * (window.bottom - window.top) / 8;
-        auto& found = strokes[std::size_t(t - first)];
-        for (int i = 0; i < int(profile.size());) {
-            if (profile[std::size_t(i)] < level) {
-                ++i;
-                continue;
-            }
-            const int x0 = window.left + i;
-            while (i < int(profile.size()) && profile[std::size_t(i)] >= level)
-                ++i;
-            found.push_back({x0, window.left + i, staff.right - x0});
-        }
-        if (found.empty())
-            return;
+        for (const auto& [x0, x1] : through)
+            strokes[std::size_t(t - first)].push_back({x0, x1, staff.right - x0});
     }
     // The strokes every staff shows at one place against its end (which
     // follows the page's turn from staff to staff).
