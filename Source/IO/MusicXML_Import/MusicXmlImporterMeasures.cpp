@@ -28,6 +28,8 @@
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 
+#include <QtCore/QByteArray>
+
 #include <algorithm>
 #include <optional>
 
@@ -67,6 +69,29 @@ int BarStyleCode(const CString& text, int current)
             return code;
     }
     return current;
+}
+
+// The endings an ending element's number attribute names ("1", "1, 2",
+// "1,2"), bit k - 1 for ending k; numbers past 32 name none.
+DWORD EndingPassesOf(const CString& numbers)
+{
+    DWORD passes = 0;
+    const QByteArray text = numbers.ToQString().toLatin1();
+    int number = 0;
+    bool digits = false;
+    for (int i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ',';
+        if (c >= '0' && c <= '9') {
+            number = std::min(number * 10 + (c - '0'), 1000);
+            digits = true;
+            continue;
+        }
+        if (digits && number >= 1 && number <= 32)
+            passes |= DWORD(1) << (number - 1);
+        number = 0;
+        digits = false;
+    }
+    return passes;
 }
 
 // The barline type after a bar style and repeat, from the type before.
@@ -482,8 +507,16 @@ bool CMusicXmlImporter::ReadBarline(const COVXmlElement& barline, int m)
     bool styled = false;
     int repeat = kRepeatNone;
     int times = kDefaultRepeatCount;
+    DWORD passes = 0;
+    bool endingEnd = false;
     for (const COVXmlElement* child = barline.GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
-        if (XmlNameIs(*child, "bar-style")) {
+        if (XmlNameIs(*child, "ending")) {
+            const CString type = XmlAttribute(*child, "type");
+            if (type.Compare("start") == 0)
+                passes = EndingPassesOf(XmlAttribute(*child, "number"));
+            else if (type.Compare("stop") == 0 || type.Compare("discontinue") == 0)
+                endingEnd = true;
+        } else if (XmlNameIs(*child, "bar-style")) {
             style = BarStyleCode(child->GetText(), style);
             styled = true;
         } else if (XmlNameIs(*child, "repeat")) {
@@ -505,6 +538,12 @@ bool CMusicXmlImporter::ReadBarline(const COVXmlElement& barline, int m)
         CBarlineChunk::SetParam(*target, *m_pRecorder, kBarlineParamType, type);
     if (style == kStyleHeavyLight && repeat == kRepeatForward)
         CBarlineChunk::SetParam(*target, *m_pRecorder, kBarlineParamRepeats, times);
+    // The endings play their passes as the program wrote them; set directly,
+    // so that the barline keeps the style the file gives it. A column's
+    // left barline is the right one of the column before: an ending that
+    // stops there and one that starts there share it.
+    if (passes != 0 || endingEnd)
+        target->SetEndingDirect(endingEnd || target->IsEndingEnd(), passes != 0 ? passes : target->GetEndingPasses());
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Measures: attributes (key, time, staves, clefs), barlines, print marks,
-// backup and forward.
+// Measures: attributes (key, time, staves, clefs), barlines and their
+// endings, print marks, backup and forward.
 
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
@@ -9,8 +9,11 @@
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Parts/PlayOrder.h"
+#include "Score/Parts/PlayOrderBuilder.h"
 
 #include <string>
+#include <vector>
 
 namespace ov::test {
 namespace {
@@ -126,6 +129,56 @@ TEST_F(MusicXmlImporterMeasuresTest, BarlinesFollowTheirStyleAndRepeats)
         ASSERT_EQ(barline, grid->GetSystem(1)->GetLeftBarline());
         EXPECT_EQ(barline->GetType(), each.type);
         EXPECT_EQ(barline->GetPlayCount(), each.playCount);
+    }
+}
+
+TEST_F(MusicXmlImporterMeasuresTest, EndingsPlayTheirPasses)
+{
+    // The program writes a repeat's first and second endings as ending
+    // elements on the barlines; read back without them, the performance
+    // of the file played the first ending on both passes and the second
+    // after them (a lead sheet's last measures played three times where
+    // its page prints them twice).
+    const std::string firstStart = "<barline location=\"left\"><ending number=\"1\" type=\"start\"/></barline>";
+    const std::string firstStop = "<barline location=\"right\"><bar-style>light-heavy</bar-style>"
+                                  "<ending number=\"1\" type=\"stop\"/><repeat direction=\"backward\"/></barline>";
+    const std::string secondStart = "<barline location=\"left\"><ending number=\"2\" type=\"start\"/></barline>";
+    const std::string secondEnd = "<barline location=\"right\"><ending number=\"2\" type=\"discontinue\"/>"
+                                  "</barline>";
+    CScore score;
+    CHeadlessScoreDocument document;
+    ASSERT_TRUE(ImportMusicXml(score, document, Write(OnePartScore({ "", firstStart + firstStop,
+                                                                     secondStart + secondEnd, "" })),
+                               nullptr));
+    const CSystemManager* grid = score.GetPart(0)->GetSystemManager();
+    ASSERT_EQ(grid->GetSystemCount(), 4);
+    EXPECT_EQ(grid->GetSystem(1)->GetLeftBarline()->GetEndingPasses(), 1U);
+    EXPECT_TRUE(grid->GetSystem(1)->GetRightBarline()->IsEndingEnd());
+    EXPECT_EQ(grid->GetSystem(1)->GetRightBarline()->GetEndingPasses(), 2U) << "the second ending starts there";
+    EXPECT_EQ(grid->GetSystem(1)->GetRightBarline()->GetType(), CBarlineChunk::kEndRepeat);
+    EXPECT_TRUE(grid->GetSystem(2)->GetRightBarline()->IsEndingEnd());
+    EXPECT_EQ(grid->GetSystem(2)->GetRightBarline()->GetType(), CBarlineChunk::kSingle) << "as the file draws it";
+    CPlayOrder order;
+    CPlayOrderBuilder::Build(*score.GetPart(0), order);
+    std::vector<int> played;
+    for (int i = 0; i < order.GetCount(); ++i)
+        played.push_back(order.GetEntry(i).systemIndex);
+    EXPECT_EQ(played, (std::vector<int>{ 0, 1, 0, 2, 3 }));
+
+    // An ending of several passes names them all; numbers past 32 name none.
+    const struct {
+        const char* numbers;
+        DWORD passes;
+    } lists[] = { { "1, 2", 3U }, { "1,3", 5U }, { "2 33", 2U } };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.numbers);
+        CScore several;
+        CHeadlessScoreDocument holder;
+        const std::string start = std::string("<barline location=\"left\"><ending number=\"") + list.numbers
+                                  + "\" type=\"start\"/></barline>";
+        ASSERT_TRUE(ImportMusicXml(several, holder, Write(OnePartScore({ "", start })), nullptr));
+        EXPECT_EQ(several.GetPart(0)->GetSystemManager()->GetSystem(1)->GetLeftBarline()->GetEndingPasses(),
+                  list.passes);
     }
 }
 
