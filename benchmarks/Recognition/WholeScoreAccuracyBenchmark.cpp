@@ -341,6 +341,10 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     double slowest = 0.0;
     int failed = 0;
     test::SSignatureComparison signs;
+    // The lines the recognition logs (the bars the bar fitting could not
+    // mend, the bars played as their time signature gives) follow the
+    // score's name on standard error.
+    std::fprintf(stderr, "%s: recognising\n", name.toLocal8Bit().constData());
     for (auto _ : state) {
         places.clear();
         found = test::SPlayedNotes();
