@@ -52,8 +52,16 @@
 // judged against it per measure and staff (SignatureComparison.h): the
 // text file's "signs" line counts those read wrong and a "sign" line names
 // each; the counters clef_wrong, key_wrong and time_wrong count them too.
+// The recognised score's endings, repeats, jumps, multi-measure rests and
+// text words of one character are counted against the same file
+// (MarkComparison.h): the counters endings_extra and endings_lost (read
+// beyond the file's count, or short of it), repeats_*, jumps_* and
+// words1_*, mrest_read and mrest_wrong (the measures multi-measure rests
+// stand for, and those of them where the file's measure holds a note), and
+// the text file's "marks" line gives each kind as read and in the file.
 
 #include "AccuracyBenchmarkMain.h"
+#include "MarkComparison.h"
 #include "SignatureComparison.h"
 #include "Recognition/PlayedNoteMatcher.h"
 #include "Recognition/PlayedNotes.h"
@@ -139,12 +147,26 @@ struct SOverall {
     int clefsWrong = 0;
     int keysWrong = 0;
     int timesWrong = 0;
+    // Marks read beyond and short of the corpus files' counts.
+    std::map<std::string, int> marks;
 };
 
 std::map<std::string, SOverall>& Overall()
 {
     static std::map<std::string, SOverall> overall;
     return overall;
+}
+
+// The marks compared with the corpus file, by the counters' names.
+const std::vector<std::pair<const char*, int test::SMarkCounts::*>>& MarkKinds()
+{
+    static const std::vector<std::pair<const char*, int test::SMarkCounts::*>> kinds = {
+        {"endings", &test::SMarkCounts::endings},
+        {"repeats", &test::SMarkCounts::repeats},
+        {"jumps", &test::SMarkCounts::jumps},
+        {"words1", &test::SMarkCounts::words},
+    };
+    return kinds;
 }
 
 double F1(int matched, int truth, int found)
@@ -219,7 +241,7 @@ bool WriteMusicXmlRoute(CHeadlessScoreDocument& document, CScore& recognised, co
 bool RecognisePages(const SScorePages& score, const CScore* file, const QString& performance,
                     const QString& musicXml, const QString& xmlPerformance, bool& xmlWritten, ReadPlaces& places,
                     double& seconds, double& slowest, int& failed, test::SSignatureComparison& signs,
-                    QString& error)
+                    test::SMarkComparison& marks, QString& error)
 {
     CPageFilesRecognition recognition;
     for (const QString& page : score.pages) {
@@ -245,8 +267,10 @@ bool RecognisePages(const SScorePages& score, const CScore* file, const QString&
         error = QStringLiteral("no page was recognised");
         return false;
     }
-    if (file != nullptr)
+    if (file != nullptr) {
         signs = test::CompareSignatures(*file, recognised);
+        marks = test::CompareMarks(score.musicXml, recognised);
+    }
     QString xmlError;
     xmlWritten = WriteMusicXmlRoute(document, recognised, musicXml, xmlPerformance, xmlError);
     if (!xmlWritten)
@@ -283,7 +307,7 @@ bool ReadCorpusFile(const SScorePages& score, CScore& file, CHeadlessScoreDocume
 void KeepDiff(const QString& folder, const QString& name, const test::SPlayedNotes& truth,
               const test::SPlayedNotes& found, const test::CPlayedNoteMatcher::SMatch& strict,
               const test::CPlayedNoteMatcher::SMatch& shifted, const ReadPlaces& places,
-              const test::SSignatureComparison* signs)
+              const test::SSignatureComparison* signs, const test::SMarkComparison* marks)
 {
     QFile text(QDir(folder).filePath(name + QStringLiteral(".txt")));
     if (!text.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -299,6 +323,13 @@ void KeepDiff(const QString& folder, const QString& name, const test::SPlayedNot
         for (const test::SSignatureDifference& difference : signs->differences)
             out << "sign measure " << difference.measure << " staff " << difference.staff << ' ' << difference.sign
                 << " file " << difference.file << " read " << difference.read << '\n';
+    }
+    if (marks != nullptr && marks->fileCounted) {
+        out << "marks";
+        for (const auto& [kind, field] : MarkKinds())
+            out << ' ' << kind << " read " << marks->read.*field << " file " << marks->file.*field;
+        out << " mrest_measures read " << marks->read.multiRestMeasures << " wrong " << marks->multiRestMeasuresWrong
+            << '\n';
     }
     for (const std::size_t index : strict.extra) {
         const test::SPlayedNote& note = found.notes[index];
@@ -345,15 +376,17 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     // mend, the bars played as their time signature gives) follow the
     // score's name on standard error.
     std::fprintf(stderr, "%s: recognising\n", name.toLocal8Bit().constData());
+    test::SMarkComparison marks;
     for (auto _ : state) {
         places.clear();
         found = test::SPlayedNotes();
         foundXml = test::SPlayedNotes();
         failed = 0;
         signs = test::SSignatureComparison();
+        marks = test::SMarkComparison();
         bool xmlWritten = false;
         if (!RecognisePages(score, fileRead ? &file : nullptr, performance, musicXml, xmlPerformance, xmlWritten,
-                            places, seconds, slowest, failed, signs, error)
+                            places, seconds, slowest, failed, signs, marks, error)
             || !test::ReadPlayedNotes(performance, found, error)) {
             std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), error.toLocal8Bit().constData());
             found = test::SPlayedNotes();
@@ -374,7 +407,8 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     const test::CPlayedNoteMatcher::SMatch viaXml =
         xmlMatcher.IsValid() ? xmlMatcher.Strict() : test::CPlayedNoteMatcher::SMatch();
     if (keep)
-        KeepDiff(diffFolder, name, truth, found, strict, shifted, places, fileRead ? &signs : nullptr);
+        KeepDiff(diffFolder, name, truth, found, strict, shifted, places, fileRead ? &signs : nullptr,
+                 fileRead ? &marks : nullptr);
     const int pages = static_cast<int>(score.pages.size());
     state.counters["pages"] = pages;
     state.counters["failed_pages"] = failed;
@@ -396,6 +430,19 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
         state.counters["key_wrong"] = signs.keys;
         state.counters["time_wrong"] = signs.times;
     }
+    std::map<std::string, int> markCounts;
+    if (marks.fileCounted) {
+        for (const auto& [kind, field] : MarkKinds()) {
+            markCounts[std::string(kind) + "_extra"] = marks.Invented(field);
+            markCounts[std::string(kind) + "_lost"] = marks.Lost(field);
+        }
+        markCounts["mrest_read"] = marks.read.multiRestMeasures;
+        markCounts["mrest_wrong"] = marks.multiRestMeasuresWrong;
+        for (const auto& [counter, value] : markCounts)
+            state.counters[counter] = value;
+    } else if (fileRead) {
+        std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), marks.error.toLocal8Bit().constData());
+    }
     const std::string folder = score.engraver + '/' + score.kind;
     for (const std::string& key : {folder, folder + '/' + score.Group()}) {
         SOverall& overall = Overall()[key];
@@ -413,6 +460,8 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
         overall.clefsWrong += signs.clefs;
         overall.keysWrong += signs.keys;
         overall.timesWrong += signs.times;
+        for (const auto& [counter, value] : markCounts)
+            overall.marks[counter] += value;
     }
 }
 
@@ -443,6 +492,8 @@ void BM_WholeScoreAccuracyOverall(benchmark::State& state, const std::string& ke
     state.counters["clef_wrong"] = overall.clefsWrong;
     state.counters["key_wrong"] = overall.keysWrong;
     state.counters["time_wrong"] = overall.timesWrong;
+    for (const auto& [counter, value] : overall.marks)
+        state.counters[counter] = value;
 }
 
 void BM_WholeScoreAccuracyWithoutPages(benchmark::State& state, const std::string& message)
