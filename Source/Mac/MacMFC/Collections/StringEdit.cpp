@@ -88,8 +88,10 @@ int CString::Replace(const char* oldText, const char* newText)
     const int newLength = stringbuffer::CheckedLength(static_cast<std::size_t>(oldLength + grown));
     CStringData* data = GetData();
     if (data->refs > 1 || data->alloc < newLength) {
+        // The text is copied whole before it is rewritten in place, so a
+        // shared text that shrinks needs room for all of it first.
         CString larger;
-        larger.AllocBuffer(newLength);
+        larger.AllocBuffer(std::max(newLength, oldLength));
         std::memcpy(larger.m_pchData, m_pchData, static_cast<std::size_t>(oldLength) + 1);
         larger.GetData()->length = oldLength;
         std::swap(m_pchData, larger.m_pchData);

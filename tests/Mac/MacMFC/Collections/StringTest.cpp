@@ -401,6 +401,19 @@ TEST(CStringEdit, ReplaceLeavesOtherHoldersAlone)
     EXPECT_EQ(Inspect::Buffer(same), Inspect::Buffer(holder));
 }
 
+TEST(CStringEdit, ReplaceShrinksASharedTextInABufferOfItsOwn)
+{
+    // Recognised text is cleaned of its doubtful-character marks in a copy
+    // ("**" to "*"): the copy's new buffer was as long as the shorter text,
+    // and the whole text was copied into it before the replacement.
+    const CString holder("a***b**c");
+    CString s(holder);
+    EXPECT_EQ(s.Replace("**", "*"), 2);
+    EXPECT_STREQ(s, "a**b*c");
+    EXPECT_STREQ(holder, "a***b**c");
+    EXPECT_EQ(Inspect::StoredLength(s), 6);
+}
+
 TEST(CStringEdit, ReplaceSearchesBehindZeroBytes)
 {
     CString s("ab\0ab", 5);
