@@ -298,6 +298,7 @@ void CPageRecognizer::ExportSymbols(SSymbolStage& stage)
 {
     CLocPage& page = stage.page;
     page.ConfirmDynamicsAgainstWords(m_pTextOcr);
+    page.ConfirmJumpSignsAgainstWords(m_pTextOcr);
     // The objects no pass explained, offered to the symbol networks.
     CStaffLineRuns lineRuns;
     lineRuns.Build(m_rlePage, *m_pStaveTable);

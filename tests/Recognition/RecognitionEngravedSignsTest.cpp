@@ -1,7 +1,9 @@
 // Recognition of pages printed by other engravers (tests/Recognition/pages/,
 // each page listed with what it checks in the folder's README): the clefs,
 // keys and endings that stand among their notes, from their files as the
-// program recognises them.
+// program recognises them, and the marks that change what is played or
+// stand for printed text (repeats, jumps, fingerings), read where the page
+// prints them and nowhere else.
 
 #include "Recognition/RecognitionEndToEnd.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -9,6 +11,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
+#include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Chunks/Notes/NoteBaseChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Parts/Part.h"
@@ -19,6 +22,8 @@
 #include "Score/Systems/SystemManager.h"
 
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <set>
 #include <string>
@@ -345,6 +350,92 @@ TEST_F(RecognitionEndToEndTest, ATimeSignatureAnnouncingTheNextPageMakesNoBarOnA
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetSystemCount(), 18);
     EXPECT_EQ(TimeSignatureChanges(*grid), std::vector<std::string>{"bar 11 2/2"});
+}
+
+const CSystemManager* GridOf(const CScore* score)
+{
+    return score != nullptr ? FirstGrid(*score) : nullptr;
+}
+
+// Every barline of the grid's columns, left and right.
+std::vector<const CBarlineChunk*> Barlines(const CSystemManager& grid)
+{
+    std::vector<const CBarlineChunk*> barlines;
+    for (int column = 0; column < grid.GetSystemCount(); ++column) {
+        for (const CBarlineChunk* barline :
+             {grid.GetSystem(column)->GetLeftBarline(), grid.GetSystem(column)->GetRightBarline()}) {
+            if (barline != nullptr)
+                barlines.push_back(barline);
+        }
+    }
+    return barlines;
+}
+
+TEST_F(RecognitionEndToEndTest, AScansRepeatBarlineLeaningIntoItsDotsKeepsTheRepeat)
+{
+    // A chorale's first page as a flatbed scan leaves it: its second system
+    // opens after a repeat (dots, a thin and a thick line) that ends bar 8.
+    // Turned 0.7 degrees, the thin line leans a pixel or two towards the
+    // dots in the lower spaces of some staves, where the rows beside it were
+    // taken for ink in a space that must be empty: the repeat was read as a
+    // plain thin-thick barline, never played, and every later note came
+    // eight measures early.
+    const CSystemManager* grid = GridOf(RecognisedEngravedPage("verovio-scanned-bwv413-1.tif"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 9);
+    std::vector<int> repeats;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CBarlineChunk* barline = grid->GetSystem(column)->GetRightBarline();
+        if (barline != nullptr && barline->GetType() == CBarlineChunk::kEndRepeat)
+            repeats.push_back(column);
+    }
+    EXPECT_EQ(repeats, std::vector<int>{7});
+}
+
+TEST_F(RecognitionEndToEndTest, WordsAndLettersOfTheVerseAreNoJumps)
+{
+    // A madrigal's first page as a scan leaves it, its poem printed in a
+    // block of lines beside a system: one line reads "gli DC", and the DC
+    // inside the line of verse was taken for a da capo (the performance
+    // went back to the start after a few bars, 10 of 884 notes played).
+    // Another madrigal's first page: the "e" of a syllable under a staff
+    // passed for a segno.
+    for (const char* page : {"lilypond-scanned-madrigal-3.11-1.tif", "verovio-scanned-madrigal-3.10-1.tif"}) {
+        SCOPED_TRACE(page);
+        const CSystemManager* grid = GridOf(RecognisedEngravedPage(page, kOwnTextEngine));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_GE(grid->GetSystemCount(), 4);
+        for (const CBarlineChunk* barline : Barlines(*grid))
+            EXPECT_TRUE(barline->GetJumps().empty());
+    }
+}
+
+TEST_F(RecognitionEndToEndTest, LettersOfTheLyricsAreNoFingerings)
+{
+    // A chorale's first page with two lines of lyrics under the soprano:
+    // the strokes of an "m", "n" or "u" and whole letters ("s", "J")
+    // passed for fingering digits, some fifty words of one digit on the
+    // page, which prints none.
+    const CSystemManager* grid = GridOf(RecognisedEngravedPage("verovio-bwv176.6-1.tif", kOwnTextEngine));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 4);
+    std::vector<std::string> words;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        for (int row = 0; row < system->GetMeasureCount(); ++row) {
+            const CMeasure* measure = system->GetMeasure(row);
+            if (measure == nullptr)
+                continue;
+            for (const CScoreObject* object : measure->GetChunks()) {
+                const auto* text = dynamic_cast<const CTextChunk*>(object);
+                const QString line = text != nullptr ? QString::fromStdU32String(text->GetText().GetLine(0)).trimmed()
+                                                     : QString();
+                if (line.size() == 1)
+                    words.push_back("\"" + line.toStdString() + "\" in column " + std::to_string(column));
+            }
+        }
+    }
+    EXPECT_EQ(words, std::vector<std::string>{});
 }
 
 } // namespace

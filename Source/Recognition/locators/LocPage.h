@@ -389,6 +389,9 @@ public:
     // Dynamics marks of k letters touching a recognised word of more than
     // k characters go (fp never).
     void ConfirmDynamicsAgainstWords(const CTextOcr* text);
+    // Segno and coda signs whose middle lies inside a recognised word of
+    // two characters or more go: they are letters of the word.
+    void ConfirmJumpSignsAgainstWords(const CTextOcr* text);
 
     // --- Barlines around a signature change (LocPageSignatureBarlines.cpp) -
     // A barline that starts a repeat after a key, clef or time signature

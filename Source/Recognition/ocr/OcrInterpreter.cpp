@@ -9,6 +9,7 @@
 #include "Score/Spans/LongChunkData.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace ov {
@@ -16,6 +17,10 @@ namespace ov {
 namespace {
 
 constexpr int kWidestPhrase = 5;
+
+// The marks text recognition sets for a doubtful character, which the text
+// keeps as blanks.
+constexpr const char* kDoubtfulMarks = "~@^*";
 
 bool IsAsciiLetter(char c)
 {
@@ -180,7 +185,9 @@ void COcrInterpreter::InterpretLine(TOcrLine& line, CLocPage* page)
     builder->SetCursorToStaffBelow(0, anchorY);
     SPhrase phrase;
     // Left over: a keyword, else text with a letter and two characters
-    // (the last flush of a line: two letters or digits).
+    // (the last flush of a line: two letters or digits). The engine's marks
+    // of a doubtful character become blanks in the text and count for
+    // none: "^a" is a text of one character.
     const auto flush = [&](bool last) {
         CString trimmed(phrase.text.c_str());
         trimmed.TrimLeft(' ');
@@ -188,7 +195,10 @@ void COcrInterpreter::InterpretLine(TOcrLine& line, CLocPage* page)
         const std::string text(static_cast<const char*>(trimmed));
         if (!ApplyKeyword(trimmed, phrase.box, page, onePhrase) && HasAsciiLetter(text)) {
             const auto alphanumerics = std::count_if(text.begin(), text.end(), IsAsciiLetterOrDigit);
-            if (last ? alphanumerics >= 2 : text.size() >= 2)
+            const auto kept = std::count_if(text.begin(), text.end(), [](char c) {
+                return c != ' ' && std::strchr(kDoubtfulMarks, c) == nullptr;
+            });
+            if (last ? alphanumerics >= 2 : kept >= 2)
                 builder->AddText(0, phrase.box, trimmed, 2 * lineHeight, italic);
         }
         phrase = SPhrase();

@@ -261,21 +261,25 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
             rowBottom += (u + 2) / 4;
         }
         spaces[space] = {rowTop, rowBottom};
-        const SProfileStats rows = RowStatsInPage(from, rowTop, to, rowBottom);
-        const SProfileStats columns = ColumnStatsInPage(from, rowTop, to, rowBottom);
         const bool middle = space == 1 || space == 2;
-        if (middle) {
+        // Whether the columns [zoneFrom, zoneTo) show a dot in a middle
+        // space, and none in an outer one.
+        const auto holds = [&](int zoneFrom, int zoneTo) {
+            const SProfileStats rows = RowStatsInPage(zoneFrom, rowTop, zoneTo, rowBottom);
+            const SProfileStats columns = ColumnStatsInPage(zoneFrom, rowTop, zoneTo, rowBottom);
+            if (!middle)
+                return rows.maximum < wanted && columns.maximum < wanted;
             const bool dot = rows.maximum >= wanted || columns.maximum >= wanted
                              || (rows.maximum >= u && rows.minimum <= u / 2)
                              || (columns.maximum >= u && columns.minimum <= u / 2);
             if (!dot)
-                return 0;
+                return false;
             // A dot ends inside the zone: from the line outwards, paper, the
             // dot, paper again. Ink running on from near the line through
             // the zone's outer edge is a note head set close to the barline
             // (a final barline after a tightly set last measure).
             std::vector<std::int16_t> across;
-            ColumnStatsInPage(from, rowTop, to, rowBottom, &across);
+            ColumnStatsInPage(zoneFrom, rowTop, zoneTo, rowBottom, &across);
             const int n = int(across.size());
             const auto inkAt = [&](int i) { return across[std::size_t(right ? i : n - 1 - i)] > 0; };
             int i = 0;
@@ -283,11 +287,29 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
                 ++i;
             while (i < n && inkAt(i))
                 ++i;
-            if (n > 0 && i >= n)
-                return 0;
-        } else if (rows.maximum >= wanted || columns.maximum >= wanted) {
-            return 0;
+            return n == 0 || i < n;
+        };
+        if (holds(from, to))
+            continue;
+        // On a turned scan the line leans into the zone in some spaces, its
+        // blurred edge a pixel or two nearer than where it was measured:
+        // columns by the line whose ink crosses the space from line to line
+        // are the line's (a dot leaves paper above and below it), and the
+        // space is judged again past them.
+        int spaceFrom = from;
+        int spaceTo = to;
+        const int lineReach = std::max(1, k / 5);
+        for (int trim = 0; trim < u && spaceFrom < spaceTo; ++trim) {
+            const int x = right ? spaceFrom : spaceTo - 1;
+            int first = (a + b) / 2;
+            int last = 0;
+            if (m_rlePage.GetColumnRun(x, first, last) != kRleInkRun || first > a + lineReach
+                || last < b - lineReach + 1)
+                break;
+            (right ? spaceFrom : spaceTo) += right ? 1 : -1;
         }
+        if ((spaceFrom == from && spaceTo == to) || !holds(spaceFrom, spaceTo))
+            return 0;
     }
     // 7. Right of a thin line the dots must end: a tall stroke there is
     //    another line.

@@ -104,14 +104,18 @@ int RecognitionMergedLeftType(int type)
 }
 
 // The column joins the previous one: its right barline takes the left
-// barline's type and the left barline goes.
+// barline's type and the left barline goes. A start repeat there stays: a
+// key changed between an end and a start repeat leaves one barline that
+// ends the one repeat and starts the next.
 bool RecognitionJoinPrevious(COperationRecorder& recorder, CSystem& system)
 {
     CBarlineChunk* left = system.GetLeftBarline();
     CBarlineChunk* right = system.GetRightBarline();
     if (left == nullptr || right == nullptr)
         return false;
-    CBarlineChunk::SetParam(*right, recorder, 0, left->GetType());
+    const int type = right->GetType() == CBarlineChunk::kStartRepeat ? RecognitionMergedLeftType(left->GetType())
+                                                                      : left->GetType();
+    CBarlineChunk::SetParam(*right, recorder, 0, type);
     return left->Remove(recorder, false);
 }
 

@@ -337,6 +337,20 @@ TEST_F(OcrInterpreterLines, TheLastFlushNeedsTwoLettersOrDigits)
                                                           "AddText 0 [300 100 340 130] \"zz\" 40 false"}));
 }
 
+TEST_F(OcrInterpreterLines, ADoubtfulCharactersMarkCountsForNoCharacter)
+{
+    // The engine marks a character it doubts; the text keeps the mark as a
+    // blank, so "^a" made a text of the one letter a, a word the page
+    // does not print.
+    AddLineInfo(90, 20);
+    Add("^a", 100);
+    Add("zz", 300);
+    Add("mi", 500);
+    Interpret();
+    EXPECT_EQ(m_builder.Made(), std::vector<std::string>({"AddText 0 [300 100 340 130] \"zz\" 40 false",
+                                                          "AddText 0 [500 100 540 130] \"mi\" 40 false"}));
+}
+
 TEST_F(OcrInterpreterLines, FingeringsAndTildesAreLeftOut)
 {
     AddLineInfo(90, 20);

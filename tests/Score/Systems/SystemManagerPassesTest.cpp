@@ -323,6 +323,41 @@ TEST(SystemManagerPassesTest, AClefColumnBeforeAStartRepeatSwallowsTheNextColumn
     grid.ExpectRoundTrip("after the merge");
 }
 
+TEST(SystemManagerPassesTest, AKeyColumnBetweenTwoRepeatsKeepsBothRepeats)
+{
+    // A key change printed between an end repeat and a start repeat makes a
+    // column of its own holding only the key; joined to the column before,
+    // the one barline left took the end repeat's type alone, and the second
+    // part was never repeated.
+    struct SCase {
+        const char* what;
+        int left;
+        int right;
+        int joined;
+    };
+    const SCase cases[] = {
+        {"an end repeat, then a start repeat", CBarlineChunk::kEndRepeat, CBarlineChunk::kStartRepeat,
+         CBarlineChunk::kEndAndStartRepeat},
+        {"a double barline, then a start repeat", CBarlineChunk::kDouble, CBarlineChunk::kStartRepeat,
+         CBarlineChunk::kStartRepeatAfterDouble},
+        {"an end repeat, then a plain barline", CBarlineChunk::kEndRepeat, CBarlineChunk::kSingle,
+         CBarlineChunk::kEndRepeat},
+    };
+    for (const SCase& test : cases) {
+        SystemManagerPassesGrid grid(1, 3);
+        ASSERT_NE(grid.Note(0, 0, 0x4000), nullptr);
+        ASSERT_NE(grid.grid.At(0, 1)->SetKeySignature(grid.direct, 2, CKeySignatureChunk::kSharps, false), nullptr);
+        ASSERT_NE(grid.Note(0, 2, 0x4000), nullptr);
+        CSystem* keyColumn = grid.grid.grid->GetSystem(1);
+        CBarlineChunk::SetParam(*keyColumn->GetLeftBarline(), grid.direct, 0, test.left);
+        CBarlineChunk::SetParam(*keyColumn->GetRightBarline(), grid.direct, 0, test.right);
+        grid.grid.grid->MergeSignatureColumns(grid.direct);
+        ASSERT_EQ(grid.grid.grid->GetSystemCount(), 2) << test.what;
+        EXPECT_EQ(grid.grid.grid->GetSystem(0)->GetRightBarline()->GetType(), test.joined) << test.what;
+        grid.ExpectConsistent(*grid.grid.grid, test.what);
+    }
+}
+
 TEST(SystemManagerPassesTest, UnreadEndingsAreNumberedInTurn)
 {
     SystemManagerPassesGrid grid(1, 4);

@@ -266,6 +266,7 @@ void CArcheLocator::ReadEndingNumber(CEnding& ending)
     const std::unique_ptr<CTextOcr> engine = CTextOcr::CreateEngine(m_pStore->m_pNetworks, nullptr, choice);
     if (engine == nullptr)
         return;
+    ending.numberSought = 1;
     engine->RecognizeRegion(m_pictures, a);
     // A number or two make no text line for the region's layout: the area
     // is read once more as one short item.

@@ -214,6 +214,11 @@ void CArcheLocator::ExportAll(CScoreBuilder& builder, int cursor)
         CRect guitar = ending.rect;
         if (m_pStore != nullptr && m_pStore->FindGuitarDiagramAt(guitar))
             continue;
+        // A first or second ending prints its number under its left hook;
+        // a bracket with nothing to read there is another sign's (the
+        // bracket over the notes of an early-music ligature).
+        if (ending.numberSought != 0 && ending.numberBits == 0)
+            continue;
         builder.AddEnding(cursor, ending.rect, ending.leftHook != 0, ending.rightHook != 0, ending.numberBits);
     }
 }

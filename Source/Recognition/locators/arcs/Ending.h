@@ -22,6 +22,8 @@ public:
     CRect rect;
     // Bit k for the ending number k + 1 (1 .. 8); 0 when none was read.
     std::uint8_t numberBits = 0;
+    // 1 when a text engine looked for the number under the left hook.
+    std::uint8_t numberSought = 0;
     // 1 when that hook is at least one and a half staff spaces long.
     std::uint8_t leftHook = 0;
     std::uint8_t rightHook = 0;

@@ -1,7 +1,7 @@
 // The page store's passes after the marks: the arcs traced on the unmasked
 // page, the fingering candidates turned into fingerings and filtered
-// against the arcs and beamed groups, and the dynamics marks checked
-// against the words text recognition read.
+// against the arcs and beamed groups, and the dynamics marks and jump
+// signs checked against the words text recognition read.
 
 #include "Recognition/locators/LocPage.h"
 
@@ -59,6 +59,8 @@ void CLocPage::AddFingerings()
     if (m_pOwner != nullptr && m_pOwner->GetOptions().suppressFingerings)
         return;
     for (const TFoundDigit& candidate : m_singleDigits.GetDigits()) {
+        if (!candidate.standsFree)
+            continue;
         const CRect rect = BoxToRect(candidate.box);
         const CArcheInfo* arc = m_arcs.FindArcAt(rect);
         if (arc != nullptr && arc->kind != kArcSlur)
@@ -142,6 +144,25 @@ void CLocPage::ConfirmDynamicsAgainstWords(const CTextOcr* text)
             if (n > 1) {
                 for (CLocMgr* symbol : std::initializer_list<CLocMgr*>{&m_dynP, &m_dynF})
                     RemoveTouching(*symbol, rect);
+            }
+        }
+    }
+}
+
+void CLocPage::ConfirmJumpSignsAgainstWords(const CTextOcr* text)
+{
+    if (text == nullptr)
+        return;
+    for (const TOcrLine& line : text->GetLineResults()) {
+        for (const TOcrSymbol& word : line) {
+            if (word.Recognized.ToQString().trimmed().size() < 2)
+                continue;
+            for (int i = 0; i < m_jumps.GetCount();) {
+                const CRect& sign = m_jumps.GetAt(i)->rect;
+                if (word.rect.PtInRect(sign.CenterPoint()))
+                    m_jumps.RemoveAt(i);
+                else
+                    ++i;
             }
         }
     }

@@ -4,6 +4,8 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStave.h"
+#include "Recognition/page/RlePage.h"
 #include "Recognition/networks/Tarvix.h"
 #include "Recognition/ocr/TextOcr.h"
 
@@ -30,6 +32,13 @@ bool IsIgnoredWord(const QString& text)
     if (text.startsWith(QLatin1Char('~')) && text.size() <= 3)
         return true;
     return text.size() <= 3 && !text.startsWith(QLatin1Char('3'));
+}
+
+// A word of two letters or more: a syllable of the lyrics such as "zum"
+// or "se" (a digit or two the engine misreads shows one letter at most).
+bool IsLetteredWord(const QString& text)
+{
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }) >= 2;
 }
 
 } // namespace
@@ -82,11 +91,54 @@ bool CSingleDigitFinder::CheckCandidate(const CBox& box, int staff, const CLocSt
         m_pPage->m_pNetworks->RecognizeSingleDigit({square.x, square.y, square.width, square.height});
     if (answer.width == 0 || answer.height == 0 || answer.code == 0 || answer.code == kNoSymbolCode)
         return false;
-    m_digits.push_back({box, answer.code - kDigitCodeOffset});
+    m_digits.push_back({box, answer.code - kDigitCodeOffset, InkAround(box, staff) == 0 && !IsInsideLetteredWord(box)});
     return true;
 }
 
+int CSingleDigitFinder::InkAround(const CBox& box, int staff) const
+{
+    const CRlePage* rle = m_pPage->GetRlePage();
+    const CLocStave* stave = m_pPage->PeekStave(staff);
+    if (rle == nullptr || stave == nullptr)
+        return 0;
+    const CBox ring{box.x - 1, box.y - 1, box.width + 2, box.height + 2};
+    if (!m_pPage->IsRectInPage(ring))
+        return 0;
+    const CLocStaveParams& params = stave->m_params;
+    const int space = std::max(1, params.Spacing());
+    const int reach = params.LineThickness() / 2 + 1;
+    // Rows a staff line crosses: a digit standing on a line is no less free.
+    const auto onLine = [&](int y) {
+        const CPoint lines = stave->GetLineSpan(box.x);
+        if (y < lines.x - reach || y > lines.y + reach)
+            return false;
+        const int offset = (y - lines.x + reach) % space;
+        return offset <= 2 * reach || offset >= space - reach;
+    };
+    std::vector<std::int16_t> buffer(static_cast<std::size_t>(ring.width) + 1, 0);
+    int ink = 0;
+    for (const int y : {ring.y, ring.y + ring.height - 1})
+        ink += onLine(y) ? 0 : rle->CountBlackInRect(CBox{ring.x, y, ring.width, 1}, buffer.data());
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        if (onLine(y))
+            continue;
+        for (const int x : {ring.x, ring.x + ring.width - 1})
+            ink += rle->CountBlackInRect(CBox{x, y, 1, 1}, buffer.data());
+    }
+    return ink;
+}
+
 bool CSingleDigitFinder::IsInsideText(const CBox& box) const
+{
+    return IsInsideWord(box, [](const QString& text) { return !IsIgnoredWord(text); });
+}
+
+bool CSingleDigitFinder::IsInsideLetteredWord(const CBox& box) const
+{
+    return IsInsideWord(box, IsLetteredWord);
+}
+
+bool CSingleDigitFinder::IsInsideWord(const CBox& box, bool (*counts)(const QString&)) const
 {
     const CPageRecognizer* owner = m_pPage != nullptr ? m_pPage->GetRecognizer() : nullptr;
     if (owner == nullptr || owner->m_pTextOcr == nullptr)
@@ -98,7 +150,7 @@ bool CSingleDigitFinder::IsInsideText(const CBox& box) const
         for (const TOcrSymbol& word : line) {
             QString text = word.Recognized.ToQString();
             text.replace(QChar(0x2014), QLatin1Char('-'));
-            if (IsIgnoredWord(text))
+            if (!counts(text))
                 continue;
             if (static_cast<long long>(RectOverlapArea(box, RectToBox(word.rect))) * 1000 >= 750 * area)
                 return true;

@@ -14,6 +14,8 @@
 #include "Recognition/Box.h"
 
 #include <cstdint>
+
+class QString;
 #include <vector>
 
 namespace ov {
@@ -24,6 +26,11 @@ class CLocStaveParams;
 struct TFoundDigit {
     CBox box;
     std::int32_t digit = 0;
+    // Whether the digit stands as a fingering is printed: no ink in the
+    // ring one pixel outside its box (off the staff's lines), where a
+    // stroke cut out of a letter or another symbol touches it, and no word
+    // of two letters or more around it (a letter of the lyrics).
+    bool standsFree = true;
 };
 
 using TFoundDigits = std::vector<TFoundDigit>;
@@ -40,6 +47,8 @@ public:
     // True when a recognised word of the page covers the box to 750 per
     // mille of its area, or when the page has no text engine.
     bool IsInsideText(const CBox& box) const;
+    // The same for the words of two letters or more only.
+    bool IsInsideLetteredWord(const CBox& box) const;
 
     const TFoundDigits& GetDigits() const { return m_digits; }
     TFoundDigits& GetDigits() { return m_digits; }
@@ -48,6 +57,11 @@ private:
     // Whether an item of the clef, key or time locator on the staff shares
     // a column with the box.
     bool HitsStaffSignature(const CBox& box, int staff) const;
+    // The ink of the ring around the box (see TFoundDigit).
+    int InkAround(const CBox& box, int staff) const;
+    // Whether a recognised word the predicate accepts covers the box to
+    // 750 per mille of its area (true without a text engine).
+    bool IsInsideWord(const CBox& box, bool (*counts)(const QString&)) const;
 
     CLocPage* m_pPage;
     TFoundDigits m_digits;

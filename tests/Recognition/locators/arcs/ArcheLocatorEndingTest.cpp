@@ -550,5 +550,28 @@ TEST(ArcheLocatorEndingTest, EndingsOnARenderedScore)
     }
 }
 
+TEST(ArcheLocatorEndingTest, ABracketWithNoNumberUnderItsHookIsNoEnding)
+{
+    // Early music's editions bracket the notes of a ligature: a line over
+    // them with a hook down at either end, as long as an ending's, but no
+    // number under it. Read as first and second endings, such brackets
+    // played their bars twice. An ending's number is read and the bracket
+    // kept; the one with nothing to read under its hook is not exported.
+    CRenderedEndingPage page;
+    ASSERT_GE(page.m_bars.size(), 3U);
+    const int s = page.m_s;
+    page.DrawEnding(page.m_signsEnd + s, page.m_bars[1] - s / 2, true, QString());
+    page.DrawEnding(page.m_bars[1] + s / 2, page.m_bars[2], true, QStringLiteral("2."));
+    ASSERT_EQ(page.m_rects.size(), 2U);
+    const int second = page.m_bars[1];
+    test::CStandInTextEngines engines([&](const CRect& rect) {
+        return rect.left < second ? std::vector<std::string>{} : std::vector<std::string>{"2."};
+    });
+    ASSERT_TRUE(page.Locate());
+    page.m_page->m_arcs.RunPass(&page.m_table);
+    ASSERT_EQ(page.m_page->m_arcs.m_endings.GetSize(), 2);
+    EXPECT_EQ(page.ExportedEndings(), (std::vector<std::string>{Exported(page.m_rects[1], true, 2)}));
+}
+
 } // namespace arche_locator_ending_test
 } // namespace ov

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -152,6 +153,74 @@ TEST(SingleDigitFinderTest, TheListIsClearedWithThePage)
                                                              page.m_store->GetStave(0)->m_params));
     page.m_store->Reset();
     EXPECT_TRUE(page.m_store->m_singleDigits.GetDigits().empty());
+}
+
+// The ink box of the drawn page's ink inside the area, from the area's
+// left up to the first column without ink below the row `from`.
+CBox InkUpToGap(const test::CLocatorPage& drawn, const CBox& area, int from)
+{
+    int left = -1, top = area.y + area.height, right = -1, bottom = -1;
+    for (int x = area.x; x < area.x + area.width; ++x) {
+        bool any = false;
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            if (!drawn.Ink(x, y))
+                continue;
+            any = any || y >= from;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        if (!any && left >= 0)
+            break;
+        if (any) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    }
+    return left < 0 ? CBox{} : CBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+TEST(SingleDigitFinderTest, LettersOfWordsAreNoFingerings)
+{
+    // Lyrics under a staff: the single-digit network took the first stroke
+    // of an "m" (cut from its arch, which touches the stroke's box) for a 1
+    // and the "s" of "so" for a 5, some fifty fingerings on a chorale's
+    // page that prints none. A digit standing free, with no word around
+    // it, stays one.
+    std::vector<test::SDrawnSymbol> symbols;
+    for (const auto& [text, x] : {std::pair<const char*, int>{"mum", 300}, {"so", 500}, {"3", 700}}) {
+        test::SDrawnSymbol word;
+        word.kind = test::EDrawnSymbol::Text;
+        word.text = QString::fromLatin1(text);
+        word.x = x;
+        word.y = 250;
+        word.size = 40;
+        word.bold = true;
+        symbols.push_back(word);
+    }
+    CDigitPage page(symbols);
+    ASSERT_TRUE(page.m_page->IsReady());
+    const test::CLocatorPage& drawn = *page.m_page;
+    // The first stroke of the "m": its columns up to the first one whose
+    // lower half is paper.
+    const CBox stroke = InkUpToGap(drawn, {290, 200, 100, 60}, 240);
+    const CBox letter = InkUpToGap(drawn, {490, 200, 100, 60}, 200);
+    const CBox digit = InkUpToGap(drawn, {690, 200, 100, 60}, 200);
+    ASSERT_GT(stroke.width, 0);
+    ASSERT_GT(letter.width, 0);
+    ASSERT_GT(digit.width, 0);
+    page.AddWord("so", CRect(letter.x - 2, letter.y - 2, letter.x + 2 * letter.width + 6, letter.y + letter.height + 2));
+    std::vector<std::string> accepted;
+    for (const auto& [box, code] : {std::pair<CBox, int>{stroke, 18}, {letter, 22}, {digit, 20}}) {
+        page.m_page->m_networks.m_glyphs.push_back(
+            {tarvix::NetworkId::SingleDigits, (2 * box.x + box.width - 1) / 2, (2 * box.y + box.height - 1) / 2, code});
+        // The size checks and the network take every box; the fingering
+        // pass decides.
+        accepted.push_back(page.Check(box) ? "taken" : "refused");
+    }
+    EXPECT_EQ(accepted, (std::vector<std::string>{"taken", "taken", "taken"}));
+    page.m_store->AddFingerings();
+    ASSERT_EQ(page.m_store->m_fingerings.GetCount(), 1);
+    EXPECT_EQ(page.m_store->m_fingerings.GetAt(0)->rect.left, digit.x);
 }
 
 // Digits 1 to 5 in DejaVu Sans at a fingering's size above the staff, read
