@@ -59,6 +59,10 @@
 // words1_*, mrest_read and mrest_wrong (the measures multi-measure rests
 // stand for, and those of them where the file's measure holds a note), and
 // the text file's "marks" line gives each kind as read and in the file.
+// Every row carries the same counters, so that --benchmark_format=csv can
+// write them as one table: a score row counts "scores" as 1, and its sign
+// and mark counters are 0 where no corpus file was found (its text file
+// then has no "signs" or "marks" line).
 
 #include "AccuracyBenchmarkMain.h"
 #include "MarkComparison.h"
@@ -425,22 +429,21 @@ void BM_WholeScoreAccuracy(benchmark::State& state, const SScorePages& score)
     state.counters["F1_xml"] = F1(viaXml.matched, strict.truth, static_cast<int>(foundXml.notes.size()));
     state.counters["s_per_page"] = seconds / pages;
     state.counters["s_slowest_page"] = slowest;
-    if (fileRead) {
-        state.counters["clef_wrong"] = signs.clefs;
-        state.counters["key_wrong"] = signs.keys;
-        state.counters["time_wrong"] = signs.times;
-    }
+    state.counters["scores"] = 1;
+    state.counters["clef_wrong"] = fileRead ? signs.clefs : 0;
+    state.counters["key_wrong"] = fileRead ? signs.keys : 0;
+    state.counters["time_wrong"] = fileRead ? signs.times : 0;
+    const bool marksCounted = marks.fileCounted;
     std::map<std::string, int> markCounts;
-    if (marks.fileCounted) {
-        for (const auto& [kind, field] : MarkKinds()) {
-            markCounts[std::string(kind) + "_extra"] = marks.Invented(field);
-            markCounts[std::string(kind) + "_lost"] = marks.Lost(field);
-        }
-        markCounts["mrest_read"] = marks.read.multiRestMeasures;
-        markCounts["mrest_wrong"] = marks.multiRestMeasuresWrong;
-        for (const auto& [counter, value] : markCounts)
-            state.counters[counter] = value;
-    } else if (fileRead) {
+    for (const auto& [kind, field] : MarkKinds()) {
+        markCounts[std::string(kind) + "_extra"] = marksCounted ? marks.Invented(field) : 0;
+        markCounts[std::string(kind) + "_lost"] = marksCounted ? marks.Lost(field) : 0;
+    }
+    markCounts["mrest_read"] = marksCounted ? marks.read.multiRestMeasures : 0;
+    markCounts["mrest_wrong"] = marksCounted ? marks.multiRestMeasuresWrong : 0;
+    for (const auto& [counter, value] : markCounts)
+        state.counters[counter] = value;
+    if (!marksCounted && fileRead) {
         std::fprintf(stderr, "%s: %s\n", name.toLocal8Bit().constData(), marks.error.toLocal8Bit().constData());
     }
     const std::string folder = score.engraver + '/' + score.kind;
