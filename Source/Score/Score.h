@@ -424,9 +424,11 @@ public:
     // useless clefs", the leading measures' layout, the default tempo from
     // the meter, and the guitar chords of each part at one height.
     // `fitBars`, when given, runs once every part is cleaned up and timed,
-    // before short measures are decided: the recognition's bar fitting.
+    // before short measures are decided: the recognition's bar fitting. It
+    // answers, per part and measure column, the length the column's staves
+    // agree on, and a column stays short only where they agree it is.
     void FinishRecognition(bool recognition, IProgress* progress,
-                           const std::function<void(CScore&)>& fitBars = {});
+                           const std::function<std::vector<std::vector<int>>(CScore&)>& fitBars = {});
 
 private:
     friend class CScoreFileLoader; // fills the part list of a load

@@ -18,7 +18,8 @@ constexpr UINT kScoreRecognitionUselessClefsStep = 44094; // "Remove useless cle
 
 } // namespace
 
-void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress, const std::function<void(CScore&)>& fitBars)
+void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress,
+                               const std::function<std::vector<std::vector<int>>(CScore&)>& fitBars)
 {
     if (progress != nullptr)
         progress->PushRange(static_cast<int>(m_parts.size()));
@@ -35,15 +36,18 @@ void CScore::FinishRecognition(bool /*recognition*/, IProgress* progress, const 
     for (CPart* part : m_parts)
         part->GetSystemManager()->MirrorDynamicsToPartners(recorder);
     UpdateAllTiming();
+    std::vector<std::vector<int>> agreedLengths;
     if (fitBars) {
-        fitBars(*this);
+        agreedLengths = fitBars(*this);
         UpdateAllTiming();
     }
     // Short measures play as short as they are printed; the full measure
     // after the score's own pickup is bar 1.
-    for (CPart* part : m_parts) {
-        if (part->GetSystemManager()->KeepRecognisedShortMeasures(recorder) && part == m_parts.front())
-            part->GetSystemManager()->NumberPickupFromZero();
+    agreedLengths.resize(m_parts.size());
+    for (std::size_t p = 0; p < m_parts.size(); ++p) {
+        CSystemManager* grid = m_parts[p]->GetSystemManager();
+        if (grid->KeepRecognisedShortMeasures(recorder, agreedLengths[p]) && p == 0)
+            grid->NumberPickupFromZero();
     }
     // A measure still too short or too long lost or gained something on the
     // page; the log names it rather than padding it in silence.

@@ -357,6 +357,38 @@ TEST_F(RecognitionEndToEndTest, AWholeBarRestInAPickupRestsForThePickupAsTheOthe
     }
 }
 
+TEST_F(RecognitionEndToEndTest, AFirstBarOnlyOneVoiceSingsIsNoPickupWhereThatVoiceLostANote)
+{
+    // A madrigal's first page as a flatbed scan leaves it: in common time
+    // only the alto sings the first bar (a dotted half and a quarter), the
+    // five other staves show nothing there. The scan's blur lost the
+    // dotted half, the alto read one quarter, and that one staff's reading
+    // made the bar a pickup of one quarter: every later note came three
+    // beats early. The staves that show nothing rest through a full bar.
+    // The case links a performance to the score: it recognises a score of
+    // its own.
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-scanned-madrigal-5.4-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 2);
+    const CSystem* first = grid->GetSystem(0);
+    EXPECT_TRUE(first->UsesLock()) << "the first bar keeps to its time signature";
+
+    CHeadlessMidiDocument midiDocument(document.GetIdCounter());
+    CMidi performance(&midiDocument);
+    midiDocument.SetModel(&performance);
+    score.LinkMidi(performance, true);
+    const auto* opening = dynamic_cast<const CMidiSystem*>(first->GetMidiObject());
+    const auto* second = dynamic_cast<const CMidiSystem*>(grid->GetSystem(1)->GetMidiObject());
+    ASSERT_NE(opening, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetStartTick() - opening->GetStartTick(), 4 * performance.GetDivision())
+        << "the second bar is played a full bar in";
+}
+
 TEST_F(RecognitionEndToEndTest, AFinalBarlineDrawnStaffByStaffEndsTheLastMeasure)
 {
     // A chorale's last page, one system of four joined staves, its final

@@ -376,8 +376,12 @@ int CBarFitter::StaffLength(const SStaffBar& staff)
 int CBarFitter::AgreedLength(const SBarColumn& column)
 {
     std::vector<std::pair<int, int>> counts;
+    // A staff that shows nothing in the part's first bar rests through it
+    // as its time signature gives: it reads the signature's length.
+    int empty = 0;
     for (const SStaffBar& staff : column.staves) {
         const int length = StaffLength(staff);
+        empty += length == 0 && column.opening ? 1 : 0;
         if (length <= 0)
             continue;
         const auto same = std::find_if(counts.begin(), counts.end(),
@@ -400,7 +404,8 @@ int CBarFitter::AgreedLength(const SBarColumn& column)
     }
     if (column.signature <= 0)
         return length;
-    if (most == 0 || signatureCount == most || length > column.signature)
+    signatureCount += empty;
+    if (most == 0 || signatureCount >= most || length > column.signature)
         return column.signature;
     return length;
 }

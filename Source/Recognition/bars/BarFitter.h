@@ -44,8 +44,13 @@ public:
     // The length the column's staves agree on: the time signature's where
     // as many staves read it as any other length, else the length most
     // staves read (the shorter of two read equally often) when that is
-    // shorter than the signature; staves without events and whole-bar
-    // rests have no say. The signature's length when nothing is read.
+    // shorter than the signature. A staff that shows nothing in the part's
+    // first bar reads the signature's length (one voice whose bar lost its
+    // first notes is no pickup of a system that rests around it); further
+    // on, staves without events have no say (half a bar split in two may
+    // leave a staff nothing whose rest stands in the other half), and
+    // whole-bar rests never have (an engraver prints them in empty
+    // pickups). The signature's length when nothing is read.
     static int AgreedLength(const SBarColumn& column);
     // How long the staff's bar runs as read: its longest voice's end; -1
     // for a whole-bar rest, 0 for none.

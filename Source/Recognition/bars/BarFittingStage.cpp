@@ -34,13 +34,14 @@ QString Describe(const SBarChange& change)
 
 } // namespace
 
-std::vector<SUnfitBar> CBarFittingStage::Run(CScore& score) const
+SScoreBarFitting CBarFittingStage::Run(CScore& score) const
 {
-    std::vector<SUnfitBar> unfit;
+    SScoreBarFitting result;
     const CBarFitter fitter;
     for (int p = 0; p < score.GetPartCount(); ++p) {
         CPart* part = score.GetPart(p);
         CSystemManager* grid = part != nullptr ? part->GetSystemManager() : nullptr;
+        std::vector<int>& lengths = result.lengths.emplace_back();
         if (grid == nullptr)
             continue;
         COperationRecorder recorder(nullptr, nullptr, &grid->GetIdCounter());
@@ -52,6 +53,7 @@ std::vector<SUnfitBar> CBarFittingStage::Run(CScore& score) const
                                    < systems.front().bars.columns.front().signature - CBarFitter::kTolerance;
         for (const SReadSystem& system : systems) {
             const SBarFitting fitting = fitter.Fit(system.bars);
+            lengths.insert(lengths.end(), fitting.lengths.begin(), fitting.lengths.end());
             for (const SBarChange& change : fitting.changes) {
                 const SBarColumn& column = system.bars.columns[std::size_t(change.column)];
                 qCDebug(lcBars).noquote() << QStringLiteral("Page %1, system %2, staff %3, bar %4, voice %5, event %6: %7")
@@ -89,12 +91,12 @@ std::vector<SUnfitBar> CBarFittingStage::Run(CScore& score) const
                            .arg(bar.number)
                            .arg(bar.readTicks / kTicksPerQuarterNote)
                            .arg(bar.expectedTicks / kTicksPerQuarterNote);
-                unfit.push_back(bar);
+                result.unfit.push_back(bar);
             }
         }
         recorder.End();
     }
-    return unfit;
+    return result;
 }
 
 } // namespace ov

@@ -56,6 +56,10 @@ struct SBarColumn {
     bool compound = false;
     // The bar's number in the score, for the user.
     int number = 0;
+    // The part's first bar: a staff that shows nothing there rests through
+    // it. Further on a staff can show nothing in one half of a bar split in
+    // two (its whole-bar rest or long note standing in the other half).
+    bool opening = false;
     std::vector<SStaffBar> staves;
 };
 

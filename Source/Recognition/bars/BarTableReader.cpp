@@ -184,6 +184,7 @@ std::vector<SReadSystem> CBarTableReader::Read(const CSystemManager& grid)
         bars.signature = SignatureTicks(*column);
         bars.compound = IsCompound(*column);
         bars.number = index + 1;
+        bars.opening = index == 0;
         std::vector<CMeasure*> measures;
         std::vector<std::vector<std::vector<CDurationChunk*>>> chunks;
         int left = INT_MAX;

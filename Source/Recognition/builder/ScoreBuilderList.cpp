@@ -92,7 +92,8 @@ void CScoreBuilderList::Finish(IProgress* progress)
     m_pDocumentScore->ApplyParam(CScore::kRecognisedLayoutParam, 1);
     if (progress != nullptr)
         progress->PushRange(1);
-    m_pDocumentScore->FinishRecognition(true, progress, [](CScore& score) { CBarFittingStage().Run(score); });
+    m_pDocumentScore->FinishRecognition(true, progress,
+                                        [](CScore& score) { return CBarFittingStage().Run(score).lengths; });
     if (progress != nullptr) {
         progress->Step(1);
         progress->PopRange();

@@ -412,9 +412,13 @@ public:
     // pickup); a column that completes the pickup to a full measure and is
     // the last or ends in a repeat; two neighbours that add up to one
     // measure (a measure split at a phrase end). Other columns keep to
-    // their signature, a short one flagged by the timing check. Needs the
-    // part's timing current; true when the first column is a pickup.
-    bool KeepRecognisedShortMeasures(COperationRecorder& recorder);
+    // their signature, a short one flagged by the timing check. Where
+    // `agreedLengths` gives a column the length its staves agree on (the
+    // recognition's bar fitting), the column is short only where that
+    // length is: one staff that lost notes makes no pickup or split bar.
+    // Needs the part's timing current; true when the first column is a
+    // pickup.
+    bool KeepRecognisedShortMeasures(COperationRecorder& recorder, const std::vector<int>& agreedLengths = {});
     // The columns that still keep to their time signature while their
     // longest voice ends short of it or runs past it, in order: the page
     // lost or added something there (a rest, a dot, a note). Each is logged

@@ -62,12 +62,17 @@ bool EndsRepeat(const CSystem& column)
 
 } // namespace
 
-bool CSystemManager::KeepRecognisedShortMeasures(COperationRecorder& recorder)
+bool CSystemManager::KeepRecognisedShortMeasures(COperationRecorder& recorder, const std::vector<int>& agreedLengths)
 {
     const int count = GetSystemCount();
     std::vector<int> lengths(static_cast<std::size_t>(count));
-    for (int index = 0; index < count; ++index)
-        lengths[static_cast<std::size_t>(index)] = ShortLength(*GetSystem(index));
+    for (int index = 0; index < count; ++index) {
+        const CSystem& column = *GetSystem(index);
+        const auto at = static_cast<std::size_t>(index);
+        const bool agreedFull =
+            at < agreedLengths.size() && agreedLengths[at] > SignatureTicks(column) - kMeasureLengthTolerance;
+        lengths[at] = agreedFull ? 0 : ShortLength(column);
+    }
     std::vector<bool> asWritten(static_cast<std::size_t>(count), false);
     const int pickup = count >= 2 ? lengths.front() : 0;
     const int pickupWhole = count >= 2 ? SignatureTicks(*GetSystem(0)) : 0;

@@ -115,6 +115,13 @@ SSystemBars System(int quarters, const std::vector<SStaffBar>& staves)
     return system;
 }
 
+// The system opening the part: its first column is the part's first bar.
+SSystemBars Opening(SSystemBars system)
+{
+    system.columns.front().opening = true;
+    return system;
+}
+
 SSystemBars Compound(SSystemBars system)
 {
     for (SBarColumn& column : system.columns)
@@ -264,6 +271,15 @@ const SFitCase kFitCases[] = {
       "2:5:triplet:5.0"},
      {1},
      2 * kQuarter},
+    // One voice of six sings the first bar, the others rest through it
+    // showing nothing; the voice lost its dotted half and reads one
+    // quarter. The staves that show nothing read the full bar: no pickup,
+    // and the voice's bar is reported short.
+    {"AVoiceAloneInARestingSystemIsNoPickup",
+     Opening(System(4, {Staff({}), Staff({}), Staff({Note(4, 300)}), Staff({}), Staff({}), Staff({})})),
+     {},
+     {3},
+     4 * kQuarter},
     // Two readings fit alike (a beam under the first two quarters or under
     // the last two, with no other staff to tell): neither is taken.
     {"TwoReadingsFitAlike",
@@ -288,6 +304,21 @@ TEST(BarFitterTest, SplitBarIsAsLongAsMostStavesReadIt)
     EXPECT_EQ(CBarFitter::AgreedLength(column), 3 * kQuarter);
     column.staves.push_back(Staff({Note(2, 100)}));
     EXPECT_EQ(CBarFitter::AgreedLength(column), 4 * kQuarter) << "as many staves read the signature's length";
+}
+
+TEST(BarFitterTest, AStaffShowingNothingReadsAFullBarOnlyInThePartsFirstBar)
+{
+    // Half a bar split by a barline read in its middle: three staves read
+    // what stands in this half, the cello's whole-bar rest stands in the
+    // other half and leaves it nothing here.
+    SBarColumn column;
+    column.signature = 3 * kQuarter;
+    column.staves = {Staff({Note(4, 100), Note(5, 150)}), Staff({Note(4, 100)}), Staff({Note(3, 100)}), Staff({})};
+    EXPECT_EQ(CBarFitter::AgreedLength(column), kQuarter) << "the staff showing nothing has no say";
+    column.opening = true;
+    column.staves = {Staff({Note(4, 300)}), Staff({}), Staff({})};
+    EXPECT_EQ(CBarFitter::AgreedLength(column), 3 * kQuarter)
+        << "the staves showing nothing rest through the first bar";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "MIDI/Model/MidiSystem.h"
 #include "Score/Chunks/BarlineChunk.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationRecorder.h"
@@ -59,6 +60,9 @@ TEST(SystemManagerMeasureLengthsTest, ShortColumnsPlayAsWrittenWhereThePageShows
         std::vector<bool> locked;
         // The column whose right barline is an end repeat; -1 for none.
         int repeatEnd = -1;
+        // The quarters each column's staves agree on; none given when
+        // empty.
+        std::vector<int> agreed = {};
     };
     const Case cases[] = {
         { "a pickup and a last measure completing it", { { 1, 4, 4, 3 } }, 4, true, { false, true, true, false } },
@@ -81,6 +85,13 @@ TEST(SystemManagerMeasureLengthsTest, ShortColumnsPlayAsWrittenWhereThePageShows
         { "an empty first column is no pickup", { { 0, 4, 4 } }, 4, false, { true, true, true } },
         { "without a time signature nothing is short", { { 1, 4, 3 } }, 0, false, { true, true, true } },
         { "one column alone is no pickup", { { 1 } }, 4, false, { true } },
+        { "a first column whose staves agree it is full is no pickup", { { 1, 4, 4 } }, 4, false,
+          { true, true, true }, -1, { 4, 4, 4 } },
+        { "a pickup its staves agree on", { { 1, 4, 4 } }, 4, true, { false, true, true }, -1, { 1, 4, 4 } },
+        { "a split measure its staves agree on", { { 4, 3, 1, 4 } }, 4, false, { true, false, false, true }, -1,
+          { 4, 3, 1, 4 } },
+        { "half a split that the staves agree is full makes no split", { { 4, 3, 1, 4 } }, 4, false,
+          { true, true, true, true }, -1, { 4, 4, 1, 4 } },
     };
     for (const Case& test : cases) {
         MeasureLengthsGrid score(test.quarters, test.numerator, 4);
@@ -89,7 +100,10 @@ TEST(SystemManagerMeasureLengthsTest, ShortColumnsPlayAsWrittenWhereThePageShows
             ASSERT_NE(barline, nullptr) << test.what;
             CBarlineChunk::SetParam(*barline, score.direct, 0, CBarlineChunk::kEndRepeat);
         }
-        EXPECT_EQ(score.grid->KeepRecognisedShortMeasures(score.direct), test.pickup) << test.what;
+        std::vector<int> agreed;
+        for (int quarters : test.agreed)
+            agreed.push_back(quarters * CDurationChunk::kQuarterTicks);
+        EXPECT_EQ(score.grid->KeepRecognisedShortMeasures(score.direct, agreed), test.pickup) << test.what;
         for (std::size_t column = 0; column < test.locked.size(); ++column)
             EXPECT_EQ(score.Locked(static_cast<int>(column)), test.locked[column]) << test.what << ", column " << column;
     }
