@@ -47,16 +47,10 @@ bool CRecogItem::LoadSourcePage()
     // symbol networks, so the holder's own loader, which makes every page
     // black and white, is not used here.
     std::uint16_t compression = 0;
-    int count = 0;
-    const std::unique_ptr<ImageShell, SShellFree> pages(
-        LoadImagePages(m_fileName, &compression, m_nPage, &count));
+    const std::unique_ptr<ImageShell, SShellFree> pages(LoadImagePage(m_fileName, &compression, m_nPage));
     if (!pages)
         return false;
-    if (m_nPage > GetShellCount(pages.get())) {
-        NotePageFileFault(QString("it has no page %1").arg(m_nPage));
-        return false;
-    }
-    if (m_source.SetImage(GetShellImage(pages.get(), m_nPage - 1)) != 0)
+    if (m_source.SetImage(GetShellImage(pages.get(), 0)) != 0)
         return false;
     if (GetImageKind(m_source.m_pPage) == kImageBilevel)
         NormaliseBilevel(m_source.GetPageAddress());

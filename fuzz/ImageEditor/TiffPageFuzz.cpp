@@ -1,6 +1,7 @@
 // Writes arbitrary bytes to a file and loads it as the program loads a page
 // file (the bitmap reader first, then libtiff), as stored and made black and
-// white, walking every page, and counts its pages as recognition does.
+// white, walking every page, loads its first two pages alone and counts its
+// pages as recognition does.
 
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Files/PageFileFault.h"
@@ -34,6 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::uint16_t compression = 0;
     WalkPages(ov::LoadImagePages(path.constData(), &compression));
     WalkPages(ov::LoadTiffPagesBilevel(path.constData(), false));
+    // Recognition reaches each page alone; page 2 is the first one reached
+    // through the directory chain.
+    for (int page = 1; page <= 2; ++page) {
+        ov::ImageShell* alone = ov::LoadImagePage(path.constData(), &compression, page);
+        if (alone == nullptr && ov::GetPageFileFault().isEmpty())
+            __builtin_trap(); // every refusal says why
+        WalkPages(alone);
+    }
     int count = 0;
     if (ov::GetPageCount(path.constData(), &count) != 0 && ov::GetPageFileFault().isEmpty())
         __builtin_trap(); // every refusal says why

@@ -2,11 +2,13 @@
 // the networks while its black-and-white copy is made at the threshold its
 // levels suggest; a black-and-white page gets a grey copy; a page turned by
 // 2 degrees is loaded straight; pages whose staves are too small to read,
-// pages of 2 to 7 bits and header entries load nothing.
+// pages of 2 to 7 bits and header entries load nothing; a later page loads
+// whatever the pages before it hold.
 
 #include "Recognition/RecogItem.h"
 
 #include "../ImageEditor/TestPages.h"
+#include "../ImageEditor/TestTiffFiles.h"
 
 #include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Records/ImageConversion.h"
@@ -26,6 +28,8 @@
 #include <leptonica/allheaders.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <string>
@@ -220,6 +224,36 @@ TEST_F(RecogItemTest, PagesOfTwoToSevenBitsHeadersAndMissingPagesLoadNothing)
     EXPECT_FALSE(Item(Path("none.tif"))->LoadPage(true));
     CRecogItem header(CString("Piano"), 0, std::make_unique<CRecogList>());
     EXPECT_FALSE(header.LoadPage(true));
+}
+
+// A later page loads without the pages before it being read: a first page
+// of 4-bit samples, which cannot be read, leaves the grey second page
+// recognisable.
+TEST_F(RecogItemTest, ALaterPageLoadsWhateverThePagesBeforeItHold)
+{
+    const QImage grey = GreyPage(128);
+    test::STiffPageLayout second{};
+    second.width = kPageWidth;
+    second.height = kPageHeight;
+    second.bits = 8;
+    second.photometric = PHOTOMETRIC_MINISBLACK;
+    second.unit = RESUNIT_INCH;
+    second.xResolution = 300.0F;
+    second.yResolution = 300.0F;
+    second.rows = test::PatternRows(second, [&grey](std::size_t i) {
+        return grey.constScanLine(static_cast<int>(i / kPageWidth))[i % kPageWidth];
+    });
+    test::STiffPageLayout first = second;
+    first.bits = 4;
+    first.rows = test::PatternRows(first, [](std::size_t) { return std::uint8_t(0xFF); });
+    ASSERT_TRUE(test::WriteTiff(Path("two.tif"), { first, second }));
+
+    EXPECT_FALSE(Item(Path("two.tif"), 1)->LoadPage(true));
+    const auto later = Item(Path("two.tif"), 2);
+    ASSERT_TRUE(later->LoadPage(true)) << GetPageFileFault().toStdString();
+    ASSERT_NE(*later->GetGreyHolder().GetPageAddress(), nullptr);
+    EXPECT_EQ(GetImageWidth(*later->GetGreyHolder().GetPageAddress()), kPageWidth);
+    EXPECT_EQ(GetImageHeight(*later->GetGreyHolder().GetPageAddress()), kPageHeight);
 }
 
 } // namespace

@@ -78,6 +78,11 @@ ImageShell* ReadTiffPagesBilevel(STiffHandle* handle, bool ask);
 // file holds goes to pageCount when it is given.
 ImageShell* LoadImagePages(const char* name, std::uint16_t* compression,
                            int maxPages = std::numeric_limits<int>::max(), int* pageCount = nullptr);
+// The page'th page (from 1) of a bitmap file, else of a TIFF file, as
+// stored, alone in its list, the pages before it neither decoded nor held;
+// the compression value is the page's. Null when that page fails or the
+// file has no such page, with the reason noted.
+ImageShell* LoadImagePage(const char* name, std::uint16_t* compression, int page);
 // The same, every page black and white.
 ImageShell* LoadImagePagesBilevel(const char* name, bool ask, std::uint16_t* compression);
 // A TIFF file's pages, black and white.

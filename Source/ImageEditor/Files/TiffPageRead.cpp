@@ -372,6 +372,30 @@ ImageShell* LoadImagePages(const char* name, std::uint16_t* compression, int max
     });
 }
 
+ImageShell* LoadImagePage(const char* name, std::uint16_t* compression, int page)
+{
+    ClearPageFileFault();
+    const auto noPage = [page]() {
+        NotePageFileFault(QStringLiteral("it has no page %1").arg(page));
+        return nullptr;
+    };
+    if (ImageShell* bitmap = LoadBmpPages(name, compression)) {
+        if (page == 1)
+            return bitmap;
+        FreeImageShell(bitmap);
+        return noPage();
+    }
+    // libtiff walks the directory chain to the page without reading the
+    // pages before it: loading every page of a file one by one stays linear.
+    return ReadTiffFile(name, nullptr, [compression, page, &noPage](STiffHandle* handle) -> ImageShell* {
+        if (page < 1 || page > static_cast<int>(TIFFNumberOfDirectories(handle->tiff))
+            || TIFFSetDirectory(handle->tiff, static_cast<tdir_t>(page - 1)) != 1)
+            return noPage();
+        GetTiffCompression(handle, compression);
+        return ReadTiffPages(handle, 1);
+    });
+}
+
 ImageShell* LoadImagePagesBilevel(const char* name, bool ask, std::uint16_t* compression)
 {
     ClearPageFileFault();

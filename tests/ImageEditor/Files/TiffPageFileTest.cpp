@@ -1,5 +1,6 @@
 #include "ImageEditor/Files/TiffPageFile.h"
 
+#include "ImageEditor/Files/PageFileFault.h"
 #include "ImageEditor/Records/ImageConversion.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Records/ImageShell.h"
@@ -434,6 +435,74 @@ TEST_F(TiffPageFileTest, HostileFilesFailCleanly)
     ShellPtr loaded = Load(looped);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(GetShellCount(loaded.get()), 1);
+}
+
+// A page asked for alone is reached through the directories: a first page
+// that cannot be read keeps its own reason and does not stop the intact
+// second one from loading, and a page past the last is named.
+TEST_F(TiffPageFileTest, APageAskedForAloneLoadsWhateverThePagesBeforeItHold)
+{
+    STiffPageLayout intact{};
+    intact.width = 24;
+    intact.height = 6;
+    intact.bits = 8;
+    intact.photometric = PHOTOMETRIC_MINISBLACK;
+    intact.compression = COMPRESSION_LZW;
+    intact.rows = PatternRows(intact, [](std::size_t i) { return static_cast<std::uint8_t>(i * 7); });
+    STiffPageLayout fourBits = intact;
+    fourBits.bits = 4;
+    fourBits.compression = COMPRESSION_NONE;
+    fourBits.rows = PatternRows(fourBits, [](std::size_t i) { return static_cast<std::uint8_t>(i); });
+    STiffPageLayout deflated = intact;
+    deflated.compression = COMPRESSION_ADOBE_DEFLATE;
+    struct SCase {
+        const char* name;
+        STiffPageLayout first;
+        bool spoilStrip;
+        const char* reason;
+    };
+    const SCase cases[] = {
+        { "a first page of 4-bit samples", fourBits, false,
+          "page 1 is not black and white, grey or colour as this program reads them (4-bit samples, 1 a pixel)" },
+        { "a first page whose compressed strip is broken", deflated, true,
+          "it is cut short or damaged: row 1 of page 1 cannot be read" },
+    };
+    const QString path = Path("pages.tif");
+    const QByteArray name = Name(path);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteTiff(path, { c.first, intact }));
+        if (c.spoilStrip) {
+            TIFF* tiff = TIFFOpen(name.constData(), "r");
+            ASSERT_NE(tiff, nullptr);
+            const auto offset = static_cast<int>(TIFFGetStrileOffset(tiff, 0));
+            const auto bytes = static_cast<int>(TIFFGetStrileByteCount(tiff, 0));
+            TIFFClose(tiff);
+            QByteArray file = ReadFile(path);
+            file.replace(offset, bytes, QByteArray(bytes, '\xFF'));
+            ASSERT_TRUE(WriteFile(path, file));
+        }
+        std::uint16_t compression = 0;
+        EXPECT_EQ(ShellPtr(LoadImagePage(name.constData(), &compression, 1)), nullptr);
+        EXPECT_EQ(GetPageFileFault(), QLatin1String(c.reason));
+        EXPECT_EQ(Load(path), nullptr);
+        EXPECT_EQ(GetPageFileFault(), QLatin1String(c.reason));
+
+        ShellPtr second(LoadImagePage(name.constData(), &compression, 2));
+        ASSERT_NE(second, nullptr) << GetPageFileFault().toStdString();
+        EXPECT_TRUE(GetPageFileFault().isEmpty());
+        ASSERT_EQ(GetShellCount(second.get()), 1);
+        EXPECT_EQ(compression, COMPRESSION_LZW);
+        const ImageRecord* page = GetShellImage(second.get(), 0);
+        ASSERT_EQ(GetImageKind(page), kImageGrey);
+        ASSERT_EQ(GetImageWidth(page), 24);
+        ASSERT_EQ(GetImageHeight(page), 6);
+        for (int y = 0; y < 6; ++y)
+            EXPECT_EQ(std::memcmp(GetImageRow(page, y), intact.rows.data() + 24 * y, 24), 0) << "row " << y;
+
+        EXPECT_EQ(ShellPtr(LoadImagePage(name.constData(), &compression, 3)), nullptr);
+        EXPECT_EQ(GetPageFileFault(), QLatin1String("it has no page 3"));
+    }
 }
 
 // A page that cannot give a row is refused before its claimed pixels are
