@@ -1,6 +1,5 @@
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
@@ -28,16 +27,7 @@ CStaff::~CStaff()
         if (measure != nullptr && measure->GetStaff() == this)
             measure->SetStaff(nullptr);
     }
-    for (int voice = 0; voice < kVoiceCount; ++voice) {
-        CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
-        if (instrument == nullptr)
-            continue;
-        m_instruments[static_cast<std::size_t>(voice)] = nullptr;
-        if (instrument->GetStaff() == this && instrument->GetVoice() == voice)
-            instrument->SetStaff(nullptr, -1);
-        if (instrument->GetList() == nullptr)
-            delete instrument;
-    }
+    ReleaseVoiceInstruments();
 }
 
 void CStaff::Attach(CSystemManager* manager, int row, int systemCount)

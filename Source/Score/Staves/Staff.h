@@ -47,6 +47,8 @@ public:
     static constexpr int kOssiaBelow = 2;
     // Template rows a file may name: the paste map has 256 entries.
     static constexpr int kMaxTemplateRows = 256;
+    // The program a voice stores while it follows its template row's.
+    static constexpr BYTE kFollowTemplateProgram = 255;
 
     // An empty staff: no measures or span data, ossia kind 0, template row
     // 0, grouping flags 7, default voices and drum map, no manager.
@@ -129,7 +131,8 @@ public:
     // count.
     int ApplyTemplate(int row);
 
-    // --- Voice instruments (StaffInstruments.cpp) ---
+    // --- Voice instruments (StaffInstruments.cpp; the blocks of the record
+    // that keep their settings, StaffVoiceBlocks.cpp) ---
     // The instrument of a voice (0 to 3). On a percussion staff every voice
     // plays the document's percussion instrument (none when the staff
     // reaches no document). Otherwise the voice's own, made on first use in
@@ -167,12 +170,16 @@ public:
     // The name of the voice instrument's own program, else of the template
     // row's, under the score's instrument name set.
     CString GetVoiceInstrumentName(int voice);
+
+    // --- What the voices hold (StaffVoices.cpp) ---
     // Whether a vertical event of any measure holds a chunk in the voice
     // slot (0 to 3).
     bool UsesVoice(int voice) const;
     // keys[k] = 1 for every MIDI key k (0 to 255) a note of the staff
     // sounds; other entries stay as they are.
     void CollectPercussionKeys(std::array<BYTE, 256>& keys) const;
+
+    // --- Pan, drum map, grouping, track name, measure slots ---
     // Pan controller chunks at the start of every voice.
     void SetPan(COperationRecorder& recorder, int pan);
     void SetPercussionMap(COperationRecorder& recorder, const CDrumMap& map);
@@ -541,6 +548,15 @@ private:
     CMidiInstrument* MakeVoiceInstrument(int voice, CMidiInstrumentList* list);
     // The instrument a record stores for a voice, or none for the defaults.
     const CMidiInstrument* GetRecordInstrument(int voice) const;
+    // The slots let go of their instruments, deleting those of no list.
+    void ReleaseVoiceInstruments();
+    // The voice blocks of the record, into the voices' own instruments (made
+    // of no list first) and from the instruments a record stores.
+    void ReadVoiceBlocks(CENFReader& reader);
+    void WriteVoiceBlocks(CENFWriter& writer) const;
+    // The target's own voice instruments take the settings of this staff's
+    // where they differ (see PasteInto).
+    void PasteVoiceSettings(CStaff& target, COperationRecorder& recorder) const;
     // The chaining half of RelinkKeySignatures, and its recomputing of every
     // measure's pitch context.
     void ChainKeySignatures();

@@ -2,7 +2,6 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Format/ScoreKind.h"
@@ -187,8 +186,8 @@ bool CStaff::ConvertToTablature(COperationRecorder& recorder, int strings, const
     for (int voice = 0; voice < kVoiceCount; ++voice) {
         RecordOrApply(
             &recorder,
-            [&] { return std::make_unique<COpStaffVoiceInstr>(*this, voice, CMidiInstrument::kTemplateProgram); },
-            [&] { ApplyVoiceProgram(voice, CMidiInstrument::kTemplateProgram); });
+            [&] { return std::make_unique<COpStaffVoiceInstr>(*this, voice, kFollowTemplateProgram); },
+            [&] { ApplyVoiceProgram(voice, kFollowTemplateProgram); });
     }
     SetTemplate(recorder, strings == 6 ? kStaffConvertSixStringRow : kStaffConvertOtherTabRow);
     UpdateSpans();

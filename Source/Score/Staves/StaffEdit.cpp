@@ -1,9 +1,8 @@
-// CStaff: names and template, voice programs, pan, drum map, grouping, the
-// track name and the measure slots.
+// CStaff: names and template, recording a voice program, drum map,
+// grouping, the track name and the measure slots.
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
@@ -24,7 +23,6 @@ namespace {
 
 constexpr UINT kOssiaAboveName = 63065;
 constexpr UINT kOssiaBelowName = 63066;
-constexpr BYTE kFollowTemplateProgram = CMidiInstrument::kTemplateProgram;
 constexpr DWORD kGroupMember = 0x100;
 constexpr DWORD kGroupFirst = 0x200;
 constexpr DWORD kGroupLast = 0x400;
@@ -56,6 +54,17 @@ bool CStaff::IsTablature() const
 {
     const CClefChunk* clef = OpeningClef(GetMeasure(0));
     return clef != nullptr && clef->GetClefKind() == CClefChunk::kTablature;
+}
+
+const TInstrumentTemplate* CStaff::GetTemplate() const
+{
+    const CPart* part = GetPart();
+    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
+    if (score == nullptr)
+        return nullptr;
+    const CInstrumentTemplateList& templates = score->GetInstrumentTemplates();
+    return m_templateRow >= 0 && m_templateRow < templates.GetCount() ? &templates.GetTemplate(m_templateRow)
+                                                                      : nullptr;
 }
 
 CString CStaff::GetName() const
@@ -115,24 +124,6 @@ int CStaff::ApplyTemplate(int row)
     return count;
 }
 
-int CStaff::GetVoiceProgram(int voice)
-{
-    const CMidiInstrument* instrument = GetVoiceInstrument(voice);
-    return instrument != nullptr ? instrument->GetProgram() : 0;
-}
-
-bool CStaff::IsVoiceProgramFromTemplate(int voice)
-{
-    const CMidiInstrument* instrument = GetVoiceInstrument(voice);
-    return instrument == nullptr || instrument->GetOwnProgram() == kFollowTemplateProgram;
-}
-
-int CStaff::GetOwnVoiceProgram(int voice) const
-{
-    const CMidiInstrument* instrument = GetOwnVoiceInstrument(voice);
-    return instrument != nullptr ? instrument->GetOwnProgram() : kFollowTemplateProgram;
-}
-
 void CStaff::SetVoiceProgram(COperationRecorder& recorder, int voice, int program)
 {
     const TInstrumentTemplate* row = GetTemplate();
@@ -140,15 +131,6 @@ void CStaff::SetVoiceProgram(COperationRecorder& recorder, int voice, int progra
     RecordOrApply(
         &recorder, [&] { return std::make_unique<COpStaffVoiceInstr>(*this, voice, own); },
         [&] { ApplyVoiceProgram(voice, own); });
-}
-
-void CStaff::ApplyVoiceProgram(int voice, int program)
-{
-    if (program < 0 || program > kFollowTemplateProgram)
-        return;
-    CMidiInstrument* instrument = GetVoiceInstrument(voice);
-    if (instrument != nullptr)
-        instrument->SetProgram(static_cast<BYTE>(program));
 }
 
 void CStaff::SetPercussionMap(COperationRecorder& recorder, const CDrumMap& map)

@@ -1,12 +1,12 @@
-// CStaff: the MIDI instruments of its four voices.
+// CStaff: the MIDI instruments of its four voices: making, handing out and
+// releasing them, their programs and names, and pasting their settings.
 
 #include "Score/Staves/Staff.h"
 
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
-#include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Chunks/Notes/NoteBaseChunk.h"
-#include "Score/Measures/Measure.h"
+#include "Score/Operations/OperationRecorder.h"
+#include "Score/Operations/StaffOperations.h"
 #include "Score/Parts/InstrumentNames.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Parts/Part.h"
@@ -14,46 +14,47 @@
 #include "Score/ScoreDocument.h"
 #include "Score/Staves/VoiceInstrumentState.h"
 
+#include <memory>
+
 namespace ov {
 
 namespace {
+
+static_assert(CStaff::kFollowTemplateProgram == CMidiInstrument::kTemplateProgram,
+              "a voice program that follows the template is the instrument's template program");
 
 bool IsStaffVoice(int voice)
 {
     return voice >= 0 && voice < CStaff::kVoiceCount;
 }
 
-// Visits the vertical events of the measures in order until the visit
-// answers true; whether one did.
-template <typename Visit>
-bool VisitVerticalEvents(const std::vector<CMeasure*>& measures, Visit visit)
+// Whether the target voice already has the source voice's MIDI settings.
+bool StaffPasteSameVoiceSettings(const CMidiInstrument& source, const CMidiInstrument& target)
 {
-    std::vector<CVerticalEventChunk*> events;
-    for (const CMeasure* measure : measures) {
-        if (measure == nullptr)
-            continue;
-        events.clear();
-        measure->CollectVerticalEvents(events);
-        for (const CVerticalEventChunk* event : events) {
-            if (visit(*event))
-                return true;
-        }
-    }
-    return false;
+    return target.GetDevice() == source.GetDevice() && target.GetChannel() == source.GetChannel()
+        && target.GetOwnProgram() == source.GetOwnProgram()
+        && target.GetOwnTransposition() == source.GetOwnTransposition() && target.GetVolume() == source.GetVolume()
+        && target.IsVolumeSet() == source.IsVolumeSet() && target.GetPan() == source.GetPan()
+        && target.IsPanSet() == source.IsPanSet() && target.IsLocked() == source.IsLocked()
+        && target.IsPercussion() == source.IsPercussion() && target.IsMuted() == source.IsMuted()
+        && target.IsSolo() == source.IsSolo();
+}
+
+// The target voice takes the source voice's MIDI settings, recorded where
+// the recorder keeps a history. The drum flag, which follows the output
+// channel and which no score file keeps, is set as it is.
+void StaffPasteVoiceSettings(const CMidiInstrument& source, CStaff& target, int voice, CMidiInstrument& into,
+                             COperationRecorder& recorder)
+{
+    const SVoiceInstrumentState state = SVoiceInstrumentState::Of(&source);
+    if (recorder.HasUndoHistory())
+        recorder.Perform(std::make_unique<COpStaffVoiceInstrument>(target, voice, state));
+    else
+        state.ApplyTo(into);
+    into.SetPercussion(source.IsPercussion());
 }
 
 } // namespace
-
-const TInstrumentTemplate* CStaff::GetTemplate() const
-{
-    const CPart* part = GetPart();
-    const CScore* score = part != nullptr ? part->GetScore() : nullptr;
-    if (score == nullptr)
-        return nullptr;
-    const CInstrumentTemplateList& templates = score->GetInstrumentTemplates();
-    return m_templateRow >= 0 && m_templateRow < templates.GetCount() ? &templates.GetTemplate(m_templateRow)
-                                                                      : nullptr;
-}
 
 CMidiInstrumentList* CStaff::GetInstrumentList() const
 {
@@ -83,6 +84,20 @@ CMidiInstrument* CStaff::GetVoiceInstrument(int voice, IScoreDocument* document)
     if (IsPercussion())
         return list != nullptr ? list->GetPercussionInstrument() : nullptr;
     return MakeVoiceInstrument(voice, list);
+}
+
+void CStaff::ReleaseVoiceInstruments()
+{
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        CMidiInstrument* instrument = m_instruments[static_cast<std::size_t>(voice)];
+        if (instrument == nullptr)
+            continue;
+        m_instruments[static_cast<std::size_t>(voice)] = nullptr;
+        if (instrument->GetStaff() == this && instrument->GetVoice() == voice)
+            instrument->SetStaff(nullptr, -1);
+        if (instrument->GetList() == nullptr)
+            delete instrument;
+    }
 }
 
 CMidiInstrument* CStaff::GetOwnVoiceInstrument(int voice) const
@@ -145,6 +160,33 @@ const CMidiInstrument* CStaff::GetRecordInstrument(int voice) const
     return GetOwnVoiceInstrument(voice);
 }
 
+int CStaff::GetVoiceProgram(int voice)
+{
+    const CMidiInstrument* instrument = GetVoiceInstrument(voice);
+    return instrument != nullptr ? instrument->GetProgram() : 0;
+}
+
+bool CStaff::IsVoiceProgramFromTemplate(int voice)
+{
+    const CMidiInstrument* instrument = GetVoiceInstrument(voice);
+    return instrument == nullptr || instrument->GetOwnProgram() == kFollowTemplateProgram;
+}
+
+int CStaff::GetOwnVoiceProgram(int voice) const
+{
+    const CMidiInstrument* instrument = GetOwnVoiceInstrument(voice);
+    return instrument != nullptr ? instrument->GetOwnProgram() : kFollowTemplateProgram;
+}
+
+void CStaff::ApplyVoiceProgram(int voice, int program)
+{
+    if (program < 0 || program > kFollowTemplateProgram)
+        return;
+    CMidiInstrument* instrument = GetVoiceInstrument(voice);
+    if (instrument != nullptr)
+        instrument->SetProgram(static_cast<BYTE>(program));
+}
+
 CString CStaff::GetVoiceInstrumentName(int voice)
 {
     const CMidiInstrument* instrument = GetVoiceInstrument(voice);
@@ -157,28 +199,16 @@ CString CStaff::GetVoiceInstrumentName(int voice)
     return GetInstrumentName(row != nullptr ? row->program : 0, nameSet);
 }
 
-bool CStaff::UsesVoice(int voice) const
+void CStaff::PasteVoiceSettings(CStaff& target, COperationRecorder& recorder) const
 {
-    return IsStaffVoice(voice)
-           && VisitVerticalEvents(m_measures, [voice](const CVerticalEventChunk& event) {
-                  return !event.IsVoiceFree(voice);
-              });
-}
-
-void CStaff::CollectPercussionKeys(std::array<BYTE, 256>& keys) const
-{
-    std::vector<CChunk*> notes;
-    VisitVerticalEvents(m_measures, [&keys, &notes](const CVerticalEventChunk& event) {
-        notes.clear();
-        event.CollectNotes(notes);
-        for (const CChunk* chunk : notes) {
-            const auto* note = dynamic_cast<const CNoteBaseChunk*>(chunk);
-            const int key = note != nullptr ? note->GetSoundingPitch() : -1;
-            if (key >= 0 && key < static_cast<int>(keys.size()))
-                keys[static_cast<size_t>(key)] = 1;
-        }
-        return false;
-    });
+    // The staves' own instruments: a percussion staff's voices answer the
+    // document's shared percussion instrument, which must not change here.
+    for (int voice = 0; voice < kVoiceCount; ++voice) {
+        const CMidiInstrument* source = GetOwnVoiceInstrument(voice);
+        CMidiInstrument* into = target.GetOwnVoiceInstrument(voice);
+        if (source != nullptr && into != nullptr && source != into && !StaffPasteSameVoiceSettings(*source, *into))
+            StaffPasteVoiceSettings(*source, target, voice, *into, recorder);
+    }
 }
 
 } // namespace ov

@@ -3,14 +3,12 @@
 
 #include "Score/Staves/Staff.h"
 
-#include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/StaffOperations.h"
 #include "Score/Progress.h"
 #include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/Arcs/SlurChunkData.h"
@@ -24,11 +22,8 @@
 #include "Score/Spans/Pedals/LongPedalChunkData.h"
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
-#include "Score/Staves/VoiceInstrumentState.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
-
-#include <memory>
 
 namespace ov {
 
@@ -92,32 +87,6 @@ void StaffPasteSpan(CScoreObject& object, CStaff& target, COperationRecorder& re
         pedal->Paste(target, recorder, map, offset);
 }
 
-// Whether the target voice already has the source voice's MIDI settings.
-bool StaffPasteSameVoiceSettings(const CMidiInstrument& source, const CMidiInstrument& target)
-{
-    return target.GetDevice() == source.GetDevice() && target.GetChannel() == source.GetChannel()
-        && target.GetOwnProgram() == source.GetOwnProgram()
-        && target.GetOwnTransposition() == source.GetOwnTransposition() && target.GetVolume() == source.GetVolume()
-        && target.IsVolumeSet() == source.IsVolumeSet() && target.GetPan() == source.GetPan()
-        && target.IsPanSet() == source.IsPanSet() && target.IsLocked() == source.IsLocked()
-        && target.IsPercussion() == source.IsPercussion() && target.IsMuted() == source.IsMuted()
-        && target.IsSolo() == source.IsSolo();
-}
-
-// The target voice takes the source voice's MIDI settings, recorded where
-// the recorder keeps a history. The drum flag, which follows the output
-// channel and which no score file keeps, is set as it is.
-void StaffPasteVoiceSettings(const CMidiInstrument& source, CStaff& target, int voice, CMidiInstrument& into,
-                             COperationRecorder& recorder)
-{
-    const SVoiceInstrumentState state = SVoiceInstrumentState::Of(&source);
-    if (recorder.HasUndoHistory())
-        recorder.Perform(std::make_unique<COpStaffVoiceInstrument>(target, voice, state));
-    else
-        state.ApplyTo(into);
-    into.SetPercussion(source.IsPercussion());
-}
-
 } // namespace
 
 void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssociationsMap& map,
@@ -167,14 +136,7 @@ void CStaff::PasteInto(CStaff& target, COperationRecorder& recorder, CPasteAssoc
         StaffPasteSpan(*span, target, recorder, map, offset);
     target.UpdateSpans();
 
-    // The staves' own instruments: a percussion staff's voices answer the
-    // document's shared percussion instrument, which must not change here.
-    for (int voice = 0; voice < kVoiceCount; ++voice) {
-        const CMidiInstrument* source = GetOwnVoiceInstrument(voice);
-        CMidiInstrument* into = target.GetOwnVoiceInstrument(voice);
-        if (source != nullptr && into != nullptr && source != into && !StaffPasteSameVoiceSettings(*source, *into))
-            StaffPasteVoiceSettings(*source, target, voice, *into, recorder);
-    }
+    PasteVoiceSettings(target, recorder);
 
     if (!spansOnly) {
         target.SetGroupingFlags(recorder, m_groupingFlags);
