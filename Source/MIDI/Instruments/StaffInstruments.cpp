@@ -1,5 +1,6 @@
 // CStaff: the MIDI instruments of its four voices: making, handing out and
 // releasing them, their programs and names, and pasting their settings.
+// Kept beside the instrument: the score model knows it by name only.
 
 #include "Score/Staves/Staff.h"
 

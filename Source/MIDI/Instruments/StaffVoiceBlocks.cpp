@@ -1,5 +1,6 @@
 // CStaff: the blocks of the 'staf' record that keep its four voices'
-// instrument settings.
+// instrument settings. Kept beside the instrument: the score model knows it
+// by name only.
 
 #include "Score/Staves/Staff.h"
 

@@ -1,3 +1,5 @@
+// SVoiceInstrumentState: reading and setting the voice's instrument.
+
 #include "Score/Staves/VoiceInstrumentState.h"
 
 #include "MIDI/Instruments/MidiInstrument.h"

@@ -131,8 +131,10 @@ public:
     // count.
     int ApplyTemplate(int row);
 
-    // --- Voice instruments (StaffInstruments.cpp; the blocks of the record
-    // that keep their settings, StaffVoiceBlocks.cpp) ---
+    // --- Voice instruments (MIDI/Instruments/StaffInstruments.cpp, and the
+    // blocks of the record that keep their settings, StaffVoiceBlocks.cpp
+    // there: kept beside the MIDI model's instrument, which the staff knows
+    // by name only) ---
     // The instrument of a voice (0 to 3). On a percussion staff every voice
     // plays the document's percussion instrument (none when the staff
     // reaches no document). Otherwise the voice's own, made on first use in

@@ -3,6 +3,9 @@
 // What a score file keeps of one staff voice's own instrument: output,
 // lock, transposition, program, mix and channel sharing. A voice without an
 // instrument of its own has the state of a new instrument, marked absent.
+// The two calls read and set the MIDI model's instrument, so they are kept
+// beside it (MIDI/Instruments/VoiceInstrumentState.cpp); the score model,
+// which holds the state in its operations, names the instrument only.
 
 #include "Mac/MacMFC/WinTypes.h"
 
