@@ -106,15 +106,21 @@ int RecognitionMergedLeftType(int type)
 // The column joins the previous one: its right barline takes the left
 // barline's type and the left barline goes. A start repeat there stays: a
 // key changed between an end and a start repeat leaves one barline that
-// ends the one repeat and starts the next.
+// ends the one repeat and starts the next. A plain left barline gives the
+// right one nothing: an empty sliver of a column between a stray stroke
+// (a scan's thin line of a repeat read twice) and an end repeat keeps the
+// repeat.
 bool RecognitionJoinPrevious(COperationRecorder& recorder, CSystem& system)
 {
     CBarlineChunk* left = system.GetLeftBarline();
     CBarlineChunk* right = system.GetRightBarline();
     if (left == nullptr || right == nullptr)
         return false;
-    const int type = right->GetType() == CBarlineChunk::kStartRepeat ? RecognitionMergedLeftType(left->GetType())
-                                                                      : left->GetType();
+    int type = left->GetType();
+    if (right->GetType() == CBarlineChunk::kStartRepeat)
+        type = RecognitionMergedLeftType(left->GetType());
+    else if (left->GetType() == CBarlineChunk::kSingle)
+        type = right->GetType();
     CBarlineChunk::SetParam(*right, recorder, 0, type);
     return left->Remove(recorder, false);
 }

@@ -342,6 +342,8 @@ TEST(SystemManagerPassesTest, AKeyColumnBetweenTwoRepeatsKeepsBothRepeats)
          CBarlineChunk::kStartRepeatAfterDouble},
         {"an end repeat, then a plain barline", CBarlineChunk::kEndRepeat, CBarlineChunk::kSingle,
          CBarlineChunk::kEndRepeat},
+        {"a plain barline, then an end repeat", CBarlineChunk::kSingle, CBarlineChunk::kEndRepeat,
+         CBarlineChunk::kEndRepeat},
     };
     for (const SCase& test : cases) {
         SystemManagerPassesGrid grid(1, 3);
@@ -356,6 +358,27 @@ TEST(SystemManagerPassesTest, AKeyColumnBetweenTwoRepeatsKeepsBothRepeats)
         EXPECT_EQ(grid.grid.grid->GetSystem(0)->GetRightBarline()->GetType(), test.joined) << test.what;
         grid.ExpectConsistent(*grid.grid.grid, test.what);
     }
+}
+
+TEST(SystemManagerPassesTest, AnEmptySliverBeforeAnEndRepeatKeepsTheRepeat)
+{
+    // A scan's repeat at a line's end, a key change after it, read with one
+    // stroke too many: a column holding nothing between a plain barline and
+    // the end repeat, then the key's column before the start repeat. Joined
+    // in turn, the end repeat took the plain barline's type and the first
+    // part was never repeated.
+    SystemManagerPassesGrid grid(1, 4);
+    ASSERT_NE(grid.Note(0, 0, 0x4000), nullptr);
+    ASSERT_NE(grid.grid.At(0, 2)->SetKeySignature(grid.direct, 2, CKeySignatureChunk::kFlats, false), nullptr);
+    ASSERT_NE(grid.Note(0, 3, 0x4000), nullptr);
+    CBarlineChunk::SetParam(*grid.grid.grid->GetSystem(1)->GetRightBarline(), grid.direct, 0,
+                            CBarlineChunk::kEndRepeat);
+    CBarlineChunk::SetParam(*grid.grid.grid->GetSystem(2)->GetRightBarline(), grid.direct, 0,
+                            CBarlineChunk::kStartRepeat);
+    grid.grid.grid->MergeSignatureColumns(grid.direct);
+    ASSERT_EQ(grid.grid.grid->GetSystemCount(), 2);
+    EXPECT_EQ(grid.grid.grid->GetSystem(0)->GetRightBarline()->GetType(), CBarlineChunk::kEndAndStartRepeat);
+    grid.ExpectConsistent(*grid.grid.grid, "after the merge");
 }
 
 TEST(SystemManagerPassesTest, UnreadEndingsAreNumberedInTurn)
