@@ -377,99 +377,116 @@ int TLocNote::TestHollowHead(const std::int16_t* p, int columns, const CLocStave
     const STrace lowerTrace = trace(l + 3, bottom - 1 - c / 4, 1, true);
     if (lowerTrace.first < 0)
         return 0;
-    std::vector<int> tops = lowerTrace.tops;
-    std::vector<int> bottoms = lowerTrace.bottoms;
-    const int first = lowerTrace.first;
-    int last = lowerTrace.last;
-    int upperCorrections = 0;
-    if (onLine) {
-        for (int o = first; o <= last; ++o)
-            tops[std::size_t(o)] = cy;
-        const STrace upper = trace(r - 4, top + c / 4 - 1, -1, false);
-        if (upper.first >= 0) {
-            upperCorrections = upper.corrections;
-            // Walked leftwards: its first column is its rightmost.
-            const int upperLeft = upper.last;
-            const int upperRight = upper.first;
-            for (int o = upperLeft; o <= upperRight; ++o) {
-                tops[std::size_t(o)] = upper.tops[std::size_t(o)];
-                if (o >= first && o <= last)
-                    continue;
-                const int white = upper.bottoms[std::size_t(o)];
-                bottoms[std::size_t(o)] = std::max(white, cy);
-                if (white < cy)
-                    ++upperCorrections;
-            }
-            if (upperRight > last) {
-                for (int o = last + 1; o < upperLeft; ++o) {
-                    bottoms[std::size_t(o)] = cy;
-                    ++upperCorrections;
+    // The interior rated with the trace of its upper half (for a head on a
+    // line): its share closed in and the run of its edges.
+    const auto rateInterior = [&](const STrace& upper) {
+        std::vector<int> tops = lowerTrace.tops;
+        std::vector<int> bottoms = lowerTrace.bottoms;
+        const int first = lowerTrace.first;
+        int last = lowerTrace.last;
+        int upperCorrections = 0;
+        if (onLine) {
+            for (int o = first; o <= last; ++o)
+                tops[std::size_t(o)] = cy;
+            if (upper.first >= 0) {
+                upperCorrections = upper.corrections;
+                // Walked leftwards: its first column is its rightmost.
+                const int upperLeft = upper.last;
+                const int upperRight = upper.first;
+                for (int o = upperLeft; o <= upperRight; ++o) {
+                    tops[std::size_t(o)] = upper.tops[std::size_t(o)];
+                    if (o >= first && o <= last)
+                        continue;
+                    const int white = upper.bottoms[std::size_t(o)];
+                    bottoms[std::size_t(o)] = std::max(white, cy);
+                    if (white < cy)
+                        ++upperCorrections;
                 }
-                last = upperRight;
+                if (upperRight > last) {
+                    for (int o = last + 1; o < upperLeft; ++o) {
+                        bottoms[std::size_t(o)] = cy;
+                        ++upperCorrections;
+                    }
+                    last = upperRight;
+                }
+            }
+        }
+        const int recorded = last - first + 1;
+        int closed = 0;
+        for (int o = first; o <= last; ++o) {
+            closed += tops[std::size_t(o)] >= top - 2;
+            closed += bottoms[std::size_t(o)] != -1 && bottoms[std::size_t(o)] <= bottom - 1 + 2;
+        }
+        double share = double(closed / 2) / e;
+        if (onLine)
+            share = std::min(0.95, double(closed / 2 + (e + 4) / 8) / e);
+        rules[4] = HeadRule(1, 0.33, 0.5, 0.95, 1.0, share);
+
+        // The interior's upper edge rises to the middle and falls after it;
+        // its lower edge the other way.
+        const int K = (3 * c + 4) / 8;
+        const int L = e / 20 < 2 ? 1 : 2;
+        int good = (upperCorrections + 1) / 2;
+        int bad = 0;
+        int leaksUp = 0;
+        for (int j = recorded - 2; j >= 0; --j) {
+            const int here = tops[std::size_t(first + j)];
+            if (here == -1)
+                continue;
+            if (here < top - K) {
+                ++leaksUp;
+                continue;
+            }
+            const int next = tops[std::size_t(first + j + 1)];
+            if (next < 0 || next == here)
+                continue;
+            const bool higher = next < here;
+            if (j < recorded - (L + 1))
+                (higher ? good : bad) += 1;
+            else
+                (higher ? bad : good) += 1;
+        }
+        if (!onLine && bad < 3)
+            good = std::min(good - bad + 3, recorded);
+        rules[5] = HeadRule(1, 0.1, 0.25, 1.0, 1.0, (good - bad - 1.5 * leaksUp) / c);
+
+        good = (lowerTrace.corrections + 1) / 2;
+        bad = 0;
+        int leaksDown = 0;
+        for (int j = 1; j < recorded; ++j) {
+            const int here = bottoms[std::size_t(first + j)];
+            if (here < 0)
+                continue;
+            if (here > bottom - 1 + K) {
+                ++leaksDown;
+                continue;
+            }
+            const int previous = bottoms[std::size_t(first + j - 1)];
+            if (previous < 0 || previous == here)
+                continue;
+            const bool higher = here < previous;
+            if (j >= L)
+                (higher ? good : bad) += 1;
+            else
+                (higher ? bad : good) += 1;
+        }
+        rules[6] = HeadRule(1, 0.1, 0.25, 1.0, 1.0, (good - bad - 1.5 * leaksDown) / c);
+        return EvaluateTrapezoidRules(rules.data(), 8);
+    };
+    const STrace upper = onLine ? trace(r - 4, top + c / 4 - 1, -1, false) : STrace();
+    score = rateInterior(upper);
+    // A scan's blur narrows the interior's upper half to a few rows above
+    // the line: where the usual row met only ink, the first row below it
+    // that meets the interior is traced too, and the better rating holds.
+    if (onLine && score <= 0.9 && upper.first < 0) {
+        for (int row = top + c / 4; row < cy - 1; ++row) {
+            const STrace below = trace(r - 4, row, -1, false);
+            if (below.first >= 0) {
+                score = std::max(score, rateInterior(below));
+                break;
             }
         }
     }
-    const int recorded = last - first + 1;
-    int closed = 0;
-    for (int o = first; o <= last; ++o) {
-        closed += tops[std::size_t(o)] >= top - 2;
-        closed += bottoms[std::size_t(o)] != -1 && bottoms[std::size_t(o)] <= bottom - 1 + 2;
-    }
-    double share = double(closed / 2) / e;
-    if (onLine)
-        share = std::min(0.95, double(closed / 2 + (e + 4) / 8) / e);
-    rules[4] = HeadRule(1, 0.33, 0.5, 0.95, 1.0, share);
-
-    // The interior's upper edge rises to the middle and falls after it;
-    // its lower edge the other way.
-    const int K = (3 * c + 4) / 8;
-    const int L = e / 20 < 2 ? 1 : 2;
-    int good = (upperCorrections + 1) / 2;
-    int bad = 0;
-    int leaksUp = 0;
-    for (int j = recorded - 2; j >= 0; --j) {
-        const int here = tops[std::size_t(first + j)];
-        if (here == -1)
-            continue;
-        if (here < top - K) {
-            ++leaksUp;
-            continue;
-        }
-        const int next = tops[std::size_t(first + j + 1)];
-        if (next < 0 || next == here)
-            continue;
-        const bool higher = next < here;
-        if (j < recorded - (L + 1))
-            (higher ? good : bad) += 1;
-        else
-            (higher ? bad : good) += 1;
-    }
-    if (!onLine && bad < 3)
-        good = std::min(good - bad + 3, recorded);
-    rules[5] = HeadRule(1, 0.1, 0.25, 1.0, 1.0, (good - bad - 1.5 * leaksUp) / c);
-
-    good = (lowerTrace.corrections + 1) / 2;
-    bad = 0;
-    int leaksDown = 0;
-    for (int j = 1; j < recorded; ++j) {
-        const int here = bottoms[std::size_t(first + j)];
-        if (here < 0)
-            continue;
-        if (here > bottom - 1 + K) {
-            ++leaksDown;
-            continue;
-        }
-        const int previous = bottoms[std::size_t(first + j - 1)];
-        if (previous < 0 || previous == here)
-            continue;
-        const bool higher = here < previous;
-        if (j >= L)
-            (higher ? good : bad) += 1;
-        else
-            (higher ? bad : good) += 1;
-    }
-    rules[6] = HeadRule(1, 0.1, 0.25, 1.0, 1.0, (good - bad - 1.5 * leaksDown) / c);
-    score = EvaluateTrapezoidRules(rules.data(), 8);
     if (score <= 0.9)
         return 0;
     filled = 0;

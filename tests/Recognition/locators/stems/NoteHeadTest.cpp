@@ -120,9 +120,10 @@ TEST_F(NoteHeadTest, DrawnHeadsOnLinesAndInSpacesOnBothSides)
         for (int glyph : {kBlackHead, kHalfHead}) {
             for (int step : {4, 3}) {
                 for (int trySide : {0, 1}) {
-                    // A hollow head of a 12-pixel space on a line keeps too
-                    // little interior above the line to be traced.
-                    const bool found = !(space == 12 && glyph == kHalfHead && step == 4);
+                    // A hollow head of a 12-pixel space on a line, left of
+                    // its stem, keeps too little interior above the line to
+                    // be traced.
+                    const bool found = !(space == 12 && glyph == kHalfHead && step == 4 && trySide == 0);
                     cases.push_back({space, glyph, step, trySide, found});
                 }
             }
@@ -188,6 +189,65 @@ TEST_F(NoteHeadTest, AChordWithALedgerLineIsFoundAtItsTriesAndNowhereElse)
         EXPECT_GT(note.score, 0.85) << t.position;
     }
     EXPECT_EQ(found, (std::vector<std::array<int, 3>>{{0, 138, 1}, {0, 135, 1}, {0, 132, 1}}));
+}
+
+TEST_F(NoteHeadTest, AHollowHeadOnALineAsAScanBlursItIsFound)
+{
+    // A half note's head on the staff's second line, right of its stem, as
+    // a flatbed scan of an engraved madrigal leaves it (LilyPond's
+    // madrigal 4.19, its first page, copied run by run): the blur thickens
+    // the outline and the line, and the interior above the line keeps
+    // three rows. The interior's upper half was traced only along its
+    // usual row, which met nothing but outline, and the head was lost; the
+    // scanned madrigals lost half their half notes on lines so.
+    const std::vector<const char*> rows = {
+        "..............##########......", //
+        "...........##############.....", //
+        ".........#################....", //
+        ".......############....###....", //
+        ".......##########......###....", //
+        "......#########........###....", //
+        ".....##########........####...", //
+        "##############################", // the line, three rows thick
+        "##############################", //
+        ".#############################", //
+        "....####.........########.....", //
+        "....###.........#########.....", //
+        "....###.......##########......", //
+        "...####.....###########.......", //
+        "...#####..############........", //
+        "...##################.........", //
+        "...###############............", //
+        "...############...............", //
+    };
+    // The copied line's top row lies on the staff's second line (rows 316
+    // and 317 of a staff of space 16).
+    const int top = 316 - 7;
+    std::vector<test::SDrawnSymbol> symbols;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string row = rows[r];
+        for (std::size_t x = 0; x < row.size();) {
+            if (row[x] != '#') {
+                ++x;
+                continue;
+            }
+            std::size_t end = x;
+            while (end < row.size() && row[end] == '#')
+                ++end;
+            symbols.push_back(test::DrawnRule(400 + int(x), top + int(r), 400 + int(end), 1));
+            x = end;
+        }
+    }
+    symbols.push_back(test::DrawnRule(403, top + int(rows.size()), 407, 26));
+    ASSERT_TRUE(Draw(symbols, 16, 20));
+    SDrawnHead drawn;
+    drawn.stem = CRect(403, 316, 407, top + int(rows.size()) + 26);
+    drawn.code = 134;
+    drawn.trySide = 1;
+    const TLocNote note = Test(drawn);
+    EXPECT_EQ(note.found, 1);
+    EXPECT_EQ(note.filled, 0);
+    EXPECT_EQ(note.leftSide, 0);
 }
 
 TEST_F(NoteHeadTest, ASolidBlockIsFilledWithScoreOneAndAHeadOfOnePixelIsNone)
