@@ -14,7 +14,7 @@
 #include "Resources/Properties/PropertyProfile.h"
 #include "Resources/Properties/PropertySetPage.h"
 #include "Score/Chunks/Marks/DynaSymbolChunk.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Score.h"
 #include "Settings/ApplicationSettingTables.h"

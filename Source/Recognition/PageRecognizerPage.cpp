@@ -15,7 +15,7 @@
 #include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/ocr/OcrPage.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 
 #include <algorithm>
 #include <cmath>

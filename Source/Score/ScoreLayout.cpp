@@ -4,8 +4,8 @@
 
 #include "Mac/MacMFC/Controls/ListCtrl.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 #include "Score/Parts/Part.h"
 #include "Score/Parts/Part.h"
 #include "Score/Progress.h"

@@ -14,7 +14,7 @@
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/ocr/OcrPage.h"
 #include "Recognition/ocr/TextOcr.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 #include "Score/Score.h"
 
 #include <benchmark/benchmark.h>

@@ -9,9 +9,9 @@
 #include "Score/Pagging/ScoreContextEditFixture.h"
 
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Operations/MultiOperation.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Spans/LongChunk.h"
 
 #include <QtWidgets/QAbstractButton>

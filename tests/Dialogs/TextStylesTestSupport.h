@@ -6,7 +6,7 @@
 
 #include "Dialogs/ScopedDataFolder.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
-#include "Score/Pagging/Texts/ETextStyleLib.h"
+#include "Score/PageLayout/Texts/ETextStyleLib.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
 #include <QtCore/QByteArray>

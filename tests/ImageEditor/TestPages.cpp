@@ -5,10 +5,10 @@
 #include "ImageEditor/Records/ImageImport.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Resources/NotationFont.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/Drawing/ScorePageImage.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Score.h"
 #include "piano-score/PianoScoreGenerator.h"
 

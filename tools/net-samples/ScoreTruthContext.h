@@ -19,7 +19,7 @@
 // (signatures, text, marks) has no truth. The thread that owns the score;
 // the notation font must be registered.
 
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 
 #include <QRect>
 

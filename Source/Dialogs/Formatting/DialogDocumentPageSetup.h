@@ -18,7 +18,7 @@
 #include "Mac/MacMFC/Controls/ComboBox.h"
 #include "Mac/MacMFC/Controls/ListBox.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 #include "Score/Parts/PageTemplateList.h"
 
 #include <vector>

@@ -22,7 +22,7 @@
 #include "Dialogs/Formatting/EMFPrevNextDialog.h"
 #include "Dialogs/Formatting/StaffRowList.h"
 #include "QtKit/ListBoxes/CheckScrollListBox.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 
 #include <QtCore/QPoint>
 

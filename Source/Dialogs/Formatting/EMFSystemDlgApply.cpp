@@ -11,7 +11,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/StaffOperations.h"
-#include "Score/Pagging/Pages/Justifier.h"
+#include "Score/PageLayout/Pages/Justifier.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -13,7 +13,7 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/WinTypes.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 
 #include <vector>
 

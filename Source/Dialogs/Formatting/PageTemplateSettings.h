@@ -16,7 +16,7 @@
 #include "Dialogs/Formatting/PagePreviewWnd.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Dialogs/Dialog.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 
 class QComboBox;
 class QSpinBox;

@@ -1,6 +1,6 @@
 #include "Dialogs/Formatting/StaffRow.h"
 
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

@@ -1,8 +1,8 @@
 #include "Dialogs/Formatting/StaffRowList.h"
 
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"

@@ -1,7 +1,7 @@
 #include "Dialogs/Notation/TempoCtrl.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/Pagging/Drawing/NotationFontSet.h"
+#include "Score/PageLayout/Drawing/NotationFontSet.h"
 
 namespace ov {
 

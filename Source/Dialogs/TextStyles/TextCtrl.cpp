@@ -2,8 +2,8 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"
-#include "Score/Pagging/Texts/TextData.h"
-#include "Score/Pagging/Texts/TextDataDrawer.h"
+#include "Score/PageLayout/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextDataDrawer.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
 namespace ov {

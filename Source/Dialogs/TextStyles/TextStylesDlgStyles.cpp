@@ -8,7 +8,7 @@
 #include "Mac/MacMFC/App/AfxFormat.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/PromptTexts.h"
-#include "Score/Pagging/Texts/ETextStyleLib.h"
+#include "Score/PageLayout/Texts/ETextStyleLib.h"
 
 #include <QtCore/QSignalBlocker>
 #include <QtCore/QString>

@@ -3,7 +3,7 @@
 #include "Mac/MacMFC/Dialogs/DataExchange.h"
 #include "Mac/MacMFC/Windows/ControlID.h"
 #include "QtKit/Dialogs/OVQtDialog.h"
-#include "Score/Pagging/Texts/ETextStyleLib.h"
+#include "Score/PageLayout/Texts/ETextStyleLib.h"
 
 #include "ui_TextStylesLibDialog.h"
 

@@ -5,7 +5,7 @@
 
 #include "IO/MusicXML_Export/MusicXmlExportLogging.h"
 #include "IO/Xml/OVXmlWriter.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Progress.h"

@@ -17,7 +17,7 @@
 #include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextData.h"
 #include "Score/Score.h"
 #include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/Dynamics/AccelerandoChunkData.h"

@@ -6,9 +6,9 @@
 
 #include "IO/Xml/OVXmlWriter.h"
 #include "MIDI/Instruments/MidiInstrument.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"

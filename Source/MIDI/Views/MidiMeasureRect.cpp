@@ -6,7 +6,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/GdiTypes.h"
 #include "Mac/MacMFC/GDI/Pen.h"
-#include "Score/Pagging/Drawing/NotationFontSet.h"
+#include "Score/PageLayout/Drawing/NotationFontSet.h"
 
 #include <algorithm>
 

@@ -23,7 +23,7 @@
 #include "Mac/MacMFC/GDI/Pen.h"
 #include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Score/Pagging/Drawing/NotationFontSet.h"
+#include "Score/PageLayout/Drawing/NotationFontSet.h"
 
 #include <memory>
 #include <vector>

@@ -25,7 +25,7 @@
 #include "Recognition/builder/PageSystemList.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionStatistics.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 
 #include <array>
 #include <cstdint>

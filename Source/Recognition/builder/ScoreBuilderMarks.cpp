@@ -14,7 +14,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextData.h"
 #include "Score/Score.h"
 #include "Score/Texts/ETextStyleMgr.h"
 

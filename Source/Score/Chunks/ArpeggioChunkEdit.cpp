@@ -4,13 +4,13 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Operations/Chunks/ArpeggioOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 #include <algorithm>
 #include <limits>

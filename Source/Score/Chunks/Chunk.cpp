@@ -1,10 +1,10 @@
 #include "Score/Chunks/Chunk.h"
 
 #include "Score/Format/ENFWriter.h"
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 // holds when it is destroyed (the records leave their staff rows too).
 
 #include "Score/Chunks/AccidentalState.h"
-#include "Score/Format/RecordPoolTypes.h"
+#include "Score/PageLayout/Pages/RecordPoolTypes.h"
 #include "Score/ScoreObject.h"
 
 #include <vector>

@@ -5,12 +5,12 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Operations/Chunks/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 namespace ov {
 

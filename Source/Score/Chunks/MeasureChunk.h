@@ -18,7 +18,7 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/Format/RecordPoolTypes.h"
+#include "Score/PageLayout/Pages/RecordPoolTypes.h"
 
 #include <vector>
 

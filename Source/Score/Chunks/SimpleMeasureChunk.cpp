@@ -1,12 +1,12 @@
 #include "Score/Chunks/SimpleMeasureChunk.h"
 
 #include "Score/Format/ENFValues.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/Chunks/MeasureChunkOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 namespace ov {
 

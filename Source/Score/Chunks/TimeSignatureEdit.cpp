@@ -3,13 +3,13 @@
 
 #include "Score/Chunks/TimeSignatureChunk.h"
 
-#include "Score/Format/RecordPool.h"
 #include "Score/Operations/Chunks/TimeSignatureOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 

@@ -11,8 +11,8 @@
 //
 // GUI thread, or the loading task of a score no view shows yet.
 
-#include "Score/Format/RecordPoolTypes.h"
 #include "Score/Measures/MeasureChunkPlaces.h"
+#include "Score/PageLayout/Pages/RecordPoolTypes.h"
 #include "Score/RecogRect.h"
 #include "Score/ScoreObject.h"
 

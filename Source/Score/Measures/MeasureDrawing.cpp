@@ -5,8 +5,8 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Events/VisitingVe.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/Systems/System.h"
 
 namespace ov {

@@ -6,7 +6,7 @@
 #include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 
 #include <algorithm>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"

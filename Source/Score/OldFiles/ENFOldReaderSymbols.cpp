@@ -20,7 +20,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/OldFiles/ENFOldRecord.h"
-#include "Score/Pagging/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextData.h"
 #include "Score/Score.h"
 #include "Score/Systems/System.h"
 #include "Score/Texts/ETextStyleMgr.h"

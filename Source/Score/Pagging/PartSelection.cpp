@@ -9,7 +9,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Pagging/SelectionRect.h"

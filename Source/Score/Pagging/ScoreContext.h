@@ -45,9 +45,9 @@
 #include "Mac/MacMFC/Size.h"
 #include "Score/Operations/ScorePath.h"
 #include "Score/PageBitmapCache.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
-#include "Score/Pagging/Pages/PageViewState.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/PageViewState.h"
 
 #include <array>
 #include <memory>

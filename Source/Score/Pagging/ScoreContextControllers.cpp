@@ -6,7 +6,7 @@
 
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/ScoreContextView.h"

@@ -8,8 +8,8 @@
 #include "Score/Measures/Measure.h"
 #include "Score/ObjectIds.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Parts/Part.h"
 #include "Score/Systems/SystemManager.h"
 

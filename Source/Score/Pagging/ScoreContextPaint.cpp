@@ -7,12 +7,12 @@
 #include "Mac/MacMFC/App/Clipboard.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Texts/TextEditor.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/SelectionRect.h"
-#include "Score/Pagging/Texts/TextEditor.h"
 #include "Score/Score.h"
 
 #include <QtGui/QImage>

@@ -3,8 +3,8 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/Properties/ScoreDialogs.h"

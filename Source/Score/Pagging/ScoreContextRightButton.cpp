@@ -5,14 +5,14 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/PageLayout/PaggingLogging.h"
+#include "Score/PageLayout/Texts/TextEditor.h"
 #include "Score/Pagging/Insert/NoteEntryGuide.h"
-#include "Score/Pagging/PaggingLogging.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Pagging/SelectionRect.h"
 #include "Score/Pagging/Texts/RunTextStylesDialog.h"
-#include "Score/Pagging/Texts/TextEditor.h"
 #include "Score/Parts/Part.h"
 
 namespace ov {

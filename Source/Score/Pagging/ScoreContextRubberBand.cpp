@@ -6,7 +6,7 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Pagging/ScoreSelection.h"

@@ -3,10 +3,10 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Score.h"
 

@@ -5,9 +5,9 @@
 
 #include "Score/Pagging/ScoreContext.h"
 
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/Pagging/Insert/NoteEntryGuide.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreSelection.h"
 #include "Score/Pagging/SelectionRect.h"

@@ -5,7 +5,7 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Parts/Part.h"

@@ -5,10 +5,10 @@
 
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/SelectionRect.h"

@@ -10,7 +10,7 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Mac/MacMFC/WinTypes.h"
-#include "Score/Format/RecordPoolTypes.h"
+#include "Score/PageLayout/Pages/RecordPoolTypes.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "Score/Parts/PageTemplateList.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 

@@ -6,7 +6,7 @@
 // laid-out page takes, and the default paper kind and orientation. The page
 // layout asks it for one template per page it starts.
 
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 
 #include <array>
 #include <vector>

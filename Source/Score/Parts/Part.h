@@ -18,7 +18,7 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Score/PageBitmapCache.h"
-#include "Score/Pagging/Pages/ENFPageList.h"
+#include "Score/PageLayout/Pages/ENFPageList.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/ScoreObject.h"
 

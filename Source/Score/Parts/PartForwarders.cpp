@@ -6,7 +6,7 @@
 #include "Score/Parts/PlayOrderBuilder.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
 #include "Score/Score.h"

@@ -5,8 +5,8 @@
 
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Mac/MacMFC/NotImplemented.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 
 #include <QtGui/QPixmap>
 

@@ -5,8 +5,8 @@
 
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Score.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

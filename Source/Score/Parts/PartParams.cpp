@@ -5,7 +5,7 @@
 
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/PartOperations.h"
-#include "Score/Pagging/Pages/Justifier.h"
+#include "Score/PageLayout/Pages/Justifier.h"
 #include "Score/Progress.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"

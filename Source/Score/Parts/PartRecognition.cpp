@@ -6,7 +6,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 

@@ -5,8 +5,8 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/Spans/LongChunkEnd.h"
 
 #include <algorithm>

@@ -4,12 +4,12 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/ScoreLogging.h"
 
 #include <QLoggingCategory>

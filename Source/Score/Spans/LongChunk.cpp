@@ -1,10 +1,10 @@
 #include "Score/Spans/LongChunk.h"
 
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 

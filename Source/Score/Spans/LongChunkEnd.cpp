@@ -5,7 +5,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/Score.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/LongChunkData.h"

@@ -6,7 +6,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/ListNeighbours.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreLogging.h"

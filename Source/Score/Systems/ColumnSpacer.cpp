@@ -7,7 +7,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 

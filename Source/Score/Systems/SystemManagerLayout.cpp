@@ -2,10 +2,10 @@
 
 #include "Score/Systems/SystemManager.h"
 
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFPageList.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPageList.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

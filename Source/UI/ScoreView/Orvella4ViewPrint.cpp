@@ -13,7 +13,7 @@
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Drawing/ScorePageImage.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

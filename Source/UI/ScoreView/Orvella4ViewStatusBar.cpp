@@ -7,7 +7,7 @@
 #include "Mac/MacMFC/Frames/FrameWnd.h"
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 #include "Score/Pagging/ScoreContext.h"
 
 #include <cmath>

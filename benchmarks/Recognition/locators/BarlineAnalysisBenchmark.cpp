@@ -8,7 +8,7 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocMgrBarline.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 #include "Score/Score.h"
 
 #include <benchmark/benchmark.h>

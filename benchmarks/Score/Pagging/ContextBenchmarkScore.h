@@ -8,7 +8,7 @@
 #include "Score/Operations/OperationDocument.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"

@@ -8,8 +8,8 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -6,9 +6,9 @@
 // painting its fonts.
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"

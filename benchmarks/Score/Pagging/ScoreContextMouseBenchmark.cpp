@@ -8,11 +8,11 @@
 // painting its fonts.
 
 #include "Score/Chunks/Notes/NoteChunk.h"
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Score.h"

@@ -6,8 +6,8 @@
 
 #include "Dialogs/Formatting/StaffRowList.h"
 
+#include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/Pagging/LineCommandsTestSupport.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 

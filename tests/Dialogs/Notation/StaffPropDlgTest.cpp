@@ -10,8 +10,8 @@
 
 #include "Dialogs/ProgramDialogsFixture.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
-#include "Score/Pagging/Pages/StaffPositionRecord.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/StaffPositionRecord.h"
 #include "Score/Pagging/ScopedAppOptions.h"
 #include "Score/ScoreTestSupport.h"
 #include "Score/Staves/Staff.h"

@@ -14,12 +14,12 @@
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFColumnRecord.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/Drawing/ScorePageImage.h"
-#include "Score/Pagging/Pages/ENFColumnRecord.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>

@@ -9,7 +9,7 @@
 #include "MIDI/Model/MidiMeasure.h"
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/NotationFont.h"
-#include "Score/Pagging/Drawing/NotationFontSet.h"
+#include "Score/PageLayout/Drawing/NotationFontSet.h"
 
 #include <gtest/gtest.h>
 

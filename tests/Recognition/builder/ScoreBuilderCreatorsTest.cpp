@@ -14,7 +14,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
-#include "Score/Pagging/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextData.h"
 #include "Score/Score.h"
 #include "Score/Texts/ETextStyleMgr.h"
 #include "Score/Format/ScoreKind.h"

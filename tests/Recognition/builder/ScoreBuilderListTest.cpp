@@ -8,7 +8,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextData.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"

@@ -7,7 +7,7 @@
 
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/Parts/Part.h"
 #include "Score/Spans/ArcTestSupport.h"
 #include "Score/Staves/Staff.h"

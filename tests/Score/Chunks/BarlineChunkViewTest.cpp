@@ -7,16 +7,16 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/JumpChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Pagging/Pages/ChunkMarker.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
-#include "Score/Pagging/Pages/StaffPositionRecord.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkMarker.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
+#include "Score/PageLayout/Pages/StaffPositionRecord.h"
 #include "Score/Pagging/RowBoxesTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 #include "Score/Format/ENFTestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ENFWriter.h"
-#include "Score/Format/RecordPool.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Format/ENFWriter.h"
@@ -18,8 +18,8 @@
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/Clipboard/PasteOptions.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
 #include "Score/Staves/Staff.h"
 
 #include "Score/ScoreTestSupport.h"

@@ -8,12 +8,12 @@
 #include "MIDI/Events/MidiTrackEvent.h"
 #include "MIDI/Model/MidiMeasure.h"
 #include "Score/Chunks/Chunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 namespace ov::test {
 

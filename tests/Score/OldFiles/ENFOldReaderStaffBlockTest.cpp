@@ -22,7 +22,7 @@
 #include "Score/Format/ScoreFileLoader.h"
 #include "Score/Measures/Measure.h"
 #include "Score/OldFiles/OldScoreFileBuilder.h"
-#include "Score/Pagging/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextData.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Spans/All8ChunkData.h"

@@ -2,13 +2,13 @@
 // on which pages, the rows a line shows and the values of pages, lines and
 // rows.
 
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/PageLayoutTestSupport.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

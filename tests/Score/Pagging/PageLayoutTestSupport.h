@@ -3,9 +3,9 @@
 // A text of everything a part's layout produced (pages, lines, columns,
 // rows and their values), for comparing two layouts.
 
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Parts/Part.h"
 #include "Score/Systems/System.h"
 

@@ -5,11 +5,11 @@
 // filter as told, and records what it is asked to draw and to move.
 
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 #include <utility>
 #include <vector>

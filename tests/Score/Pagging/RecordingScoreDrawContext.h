@@ -4,7 +4,7 @@
 // hand it: the state and voice each drawing begins with, the curves of
 // slurs and ties and the staff-change lines of stems. Nothing is painted.
 
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 
 #include <array>
 #include <vector>

@@ -4,8 +4,8 @@
 // chunk goes) takes itself out of its row's lists, so the boxes forget the
 // row again before the row goes: declare the RowBoxes after the rows.
 
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 #include <vector>
 

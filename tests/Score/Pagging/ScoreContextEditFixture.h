@@ -10,8 +10,8 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/Properties/ScoreDialogs.h"
 

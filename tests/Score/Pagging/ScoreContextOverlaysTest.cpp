@@ -6,17 +6,17 @@
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Marks/TempoRubatoChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Pagging/OverlayTestScore.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Pagging/ScoreTestView.h"
 
 #include <QtGui/QImage>

@@ -10,10 +10,10 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Texts/TextEditor.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreSelection.h"
-#include "Score/Pagging/Texts/TextEditor.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
 

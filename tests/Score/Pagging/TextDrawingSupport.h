@@ -5,8 +5,8 @@
 // wide.
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/Pagging/Texts/TextData.h"
-#include "Score/Pagging/Texts/TextDataDrawer.h"
+#include "Score/PageLayout/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextDataDrawer.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>

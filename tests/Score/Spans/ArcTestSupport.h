@@ -10,11 +10,11 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Format/RecordPool.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "UI/ScoreView/Orvella4View.h"
 
 #include "Mac/MacMFC/Frames/StatusBarMac.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "UI/ScoreWindowFixture.h"

@@ -6,7 +6,7 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/WinApi/WinApiWindows.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/Palette/PaletteTools.h"
 #include "Score/Pagging/ScoreContext.h"

@@ -9,7 +9,7 @@
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "QtKit/LambdaEventFilter.h"
 #include "UI/ScoreWindowFixture.h"
 

@@ -23,9 +23,9 @@ namespace {
 // The versions the hashes were taken for, and the hashes: of the drawing
 // sources but the text-line files, and of all of them.
 constexpr int kHashedVersion = 2;
-const char* const kDrawingSourcesHash = "10e584bd795a53a58e1b61ae6878b8d55fa84d02";
+const char* const kDrawingSourcesHash = "d4b6348ad683c8e56d25dc7ed03b5c0e72520e66";
 constexpr int kHashedTextLinesVersion = 3;
-const char* const kTextLinesSourcesHash = "2168f7805d9b4ed0c58832fe539beefa5ff520c9";
+const char* const kTextLinesSourcesHash = "58fff43d074c7db12d7544e49284d012b84a9992";
 
 // The generator's sources that do not decide what it draws: the command
 // line, the recipe table's parser, the sample files and the version itself.

@@ -3,11 +3,11 @@
 #include "Score/Chunks/Durations/RestChunk.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

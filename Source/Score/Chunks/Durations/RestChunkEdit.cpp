@@ -6,7 +6,7 @@
 #include "Score/Operations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "Score/MidiModel.h"
 #include "Score/Operations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/Score.h"
 
 #include <memory>

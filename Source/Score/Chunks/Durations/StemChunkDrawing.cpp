@@ -6,10 +6,10 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Score.h"
 #include "Score/Spans/Beams/BeamChunkData.h"
 

@@ -8,9 +8,9 @@
 #include "Score/Operations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/Beams/LongTremoloChunkData.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Format/RecordPool.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Spans/Beams/BeamChunkData.h"
 

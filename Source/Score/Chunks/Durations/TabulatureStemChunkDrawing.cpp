@@ -3,8 +3,8 @@
 #include "Score/Chunks/Durations/TabulatureStemChunk.h"
 
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 
 namespace ov {
 

@@ -5,14 +5,14 @@
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ObjectIds.h"
 #include "Score/Operations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Score.h"
 #include "Score/Spans/Beams/BeamChunkData.h"
 

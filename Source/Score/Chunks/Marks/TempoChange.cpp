@@ -2,12 +2,12 @@
 
 #include "Score/BeatLength.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Score.h"
 #include "Score/Systems/System.h"
 

@@ -11,7 +11,7 @@
 //
 // Tempos are quarter notes per minute; ticks count 43008 per quarter note.
 
-#include "Score/Format/RecordPoolTypes.h"
+#include "Score/PageLayout/Pages/RecordPoolTypes.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include "Score/Operations/Chunks/MeasureChunkOperations.h"
 #include "Score/Operations/Chunks/TempoOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 
 #include <algorithm>
 #include <cmath>

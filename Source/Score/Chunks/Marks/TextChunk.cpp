@@ -1,6 +1,5 @@
 #include "Score/Chunks/Marks/TextChunk.h"
 
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/Chunks/MeasureChunkOperations.h"
@@ -8,9 +7,10 @@
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Texts/TextDataDrawer.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
+#include "Score/PageLayout/Texts/TextDataDrawer.h"
 #include "Score/Score.h"
 #include "Score/Texts/ETextStyleMgr.h"
 

@@ -7,7 +7,7 @@
 // not saved. A chunk that the in-place editor is editing is not drawn.
 
 #include "Score/Chunks/MeasureSimplePosChunk.h"
-#include "Score/Pagging/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextData.h"
 
 namespace ov {
 

@@ -1,11 +1,11 @@
 #include "Score/Chunks/MidiEvents/ProgramChangeChunk.h"
 
 #include "Score/Format/ENFValues.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 namespace ov {
 

@@ -6,13 +6,13 @@
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/Durations/TabulatureStemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 #include <memory>
 

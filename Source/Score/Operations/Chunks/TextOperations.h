@@ -6,7 +6,7 @@
 // level; applying goes through the chunk's SetTextDirect.
 
 #include "Score/Operations/ScoreAtomOperation.h"
-#include "Score/Pagging/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextData.h"
 
 namespace ov {
 

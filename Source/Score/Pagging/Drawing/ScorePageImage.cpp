@@ -2,9 +2,9 @@
 
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 #include "Score/Score.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "Score/Pagging/Insert/NoteEntryGuide.h"
 
 #include "Mac/MacMFC/GDI/DC.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 
 namespace ov {
 

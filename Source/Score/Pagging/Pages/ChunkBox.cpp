@@ -1,10 +1,10 @@
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 
 #include <algorithm>
 

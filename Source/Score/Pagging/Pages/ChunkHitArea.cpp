@@ -1,9 +1,9 @@
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
 
 #include "Score/Chunks/Chunk.h"
 #include "Score/Chunks/MeasureChunk.h"
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Spans/LongChunk.h"
 #include "Score/Spans/LongChunkData.h"
 

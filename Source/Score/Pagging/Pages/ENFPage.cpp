@@ -1,13 +1,13 @@
 // CENFPage: taking lines, the page's geometry and the walk over lines and
 // pages.
 
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Systems/System.h"

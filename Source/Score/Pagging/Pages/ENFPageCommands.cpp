@@ -1,9 +1,9 @@
 // CENFPage: the commands that act on every line of a page.
 
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Systems/System.h"
 
 namespace ov {

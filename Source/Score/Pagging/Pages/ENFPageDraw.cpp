@@ -1,14 +1,14 @@
 // CENFPage: registering the page in the drawing context and drawing it with
 // its header, page number and lines.
 
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
-#include "Score/Pagging/Pages/PageViewState.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/PageViewState.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 

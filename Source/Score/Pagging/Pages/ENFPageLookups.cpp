@@ -1,10 +1,10 @@
 // CENFPage: what lies under a point, and which line holds a column.
 
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Systems/System.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 
 #include "Score/Chunks/Chunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ENFColumnRecord.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Format/RecordPool.h"
+#include "Score/PageLayout/Pages/ENFColumnRecord.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Systems/System.h"
 

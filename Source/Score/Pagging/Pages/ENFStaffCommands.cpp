@@ -1,12 +1,12 @@
 // CENFStaff: the commands on one staff row of a line: deleting the staff in
 // the line, lyric verses, the row's layout values and its voices.
 
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

@@ -1,16 +1,16 @@
 // CENFStaff: the row's extent from the registered rows, and the drawing of
 // its measures, boxes, lyrics, barlines and handles.
 
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Pagging/Pages/PageViewState.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/PageViewState.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 namespace ov {
 

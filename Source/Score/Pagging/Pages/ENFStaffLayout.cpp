@@ -1,7 +1,7 @@
 // CENFStaff: what the page layout asks of a staff row: its measures and
 // extent, its group marks, the room of its signatures and its lookups.
 
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 
 #include "Score/Chunks/Chunk.h"
 #include "Score/Format/ScoreKind.h"

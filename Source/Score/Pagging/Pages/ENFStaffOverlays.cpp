@@ -2,20 +2,20 @@
 // score's marker pools, their drawing, and setting velocities along a line
 // drawn over the row.
 
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Chunks/Marks/TempoRubatoChunk.h"
 #include "Score/Chunks/Marks/TempoSymbolChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkMarker.h"
-#include "Score/Pagging/Pages/ENFColumnRecord.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkMarker.h"
+#include "Score/PageLayout/Pages/ENFColumnRecord.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 #include "Score/Spans/LongChunk.h"
 

@@ -1,12 +1,12 @@
 // CENFSystem: building a line from its columns, its width and height, its
 // staff rows and the lookups over rows and columns.
 
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/StaffPositionRecord.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
+#include "Score/PageLayout/Pages/StaffPositionRecord.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"

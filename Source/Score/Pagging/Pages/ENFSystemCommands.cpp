@@ -2,12 +2,12 @@
 // to a row, the rows' spacing, showing and clearing staves, voice tables,
 // reordering the rows and merging two lines.
 
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreDocument.h"

@@ -1,17 +1,17 @@
 // CENFSystem: registering the line's rows in the drawing context and
 // drawing the line: brackets, braces, staff names, rows, boxes and overlays.
 
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 
 #include "Mac/MacMFC/Collections/String.h"
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/PageViewState.h"
-#include "Score/Pagging/Pages/StaffPositionRecord.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/PageViewState.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
+#include "Score/PageLayout/Pages/StaffPositionRecord.h"
 #include "Score/Staves/Staff.h"
 
 namespace ov {

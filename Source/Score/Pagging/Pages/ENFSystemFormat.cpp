@@ -2,7 +2,7 @@
 // columns, their widths, the line values and splitting the line at a
 // barline.
 
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"

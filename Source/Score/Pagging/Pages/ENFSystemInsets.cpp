@@ -2,13 +2,13 @@
 // time signature, repeat dots) and after the line's last column (courtesy
 // time and key signatures announcing the next line).
 
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 

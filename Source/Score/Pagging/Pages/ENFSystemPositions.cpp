@@ -1,12 +1,12 @@
 // CENFSystem: where the part's staves stand in the line, and where the line
 // and its rows stand on the page.
 
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/StaffPositionRecord.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
+#include "Score/PageLayout/Pages/StaffPositionRecord.h"
 #include "Score/Parts/Part.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"

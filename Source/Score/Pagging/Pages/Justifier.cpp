@@ -1,10 +1,10 @@
 // CJustifier: recording the lines' widths of a part and fitting its columns
 // back into the same lines.
 
-#include "Score/Pagging/Pages/Justifier.h"
+#include "Score/PageLayout/Pages/Justifier.h"
 
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Parts/Part.h"
 #include "Score/Progress.h"
 #include "Score/Systems/System.h"

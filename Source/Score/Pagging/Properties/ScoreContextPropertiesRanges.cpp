@@ -10,7 +10,7 @@
 #include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/PaggingLogging.h"
+#include "Score/PageLayout/PaggingLogging.h"
 #include "Score/Pagging/Properties/RememberedSettings.h"
 #include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Pagging/ScoreContextView.h"

@@ -1,11 +1,11 @@
 #include "Score/Spans/Arcs/SlurChunk.h"
 
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"
 

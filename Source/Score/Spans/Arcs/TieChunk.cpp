@@ -1,9 +1,9 @@
 #include "Score/Spans/Arcs/TieChunk.h"
 
-#include "Score/Format/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Spans/Arcs/TieChunkData.h"
 
 namespace ov {

@@ -2,10 +2,10 @@
 
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 #include <algorithm>
 #include <cmath>

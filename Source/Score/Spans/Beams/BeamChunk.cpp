@@ -1,13 +1,13 @@
 #include "Score/Spans/Beams/BeamChunk.h"
 
 #include "Score/Chunks/Durations/DurationChunk.h"
-#include "Score/Format/RecordPool.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Drawing/BeamLines.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/BeamLines.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/Spans/Beams/BeamChunkData.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Score/Spans/Dynamics/CrescendoChunk.h"
 
 #include "Score/Format/ScoreKind.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/Spans/Dynamics/CrescendoChunkData.h"
 
 namespace ov {

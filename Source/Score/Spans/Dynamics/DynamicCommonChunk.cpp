@@ -1,7 +1,7 @@
 #include "Score/Spans/Dynamics/DynamicCommonChunk.h"
 
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 
 namespace ov {

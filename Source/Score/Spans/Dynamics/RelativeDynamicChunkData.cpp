@@ -1,7 +1,7 @@
 #include "Score/Spans/Dynamics/RelativeDynamicChunkData.h"
 
 #include "Resources/Properties/PropertiesOwner.h"
-#include "Score/Pagging/Drawing/DrawSettings.h"
+#include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Format/ENFReader.h"

@@ -7,7 +7,7 @@
 #include "Score/MidiModel.h"
 #include "Score/Operations/Chunks/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
 #include "Score/Score.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/Pedals/LongPedalChunkData.h"

@@ -10,7 +10,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/Clipboard/ScoreClipboard.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Texts/TextData.h"
+#include "Score/PageLayout/Texts/TextData.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Spans/Arcs/SlurChunkData.h"

@@ -5,7 +5,7 @@
 // set directly; after the first round they stay where they are.
 
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/Justifier.h"
+#include "Score/PageLayout/Pages/Justifier.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

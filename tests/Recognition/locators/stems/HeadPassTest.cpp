@@ -16,7 +16,7 @@
 #include "Score/HeadlessScoreDocument.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"

@@ -6,7 +6,7 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Parts/PageTemplate.h"
+#include "Score/PageLayout/Pages/PageTemplate.h"
 #include "Score/Score.h"
 
 #include <gtest/gtest.h>

@@ -6,15 +6,15 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Format/ENFWriter.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/AtomOperation.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
 

@@ -10,7 +10,7 @@
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

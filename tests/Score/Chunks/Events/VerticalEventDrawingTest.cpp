@@ -6,13 +6,13 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 
 #include "Score/Chunks/VerticalEventTestSupport.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Pagging/Pages/ChunkMarker.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkMarker.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 #include <gtest/gtest.h>
 

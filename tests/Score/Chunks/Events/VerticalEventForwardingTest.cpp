@@ -11,11 +11,11 @@
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Spans/TupletChunkData.h"
 

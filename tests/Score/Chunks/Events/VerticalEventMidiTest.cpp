@@ -11,12 +11,12 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/MidiGridTestSupport.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 
 #include <gtest/gtest.h>
 

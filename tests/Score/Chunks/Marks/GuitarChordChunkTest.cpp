@@ -12,9 +12,9 @@
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Format/RecordPool.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Resources/Properties/PropertiesOwner.h"
 
 #include "Score/Chunks/PaletteTestSupport.h"

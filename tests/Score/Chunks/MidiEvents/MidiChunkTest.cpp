@@ -19,12 +19,12 @@
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ObjectList.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/ScoreTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "Score/Pagging/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
 
-#include "Score/Format/RecordPool.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkMarker.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Pagging/PageViewTestChunk.h"
-#include "Score/Pagging/Pages/ChunkMarker.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Texts/ETextStyleMgr.h"
 

@@ -1,11 +1,11 @@
-#include "Score/Pagging/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
 
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/PageLayout/Pages/ChunkMarker.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Pagging/PageViewTestChunk.h"
-#include "Score/Pagging/Pages/ChunkMarker.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 

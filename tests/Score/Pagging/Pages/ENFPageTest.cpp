@@ -1,7 +1,7 @@
 // Laid-out pages: the walk over lines and pages, what lies under a point,
 // the part's page functions and layouts that repeat exactly.
 
-#include "Score/Pagging/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
 
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFWriter.h"
@@ -10,10 +10,10 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/PageLayoutTestSupport.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -3,7 +3,7 @@
 // on; its measures hidden in that line only) as one undoable step, and the
 // row's layout values, voices and lyric verses.
 
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
@@ -12,9 +12,9 @@
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/LineCommandsTestSupport.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"

@@ -3,23 +3,23 @@
 // curve through tempo words and rubato marks continued from line to line,
 // and velocities set along a line drawn over a row.
 
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Marks/TempoRubatoChunk.h"
 #include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkMarker.h"
+#include "Score/PageLayout/Pages/ENFColumnRecord.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Pagging/OverlayTestScore.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkMarker.h"
-#include "Score/Pagging/Pages/ENFColumnRecord.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Spans/Dynamics/RelativeDynamicChunkData.h"
 #include "Score/Staves/Staff.h"
 

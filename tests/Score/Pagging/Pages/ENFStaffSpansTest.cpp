@@ -2,21 +2,21 @@
 // piece registers a drawing box through its measure, draws inside it, and
 // is picked at its own ink; a slur's handle drag runs as one shape edit.
 
-#include "Score/Pagging/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
+#include "Score/PageLayout/Pages/ChunkBox.h"
+#include "Score/PageLayout/Pages/ChunkHitArea.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/Pagging/GlyphDrawingSupport.h"
-#include "Score/Pagging/Pages/ChunkBox.h"
-#include "Score/Pagging/Pages/ChunkHitArea.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

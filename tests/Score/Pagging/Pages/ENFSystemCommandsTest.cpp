@@ -3,15 +3,15 @@
 // reusing an empty ossia staff, and the merge of two lines refused when
 // their column counts differ.
 
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/Pagging/LineCommandsTestSupport.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"
 #include "Score/ScoreTestSupport.h"

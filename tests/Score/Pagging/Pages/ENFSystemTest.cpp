@@ -1,18 +1,18 @@
 // System lines: the room before and after their columns' content and the
 // positions of the part's staves in a line.
 
-#include "Score/Pagging/Pages/ENFSystem.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Format/RecordPool.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/StaffPositionRecord.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/RecordPool.h"
+#include "Score/PageLayout/Pages/StaffPositionRecord.h"
 #include "Score/Parts/PageTemplateList.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -5,18 +5,18 @@
 // its widths; splitting a line at a barline puts the second line beside
 // the first.
 
-#include "Score/Pagging/Pages/Justifier.h"
+#include "Score/PageLayout/Pages/Justifier.h"
 
 #include "Resources/NotationFont.h"
 #include "Resources/Properties/PropertiesOwner.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
+#include "Score/PageLayout/Pages/ENFPage.h"
+#include "Score/PageLayout/Pages/ENFStaff.h"
+#include "Score/PageLayout/Pages/ENFSystem.h"
 #include "Score/Pagging/LineCommandsTestSupport.h"
 #include "Score/Pagging/LineFormatTasks.h"
-#include "Score/Pagging/Pages/ENFPage.h"
-#include "Score/Pagging/Pages/ENFStaff.h"
-#include "Score/Pagging/Pages/ENFSystem.h"
 #include "Score/Pagging/ScoreContext.h"
 #include "Score/Pagging/ScoreTestView.h"
 #include "Score/Parts/PageTemplateList.h"

@@ -1,0 +1,7 @@
+#include "Score/PageLayout/PaggingLogging.h"
+
+namespace ov {
+
+Q_LOGGING_CATEGORY(lcPagging, "ov.pagging")
+
+} // namespace ov

@@ -1,7 +1,0 @@
-#include "Score/Pagging/PaggingLogging.h"
-
-namespace ov {
-
-Q_LOGGING_CATEGORY(lcPagging, "ov.pagging")
-
-} // namespace ov
