@@ -1,7 +1,7 @@
 #pragma once
 
 // The five record pools of a score, declared for headers that only pass
-// them around. The records are the page view's (Score/Pagging/).
+// them around. The records are the page layout's (Score/PageLayout/Pages/).
 
 namespace ov {
 
