@@ -2,9 +2,9 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Resources/NotationFont.h"
+#include "Score/PageLayout/Drawing/GlyphDrawingSupport.h"
 #include "Score/PageLayout/Drawing/NotationFontSet.h"
 #include "Score/PageLayout/Drawing/ScoreDrawContext.h"
-#include "Score/Pagging/GlyphDrawingSupport.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>

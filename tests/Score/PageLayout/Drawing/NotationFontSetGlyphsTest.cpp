@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/GDI/Brush.h"
 #include "Resources/NotationFont.h"
 #include "Resources/NotationGlyphCode.h"
-#include "Score/Pagging/GlyphDrawingSupport.h"
+#include "Score/PageLayout/Drawing/GlyphDrawingSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/GDI/Bitmap.h"
 #include "Resources/NotationFont.h"
+#include "Score/PageLayout/Drawing/GlyphDrawingSupport.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/PageLayout/Pages/ChunkHitArea.h"
 #include "Score/PageLayout/Pages/RecordPool.h"
 #include "Score/PageLayout/Texts/TextData.h"
 #include "Score/PageLayout/Texts/TextDataDrawer.h"
-#include "Score/Pagging/GlyphDrawingSupport.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Resources/NotationFont.h"
-#include "Score/Pagging/GlyphDrawingSupport.h"
+#include "Score/PageLayout/Drawing/GlyphDrawingSupport.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "Mac/MacMFC/Collections/String.h"
 #include "Resources/NotationFont.h"
+#include "Score/PageLayout/Drawing/GlyphDrawingSupport.h"
 #include "Score/PageLayout/Texts/TextData.h"
-#include "Score/Pagging/GlyphDrawingSupport.h"
 #include "Score/Pagging/Insert/NoteEntryGuide.h"
 #include "Score/Texts/ETextStyleMgr.h"
 

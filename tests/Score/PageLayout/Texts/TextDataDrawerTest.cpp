@@ -4,7 +4,7 @@
 #include "Mac/MacMFC/GDI/DC.h"
 #include "Mac/MacMFC/GDI/Font.h"
 #include "Score/PageLayout/Texts/TextData.h"
-#include "Score/Pagging/TextDrawingSupport.h"
+#include "Score/PageLayout/Texts/TextDrawingSupport.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>

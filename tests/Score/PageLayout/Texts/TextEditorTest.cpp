@@ -1,7 +1,7 @@
 #include "Score/PageLayout/Texts/TextEditor.h"
 
 #include "Mac/MacMFC/App/Clipboard.h"
-#include "Score/Pagging/TextDrawingSupport.h"
+#include "Score/PageLayout/Texts/TextDrawingSupport.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
 #include <gtest/gtest.h>

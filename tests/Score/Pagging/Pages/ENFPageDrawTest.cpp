@@ -13,7 +13,7 @@
 #include "Score/Parts/NewScoreParams.h"
 #include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/PageLayout/Pages/ENFSystem.h"
-#include "Score/Pagging/GlyphDrawingSupport.h"
+#include "Score/PageLayout/Drawing/GlyphDrawingSupport.h"
 #include "Score/PageLayout/Pages/PageViewState.h"
 #include "Score/Pagging/Palette/PaletteManager.h"
 #include "Score/Pagging/ScoreContext.h"

@@ -10,7 +10,7 @@
 #include "Score/Format/ObjectFactory.h"
 #include "Score/PageLayout/Pages/ChunkMarker.h"
 #include "Score/PageLayout/Pages/ENFStaff.h"
-#include "Score/Pagging/RecordingScoreDrawContext.h"
+#include "Score/PageLayout/Drawing/RecordingScoreDrawContext.h"
 #include "Score/Pagging/RowBoxesTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
