@@ -98,21 +98,24 @@ public:
     // it ran to its end (also without a staff), 0 when a table could not be
     // obtained or no long run (or more than 198) was found.
     int FindStaves();
-    // One search of FindStaves across the strip around m_stripCentre.
-    int FindStavesAcrossStrip();
+    // One search of FindStaves across the strip around m_stripCentre, over
+    // the rows not skipped (every row without a test).
+    int FindStavesAcrossStrip(const std::function<bool(int)>& skipped = nullptr);
     // The staves that stop short of the strip the staves found cross (a
     // system of a few measures below full ones, as a score's last one often
     // is) found across the strip where the long lines beside the staves
     // found stand, and added to the staff table in page order.
     void AddStavesShortOfStrip();
-    // The middle of the columns that the most long horizontal runs of the
-    // page cross (its staff lines), kept a strip's width inside the page,
+    // The middle of the widest span of columns that at least half as many
+    // long horizontal runs of the page cross (its staff lines) as the most
+    // crossed column, kept a strip's width inside the page,
     // over the rows not skipped (every row without a test); -1 for a page
     // without such runs. `lines` counts the lines holding such runs.
     int CentreOfLongLines(const std::function<bool(int)>& skipped, int& lines) const;
     // Fills the table with the long runs crossing the central strip of the
-    // page; their count plus one, 0 for none, -1 past 198 runs.
-    int ScanLongRuns(TLongRunTable& table) const;
+    // page that start on rows not skipped (every row without a test); their
+    // count plus one, 0 for none, -1 past 198 runs.
+    int ScanLongRuns(TLongRunTable& table, const std::function<bool(int)>& skipped = nullptr) const;
     // Reads rows from the start row and records or widens one run of the
     // strip [b, b + 2a) (at most `capacity` runs in the table); the rows it
     // accepted, -1 when the table is full.

@@ -118,6 +118,18 @@ int ColumnsLeavingOutRow(const CSystemManager& grid, int hidden)
     return columns;
 }
 
+// The score exported as MusicXML to the file, no measure of it longer than
+// its time, and the file read back into `read` of `readDocument`.
+void ExportAndReadBack(CHeadlessScoreDocument& document, CScore& score, const QString& file,
+                       CHeadlessScoreDocument& readDocument, CScore& read)
+{
+    const CString path(file.toUtf8().constData());
+    ASSERT_EQ(ExportMusicXml(document, score, path), ETaskResult::Succeeded);
+    EXPECT_EQ(test::MeasuresLongerThanTheirTime(file), std::vector<std::string>());
+    read.SetDocument(&readDocument);
+    ASSERT_TRUE(ImportMusicXml(read, readDocument, path));
+}
+
 TEST_F(RecognitionEndToEndTest, SixteenthRestsAreReadWherePrinted)
 {
     // A song's page whose voice and piano rest for a sixteenth: after a
@@ -277,13 +289,9 @@ TEST_F(RecognitionEndToEndTest, APickupStaysShortInTheScoreItsPerformanceAndItsM
         << "the first full measure is played one quarter in";
 
     QTemporaryDir folder;
-    const CString path(folder.filePath("pickup.xml").toUtf8().constData());
-    ASSERT_EQ(ExportMusicXml(document, score, path), ETaskResult::Succeeded);
-    EXPECT_EQ(test::MeasuresLongerThanTheirTime(folder.filePath("pickup.xml")), std::vector<std::string>());
     CHeadlessScoreDocument readDocument;
     CScore read;
-    read.SetDocument(&readDocument);
-    ASSERT_TRUE(ImportMusicXml(read, readDocument, path));
+    ASSERT_NO_FATAL_FAILURE(ExportAndReadBack(document, score, folder.filePath("pickup.xml"), readDocument, read));
     const CSystemManager* readGrid = FirstGrid(read);
     ASSERT_NE(readGrid, nullptr);
     ASSERT_GE(readGrid->GetSystemCount(), 2);
@@ -306,14 +314,9 @@ TEST_F(RecognitionEndToEndTest, TheMusicXmlOfARecognisedChoralePlaysAsItsPerform
     score.SetDocument(&document);
     ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("lilypond-bwv289-1.tif") }, score));
     QTemporaryDir folder;
-    const QString xml = folder.filePath("chorale.xml");
-    ASSERT_EQ(ExportMusicXml(document, score, CString(xml.toUtf8().constData())), ETaskResult::Succeeded);
-    EXPECT_EQ(test::MeasuresLongerThanTheirTime(xml), std::vector<std::string>());
-
     CHeadlessScoreDocument readDocument;
     CScore read;
-    read.SetDocument(&readDocument);
-    ASSERT_TRUE(ImportMusicXml(read, readDocument, CString(xml.toUtf8().constData())));
+    ASSERT_NO_FATAL_FAILURE(ExportAndReadBack(document, score, folder.filePath("chorale.xml"), readDocument, read));
     QString error;
     const QString played = folder.filePath("played.mid");
     const QString playedFromXml = folder.filePath("played-xml.mid");
@@ -329,6 +332,101 @@ TEST_F(RecognitionEndToEndTest, TheMusicXmlOfARecognisedChoralePlaysAsItsPerform
     EXPECT_GT(match.truth, 100);
     EXPECT_EQ(match.matched, match.truth);
     EXPECT_EQ(match.found, match.truth);
+}
+
+TEST_F(RecognitionEndToEndTest, ABarEveryStaffPrintsShortAtAPhraseEndPlaysAsPrinted)
+{
+    // A chorale in common time whose second system opens with a bar of one
+    // quarter in every voice, the bar before it full (a half, a quarter
+    // with its fermata and a quarter rest): the page prints the phrase's
+    // upbeat as a bar of its own. Adding up to a bar with neither
+    // neighbour, it was padded to four quarters and every later note came
+    // three beats late. Both the performance and the MusicXML export, read
+    // back and played, give the notes the score holds at their times.
+    ASSERT_TRUE(RegisterNotationFont());
+    const CDefaultApplicationValues settings;
+    CHeadlessScoreDocument document;
+    CScore score;
+    score.SetDocument(&document);
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ EngravedPage("verovio-bwv48.3-1.tif") }, score));
+    const CSystemManager* grid = FirstGrid(score);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetSystemCount(), 12);
+    const CSystem* upbeat = grid->GetSystem(5);
+    EXPECT_FALSE(upbeat->UsesLock());
+    EXPECT_EQ(upbeat->GetFilledDuration(), CDurationChunk::kQuarterTicks);
+    EXPECT_TRUE(grid->GetSystem(6)->UsesLock()) << "the full bars keep to the time signature";
+
+    QTemporaryDir folder;
+    CHeadlessScoreDocument readDocument;
+    CScore read;
+    ASSERT_NO_FATAL_FAILURE(ExportAndReadBack(document, score, folder.filePath("chorale.xml"), readDocument, read));
+    QString error;
+    test::SPlayedNotes truth;
+    ASSERT_TRUE(test::ReadPlayedNotes(EngravedPage("truth-bwv48.3.mid"), truth, error)) << error.toStdString();
+    const struct {
+        const char* route;
+        CHeadlessScoreDocument& document;
+        CScore& score;
+    } routes[] = { { "performance", document, score }, { "MusicXML read back", readDocument, read } };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.route);
+        const QString played = folder.filePath("played.mid");
+        ASSERT_TRUE(WriteScorePerformance(route.document, route.score, played, error)) << error.toStdString();
+        test::SPlayedNotes notes;
+        ASSERT_TRUE(test::ReadPlayedNotes(played, notes, error)) << error.toStdString();
+        const test::CPlayedNoteMatcher matcher(truth, notes);
+        ASSERT_TRUE(matcher.IsValid());
+        const test::CPlayedNoteMatcher::SMatch match = matcher.Strict();
+        EXPECT_GE(match.F1(), 0.99) << "found " << match.found << " of " << match.truth << ", matched "
+                                    << match.matched;
+    }
+}
+
+TEST_F(RecognitionEndToEndTest, AShortLastSystemAFifthOfThePageWideIsFound)
+{
+    // A chorale's page of two full systems and a last one of a single bar
+    // (three quarters), its staff lines a fifth of the page wide. The
+    // second search for staves beside the ones found judged a line's
+    // length against all the page's lines, the full systems' among them,
+    // and dropped the short ones: the last system was lost, and its notes
+    // went to the bass staff above it, ten spaces under its lines (a G-1).
+    const CScore* score = RecognisedEngravedPage("verovio-bwv432-1.tif");
+    ASSERT_NE(score, nullptr);
+    const CSystemManager* grid = FirstGrid(*score);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetStaffCount(), 4);
+    ASSERT_EQ(grid->GetSystemCount(), 10);
+    const CSystem* last = grid->GetSystem(9);
+    EXPECT_EQ(last->GetFilledDuration(), 3 * CDurationChunk::kQuarterTicks);
+    for (int row = 0; row < grid->GetStaffCount(); ++row)
+        EXPECT_FALSE(last->GetMeasure(row)->GetChunks().empty()) << "staff " << row + 1;
+    const CBarlineChunk* final = last->GetRightBarline();
+    ASSERT_NE(final, nullptr);
+    EXPECT_EQ(final->GetType(), CBarlineChunk::kFinal);
+}
+
+TEST_F(RecognitionEndToEndTest, AShortLastSystemOfAScanIsOneSystemOfFiveStaves)
+{
+    // A madrigal's last page as a flatbed scan leaves it: a system of six
+    // bars across the page, then one of a single bar (a whole note in each
+    // of five voices), its staff lines a seventh of the page wide. On the
+    // turned scan each row crosses a line over a part of its length only,
+    // and the columns most rows crossed lay at the lines' left end: the
+    // strip searched around them reached past the lines, which were taken
+    // to run on into the voices' names. So placed, the stroke joining the
+    // five staves stood beside them, unseen: each staff was a system of its
+    // own, all five given to the bass.
+    const CScore* score = RecognisedEngravedPage("verovio-scanned-madrigal-4.12-7.tif");
+    ASSERT_NE(score, nullptr);
+    const CSystemManager* grid = FirstGrid(*score);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetStaffCount(), 5);
+    ASSERT_EQ(grid->GetSystemCount(), 7);
+    const CSystem* last = grid->GetSystem(6);
+    EXPECT_EQ(last->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks);
+    for (int row = 0; row < grid->GetStaffCount(); ++row)
+        EXPECT_FALSE(last->GetMeasure(row)->GetChunks().empty()) << "staff " << row + 1;
 }
 
 TEST_F(RecognitionEndToEndTest, AWholeBarRestInAPickupRestsForThePickupAsTheOtherStavesReadIt)

@@ -410,21 +410,48 @@ int CBarFitter::AgreedLength(const SBarColumn& column)
     return length;
 }
 
-int CBarFitter::PrintedOverLength(const SBarColumn& column, const std::vector<SUnfitBar>& unfit, std::size_t first)
+int CBarFitter::UnanimousLength(const SBarColumn& column, int& staves)
 {
     int length = 0;
-    int staves = 0;
+    staves = 0;
     for (const SStaffBar& staff : column.staves) {
         const int read = StaffLength(staff);
         if (read <= 0)
             continue;
-        if (staves > 0 && !SameLength(read, length))
+        if (staves > 0 && !SameLength(read, length)) {
+            staves = 0;
             return 0;
+        }
         length = read;
         ++staves;
     }
-    if (staves < 2 || column.signature <= 0 || length <= column.signature + kTolerance
+    if (staves < 2) {
+        staves = 0;
+        return 0;
+    }
+    return length;
+}
+
+int CBarFitter::PrintedOverLength(const SBarColumn& column, const std::vector<SUnfitBar>& unfit, std::size_t first)
+{
+    int staves = 0;
+    const int length = UnanimousLength(column, staves);
+    if (staves == 0 || column.signature <= 0 || length <= column.signature + kTolerance
         || unfit.size() - first != std::size_t(staves))
+        return 0;
+    return length;
+}
+
+int CBarFitter::PrintedShortLength(const SBarColumn& column)
+{
+    // Two staves can lose the same length to misreadings of their own (a
+    // song's voice and its clarinet each an eighth short in one bar): it
+    // takes three agreeing to tell a bar printed short.
+    constexpr int kFewestAgreeing = 3;
+    int staves = 0;
+    const int length = UnanimousLength(column, staves);
+    if (staves < kFewestAgreeing || column.opening || column.signature <= 0
+        || length >= column.signature - kTolerance)
         return 0;
     return length;
 }
@@ -479,6 +506,8 @@ SBarFitting CBarFitter::Fit(const SSystemBars& system) const
             fitting.changes.erase(fitting.changes.begin() + std::ptrdiff_t(firstChange), fitting.changes.end());
             fitting.unfit.erase(fitting.unfit.begin() + std::ptrdiff_t(firstUnfit), fitting.unfit.end());
             fitting.lengths.back() = printed;
+            fitting.asWritten.push_back(c);
+        } else if (PrintedShortLength(column) > 0) {
             fitting.asWritten.push_back(c);
         }
     }

@@ -22,7 +22,9 @@
 // every staff (two at least) reads one length past its time signature,
 // none of them mended by any reading, is printed that long (a score that
 // overfills its bars, a change of time not read): it keeps its notes and
-// plays as written. What else no reading mends is listed, with its page,
+// plays as written. So does a column past the part's first whose every
+// staff (three at least) reads one length short of its time signature:
+// the staves agreeing on it, the page prints the bar that short. What else no reading mends is listed, with its page,
 // system, staff and bar number.
 // Pure: one table in, the changes and the bars left unfit out.
 
@@ -55,10 +57,19 @@ public:
     // How long the staff's bar runs as read: its longest voice's end; -1
     // for a whole-bar rest, 0 for none.
     static int StaffLength(const SStaffBar& staff);
+    // The one length every staff with a say reads, where two at least have
+    // one (`staves` gets their number); 0 (and `staves` 0) where they read
+    // different lengths or fewer have a say.
+    static int UnanimousLength(const SBarColumn& column, int& staves);
     // The length the column is printed with when every staff with a say,
     // two at least, reads one length past the time signature and each is
     // among the bars left unfit from `first` on; 0 otherwise.
     static int PrintedOverLength(const SBarColumn& column, const std::vector<SUnfitBar>& unfit, std::size_t first);
+    // The length the column is printed with when it is not the part's first
+    // bar and every staff with a say, three at least, reads one length short
+    // of the time signature (a bar split at a phrase end that the page
+    // prints apart, whatever the bars around it read); 0 otherwise.
+    static int PrintedShortLength(const SBarColumn& column);
 };
 
 } // namespace ov

@@ -102,9 +102,11 @@ struct SBarFitting {
     std::vector<SUnfitBar> unfit;
     // Per column the length its staves agree on.
     std::vector<int> lengths;
-    // The columns printed longer than their time signature: every staff
-    // with a say (two at least) reads one length past it and no reading of
-    // the page mends any of them. They play as long as their notes.
+    // The columns printed longer than their time signature (every staff
+    // with a say, two at least, reads one length past it and no reading of
+    // the page mends any of them) and those past the part's first bar that
+    // every staff with a say, three at least, reads one length short of it.
+    // They play as long as their notes.
     std::vector<int> asWritten;
 };
 

@@ -111,7 +111,10 @@ void CPageRecognizer::AddStavesShortOfStrip()
         return;
     const int pageCentre = m_stripCentre;
     m_stripCentre = centre;
-    const int retried = FindStavesAcrossStrip();
+    // The rows of the staves found are left out of the second search: their
+    // lines, a page wide, would set the length a line must reach there far
+    // past the short staves' own.
+    const int retried = FindStavesAcrossStrip(covered);
     m_stripCentre = pageCentre;
     const TStaveTable more = *m_pStaveTable;
     *m_pStaveTable = found;
@@ -180,26 +183,40 @@ int CPageRecognizer::CentreOfLongLines(const std::function<bool(int)>& skipped, 
         if (inLine && !wasInLine)
             ++lines;
     }
-    int best = -1;
-    int bestCount = 0;
+    std::vector<int> counts(static_cast<std::size_t>(width));
     int count = 0;
-    int bestEnd = -1;
     for (int x = 0; x < width; ++x) {
         count += cover[static_cast<std::size_t>(x)];
-        if (count > bestCount) {
-            bestCount = count;
-            best = x;
-            bestEnd = x;
-        } else if (count == bestCount && bestEnd == x - 1) {
-            bestEnd = x;
-        }
+        counts[static_cast<std::size_t>(x)] = count;
     }
-    if (best < 0)
+    const int most = width > 0 ? *std::max_element(counts.begin(), counts.end()) : 0;
+    if (most <= 0)
         return -1;
+    // The widest span of columns that at least half as many rows cross as
+    // the most crossed one: a line turned on a scan crosses each sampled
+    // row over a part of its length only, so that the most crossed columns
+    // may lie anywhere along it, even at its end, where a strip around
+    // them would reach past the lines.
+    int best = -1;
+    int bestEnd = -1;
+    for (int x = 0; x < width;) {
+        if (2 * counts[static_cast<std::size_t>(x)] < most) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end + 1 < width && 2 * counts[static_cast<std::size_t>(end + 1)] >= most)
+            ++end;
+        if (end - x > bestEnd - best) {
+            best = x;
+            bestEnd = end;
+        }
+        x = end + 1;
+    }
     return std::clamp((best + bestEnd) / 2, 2 * a, width - 2 * a);
 }
 
-int CPageRecognizer::FindStavesAcrossStrip()
+int CPageRecognizer::FindStavesAcrossStrip(const std::function<bool(int)>& skipped)
 {
     try {
         m_candidateBuffer.assign(kMaxStaves + 1, TStaffCandidate());
@@ -213,7 +230,7 @@ int CPageRecognizer::FindStavesAcrossStrip()
     }
     TLongRunTable& runs = *m_pLongRuns;
     int result = 0;
-    if (ScanLongRuns(runs) > 0) {
+    if (ScanLongRuns(runs, skipped) > 0) {
         ImproveRunEnds(runs, 3);
         KeepLongerRuns(runs, runs.meanLength / 8);
         MergeSameLineRuns(runs);
@@ -233,7 +250,7 @@ int CPageRecognizer::FindStavesAcrossStrip()
     return result;
 }
 
-int CPageRecognizer::ScanLongRuns(TLongRunTable& table) const
+int CPageRecognizer::ScanLongRuns(TLongRunTable& table, const std::function<bool(int)>& skipped) const
 {
     const int width = GetPageWidth();
     const int height = GetPageHeight();
@@ -250,7 +267,7 @@ int CPageRecognizer::ScanLongRuns(TLongRunTable& table) const
         const int end = bottomRange ? bottomEnd : mainEnd;
         while (row < end && row < height) {
             const int ink = RowInk(m_rlePage.GetRowRecord(row));
-            if (ink < m_sixth || (bottomRange && ink > dense)) {
+            if (ink < m_sixth || (bottomRange && ink > dense) || (skipped && skipped(row))) {
                 ++row;
                 continue;
             }

@@ -213,14 +213,14 @@ const SFitCase kFitCases[] = {
     // A pickup of two eighths: three staves read it so, the fourth lost
     // the beam; the bar is as long as most staves read it.
     {"PickupOfTwoEighths",
-     System(4, {Staff({Beamed(5, 100, 0), Beamed(5, 130, 0)}), Staff({Beamed(5, 100, 0), Beamed(5, 130, 0)}),
-                Staff({Beamed(5, 100, 0), Beamed(5, 130, 0)}), Staff({Note(4, 100, 90), Note(4, 130, 92)})}),
+     Opening(System(4, {Staff({Beamed(5, 100, 0), Beamed(5, 130, 0)}), Staff({Beamed(5, 100, 0), Beamed(5, 130, 0)}),
+                        Staff({Beamed(5, 100, 0), Beamed(5, 130, 0)}), Staff({Note(4, 100, 90), Note(4, 130, 92)})})),
      {"4:0:length:5.0", "4:1:length:5.0"},
      {},
      kQuarter},
     // A whole-bar rest in a pickup rests for the pickup's length.
     {"WholeBarRestInAPickup",
-     System(4, {Staff({Note(4, 100)}), Staff({Note(4, 100)}), Staff({RestRow(2, 110)})}),
+     Opening(System(4, {Staff({Note(4, 100)}), Staff({Note(4, 100)}), Staff({RestRow(2, 110)})})),
      {"3:0:length:4.0"},
      {},
      kQuarter},
@@ -280,6 +280,46 @@ const SFitCase kFitCases[] = {
      {},
      {3},
      4 * kQuarter},
+    // Past the part's first bar every staff reads one quarter under a
+    // signature of four, and the cello rests through it: the page prints a
+    // phrase's upbeat as a bar of its own, and it plays as written.
+    {"EveryStaffReadsTheBarShort",
+     System(4, {Staff({Note(4, 100)}), Staff({Note(4, 100)}), Staff({Note(4, 100, 90, false)}),
+                Staff({RestRow(2, 110)})}),
+     {"4:0:length:4.0"},
+     {},
+     kQuarter,
+     true},
+    // Only two staves, both a quarter short: each may have lost it to a
+    // misreading of its own (a song's voice and its clarinet), and the
+    // score pads the bar unless it completes another.
+    {"TwoStavesReadingTheBarShortAlike",
+     System(4, {Staff({Note(4, 100), Note(4, 200), Note(4, 300)}),
+                Staff({Note(3, 100, 90, false), Note(4, 300, 90, false)})}),
+     {},
+     {},
+     3 * kQuarter},
+    // Two staves read one quarter, the third a half that no reading
+    // shortens: a misreading somewhere, the bar is not printed short.
+    {"OneStaffReadsTheShortBarOtherwise",
+     System(4, {Staff({Note(4, 100)}), Staff({Note(4, 100)}), Staff({Note(3, 100, 90, false)})}),
+     {},
+     {3},
+     kQuarter},
+    // The part's first bar read short by every staff is a pickup, which the
+    // score keeps short with the bar completing it.
+    {"APickupIsNoBarPrintedShort",
+     Opening(System(4, {Staff({Note(4, 100)}), Staff({Note(4, 100)})})),
+     {},
+     {},
+     kQuarter},
+    // A staff alone reading its bar short has no other to agree with: the
+    // score pads the bar unless it completes another.
+    {"AStaffAloneReadingItsBarShort",
+     System(4, {Staff({Note(4, 100)})}),
+     {},
+     {},
+     kQuarter},
     // Two readings fit alike (a beam under the first two quarters or under
     // the last two, with no other staff to tell): neither is taken.
     {"TwoReadingsFitAlike",
