@@ -3,14 +3,13 @@
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "ImageEditor/Records/ImageScaling.h"
+#include "ImageEditor/Records/StaffLineRuns.h"
 #include "Recognition/GreyPicture.h"
 
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 
 namespace ov {
 
@@ -28,22 +27,11 @@ constexpr int kLeastReadSpacing = 11;
 constexpr int kLeastThinLineSpacing = 18;
 constexpr int kMostReadSpacing = 34;
 constexpr int kLeastReadThickness = 2;
-// Every this many columns is read for the runs, of at most this height;
-// fewer runs of the commonest height than this measure no staff.
-constexpr int kColumnStep = 8;
-constexpr int kMaxRun = 128;
-constexpr int kLeastRunEvidence = 50;
-
 // The resolution the recogniser's lengths were made at, and the range of
 // resolutions a scanner states that pages are read at it from.
 constexpr int kReadingDpi = 300;
 constexpr int kLeastScannerDpi = 150;
 constexpr int kMostScannerDpi = 600;
-// Staves too small to read are told from other fine ink (small print, a
-// tint) by the share of the paper runs between ink that their spaces
-// take: at least one run in this many.
-constexpr int kStaffPaperShare = 4;
-
 // A page turned by less than this is set straight, where it needs it, by
 // the recogniser's own retry, whose whole-pixel shears keep its strokes as
 // they were scanned; beyond it those steps break thin staff lines into
@@ -54,23 +42,9 @@ constexpr double kLeastTurnDegrees = 1.5;
 constexpr float kLeastTurnConfidence = 3.0F;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-using TRunCounts = std::array<long long, kMaxRun + 1>;
-
-bool IsInk(const std::uint8_t* row, int x)
-{
-    // Ink in clear bits, as the page holders keep their pages.
-    return (row[x >> 3] & (0x80 >> (x & 7))) == 0;
-}
-
 int ScaledDpi(int dpi, double factor)
 {
     return static_cast<int>(std::lround(dpi * factor));
-}
-
-int Mode(const TRunCounts& counts)
-{
-    const auto most = std::max_element(counts.begin() + 1, counts.end());
-    return *most >= kLeastRunEvidence ? static_cast<int>(most - counts.begin()) : 0;
 }
 
 // Staves of lines the spacing and thickness give read as the recogniser's
@@ -79,51 +53,6 @@ bool IsReadable(double spacing, double thickness)
 {
     return spacing <= kMostReadSpacing && spacing >= kLeastReadSpacing
            && (spacing >= kLeastThinLineSpacing || thickness >= kLeastReadThickness);
-}
-
-// The most common heights of the ink runs and of the paper runs between
-// two ink runs, down every few columns of the page's middle: on a page of
-// music, the staff lines' thickness and the spaces between them (the paper
-// around the music runs on for lengths that differ, and makes no peak).
-struct SRunModes {
-    int ink = 0;
-    int paper = 0;
-    // The commonest paper run is as common as a staff's spaces make it.
-    bool staffLike = false;
-    int Spacing() const { return ink > 0 && paper > 0 ? ink + paper : 0; }
-};
-
-SRunModes MeasureRunModes(const ImageRecord* bilevel)
-{
-    if (bilevel == nullptr || bilevel->block == nullptr || GetImageKind(bilevel) != kImageBilevel)
-        return {};
-    TRunCounts inkRuns{};
-    TRunCounts paperRuns{};
-    const int width = GetImageWidth(bilevel);
-    const int height = GetImageHeight(bilevel);
-    for (int x = width / 8; x < width - width / 8; x += kColumnStep) {
-        int run = 0;
-        bool ink = false;
-        bool inkAbove = false;
-        for (int y = 0; y < height; ++y) {
-            const bool here = IsInk(GetImageRow(bilevel, y), x);
-            if (here == ink) {
-                ++run;
-                continue;
-            }
-            if (run <= kMaxRun && (ink || inkAbove))
-                ++(ink ? inkRuns : paperRuns)[std::size_t(run)];
-            inkAbove = inkAbove || ink;
-            ink = here;
-            run = 1;
-        }
-    }
-    SRunModes modes{ Mode(inkRuns), Mode(paperRuns) };
-    long long paperTotal = 0;
-    for (const long long count : paperRuns)
-        paperTotal += count;
-    modes.staffLike = modes.paper > 0 && paperRuns[std::size_t(modes.paper)] * kStaffPaperShare >= paperTotal;
-    return modes;
 }
 
 // The factor by which a page that states a scanner's resolution is read
@@ -152,21 +81,21 @@ double ResolutionFactor(int dpi, int lineThickness)
 
 SReadingScale ReadingScale(const ImageRecord* bilevel)
 {
-    const SRunModes modes = MeasureRunModes(bilevel);
+    const SStaffLineRuns lines = MeasureStaffLineRuns(bilevel);
     SReadingScale scale;
-    scale.spacing = modes.Spacing();
+    scale.spacing = lines.Spacing();
     if (scale.spacing == 0)
         return scale;
     if (scale.spacing < kLeastReadableSpacing) {
-        scale.tooSmall = modes.staffLike;
+        scale.tooSmall = lines.staffLike;
         return scale;
     }
-    const double factor = ResolutionFactor((GetImageXDpi(bilevel) + GetImageYDpi(bilevel)) / 2, modes.ink);
-    if (factor > 0.0 && IsReadable(scale.spacing * factor, modes.ink * factor)) {
+    const double factor = ResolutionFactor((GetImageXDpi(bilevel) + GetImageYDpi(bilevel)) / 2, lines.thickness);
+    if (factor > 0.0 && IsReadable(scale.spacing * factor, lines.thickness * factor)) {
         scale.factor = factor;
         return scale;
     }
-    if (!IsReadable(scale.spacing, modes.ink))
+    if (!IsReadable(scale.spacing, lines.thickness))
         scale.factor = static_cast<double>(kReadingSpacing) / scale.spacing;
     return scale;
 }

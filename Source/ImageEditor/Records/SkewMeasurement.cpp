@@ -1,6 +1,7 @@
 #include "ImageEditor/Records/SkewMeasurement.h"
 
 #include "ImageEditor/Records/ImageRecord.h"
+#include "ImageEditor/Records/StaffLineRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,14 @@ constexpr int kStripStep = 17;
 constexpr int kDarkPixels = 8;
 // The strips with staves a window needs before its staves are followed.
 constexpr int kMinStrips = 5;
-// How far a staff may move from one strip to the next.
+// How far a staff may move from one strip to the next, and how far a gap
+// between its lines may differ from its first, on staves whose lines lie
+// this far apart; on others both are scaled with the staves (a reach of 16
+// pixels spans more than two gaps of a staff at 75 dots per inch, and its
+// chains jumped from line to line).
 constexpr int kChainReach = 16;
+constexpr int kGapTolerance = 3;
+constexpr int kReachSpacing = 23;
 // The shortest chain that gives an angle.
 constexpr int kMinChain = 5;
 constexpr double kSkewDegreesPerRadian = 57.29577950560105;
@@ -40,12 +47,22 @@ struct SStrip {
     int count;
 };
 
+// A length of the staves whose lines lie kReachSpacing apart, scaled to the
+// measured spacing (at least a pixel); as it stands when none was measured.
+int AtStaffScale(int length, int spacing)
+{
+    if (spacing <= 0)
+        return length;
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(length) * spacing / kReachSpacing)));
+}
+
 struct SMeasure {
     int dark[kMaxWindowRows];
     int lines[kMaxLines];
     int histogram[kHistogramSize];
     SStrip strips[kMaxStrips];
     int stripCount;
+    int reach;
 };
 
 // Ink pixels (clear bits) of the two bytes from the one holding pixel x.
@@ -78,7 +95,7 @@ int FindLines(const ImageRecord* record, SMeasure& m, int x, int start, int rows
 
 // The index of the staff point of the strip nearest to the row (the first
 // on ties), or -1 when it is not within reach.
-int NearestStaff(const SStrip& strip, int row)
+int NearestStaff(const SStrip& strip, int row, int reach)
 {
     int best = -1;
     int bestDistance = 0;
@@ -89,7 +106,7 @@ int NearestStaff(const SStrip& strip, int row)
             bestDistance = distance;
         }
     }
-    return best >= 0 && bestDistance < kChainReach ? best : -1;
+    return best >= 0 && bestDistance < reach ? best : -1;
 }
 
 // Follows the staff point from the reference strip through the others;
@@ -103,7 +120,7 @@ int FollowChain(const SMeasure& m, int reference, const SStaffPoint& start, SSta
     for (int direction : { -1, 1 }) {
         int row = start.y;
         for (int s = reference + direction; s >= 0 && s < m.stripCount; s += direction) {
-            const int found = NearestStaff(m.strips[s], row);
+            const int found = NearestStaff(m.strips[s], row, m.reach);
             if (found < 0)
                 continue;
             row = m.strips[s].staves[found].y;
@@ -149,6 +166,9 @@ double MeasureSkewAndSpacing(const ImageRecord* record, bool wantSpacing, int* s
     const int x0 = (width / 4) & ~7;
     const int x1 = width - width / 4;
     SMeasure m = {};
+    const int staffSpacing = MeasureStaffLineRuns(record).Spacing();
+    m.reach = AtStaffScale(kChainReach, staffSpacing);
+    const int gapTolerance = AtStaffScale(kGapTolerance, staffSpacing);
     int start = height / 8;
     int end = start + rows;
     for (;;) {
@@ -167,8 +187,8 @@ double MeasureSkewAndSpacing(const ImageRecord* record, bool wantSpacing, int* s
             for (int i = 0; i + 4 < lines && strip.count < kMaxStaves; ++i) {
                 const int* l = m.lines + i;
                 const int gap = l[1] - l[0];
-                if (std::abs(l[2] - l[1] - gap) <= 3 && std::abs(l[3] - l[2] - gap) <= 3
-                    && std::abs(l[4] - l[3] - gap) <= 3)
+                if (std::abs(l[2] - l[1] - gap) <= gapTolerance && std::abs(l[3] - l[2] - gap) <= gapTolerance
+                    && std::abs(l[4] - l[3] - gap) <= gapTolerance)
                     strip.staves[strip.count++] = SStaffPoint{ x, l[1] };
             }
             if (strip.count > 0)

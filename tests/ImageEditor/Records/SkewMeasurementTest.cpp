@@ -45,24 +45,29 @@ RecordPtr Held(ImageRecord* fileConvention)
     return RecordPtr(fileConvention);
 }
 
+// From 75 to 600 dots per inch: at 75 the strips' fixed reach spanned two
+// gaps of a staff and a page turned by 2 degrees measured 2.2.
 TEST(SkewAndSpacingTest, SkewsOfSyntheticAndRenderedPages)
 {
-    for (double skew : { 0.5, -0.5, 2.0, -2.0 }) {
-        test::STestPageLayout layout;
-        layout.skewDegrees = skew;
-        layout.noise = 0.01;
-        layout.seed = 7;
-        RecordPtr page = Held(test::NewTestPageBilevel(layout));
-        int spacing = 0;
-        EXPECT_NEAR(MeasureSkewAndSpacing(page.get(), true, &spacing), skew, 0.2) << skew;
-        EXPECT_NEAR(spacing, 25, 1) << skew;
-    }
-    RecordPtr rendered(test::NewRenderedPageBilevel(300));
-    for (double skew : { 2.0, -0.5 }) {
-        ImageRecord turned = {};
-        ASSERT_EQ(Rotate(&turned, rendered.get(), skew), 0);
-        RecordPtr page = Held(PutInShell(&turned));
-        EXPECT_NEAR(MeasureSkewAndSpacing(page.get(), false, nullptr), skew, 0.2) << skew;
+    for (int dpi : { 75, 150, 300, 600 }) {
+        for (double skew : { 0.5, -0.5, 2.0, -2.0 }) {
+            test::STestPageLayout layout;
+            layout.dpi = dpi;
+            layout.skewDegrees = skew;
+            layout.noise = 0.01;
+            layout.seed = 7;
+            RecordPtr page = Held(test::NewTestPageBilevel(layout));
+            int spacing = 0;
+            EXPECT_NEAR(MeasureSkewAndSpacing(page.get(), true, &spacing), skew, 0.2) << dpi << " synthetic " << skew;
+            EXPECT_NEAR(spacing, dpi / 12, 1) << dpi << " synthetic " << skew;
+        }
+        RecordPtr rendered(test::NewRenderedPageBilevel(dpi));
+        for (double skew : { 2.0, -0.5 }) {
+            ImageRecord turned = {};
+            ASSERT_EQ(Rotate(&turned, rendered.get(), skew), 0);
+            RecordPtr page = Held(PutInShell(&turned));
+            EXPECT_NEAR(MeasureSkewAndSpacing(page.get(), false, nullptr), skew, 0.2) << dpi << " dpi, " << skew;
+        }
     }
 }
 
