@@ -2,8 +2,9 @@
 // at a lower resolution than the 300 dpi the recogniser's lengths were made
 // at, and grey under light that falls off across the page, reads the notes
 // the page at 300 dpi reads; pages of tests/Recognition/pages/ at 150, 200
-// and 600 dpi and turned by 2 degrees (each listed in the folder's README)
-// play the notes their page at 300 dpi plays.
+// and 600 dpi, turned by 2 degrees (each listed in the folder's README) and
+// made grey under a light gradient play the notes their page at 300 dpi
+// plays.
 
 #include "Recognition/NoteAccuracy.h"
 #include "Recognition/PageFileSupport.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -80,18 +82,32 @@ TEST_F(RecognitionEndToEndTest, ThePrintedPianoPageReadsItsNotesAtAnyResolutionA
     }
 }
 
-// The page of tests/Recognition/pages/ recognised and played.
-void PlayPage(const char* name, test::SPlayedNotes& played)
+// The page file recognised and played.
+void PlayPage(const QString& path, test::SPlayedNotes& played)
 {
     CHeadlessScoreDocument document;
     CScore score;
     score.SetDocument(&document);
-    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ QString(OV_ENGRAVED_PAGES) + "/" + name }, score));
+    ASSERT_NO_FATAL_FAILURE(test::RecognisePageFiles({ path }, score));
     QTemporaryDir folder;
     const QString performance = folder.filePath("performance.mid");
     QString error;
     ASSERT_TRUE(WriteScorePerformance(document, score, performance, error)) << error.toStdString();
     ASSERT_TRUE(test::ReadPlayedNotes(performance, played, error)) << error.toStdString();
+}
+
+// The black-and-white page as a flatbed scanner writes it in grey, the
+// light falling off to 92 % at the far corner.
+void GreyUnderALightGradient(QImage& page)
+{
+    page = page.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < page.height(); ++y) {
+        uchar* row = page.scanLine(y);
+        for (int x = 0; x < page.width(); ++x) {
+            const double falloff = 0.08 * (double(x) / page.width() + double(y) / page.height()) / 2;
+            row[x] = static_cast<uchar>(row[x] * (1.0 - falloff));
+        }
+    }
 }
 
 TEST_F(RecognitionEndToEndTest, PagesAtOtherResolutionsOrTurnedPlayTheNotesOfTheirPageAt300Dpi)
@@ -102,25 +118,43 @@ TEST_F(RecognitionEndToEndTest, PagesAtOtherResolutionsOrTurnedPlayTheNotesOfThe
         const char* page;
         const char* straight;
         const char* why;
+        // Made from the page as the test runs; none for a page kept as it is.
+        std::function<void(QImage&)> spoil;
     } cases[] = {
         // 0.924 before: scaled to a staff spacing rather than twice, the
         // page's strokes lost their proportions.
-        { "drawn-bwv46.6-150dpi-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page at 150 dpi" },
+        { "drawn-bwv46.6-150dpi-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page at 150 dpi", nullptr },
         // 0.896 before: its staves of two-pixel lines were read as they
         // stood, too small for the recogniser's lengths.
-        { "drawn-bwv46.6-200dpi-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page at 200 dpi" },
+        { "drawn-bwv46.6-200dpi-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page at 200 dpi", nullptr },
+        { "drawn-bwv46.6-600dpi-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page at 600 dpi", nullptr },
+        { "drawn-bwv46.6-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page grey under a light gradient",
+          GreyUnderALightGradient },
         // 0.934 before: shrunk to a staff spacing rather than by half.
-        { "verovio-webern-600dpi-1.tif", "verovio-webern-1.tif", "a song's page at 600 dpi" },
+        { "verovio-webern-600dpi-1.tif", "verovio-webern-1.tif", "a song's page at 600 dpi", nullptr },
         // 0.398 before: the whole-pixel shears that set it straight broke
         // its staff lines into waves.
-        { "drawn-bwv25.6-turned-1.tif", "drawn-bwv25.6-1.tif", "a chorale's page turned by 2 degrees" },
+        { "drawn-bwv25.6-turned-1.tif", "drawn-bwv25.6-1.tif", "a chorale's page turned by 2 degrees", nullptr },
+        // 0.09 before: turned back, the pickup's second eighth, its head
+        // read hollow, played as a half on its beam, and every later note
+        // came late.
+        { "drawn-bwv72.6-turned-1.tif", "drawn-bwv72.6-1.tif", "a chorale's page turned by 2 degrees", nullptr },
     };
+    QTemporaryDir folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         test::SPlayedNotes straight;
-        ASSERT_NO_FATAL_FAILURE(PlayPage(c.straight, straight));
+        ASSERT_NO_FATAL_FAILURE(PlayPage(EngravedPage(c.straight), straight));
+        QString path = EngravedPage(c.page);
+        if (c.spoil) {
+            QImage page(path);
+            ASSERT_FALSE(page.isNull());
+            c.spoil(page);
+            path = folder.filePath(QString("page%1.tif").arg(&c - cases));
+            ASSERT_TRUE(page.save(path));
+        }
         test::SPlayedNotes found;
-        ASSERT_NO_FATAL_FAILURE(PlayPage(c.page, found));
+        ASSERT_NO_FATAL_FAILURE(PlayPage(path, found));
         const test::CPlayedNoteMatcher matcher(straight, found);
         ASSERT_TRUE(matcher.IsValid());
         const test::CPlayedNoteMatcher::SMatch strict = matcher.Strict();

@@ -13,6 +13,7 @@ namespace ov {
 namespace {
 
 constexpr int kQuarterTicks = 43008;
+constexpr int kHalfCode = 3;
 constexpr int kQuarterCode = 4;
 constexpr int kEighthCode = 5;
 constexpr int kShortestCode = 9;
@@ -235,6 +236,31 @@ private:
                 }
                 AddOption(options, std::move(option), {i, i + 1});
             }
+        }
+        for (int i = 0; i < count; ++i) {
+            // A note hanging from a beam read as a half or a quarter, where
+            // the beam's other notes read shorter: its head read hollow or
+            // its stem's end short of the beam (a turned page's thin stem);
+            // it is as long as the beam's nearest other note.
+            const SBarEvent& event = m_events[std::size_t(i)];
+            if (event.beam < 0 || !Plain(event) || event.rest || event.dots != 0 || event.code > kQuarterCode
+                || event.code < kHalfCode)
+                continue;
+            int nearest = -1;
+            for (int j = 0; j < count; ++j) {
+                const SBarEvent& other = m_events[std::size_t(j)];
+                if (j != i && other.beam == event.beam && Plain(other) && other.code >= kEighthCode
+                    && (nearest < 0 || std::abs(other.x - event.x) < std::abs(m_events[std::size_t(nearest)].x - event.x)))
+                    nearest = j;
+            }
+            if (nearest < 0)
+                continue;
+            const int code = m_events[std::size_t(nearest)].code;
+            SOption option;
+            option.rank = kBeamRank;
+            option.changes.push_back(Change(SBarChange::kDuration, i, code, 0));
+            option.lengths.emplace_back(i, TicksOf(code, 0));
+            AddOption(options, std::move(option), {i});
         }
         for (int i = 0; i < count; ++i) {
             const SBarEvent& event = m_events[std::size_t(i)];

@@ -10,6 +10,8 @@
 //   - three equal beamed notes as a triplet whose number is not printed;
 //   - two quarter stems side by side whose free ends line up as eighths
 //     under a beam that was not found;
+//   - a note on a beam read as a half or a quarter (its head read hollow)
+//     as long as the beam's nearest other note;
 //   - the bar's last up stem as flagged, its flag against the barline;
 //   - a dot beside a head where a tie or slur ends as the arc's end;
 //   - a rest that overlaps another symbol as that symbol's ink.

@@ -218,6 +218,15 @@ const SFitCase kFitCases[] = {
      {"4:0:length:5.0", "4:1:length:5.0"},
      {},
      kQuarter},
+    // A pickup of two beamed eighths on a turned page, the second's head
+    // read hollow (a half on the beam); the other staves read a quarter's
+    // pickup. A note hanging from the beam is as long as the beam's other.
+    {"AHalfOnABeam",
+     System(4, {Staff({Beamed(5, 100, 0), Beamed(3, 130, 0)}), Staff({Note(4, 100, 90)}), Staff({Note(4, 100, 90)}),
+                Staff({Note(4, 100, 90)})}),
+     {"1:1:length:5.0"},
+     {},
+     kQuarter},
     // A whole-bar rest in a pickup rests for the pickup's length.
     {"WholeBarRestInAPickup",
      Opening(System(4, {Staff({Note(4, 100)}), Staff({Note(4, 100)}), Staff({RestRow(2, 110)})})),
