@@ -1,5 +1,7 @@
 #include "IO/MusicXML_Export/NumberSlots.h"
 
+#include <cstddef>
+
 namespace ov {
 
 int TNumberSlots::StartNumber(DWORD id)

@@ -18,6 +18,8 @@
 #include "Score/Score.h"
 #include "Score/Texts/ETextStyleMgr.h"
 
+#include <QString>
+
 #include <algorithm>
 
 namespace ov {

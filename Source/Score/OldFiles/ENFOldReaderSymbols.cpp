@@ -26,6 +26,8 @@
 #include "Score/Texts/ETextStyleMgr.h"
 #include "Score/Texts/TextEncoding.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
