@@ -53,6 +53,14 @@ public:
     // stem-middle network as a square of three spaces on their centre; an
     // answer 191 inserts the line as a stem in right-to-left order.
     void AddNetworkStems();
+    // A sharp's or a natural's two uprights, each two to three and a half
+    // spaces long and of one length within a quarter of a space, standing
+    // closer than two thirds of a space with paper between them and side by
+    // side over half their length at least (no two stems of notes stand so
+    // close), are marked: the head network is not asked beside them, where
+    // it reads the accidental's bars as heads. They stay stems for the
+    // passes that cut an accidental out of the stems it crosses.
+    void MarkAccidentalUprights();
     // Both ends of every stem; a CLocExc skips one stem.
     void CheckStemEnds(int mode);
     // --- Stemless heads and stem groups (LocStaveStemlessHeads.cpp) ---

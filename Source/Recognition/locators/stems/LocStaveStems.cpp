@@ -13,6 +13,7 @@
 #include "Recognition/networks/Tarvix.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace ov {
@@ -51,7 +52,38 @@ void CLocStave::AddStemCandidates(TLocWorkArea& work, const CStemFinder& stems, 
         ++m_stemCount;
     }
     AddNetworkStems();
+    MarkAccidentalUprights();
     CheckStemEnds(0);
+}
+
+void CLocStave::MarkAccidentalUprights()
+{
+    const int s = m_params.Spacing();
+    if (s <= 0)
+        return;
+    const auto isUpright = [&](const CRect& r) { return r.Height() >= 2 * s && 2 * r.Height() <= 7 * s; };
+    std::vector<bool> marked(std::size_t(m_stemCount), false);
+    for (int i = 0; i < m_stemCount; ++i) {
+        const CRect& a = m_stems[std::size_t(i)].stemRect;
+        if (!isUpright(a))
+            continue;
+        for (int j = i + 1; j < m_stemCount; ++j) {
+            const CRect& b = m_stems[std::size_t(j)].stemRect;
+            const CRect& left = b.left <= a.left ? b : a;
+            const CRect& right = b.left <= a.left ? a : b;
+            if (3 * (right.left - left.left) > 2 * s)
+                continue;
+            if (right.left <= left.right || !isUpright(b) || 4 * std::abs(a.Height() - b.Height()) > s)
+                continue;
+            const int overlap = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            if (2 * overlap < std::min(a.Height(), b.Height()))
+                continue;
+            marked[std::size_t(i)] = true;
+            marked[std::size_t(j)] = true;
+        }
+    }
+    for (int i = 0; i < m_stemCount; ++i)
+        m_stems[std::size_t(i)].accidentalUpright = marked[std::size_t(i)] ? 1 : 0;
 }
 
 void CLocStave::AddNetworkStems()

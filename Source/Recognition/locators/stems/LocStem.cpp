@@ -119,6 +119,7 @@ void CLocStem::CopyFrom(const CLocStem& other)
     flagRect = other.flagRect;
     exported = other.exported;
     beamMode = other.beamMode;
+    accidentalUpright = other.accidentalUpright;
 }
 
 int CLocStem::OrderedSlot(int n) const
@@ -176,6 +177,7 @@ void CLocStem::Reset()
     flagRect.SetRectEmpty();
     exported = 0;
     beamMode = 0;
+    accidentalUpright = 0;
 }
 
 TLocNote& CLocStem::GetNote(int n)

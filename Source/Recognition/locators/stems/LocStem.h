@@ -411,6 +411,9 @@ public:
     CRect flagRect;
     std::uint32_t exported = 0;
     std::uint8_t beamMode = 0;
+    // One of a sharp's or a natural's two uprights: the head network is not
+    // asked about the accidental's bars beside it.
+    std::uint8_t accidentalUpright = 0;
 
 private:
     // The next note slot, reset; CLocExc_NoEmptyNote when 15 are held.

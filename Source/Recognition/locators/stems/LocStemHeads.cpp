@@ -129,6 +129,8 @@ void CLocStem::PrepareHeadSearch(const CLocStaveParams& params)
     ExtendBeamLinesInward(1, params);
     LayOutHeadTries(*this, params);
     glyphTryCount = 0;
+    if (accidentalUpright != 0)
+        return;
     CStemHeadCandidates finder(RectToBox(stemRect), page, params);
     for (int i = 0; i < std::clamp(headTryCount, 0, kStemNoteTries); ++i) {
         const TLocNoteTry& t = headTries[std::size_t(i)];

@@ -63,6 +63,53 @@ TEST_F(StemPassTest, FinderStemsKeepTheirOrderEmptyOnesAreSkipped)
     EXPECT_EQ(m_stave.m_params.m_medianStemWidth, 3);
 }
 
+TEST_F(StemPassTest, AnAccidentalsTwoUprightsAreMarked)
+{
+    // Pairs of uprights on a staff of space 20, right to left, and whether
+    // they are an accidental's. A sharp's or a natural's two uprights stand
+    // closer than a head is wide; the head network asked beside them read
+    // the accidental's bars as heads (a sharp before a whole note became a
+    // quarter chord before it, and the whole note came a beat late).
+    struct SPair {
+        CShortRect right;
+        CShortRect left;
+        bool accidental;
+    };
+    const std::vector<SPair> pairs = {
+        // A sharp: two uprights 8 apart, of one length, the right one 3
+        // higher.
+        {{1408, 97, 1412, 153}, {1400, 100, 1404, 156}, true},
+        // A natural: the left upright higher by a space.
+        {{1208, 120, 1212, 170}, {1200, 100, 1204, 150}, true},
+        // The stems of two beamed eighths a head apart.
+        {{1020, 100, 1024, 170}, {1000, 100, 1004, 170}, false},
+        // A stem beside a natural's upright, shorter by half a space.
+        {{811, 100, 815, 160}, {800, 100, 804, 150}, false},
+        // Letters' strokes shorter than two spaces.
+        {{608, 100, 612, 130}, {600, 100, 604, 130}, false},
+    };
+    std::vector<int> lefts;
+    std::vector<int> marked;
+    for (const SPair& p : pairs) {
+        m_stems.AddCandidate(p.right);
+        m_stems.AddCandidate(p.left);
+        lefts.push_back(p.right.left);
+        lefts.push_back(p.left.left);
+        if (p.accidental) {
+            marked.push_back(p.right.left);
+            marked.push_back(p.left.left);
+        }
+    }
+    m_stave.AddStemCandidates(m_work, m_stems, m_lines);
+    EXPECT_EQ(Lefts(), lefts) << "every upright stays a stem";
+    std::vector<int> found;
+    for (int m = 0; m < m_stave.GetStemCount(); ++m) {
+        if (m_stave.GetStem(m).accidentalUpright != 0)
+            found.push_back(m_stave.GetStem(m).stemRect.left);
+    }
+    EXPECT_EQ(found, marked);
+}
+
 TEST_F(StemPassTest, AStaffWithoutParametersIsRefused)
 {
     CLocStave& bare = *m_page.GetStave(1);
