@@ -1,6 +1,7 @@
 #include "Recognition/locators/clefs/ClefSearch.h"
 
 #include "Recognition/RecognitionGeometry.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -129,6 +130,27 @@ void CClefChangeSelection::Finish()
         m_emit(m_best, m_kind);
     m_held = false;
     m_score = -1.0;
+}
+
+bool StandsOnAnUpright(const CRlePage& rle, const TRect16& rect)
+{
+    const int height = rect.bottom - rect.top;
+    const int width = rect.right - rect.left;
+    if (height <= 0 || width <= 0)
+        return false;
+    for (int x = rect.left; x <= rect.left + width / 6; ++x) {
+        for (int y = rect.top; y < rect.bottom;) {
+            int start = y;
+            int end = 0;
+            const int kind = rle.GetColumnRun(x, start, end);
+            if (end <= y)
+                break;
+            if (kind == kRleInkRun && 4 * (std::min<int>(end, rect.bottom) - std::max<int>(start, rect.top)) >= 3 * height)
+                return true;
+            y = end;
+        }
+    }
+    return false;
 }
 
 } // namespace ov

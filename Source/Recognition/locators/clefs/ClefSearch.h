@@ -17,6 +17,7 @@
 namespace ov {
 
 class CLocMgrClef;
+class CRlePage;
 
 // The column-profile buffer (as wide as the widest window), the raters'
 // scratch, and for clef changes the staff's symbol list (255 rectangles at
@@ -85,5 +86,12 @@ private:
     double m_score = -1.0;
     int m_kind = 0;
 };
+
+// Whether a bass clef's candidate is a flag on its stem: in the left
+// sixth of its columns an upright runs through three quarters of its
+// height at least. A bass clef's left side is the curl of its head, no
+// taller than half the glyph; a flag that a scan's blur thickens into a
+// bass clef's curve hangs from its stem, which the candidate takes in.
+bool StandsOnAnUpright(const CRlePage& rle, const TRect16& rect);
 
 } // namespace ov

@@ -56,6 +56,8 @@ TRect16 CPageRecognizer::ClefCandidateRect(const SClefWindow& w, int first, int 
 
 void CPageRecognizer::EmitClefChange(const SClefWindow& w, const TClefWork& work, const TRect16& rect, int kind) const
 {
+    if (kind == kClefBass && StandsOnAnUpright(m_rlePage, rect))
+        return;
     if (work.symbols != nullptr)
         InsertStaffSymbolRect(rect, *work.symbols);
     if (work.clefs != nullptr)

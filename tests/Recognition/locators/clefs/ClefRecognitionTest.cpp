@@ -363,6 +363,143 @@ TEST(ClefRecognitionTest, ClefChangesInAMeasureAreAddedAsChanges)
     EXPECT_EQ(static_cast<const TLocMgrValueItem*>(full.clefs.GetAt(0))->value, kClefBass | kClefChangeFlag);
 }
 
+TEST(ClefRecognitionTest, AFlagOnItsStemIsNoBassClef)
+{
+    // An eighth's stem and flag, its head at the foot, as a flatbed scan of
+    // Verovio's Gloria 24_5 leaves them (its second page, copied run by run
+    // from the recogniser's page, the rows of the staff's lines left to the
+    // drawn staff of space 21): the blur thickened the flag into a bass
+    // clef's curve, and it was read as a clef change inside the measure,
+    // every later note of the staff a twelfth low (so too in madrigal 4.12
+    // and chorale bwv296). The candidate the bass matcher made of it takes
+    // in the stem, an upright through all its height in its left columns;
+    // a bass clef's left side is the curl of its head.
+    const std::vector<const char*> rows = {
+        "",
+        "",
+        "",
+        "",
+        "......................###",
+        ".......................###",
+        "......................#####",
+        "......................######",
+        "......................######",
+        "......................#######",
+        "......................########",
+        "......................#########",
+        "......................##########",
+        "############.###.....############",
+        "",
+        "",
+        "......................##############",
+        "......................###############",
+        "......................################",
+        "......................#################",
+        "......................##################",
+        "......................####..############",
+        "......................###......##########",
+        "......................###........#########",
+        "......................###...........#######",
+        "......................###............######",
+        "......................###.............######",
+        "......................###..............#####",
+        "......................###...............#####",
+        "......................###................####",
+        "......................###.................###",
+        "......................###.................####",
+        "......................###..................###",
+        "......................###..................###",
+        "......................####.................###",
+        "",
+        "",
+        "......................####.................###",
+        "......................###...................##",
+        "......................###...................##",
+        "......................###...................##",
+        "......................###...................##",
+        "......................###...................##",
+        "......................###..................###",
+        "......................###..................##",
+        "......................###..................##",
+        "......................###..................##",
+        "......................###.................###",
+        "......................###.................##",
+        "......................###.................##",
+        "......................###................###",
+        "......................###................##",
+        "......................###...............###",
+        "......................###...............##",
+        "......................###...............##",
+        "......................###..............###",
+        "",
+        "",
+        ".....................#####....################",
+        "......................###............###",
+        "......................###............##",
+        "......................###...........##",
+        "......................###...........##",
+        "......................###",
+        "......................###",
+        "......................###",
+        "......................###",
+        ".........##########...###",
+        ".......##################",
+        ".....####################",
+        "...######################",
+        "..#######################",
+        ".########################",
+        ".########################",
+        "#########################",
+        "#########################",
+        "#########################",
+        "##############################.###",
+        "",
+        "",
+        "#######################",
+        "######################",
+        "######################",
+        "#####################",
+    };
+    std::vector<test::SDrawnSymbol> ink;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string row = rows[r];
+        for (std::size_t x = 0; x < row.size();) {
+            if (row[x] != '#') {
+                ++x;
+                continue;
+            }
+            std::size_t end = x;
+            while (end < row.size() && row[end] == '#')
+                ++end;
+            test::SDrawnSymbol run;
+            run.kind = test::EDrawnSymbol::Ledger;
+            run.x = 400 + int(x);
+            run.x2 = 400 + int(end);
+            run.y = 186 + int(r);
+            run.size = 1;
+            ink.push_back(run);
+            x = end;
+        }
+    }
+    SClefPage flag(21, {}, 60, {}, ink);
+    ASSERT_TRUE(flag.page->IsReady());
+    // The matcher's candidate on the scanned page.
+    EXPECT_TRUE(StandsOnAnUpright(flag.page->m_recognizer.m_rlePage, TRect16{420, 203, 449, 268}));
+
+    // A bass clef drawn inside a measure is a change, its candidate on no
+    // upright.
+    const TRect16 measure{300, 0, 1000, 0};
+    SClefPage clef(21, {{test::kGlyphFClef, 400, 2}});
+    ASSERT_TRUE(clef.page->IsReady());
+    EXPECT_EQ(clef.page->m_recognizer.FindClefChanges(measure, clef.work, 0), 0);
+    ASSERT_EQ(clef.clefs.GetCount(), 1);
+    EXPECT_EQ(static_cast<const TLocMgrValueItem*>(clef.clefs.GetAt(0))->value, kClefBass | kClefChangeFlag);
+    const CRect found = clef.clefs.GetAt(0)->rect;
+    EXPECT_FALSE(StandsOnAnUpright(clef.page->m_recognizer.m_rlePage,
+                                   TRect16{std::int16_t(found.left), std::int16_t(found.top), std::int16_t(found.right),
+                                           std::int16_t(found.bottom)}));
+}
+
 TEST(ClefRecognitionTest, PercussionTestKeepsItsLastPassingPair)
 {
     // Nothing at the staff's start: every score is low, and the percussion
