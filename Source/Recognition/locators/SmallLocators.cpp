@@ -102,9 +102,32 @@ CRect OctaveMarkBelow(const CLocPage& page, const TLocMgrData& clef)
     const int end = columns.y + columns.height;
     while (row < end && rowHasInk(row))
         ++row;
-    // Touching the ball, the mark is taken below the ball's depth.
+    // Touching the ball, the mark is taken from the narrowest row between
+    // 1.7 and 2.2 spaces below the staff: a scan's blur may join the end of
+    // the tail's curve, wider than a space, to the mark, and the join is
+    // the waist between them.
+    const auto rowWidth = [&](int y) {
+        int first = -1;
+        int last = -1;
+        for (int x = columns.x; x < columns.x + columns.width; ++x) {
+            if (InkRows(*rle, CBox{x, y, 1, 1}).ink > 0) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        return first < 0 ? 0 : last - first + 1;
+    };
     int top = bottomLine + (17 * s) / 10;
-    if (5 * (row - bottomLine) < 9 * s) {
+    if (5 * (row - bottomLine) >= 9 * s) {
+        int narrowest = rowWidth(top);
+        for (int y = top + 1; y <= bottomLine + (22 * s) / 10 && y < row; ++y) {
+            const int width = rowWidth(y);
+            if (width < narrowest) {
+                narrowest = width;
+                top = y;
+            }
+        }
+    } else {
         // The ball ended above the mark's depth: the mark follows after
         // at most half a space of paper.
         int gap = 0;

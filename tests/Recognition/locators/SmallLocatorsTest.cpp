@@ -204,6 +204,11 @@ TEST(SmallLocatorsTest, ATrebleClefWithAnEightBelowSoundsAnOctaveLower)
         // the staff, a fifth of a space past the mark's depth.
         {"a blurred ball just past the mark's depth", {QRect(60, 318, 14, 40)}, CClefChunk::kTreble,
          CClefChunk::kTreble},
+        // A scan's blur joins the end of the tail's curve, wider than a
+        // space, to an 8 below it (Verovio's scanned trecento pages): the
+        // mark begins at the join's waist, not at the ball's depth.
+        {"an 8 joined to the wide end of the tail's curve", {QRect(52, 318, 26, 40), QRect(60, 358, 14, 20)},
+         CClefChunk::kTreble, CClefChunk::kTrebleOctaveDown},
         {"an 8 under a bass clef", {QRect(88, 324, 16, 24)}, CClefChunk::kBass, CClefChunk::kBass},
         {"an 8 under a clef change", {QRect(88, 324, 16, 24)}, CClefChunk::kTreble | 0x80,
          CClefChunk::kTreble | 0x80},
