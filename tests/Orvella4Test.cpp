@@ -575,8 +575,9 @@ TEST_F(Orvella4AppTest, PlaybackNotificationsGoToPlaybackFirst)
         MSG message{nullptr, c.message, 0, 0};
         EXPECT_EQ(App().DispatchPlaybackMessage(&message) != FALSE, c.routed) << "the controller takes its own";
         notified = notified || c.routed;
-        if (notified)
+        if (notified) {
             EXPECT_NE(CMidiPlayback::GetExisting(), nullptr) << "made by the first notification";
+        }
         if (c.routed)
             EXPECT_TRUE(App().PreTranslateMessage(&message));
         else

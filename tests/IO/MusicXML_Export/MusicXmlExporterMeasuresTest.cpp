@@ -82,8 +82,9 @@ TEST_P(MusicXmlExporterMeasuresTest, AnOverfullBarEndsWhereItPlays)
     EXPECT_EQ(FirstMeasureDurations(xml), GetParam().firstStaff) << xml;
     const QString path = folder.filePath("out.xml");
     EXPECT_EQ(MeasuresLongerThanTheirTime(path), GetParam().tooLong);
-    if (GetParam().setting == 0)
+    if (GetParam().setting == 0) {
         EXPECT_EQ(xml.find("<backup>"), std::string::npos) << "no staff goes back from past the bar's end";
+    }
 
     CHeadlessScoreDocument readDocument;
     CScore read;

@@ -85,8 +85,9 @@ protected:
     {
         test::StartedJukebox::SetUp();
         ASSERT_TRUE(s_files->isValid());
-        if (!QFile::exists(s_files->filePath("broken.mid")))
+        if (!QFile::exists(s_files->filePath("broken.mid"))) {
             ASSERT_NO_FATAL_FAILURE(WriteFiles(*s_files));
+        }
         for (const char* name : { "score.enf", "song.mid", "broken.mid" })
             ASSERT_TRUE(QFile::copy(s_files->filePath(name), PathOf(name))) << name;
     }

@@ -176,8 +176,9 @@ TEST(LocPageExportTest, AKeyBetweenTwoRepeatBarlinesStartsTheMeasureAfterTheFirs
             << c.name;
         EXPECT_EQ(p.Barline(3).flag, c.keyAlone ? 1 : 0) << c.name;
         EXPECT_EQ(p.Barline(0).type, CBarlineChunk::kSingle) << c.name;
-        if (c.keyAlone)
+        if (c.keyAlone) {
             EXPECT_EQ(p.page.m_rests.GetCount(), 0) << c.name << ": the key's and the barline's ink";
+        }
     }
 }
 

@@ -393,11 +393,13 @@ TEST(TrainingPageTest, ThePiecesOfAGlyphDrawnInTwoAreLabelledByTheirPlace)
         std::map<int, int> labelled;
         for (const TrainingSymbol& object : page.Symbols()) {
             ++labelled[object.code];
-            if (object.code == c.glyph)
+            if (object.code == c.glyph) {
                 EXPECT_EQ(object.box, glyph) << c.what;
+            }
             for (const Piece& piece : c.pieces)
-                if (object.box == piece.box)
+                if (object.box == piece.box) {
                     EXPECT_EQ(object.code, piece.code) << c.what;
+                }
         }
         EXPECT_EQ(labelled, wanted) << c.what;
     }

@@ -166,8 +166,9 @@ TEST(MmrNumberReaderTest, DrawnMeasuresThatAreAndAreNotRests)
         CMmrNumberReader reader(&page.m_recognizer.m_rlePage, &page.m_recognizer.m_pStaveTable->staves[0],
                                 &page.m_recognizer, nullptr);
         EXPECT_EQ(reader.Read(CRect(300, 220, 600, 400)), c.read);
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(reader.m_number, c.number);
+        }
     }
 }
 
