@@ -4,9 +4,9 @@
 
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/MidiModel.h"
+#include "Score/ModelOperations/PartInsertDelete.h"
+#include "Score/ModelOperations/ScoreOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PartInsertDelete.h"
-#include "Score/Operations/ScoreOperations.h"
 #include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/Part.h"
 #include "Score/Systems/System.h"

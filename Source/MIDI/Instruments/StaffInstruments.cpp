@@ -6,8 +6,8 @@
 
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "MIDI/Instruments/MidiInstrumentList.h"
+#include "Score/ModelOperations/StaffOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/StaffOperations.h"
 #include "Score/Parts/InstrumentNames.h"
 #include "Score/Parts/InstrumentTemplateList.h"
 #include "Score/Parts/Part.h"

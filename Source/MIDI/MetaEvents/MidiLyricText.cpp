@@ -5,7 +5,7 @@
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/OpVeLyric.h"
+#include "Score/ModelOperations/Chunks/OpVeLyric.h"
 #include "Score/Operations/OperationRecorder.h"
 
 namespace ov {

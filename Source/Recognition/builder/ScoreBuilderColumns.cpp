@@ -11,7 +11,7 @@
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/JumpSymbolOperations.h"
+#include "Score/ModelOperations/Chunks/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/RecogRect.h"

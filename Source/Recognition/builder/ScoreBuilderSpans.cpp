@@ -8,7 +8,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Spans/Pedals/LongPedalChunkData.h"

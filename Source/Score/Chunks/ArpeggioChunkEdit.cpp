@@ -4,7 +4,7 @@
 #include "Score/Chunks/ArpeggioChunk.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Operations/Chunks/ArpeggioOperations.h"
+#include "Score/ModelOperations/Chunks/ArpeggioOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Drawing/ScoreDrawContext.h"

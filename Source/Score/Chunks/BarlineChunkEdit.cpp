@@ -4,7 +4,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 
 #include "Score/Chunks/JumpChunk.h"
-#include "Score/Operations/Chunks/BarlineOperations.h"
+#include "Score/ModelOperations/Chunks/BarlineOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Systems/System.h"
 

@@ -6,7 +6,7 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/ClefOperations.h"
+#include "Score/ModelOperations/Chunks/ClefOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -5,7 +5,7 @@
 
 #include "Mac/MacMFC/Rect.h"
 #include "Score/Chunks/BarlineChunk.h"
-#include "Score/Operations/Chunks/JumpSymbolOperations.h"
+#include "Score/ModelOperations/Chunks/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"

@@ -5,7 +5,7 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/KeySignatureOperations.h"
+#include "Score/ModelOperations/Chunks/KeySignatureOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Drawing/ScoreDrawContext.h"

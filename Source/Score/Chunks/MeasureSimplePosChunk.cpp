@@ -3,7 +3,7 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/ModelOperations/Chunks/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/PageLayout/Pages/ChunkHitArea.h"

@@ -2,7 +2,7 @@
 
 #include "Score/Format/ENFValues.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/ModelOperations/Chunks/MeasureChunkOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"

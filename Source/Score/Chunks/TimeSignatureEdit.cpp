@@ -3,7 +3,7 @@
 
 #include "Score/Chunks/TimeSignatureChunk.h"
 
-#include "Score/Operations/Chunks/TimeSignatureOperations.h"
+#include "Score/ModelOperations/Chunks/TimeSignatureOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Drawing/ScoreDrawContext.h"

@@ -6,7 +6,7 @@
 #include "Score/Format/ObjectList.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/MidiModel.h"
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -5,8 +5,8 @@
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Chunks/KeySignatureChunk.h"
-#include "Score/Operations/Chunks/ClefOperations.h"
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/Chunks/ClefOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 #include "Score/Measures/Measure.h"
 
 #include "Score/Chunks/TimeSignatureChunk.h"
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Systems/System.h"

@@ -7,7 +7,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Systems/System.h"
 

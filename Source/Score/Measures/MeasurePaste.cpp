@@ -6,7 +6,7 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Operations/Chunks/ClefOperations.h"
+#include "Score/ModelOperations/Chunks/ClefOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -1,4 +1,4 @@
-#include "Score/Operations/AtomOperation.h"
+#include "Score/ModelOperations/AtomOperation.h"
 
 namespace ov {
 

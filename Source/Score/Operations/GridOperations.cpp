@@ -1,4 +1,4 @@
-#include "Score/Operations/GridOperations.h"
+#include "Score/ModelOperations/GridOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Parts/Part.h"

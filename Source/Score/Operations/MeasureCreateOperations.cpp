@@ -1,7 +1,7 @@
 // COpMeasureCreate and COpMeasureDel: measures made and deleted at the
 // crossing of a column and a staff.
 
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 
 #include "Score/Measures/Measure.h"
 #include "Score/Staves/Staff.h"

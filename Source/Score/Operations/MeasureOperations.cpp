@@ -1,4 +1,4 @@
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 
 #include "Score/Measures/Measure.h"
 

@@ -1,6 +1,6 @@
 #include "Score/Operations/MultiOperation.h"
 
-#include "Score/Operations/AtomOperation.h"
+#include "Score/ModelOperations/AtomOperation.h"
 
 namespace ov {
 

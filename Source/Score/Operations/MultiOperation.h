@@ -4,7 +4,7 @@
 // performed. It owns its atoms. The recorder fills it while the command
 // runs; the undo history keeps it afterwards.
 
-#include "Score/Operations/Operation.h"
+#include "Score/ModelOperations/Operation.h"
 
 #include <cstddef>
 #include <unordered_map>

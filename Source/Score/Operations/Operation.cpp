@@ -1,4 +1,4 @@
-#include "Score/Operations/Operation.h"
+#include "Score/ModelOperations/Operation.h"
 
 namespace ov {
 

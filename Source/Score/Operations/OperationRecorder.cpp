@@ -5,7 +5,7 @@
 #include "Score/Operations/OperationDocument.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationsLogging.h"
-#include "Score/Operations/ScoreAtomOperation.h"
+#include "Score/ModelOperations/ScoreAtomOperation.h"
 #include "Mac/MacMFC/NotImplemented.h"
 
 namespace ov {

@@ -1,6 +1,6 @@
 #include "Score/Operations/OperationsLogging.h"
 
-#include "Score/Operations/Operation.h"
+#include "Score/ModelOperations/Operation.h"
 
 namespace ov {
 

@@ -1,4 +1,4 @@
-#include "Score/Operations/PartInsertDelete.h"
+#include "Score/ModelOperations/PartInsertDelete.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/Measure.h"

@@ -1,4 +1,4 @@
-#include "Score/Operations/PartOperations.h"
+#include "Score/ModelOperations/PartOperations.h"
 
 #include "Score/Parts/Part.h"
 

@@ -1,4 +1,4 @@
-#include "Score/Operations/ScoreAtomOperation.h"
+#include "Score/ModelOperations/ScoreAtomOperation.h"
 
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationDocument.h"

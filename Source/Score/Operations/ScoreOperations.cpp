@@ -1,4 +1,4 @@
-#include "Score/Operations/ScoreOperations.h"
+#include "Score/ModelOperations/ScoreOperations.h"
 
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

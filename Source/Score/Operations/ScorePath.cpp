@@ -1,4 +1,4 @@
-#include "Score/Operations/ScorePath.h"
+#include "Score/ModelOperations/ScorePath.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Chunk.h"

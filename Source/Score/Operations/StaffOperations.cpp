@@ -1,4 +1,4 @@
-#include "Score/Operations/StaffOperations.h"
+#include "Score/ModelOperations/StaffOperations.h"
 
 #include "Score/Staves/Staff.h"
 

@@ -1,4 +1,4 @@
-#include "Score/Operations/SystemOperations.h"
+#include "Score/ModelOperations/SystemOperations.h"
 
 #include "Score/Systems/System.h"
 

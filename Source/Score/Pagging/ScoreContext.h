@@ -43,7 +43,7 @@
 #include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Mac/MacMFC/Size.h"
-#include "Score/Operations/ScorePath.h"
+#include "Score/ModelOperations/ScorePath.h"
 #include "Score/PageBitmapCache.h"
 #include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/PageLayout/Pages/ENFSystem.h"

@@ -8,8 +8,8 @@
 
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Resources/Properties/PropertiesOwner.h"
+#include "Score/ModelOperations/ScoreOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/ScoreOperations.h"
 #include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/PageLayout/Pages/ENFPage.h"
 #include "Score/PageLayout/Pages/ENFStaff.h"

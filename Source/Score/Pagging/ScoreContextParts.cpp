@@ -5,8 +5,8 @@
 
 #include "Mac/MacMFC/Collections/ResString.h"
 #include "Score/Measures/Measure.h"
+#include "Score/ModelOperations/StaffOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/StaffOperations.h"
 #include "Score/Pagging/Properties/ScoreDialogs.h"
 #include "Score/Pagging/ScoreContextView.h"
 #include "Score/Parts/Part.h"

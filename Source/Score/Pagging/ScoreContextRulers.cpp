@@ -7,8 +7,8 @@
 #include "Score/Pagging/ScoreContext.h"
 
 #include "QtKit/Views/ViewRuler.h"
+#include "Score/ModelOperations/PartOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PartOperations.h"
 #include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/PageLayout/Pages/ENFPage.h"
 #include "Score/PageLayout/Pages/ENFStaff.h"

@@ -16,7 +16,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/ObjectIds.h"
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/PageLayout/Pages/ENFStaff.h"

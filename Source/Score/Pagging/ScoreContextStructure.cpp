@@ -8,7 +8,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/StaffOperations.h"
+#include "Score/ModelOperations/StaffOperations.h"
 #include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/PageLayout/Pages/Justifier.h"
 #include "Score/Pagging/LineFormatTasks.h"

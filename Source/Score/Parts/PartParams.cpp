@@ -3,8 +3,8 @@
 
 #include "Score/Parts/Part.h"
 
+#include "Score/ModelOperations/PartOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PartOperations.h"
 #include "Score/PageLayout/Pages/Justifier.h"
 #include "Score/Progress.h"
 #include "Score/Score.h"

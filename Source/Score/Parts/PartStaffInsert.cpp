@@ -3,7 +3,7 @@
 #include "Score/Parts/Part.h"
 
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/GridOperations.h"
+#include "Score/ModelOperations/GridOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Staves/StaffGroupTable.h"

@@ -6,7 +6,7 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/JoiningSpans.h"

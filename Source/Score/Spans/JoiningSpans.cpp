@@ -1,6 +1,6 @@
 #include "Score/Spans/JoiningSpans.h"
 
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkData.h"
 #include "Score/Staves/Staff.h"

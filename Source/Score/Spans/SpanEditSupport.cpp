@@ -2,7 +2,7 @@
 
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkData.h"

@@ -5,9 +5,9 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/TupletOperations.h"
 #include "Score/ObjectIds.h"
-#include "Score/Operations/Chunks/LongChunkOperations.h"
-#include "Score/Operations/Chunks/TupletOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkEnd.h"

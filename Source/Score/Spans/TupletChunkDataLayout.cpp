@@ -7,7 +7,7 @@
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/TupletOperations.h"
+#include "Score/ModelOperations/Chunks/TupletOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"

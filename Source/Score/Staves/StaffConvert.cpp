@@ -6,9 +6,9 @@
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
+#include "Score/ModelOperations/StaffOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/StaffOperations.h"
 #include "Score/Progress.h"
 
 #include <memory>

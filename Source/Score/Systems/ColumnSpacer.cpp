@@ -5,7 +5,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/Systems/System.h"

@@ -12,10 +12,10 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ObjectList.h"
 #include "Score/Measures/Measure.h"
+#include "Score/ModelOperations/GridOperations.h"
+#include "Score/ModelOperations/SystemOperations.h"
 #include "Score/ObjectIds.h"
-#include "Score/Operations/GridOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/SystemOperations.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"
 

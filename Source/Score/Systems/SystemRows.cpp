@@ -5,7 +5,7 @@
 
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
-#include "Score/Operations/GridOperations.h"
+#include "Score/ModelOperations/GridOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/SystemManager.h"

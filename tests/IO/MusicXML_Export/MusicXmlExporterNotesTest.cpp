@@ -13,7 +13,7 @@
 #include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Chunks/Marks/TextChunk.h"
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
-#include "Score/Operations/Chunks/JumpSymbolOperations.h"
+#include "Score/ModelOperations/Chunks/JumpSymbolOperations.h"
 #include "Score/PageLayout/Texts/TextData.h"
 #include "Score/Spans/All8ChunkData.h"
 #include "Score/Spans/Beams/BeamChunkData.h"

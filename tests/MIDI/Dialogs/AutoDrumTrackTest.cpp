@@ -18,7 +18,7 @@
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/ScoreOperations.h"
+#include "Score/ModelOperations/ScoreOperations.h"
 
 #include <gtest/gtest.h>
 

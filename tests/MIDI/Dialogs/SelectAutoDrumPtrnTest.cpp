@@ -8,8 +8,8 @@
 #include "MIDI/Model/MidiPart.h"
 #include "MIDI/ScoreMirror/MirroredScoreSupport.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
+#include "Score/ModelOperations/ScoreOperations.h"
 #include "Score/Operations/OperationHistory.h"
-#include "Score/Operations/ScoreOperations.h"
 #include "Score/Pagging/Properties/ScoreDialogs.h"
 
 #include <QtCore/QFile>

@@ -14,7 +14,7 @@
 #include "Score/Chunks/MidiEvents/ControlEvChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/TempoOperations.h"
+#include "Score/ModelOperations/Chunks/TempoOperations.h"
 #include "Score/Operations/OperationHistory.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // undo and redo bring back the same ids, indexes, measures and shared
 // barlines each time.
 
-#include "Score/Operations/GridOperations.h"
+#include "Score/ModelOperations/GridOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/MidiEvents/MetaEvChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 

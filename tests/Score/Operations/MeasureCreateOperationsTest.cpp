@@ -2,7 +2,7 @@
 // back, the clef in force is taken over, the MIDI measure follows, and paths
 // that no longer resolve change nothing.
 
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"

@@ -4,7 +4,7 @@
 // one value, created, changed and deleted by fake atoms; the model logs what
 // the atoms did, in order.
 
-#include "Score/Operations/AtomOperation.h"
+#include "Score/ModelOperations/AtomOperation.h"
 
 #include <map>
 #include <memory>

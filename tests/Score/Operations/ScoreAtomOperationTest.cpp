@@ -1,7 +1,7 @@
 // Score atoms: captures, the cache-valid flag, the same-target rule and
 // what an inverse keeps.
 
-#include "Score/Operations/ScoreAtomOperation.h"
+#include "Score/ModelOperations/ScoreAtomOperation.h"
 
 #include "Score/Measures/Measure.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -1,7 +1,7 @@
 // Part insertion and deletion and the score-wide values as undoable
 // operations, over a score with a document and an undo history.
 
-#include "Score/Operations/ScoreOperations.h"
+#include "Score/ModelOperations/ScoreOperations.h"
 
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -14,10 +14,10 @@
 #include "Score/GridTestSupport.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/Measure.h"
+#include "Score/ModelOperations/PartInsertDelete.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/PartInsertDelete.h"
 #include "Score/Parts/NewScoreParams.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

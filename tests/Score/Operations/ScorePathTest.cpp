@@ -1,7 +1,7 @@
 // Resolving score id paths over a small score built in code, and the
 // lookups of the targets that the path levels do not hold.
 
-#include "Score/Operations/ScorePath.h"
+#include "Score/ModelOperations/ScorePath.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Format/ScoreKind.h"

@@ -3,14 +3,14 @@
 // empty own name, a voice without a program of its own), redo the change,
 // and a width drag leaves one atom.
 
-#include "Score/Operations/StaffOperations.h"
+#include "Score/ModelOperations/StaffOperations.h"
 
 #include "MIDI/Instruments/MidiInstrument.h"
 #include "Score/Measures/MeasureTestSupport.h"
+#include "Score/ModelOperations/SystemOperations.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/SystemOperations.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "Score/Format/ENFTestSupport.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/ModelOperations/Chunks/MeasureChunkOperations.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/PageTemplateList.h"

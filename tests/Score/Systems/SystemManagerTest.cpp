@@ -21,7 +21,7 @@
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Format/ObjectFactory.h"
 #include "Score/Format/ObjectList.h"
-#include "Score/Operations/GridOperations.h"
+#include "Score/ModelOperations/GridOperations.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"

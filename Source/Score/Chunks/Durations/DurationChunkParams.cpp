@@ -9,7 +9,7 @@
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
 #include "Score/MidiSyncObject.h"
-#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/ModelOperations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
 

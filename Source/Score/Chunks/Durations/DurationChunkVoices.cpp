@@ -4,7 +4,7 @@
 #include "Score/Chunks/Durations/DurationChunk.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/ModelOperations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/LongChunkEnd.h"

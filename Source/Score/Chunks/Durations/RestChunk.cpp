@@ -5,7 +5,7 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/ModelOperations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreLogging.h"
 

@@ -3,7 +3,7 @@
 #include "Score/Chunks/Durations/RestChunk.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/ModelOperations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"

@@ -8,7 +8,7 @@
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
-#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/ModelOperations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/Score.h"

@@ -4,8 +4,8 @@
 #include "Score/Chunks/Durations/StemChunk.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
-#include "Score/Operations/Chunks/DurationChunkOperations.h"
-#include "Score/Operations/Chunks/NoteHeadOperations.h"
+#include "Score/ModelOperations/Chunks/DurationChunkOperations.h"
+#include "Score/ModelOperations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/Beams/LongTremoloChunkData.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"

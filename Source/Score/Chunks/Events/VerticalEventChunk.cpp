@@ -5,7 +5,7 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/OpVeGrace.h"
+#include "Score/ModelOperations/Chunks/OpVeGrace.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreLogging.h"
 #include "Score/Spans/Dynamics/TempoChunkData.h"

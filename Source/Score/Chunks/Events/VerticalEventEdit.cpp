@@ -5,7 +5,7 @@
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/ModelOperations/Chunks/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 namespace ov {

@@ -4,7 +4,7 @@
 
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
-#include "Score/Operations/Chunks/OpVeLyric.h"
+#include "Score/ModelOperations/Chunks/OpVeLyric.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Score.h"
 

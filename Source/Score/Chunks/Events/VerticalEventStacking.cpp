@@ -11,7 +11,7 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/ModelOperations/Chunks/DurationChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/Beams/BeamChunkData.h"

@@ -8,7 +8,7 @@
 #include "Score/Chunks/Events/VisitingVe.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/OpVeReorderVoices.h"
+#include "Score/ModelOperations/Chunks/OpVeReorderVoices.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Chunks/Events/TabFretAssigner.h"
 #include "Score/Staves/Staff.h"

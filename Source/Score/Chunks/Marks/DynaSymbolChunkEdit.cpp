@@ -2,7 +2,7 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/DynamicsOperations.h"
+#include "Score/ModelOperations/Chunks/DynamicsOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 namespace ov {

@@ -3,7 +3,7 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/GuitarChordOperations.h"
+#include "Score/ModelOperations/Chunks/GuitarChordOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Drawing/DrawSettings.h"

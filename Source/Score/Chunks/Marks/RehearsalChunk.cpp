@@ -3,7 +3,7 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/ModelOperations/Chunks/MeasureChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 namespace ov {

@@ -2,8 +2,8 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/MeasureChunkOperations.h"
-#include "Score/Operations/Chunks/TextOperations.h"
+#include "Score/ModelOperations/Chunks/MeasureChunkOperations.h"
+#include "Score/ModelOperations/Chunks/TextOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationRecorder.h"

@@ -5,7 +5,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/OpNoteParam.h"
+#include "Score/ModelOperations/Chunks/OpNoteParam.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/Beams/BeamChunkData.h"
 

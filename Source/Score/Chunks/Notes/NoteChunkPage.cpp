@@ -8,7 +8,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/NoteHeadOperations.h"
+#include "Score/ModelOperations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"

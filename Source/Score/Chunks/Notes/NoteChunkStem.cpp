@@ -11,7 +11,7 @@
 #include "Score/Chunks/Notes/NoteSpanLink.h"
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/NoteHeadOperations.h"
+#include "Score/ModelOperations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationRecorder.h"

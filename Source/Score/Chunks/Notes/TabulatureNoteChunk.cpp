@@ -9,7 +9,7 @@
 #include "Score/Format/ENFWriter.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/OpNoteParam.h"
+#include "Score/ModelOperations/Chunks/OpNoteParam.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/ScoreLogging.h"
 

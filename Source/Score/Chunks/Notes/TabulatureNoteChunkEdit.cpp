@@ -8,7 +8,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/NoteHeadOperations.h"
+#include "Score/ModelOperations/Chunks/NoteHeadOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/PageLayout/Pages/ChunkHitArea.h"

@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/ArcOperations.h"
+#include "Score/ModelOperations/Chunks/ArcOperations.h"
 
 #include "Score/Spans/Arcs/SlurChunkData.h"
 

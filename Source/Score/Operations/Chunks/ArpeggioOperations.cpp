@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/ArpeggioOperations.h"
+#include "Score/ModelOperations/Chunks/ArpeggioOperations.h"
 
 #include "Score/Chunks/ArpeggioChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"

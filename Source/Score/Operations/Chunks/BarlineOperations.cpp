@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/BarlineOperations.h"
+#include "Score/ModelOperations/Chunks/BarlineOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Parts/Part.h"

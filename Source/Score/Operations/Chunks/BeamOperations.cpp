@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/BeamOperations.h"
+#include "Score/ModelOperations/Chunks/BeamOperations.h"
 
 #include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Staves/Staff.h"

@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/ClefOperations.h"
+#include "Score/ModelOperations/Chunks/ClefOperations.h"
 
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Measures/Measure.h"

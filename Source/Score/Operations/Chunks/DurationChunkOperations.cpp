@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/ModelOperations/Chunks/DurationChunkOperations.h"
 
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Durations/RestChunk.h"

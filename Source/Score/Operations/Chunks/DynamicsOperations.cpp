@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/DynamicsOperations.h"
+#include "Score/ModelOperations/Chunks/DynamicsOperations.h"
 
 #include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Spans/Dynamics/RelativeDynamicChunkData.h"

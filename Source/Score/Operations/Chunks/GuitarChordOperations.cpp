@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/GuitarChordOperations.h"
+#include "Score/ModelOperations/Chunks/GuitarChordOperations.h"
 
 #include "Score/Measures/Measure.h"
 

@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/KeySignatureOperations.h"
+#include "Score/ModelOperations/Chunks/KeySignatureOperations.h"
 
 #include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Measures/Measure.h"

@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"

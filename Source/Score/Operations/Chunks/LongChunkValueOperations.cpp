@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/LongChunkValueOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkValueOperations.h"
 
 #include "Score/Spans/LongChunkData.h"
 

@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/ModelOperations/Chunks/MeasureChunkOperations.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Marks/RehearsalChunk.h"

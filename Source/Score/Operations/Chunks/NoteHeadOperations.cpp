@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/NoteHeadOperations.h"
+#include "Score/ModelOperations/Chunks/NoteHeadOperations.h"
 
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Durations/TabulatureStemChunk.h"
@@ -7,8 +7,8 @@
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
+#include "Score/ModelOperations/StaffOperations.h"
 #include "Score/Operations/OperationRecorder.h"
-#include "Score/Operations/StaffOperations.h"
 #include "Score/Score.h"
 #include "Score/Staves/Staff.h"
 

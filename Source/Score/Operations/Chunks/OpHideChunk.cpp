@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/OpHideChunk.h"
+#include "Score/ModelOperations/Chunks/OpHideChunk.h"
 
 #include "Score/Chunks/MeasureChunk.h"
 

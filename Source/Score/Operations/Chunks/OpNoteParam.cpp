@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/OpNoteParam.h"
+#include "Score/ModelOperations/Chunks/OpNoteParam.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"

@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/OpVeGrace.h"
+#include "Score/ModelOperations/Chunks/OpVeGrace.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 

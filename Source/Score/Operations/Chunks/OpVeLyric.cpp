@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/OpVeLyric.h"
+#include "Score/ModelOperations/Chunks/OpVeLyric.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 

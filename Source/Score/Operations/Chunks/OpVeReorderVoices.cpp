@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/OpVeReorderVoices.h"
+#include "Score/ModelOperations/Chunks/OpVeReorderVoices.h"
 
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 

@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/TempoOperations.h"
+#include "Score/ModelOperations/Chunks/TempoOperations.h"
 
 #include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Chunks/Marks/TempoRubatoChunk.h"

@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/TextOperations.h"
+#include "Score/ModelOperations/Chunks/TextOperations.h"
 
 #include "Score/Chunks/Marks/TextChunk.h"
 

@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/TimeSignatureOperations.h"
+#include "Score/ModelOperations/Chunks/TimeSignatureOperations.h"
 
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Systems/System.h"

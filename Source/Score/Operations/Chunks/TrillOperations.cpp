@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/TrillOperations.h"
+#include "Score/ModelOperations/Chunks/TrillOperations.h"
 
 #include "Score/Spans/TrillChunkData.h"
 #include "Score/Staves/Staff.h"

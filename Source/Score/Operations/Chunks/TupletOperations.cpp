@@ -1,4 +1,4 @@
-#include "Score/Operations/Chunks/TupletOperations.h"
+#include "Score/ModelOperations/Chunks/TupletOperations.h"
 
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Staves/Staff.h"

@@ -5,7 +5,7 @@
 // it at every application; every MIDI-side operation class derives from it.
 // Applying: resolve the path (failure: false), change the target, true.
 
-#include "Score/Operations/AtomOperation.h"
+#include "Score/ModelOperations/AtomOperation.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "Score/Operations/Midi/MidiChunkOperations.h"
+#include "Score/ModelOperations/Chunks/MidiChunkOperations.h"
 
 #include "Score/Measures/Measure.h"
 

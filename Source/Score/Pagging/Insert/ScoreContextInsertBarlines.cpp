@@ -7,7 +7,7 @@
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/JumpChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/JumpSymbolOperations.h"
+#include "Score/ModelOperations/Chunks/JumpSymbolOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/PageLayout/Pages/ENFStaff.h"

@@ -14,7 +14,7 @@
 #include "Score/Chunks/SimpleMeasureChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/TempoOperations.h"
+#include "Score/ModelOperations/Chunks/TempoOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Drawing/DrawSettings.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"

@@ -12,7 +12,7 @@
 #include "Score/Chunks/Notes/TabulatureNoteChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/OpVeGrace.h"
+#include "Score/ModelOperations/Chunks/OpVeGrace.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Pages/ENFStaff.h"
 #include "Score/Pagging/Insert/NoteEntryGuide.h"

@@ -8,7 +8,7 @@
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/TrillOperations.h"
+#include "Score/ModelOperations/Chunks/TrillOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/PageLayout/Pages/ChunkBox.h"
 #include "Score/PageLayout/Pages/ENFStaff.h"

@@ -1,6 +1,6 @@
 #include "Score/Pagging/Transpose/ChordTransposer.h"
 
-#include "Score/Operations/Chunks/GuitarChordOperations.h"
+#include "Score/ModelOperations/Chunks/GuitarChordOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "Score/Format/ENFValues.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/ArcOperations.h"
+#include "Score/ModelOperations/Chunks/ArcOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/ScoreLogging.h"

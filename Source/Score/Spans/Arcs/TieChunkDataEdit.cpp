@@ -3,7 +3,7 @@
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Spans/GlissChunkData.h"

@@ -5,8 +5,8 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/LongChunkOperations.h"
-#include "Score/Operations/Chunks/TempoOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/TempoOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
 

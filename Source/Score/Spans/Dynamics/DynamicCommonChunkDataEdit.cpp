@@ -4,7 +4,7 @@
 #include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/Dynamics/CrescendoChunkData.h"

@@ -3,7 +3,7 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/Format/ScoreKind.h"
-#include "Score/Operations/Chunks/DynamicsOperations.h"
+#include "Score/ModelOperations/Chunks/DynamicsOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/Dynamics/HarpinChunk.h"
 

@@ -2,7 +2,7 @@
 
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/LongChunkEnd.h"
 #include "Score/Staves/Staff.h"

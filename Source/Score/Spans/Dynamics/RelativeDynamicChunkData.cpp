@@ -7,7 +7,7 @@
 #include "Score/Format/ENFReader.h"
 #include "Score/Format/ENFValues.h"
 #include "Score/MidiModel.h"
-#include "Score/Operations/Chunks/DynamicsOperations.h"
+#include "Score/ModelOperations/Chunks/DynamicsOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Staves/Staff.h"
 

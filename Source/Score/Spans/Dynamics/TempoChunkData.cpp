@@ -5,7 +5,7 @@
 #include "Score/Format/ENFValues.h"
 #include "Score/Measures/Measure.h"
 #include "Score/MidiModel.h"
-#include "Score/Operations/Chunks/TempoOperations.h"
+#include "Score/ModelOperations/Chunks/TempoOperations.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Parts/Part.h"
 #include "Score/Score.h"

@@ -7,7 +7,7 @@
 #include "Score/Chunks/ClefChunk.h"
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Operations/AtomOperation.h"
+#include "Score/ModelOperations/AtomOperation.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"

@@ -8,7 +8,7 @@
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Operations/Chunks/GuitarChordOperations.h"
+#include "Score/ModelOperations/Chunks/GuitarChordOperations.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"

@@ -15,7 +15,7 @@
 #include "Score/Format/ENFWriter.h"
 #include "Score/Measures/Measure.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Operations/Chunks/GuitarChordOperations.h"
+#include "Score/ModelOperations/Chunks/GuitarChordOperations.h"
 #include "Score/Operations/Clipboard/PasteAssociationsMap.h"
 #include "Score/Operations/Clipboard/PasteOptions.h"
 #include "Score/Operations/OperationHistory.h"

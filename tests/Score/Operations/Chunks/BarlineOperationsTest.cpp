@@ -2,7 +2,7 @@
 // outside the table fails), the alternative ending's end flag and endings
 // with the bar numbers after them, and a barline that is gone.
 
-#include "Score/Operations/Chunks/BarlineOperations.h"
+#include "Score/ModelOperations/Chunks/BarlineOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"

@@ -2,7 +2,7 @@
 // operations: slot -1 takes the first free slot and keeps it for undo and
 // redo; a taken slot or a full column refuses the insertion.
 
-#include "Score/Operations/Chunks/DurationChunkOperations.h"
+#include "Score/ModelOperations/Chunks/DurationChunkOperations.h"
 
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Format/ScoreKind.h"

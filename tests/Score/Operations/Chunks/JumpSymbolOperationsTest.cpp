@@ -3,7 +3,7 @@
 // within one drag, visibility, the copy onto another barline, types a
 // record cannot hold, and barlines or symbols that are gone.
 
-#include "Score/Operations/Chunks/JumpSymbolOperations.h"
+#include "Score/ModelOperations/Chunks/JumpSymbolOperations.h"
 
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/JumpChunk.h"

@@ -4,11 +4,11 @@
 // place in the staff's list, a stem joins a beam once, and the
 // drags of a slur's points and a beam's ends merge per point and per end.
 
-#include "Score/Operations/Chunks/LongChunkOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkOperations.h"
 
 #include "Score/Format/ScoreKind.h"
-#include "Score/Operations/Chunks/ArcOperations.h"
-#include "Score/Operations/Chunks/BeamOperations.h"
+#include "Score/ModelOperations/Chunks/ArcOperations.h"
+#include "Score/ModelOperations/Chunks/BeamOperations.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Spans/Arcs/SlurChunkData.h"
 #include "Score/Spans/BeamTestSupport.h"

@@ -3,7 +3,7 @@
 // value leaves one atom, and a span deleted under a history comes back with
 // the values it had.
 
-#include "Score/Operations/Chunks/LongChunkValueOperations.h"
+#include "Score/ModelOperations/Chunks/LongChunkValueOperations.h"
 
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/MultiOperation.h"

@@ -3,12 +3,12 @@
 // measure, a single symbol's vertical position, and paths that no longer
 // resolve.
 
-#include "Score/Operations/Chunks/MeasureChunkOperations.h"
+#include "Score/ModelOperations/Chunks/MeasureChunkOperations.h"
 
 #include "Score/Chunks/Marks/ExpressionChunk.h"
 #include "Score/Chunks/MeasureSimplePosChunk.h"
 #include "Score/Measures/MeasureTestSupport.h"
-#include "Score/Operations/MeasureOperations.h"
+#include "Score/ModelOperations/MeasureOperations.h"
 #include "Score/Operations/MultiOperation.h"
 #include "Score/Operations/OperationHistory.h"
 #include "Score/Operations/OperationRecorder.h"

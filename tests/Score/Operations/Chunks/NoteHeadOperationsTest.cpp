@@ -5,7 +5,7 @@
 // the insertion and its undo is staged on the fake model, which can drop
 // one from under the score.
 
-#include "Score/Operations/Chunks/NoteHeadOperations.h"
+#include "Score/ModelOperations/Chunks/NoteHeadOperations.h"
 
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Operations/OperationHistory.h"

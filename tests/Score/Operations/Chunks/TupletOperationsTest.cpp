@@ -1,7 +1,7 @@
 // The undoable ratio and text of a tuplet: undo and redo, refused numbers,
 // a tuplet that left its staff.
 
-#include "Score/Operations/Chunks/TupletOperations.h"
+#include "Score/ModelOperations/Chunks/TupletOperations.h"
 
 #include "Score/Measures/MeasureTestSupport.h"
 #include "Score/Operations/OperationHistory.h"
