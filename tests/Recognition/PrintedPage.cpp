@@ -1,7 +1,9 @@
 #include "Recognition/PrintedPage.h"
 
 #include "ImageEditor/Records/ImageRecord.h"
+#include "Score/PageLayout/Drawing/ScoreDrawContext.h"
 #include "Score/Pagging/Drawing/ScorePageImage.h"
+#include "Score/Score.h"
 
 #include <algorithm>
 #include <utility>
@@ -54,9 +56,15 @@ QImage AverageDown(const QImage& image, int factor)
 
 QImage PrintedAndScannedPage(CScore& score, int pageIndex, int scanDpi)
 {
+    CScoreDrawContext dc(&score.GetTextStyles());
+    return PrintedAndScannedPage(score, dc, pageIndex, scanDpi);
+}
+
+QImage PrintedAndScannedPage(CScore& score, CScoreDrawContext& dc, int pageIndex, int scanDpi)
+{
     // An A4 page at 1200 dpi is over half a gigabyte in colour: it becomes
     // grey at once and leaves before the reduction's copy is made.
-    QImage printed = RenderScorePageImage(score, pageIndex, scanDpi * kPrintDotsPerScanPixel);
+    QImage printed = RenderScorePageImage(score, dc, pageIndex, scanDpi * kPrintDotsPerScanPixel);
     if (printed.isNull())
         return {};
     printed = std::move(printed).convertToFormat(QImage::Format_Grayscale8);

@@ -12,6 +12,7 @@
 namespace ov {
 
 class CScore;
+class CScoreDrawContext;
 
 namespace test {
 
@@ -30,6 +31,8 @@ QImage AverageDown(const QImage& image, int factor);
 // grey page (ink dark, paper 255) with its resolution; null when the score
 // has no such page.
 QImage PrintedAndScannedPage(CScore& score, int pageIndex, int scanDpi);
+// The same printed through the caller's drawing context.
+QImage PrintedAndScannedPage(CScore& score, CScoreDrawContext& dc, int pageIndex, int scanDpi);
 
 // The 8-bit grey page made black and white in place: black below 128 (half
 // grey), white from it.

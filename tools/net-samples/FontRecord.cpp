@@ -59,9 +59,9 @@ std::vector<GlyphFont> RecipeFonts(const SampleRecipe& recipe)
     // (its file is one of the drawing sources whose change raises the
     // generator's version, so the list is kept here).
     std::vector<GlyphFont> fonts;
-    if (DrawsFrom(recipe, {"text-glyphs", "mark-glyphs", "text-lines", "staff-signs", "glue-symbols"}))
+    if (DrawsFrom(recipe, {"text-glyphs", "mark-glyphs", "text-lines", "staff-signs", "hand-signs", "glue-symbols"}))
         fonts = FindGroupFonts(EFontGroup::Text);
-    if (DrawsFrom(recipe, {"drawn-rests", "mark-glyphs", "drawn-shapes", "staff-signs", "glue-symbols"})) {
+    if (DrawsFrom(recipe, {"drawn-rests", "mark-glyphs", "drawn-shapes", "staff-signs", "hand-signs", "glue-symbols"})) {
         const std::vector<GlyphFont> music = FindGroupFonts(EFontGroup::Music);
         fonts.insert(fonts.end(), music.begin(), music.end());
     }

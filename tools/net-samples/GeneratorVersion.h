@@ -14,6 +14,13 @@
 // and every other drawing source alike, and rises with a change to any of
 // them, where the version of the other sources rises only with a change to
 // what their networks' samples come from (all but the text-line files).
+//
+// The pages of hand-written signs (the source "hand-signs": the staff-sign
+// pages with clefs and time signs of HandDrawnSigns), which only the
+// networks drawing from that source draw, have a version of their own in
+// the same way: it rises with a change to any drawing source but the
+// text-line files, the hand-drawn signs included, which the version of the
+// other sources leaves out.
 
 #include <QStringList>
 
@@ -21,6 +28,7 @@ namespace ov::samples {
 
 constexpr int kGeneratorVersion = 2;
 constexpr int kTextLinesGeneratorVersion = 3;
+constexpr int kHandSignsGeneratorVersion = 1;
 
 // The source of the text-line pages.
 inline QString TextLinesSource()
@@ -28,10 +36,18 @@ inline QString TextLinesSource()
     return QStringLiteral("text-lines");
 }
 
+// The source of the hand-written signs' pages.
+inline QString HandSignsSource()
+{
+    return QStringLiteral("hand-signs");
+}
+
 // The version of the samples of a recipe drawing from the sources.
 inline int GeneratorVersionFor(const QStringList& sources)
 {
-    return sources.contains(TextLinesSource()) ? kTextLinesGeneratorVersion : kGeneratorVersion;
+    if (sources.contains(TextLinesSource()))
+        return kTextLinesGeneratorVersion;
+    return sources.contains(HandSignsSource()) ? kHandSignsGeneratorVersion : kGeneratorVersion;
 }
 
 } // namespace ov::samples

@@ -3,6 +3,8 @@
 #include "net-samples/DegradePage.h"
 #include "net-samples/DrawnRestsPage.h"
 #include "net-samples/DrawnShapesPage.h"
+#include "net-samples/GeneratorVersion.h"
+#include "net-samples/HandDrawnSigns.h"
 #include "net-samples/MarkGlyphPage.h"
 #include "net-samples/SampleCut.h"
 #include "net-samples/SampleFraming.h"
@@ -30,6 +32,7 @@ const QString kSourceStemmedPages = QStringLiteral("stemmed-pages");
 const QString kSourceDrawnRests = QStringLiteral("drawn-rests");
 const QString kSourceMarkGlyphs = QStringLiteral("mark-glyphs");
 const QString kSourceStaffSigns = QStringLiteral("staff-signs");
+const QString kSourceHandSigns = HandSignsSource();
 const QString kSourceTextLines = QStringLiteral("text-lines");
 const QString kSourceGlueSymbols = QStringLiteral("glue-symbols");
 // Script faces set no text of scores: the text lines leave them out.
@@ -98,7 +101,8 @@ void AddEmptyStaffPlaces(CTrainingPage& page, CSampleRandom& random)
 
 CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe)
 {
-    const bool signs = recipe.sources.contains(kSourceStaffSigns) || recipe.sources.contains(kSourceGlueSymbols);
+    const bool signs = recipe.sources.contains(kSourceStaffSigns) || recipe.sources.contains(kSourceHandSigns)
+        || recipe.sources.contains(kSourceGlueSymbols);
     if (recipe.sources.contains(kSourceText) || recipe.sources.contains(kSourceMarkGlyphs) || recipe.sources.contains(kSourceTextLines)
         || signs) {
         m_textFonts = FindGroupFonts(EFontGroup::Text);
@@ -114,7 +118,7 @@ CSampleGenerator::CSampleGenerator(const SampleRecipe& recipe) : m_recipe(recipe
     for (const QString& source : recipe.sources) {
         if (source != kSourceText && source != kSourceDrawn && source != kSourceScorePages && source != kSourceRepeatPages
             && source != kSourceStemmedPages && source != kSourceDrawnRests && source != kSourceMarkGlyphs && source != kSourceStaffSigns
-            && source != kSourceTextLines && source != kSourceGlueSymbols) {
+            && source != kSourceTextLines && source != kSourceGlueSymbols && source != kSourceHandSigns) {
             m_error = "unknown source " + source;
         }
     }
@@ -166,7 +170,8 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
             if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
                 fonts.push_back(&font);
         page = MakeDrawnRestsPage(fonts, kRestStavesPerPage, random);
-    } else if (source == kSourceMarkGlyphs || source == kSourceStaffSigns || source == kSourceGlueSymbols) {
+    } else if (source == kSourceMarkGlyphs || source == kSourceStaffSigns || source == kSourceHandSigns
+               || source == kSourceGlueSymbols) {
         std::vector<const GlyphFont*> music;
         for (const GlyphFont& font : m_musicFonts)
             if (split != ESampleSplit::Train || font.design != m_recipe.heldOutDesign || m_musicDesigns.size() < 2)
@@ -177,6 +182,14 @@ CTrainingPage CSampleGenerator::MakePage(ESampleSplit split, std::uint32_t pageS
                 text.push_back(&font);
         if (source == kSourceStaffSigns) {
             page = MakeStaffSignPage(music, text, m_recipe.codes, kSignStavesPerPage, random);
+        } else if (source == kSourceHandSigns) {
+            // Training leaves the held-out hand out; the held-out set draws
+            // from every hand.
+            std::vector<int> hands;
+            for (int hand = 0; hand < kHandCount; ++hand)
+                if (split != ESampleSplit::Train || hand != kHeldOutHand)
+                    hands.push_back(hand);
+            page = MakeStaffSignPage(music, text, m_recipe.codes, kSignStavesPerPage, random, hands);
         } else if (source == kSourceGlueSymbols) {
             page = MakeSymbolGluePage(music, text, m_recipe.codes, kGlueStavesPerPage, random);
         } else {

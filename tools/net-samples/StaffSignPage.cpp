@@ -2,6 +2,7 @@
 
 #include "net-samples/DrawnShapesPage.h"
 #include "net-samples/GlyphSources.h"
+#include "net-samples/HandDrawnSigns.h"
 #include "net-samples/MarkGlyphPage.h"
 #include "net-samples/SampleRandom.h"
 #include "net-samples/TrainingPage.h"
@@ -149,6 +150,7 @@ enum class ESign {
     Percent,
     Accidental,
     Rest,
+    DottedRest,
     Clef,
     LetterC,
     KeySignature,
@@ -161,14 +163,31 @@ enum class ESign {
 
 // The other shapes of the measure-repeat check and of the semicircle check.
 constexpr ESign kSignRepeatOthers[] = { ESign::Slash, ESign::TwoBarRepeat, ESign::Percent, ESign::Accidental, ESign::Rest };
-constexpr ESign kSignSemicircleOthers[] = { ESign::Clef, ESign::LetterC, ESign::KeySignature, ESign::Bracket };
+// A rest (dotted or not) or an accidental beside a note stands in the
+// middle spaces as a semicircle does (a sixteenth rest's hooks and slanting
+// stem were read as a hand's cut time, a scanned dotted quarter rest as its
+// common time).
+constexpr ESign kSignSemicircleOthers[] = { ESign::Clef,   ESign::LetterC,    ESign::KeySignature, ESign::Bracket,
+                                            ESign::Rest,   ESign::DottedRest, ESign::Accidental };
 // The other shapes of the dot confirmation.
 constexpr ESign kSignDotOthers[] = { ESign::Comma, ESign::LetterPiece, ESign::SmallHead };
 
 struct SignFonts {
     const std::vector<const GlyphFont*>& music;
     const std::vector<const GlyphFont*>& text;
+    // The hands that write the time signs and clefs; none: the fonts do.
+    const std::vector<int>& hands;
 };
+
+// A writer of one of the hands, with a style of its own.
+SHandStyle PickHandStyle(const SignFonts& fonts, CSampleRandom& random)
+{
+    const int hand = fonts.hands[static_cast<std::size_t>(random.Int(0, static_cast<int>(fonts.hands.size()) - 1))];
+    return RandomHandStyle(hand, random);
+}
+
+// The clef kinds of the hand-drawn clefs, as kSignClefs lists them.
+constexpr int kSignHandClefKinds[] = { 1, 2, 4 };
 
 // A thick slash rising to the right, `width` x `height`, top left at (0, 0).
 QPainterPath SignSlashPath(double left, double width, double height, double thickness)
@@ -237,11 +256,23 @@ TrainingSymbol DrawSign(CTrainingPage& page, int staffIndex, ESign sign, const S
         break;
     case ESign::CommonTime:
         symbol.code = kSignCommonTime;
+        if (!fonts.hands.empty()) {
+            symbol.source = ESampleSource::Drawn;
+            path = PlaceSign(HandDrawnTimeSign(false, PickHandStyle(fonts, random)), s * random.Uniform(1.8, 2.4), 0.0, x,
+                             stepY(kSignMiddleStep));
+            break;
+        }
         path = PlaceSign(MarkMusicOutline(fonts.music, kSignUnicodeCommonTime, kSignNotationCommonTime, random), s * random.Uniform(1.8, 2.2), slant, x,
                      stepY(kSignMiddleStep));
         break;
     case ESign::CutTime:
         symbol.code = kSignCutTime;
+        if (!fonts.hands.empty()) {
+            symbol.source = ESampleSource::Drawn;
+            path = PlaceSign(HandDrawnTimeSign(true, PickHandStyle(fonts, random)), s * random.Uniform(2.6, 3.4), 0.0, x,
+                             stepY(kSignMiddleStep));
+            break;
+        }
         path = PlaceSign(MarkMusicOutline(fonts.music, kSignUnicodeCutTime, kSignNotationCutTime, random), s * random.Uniform(2.6, 3.4), slant, x,
                      stepY(kSignMiddleStep));
         break;
@@ -276,12 +307,30 @@ TrainingSymbol DrawSign(CTrainingPage& page, int staffIndex, ESign sign, const S
                      x, stepY(middle));
         break;
     }
+    case ESign::DottedRest: {
+        const StaffMusicSign& rest = PickSign(kSignRests, static_cast<int>(std::size(kSignRests)), random);
+        path = PlaceSign(MarkMusicOutline(fonts.music, rest.character, rest.notationId, random), s * random.Uniform(rest.low, rest.high), slant,
+                         x, stepY(middle));
+        if (path.isEmpty())
+            break;
+        // The dot in a space, a little right of the rest.
+        const double radius = s * random.Uniform(0.15, 0.25);
+        const int space = 2 * random.Int(1, 2) + 1;
+        path.addEllipse(QPointF(path.boundingRect().right() + s * random.Uniform(0.2, 0.5) + radius, stepY(space)), radius, radius);
+        break;
+    }
     case ESign::Clef: {
         const int pick = random.Int(0, static_cast<int>(std::size(kSignClefs)) - 1);
         const StaffMusicSign& clef = kSignClefs[pick];
         // The G clef's middle lies a little under the middle line, the F
         // clef's in the upper half, the C clef's on the middle line.
         const int step = pick == 0 ? 5 : pick == 1 ? 3 : kSignMiddleStep;
+        if (!fonts.hands.empty()) {
+            symbol.source = ESampleSource::Drawn;
+            const QPainterPath outline = HandDrawnClef(kSignHandClefKinds[pick], PickHandStyle(fonts, random));
+            path = PlaceSign(outline, s * random.Uniform(clef.low, clef.high), slant, x, stepY(step));
+            break;
+        }
         path = PlaceSign(MarkMusicOutline(fonts.music, clef.character, clef.notationId, random), s * random.Uniform(clef.low, clef.high), slant,
                      x, stepY(step));
         break;
@@ -497,7 +546,7 @@ void FillTimeStaves(CTrainingPage& page, int staves, double spacing, double band
 
 CTrainingPage MakeStaffSignPage(const std::vector<const GlyphFont*>& musicFonts,
                                 const std::vector<const GlyphFont*>& textFonts, const std::vector<int>& codes, int staves,
-                                CSampleRandom& random)
+                                CSampleRandom& random, const std::vector<int>& hands)
 {
     std::vector<ESign> classes;
     std::vector<ESign> others;
@@ -520,7 +569,7 @@ CTrainingPage MakeStaffSignPage(const std::vector<const GlyphFont*>& musicFonts,
     const double spacing = random.Uniform(kStaffMinSpacing, kStaffMaxSpacing);
     const double band = spacing * 11.0;
     CTrainingPage page(static_cast<int>(kSignPageWidth), static_cast<int>(band * staves + spacing * 2.0));
-    const SignFonts fonts { musicFonts, textFonts };
+    const SignFonts fonts { musicFonts, textFonts, hands };
     if (timeNumbers) {
         FillTimeStaves(page, staves, spacing, band, fonts, random);
         return page;

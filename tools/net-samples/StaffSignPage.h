@@ -55,9 +55,11 @@ QPainterPath TimeNumberOutline(int number, const std::vector<const GlyphFont*>& 
 // A page of `staves` staves of signs: the classes of `codes` (193, 125,
 // 126, or the time-signature numbers) and the other shapes that go with
 // them take turns, each drawn from a font of `musicFonts` or `textFonts`
-// that has it, or in code.
+// that has it, or in code. With `hands`, writers of those hands
+// (HandDrawnSigns.h) write the common and cut time signs and the clefs
+// among the others, each in a style of its own.
 CTrainingPage MakeStaffSignPage(const std::vector<const GlyphFont*>& musicFonts,
                                 const std::vector<const GlyphFont*>& textFonts, const std::vector<int>& codes, int staves,
-                                CSampleRandom& random);
+                                CSampleRandom& random, const std::vector<int>& hands = {});
 
 } // namespace ov::samples

@@ -21,11 +21,14 @@ namespace ov::samples {
 namespace {
 
 // The versions the hashes were taken for, and the hashes: of the drawing
-// sources but the text-line files, and of all of them.
+// sources but the text-line and hand-sign files, of all but the hand-sign
+// files, and of all but the text-line files.
 constexpr int kHashedVersion = 2;
-const char* const kDrawingSourcesHash = "d4b6348ad683c8e56d25dc7ed03b5c0e72520e66";
+const char* const kDrawingSourcesHash = "8169351f42937854a8e62ce33a37850bdf4fce51";
 constexpr int kHashedTextLinesVersion = 3;
-const char* const kTextLinesSourcesHash = "58fff43d074c7db12d7544e49284d012b84a9992";
+const char* const kTextLinesSourcesHash = "ffc0bf8a6f562d47817af6c704bce91836fc470c";
+constexpr int kHashedHandSignsVersion = 1;
+const char* const kHandSignsSourcesHash = "4842739cd118334dd31fa31bfacf2478f433a1da";
 
 // The generator's sources that do not decide what it draws: the command
 // line, the recipe table's parser, the sample files and the version itself.
@@ -37,6 +40,8 @@ const QStringList kNotDrawing = {QStringLiteral("FontRecord.cpp"),     QStringLi
 // The sources that only the text-line pages draw with.
 const QStringList kTextLineFiles = {QStringLiteral("TextLinePage.cpp"), QStringLiteral("TextLinePage.h"),
                                     QStringLiteral("TextObjects.cpp"), QStringLiteral("TextObjects.h")};
+// The sources that only the hand-written signs' pages draw with.
+const QStringList kHandSignFiles = {QStringLiteral("HandDrawnSigns.cpp"), QStringLiteral("HandDrawnSigns.h")};
 
 QString Folder()
 {
@@ -49,13 +54,15 @@ QStringList SourceNames()
 }
 
 // The SHA-1 of the drawing sources in the order of their names, each as its
-// name, its size and its bytes; the text-line files only with `textLines`.
-QString DrawingSourcesHash(bool textLines, QStringList* names)
+// name, its size and its bytes; the text-line files only with `textLines`,
+// the hand-written signs' only with `handSigns`.
+QString DrawingSourcesHash(bool textLines, bool handSigns, QStringList* names)
 {
     const QDir folder(Folder());
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString& name : SourceNames()) {
-        if (kNotDrawing.contains(name) || (!textLines && kTextLineFiles.contains(name)))
+        if (kNotDrawing.contains(name) || (!textLines && kTextLineFiles.contains(name))
+            || (!handSigns && kHandSignFiles.contains(name)))
             continue;
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
@@ -70,10 +77,11 @@ QString DrawingSourcesHash(bool textLines, QStringList* names)
 TEST(GeneratorVersionTest, TheDrawingSourcesAreThoseTheVersionWasRaisedFor)
 {
     QStringList names;
-    const QString hash = DrawingSourcesHash(false, &names);
+    const QString hash = DrawingSourcesHash(false, false, &names);
     ASSERT_FALSE(hash.isEmpty()) << "cannot read the generator's sources in " << OV_NET_SAMPLES_SOURCES;
     EXPECT_TRUE(names.contains(QStringLiteral("SampleGenerator.cpp"))) << names.join(' ').toStdString();
     EXPECT_FALSE(names.contains(QStringLiteral("TextObjects.cpp"))) << names.join(' ').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("HandDrawnSigns.cpp"))) << names.join(' ').toStdString();
     EXPECT_EQ(kGeneratorVersion, kHashedVersion)
         << "the generator version was raised: set kHashedVersion to " << kGeneratorVersion
         << " and kDrawingSourcesHash to " << hash.toStdString() << " in this test";
@@ -87,7 +95,7 @@ TEST(GeneratorVersionTest, TheDrawingSourcesAreThoseTheVersionWasRaisedFor)
 TEST(GeneratorVersionTest, TheTextLineSourcesAreThoseTheirVersionWasRaisedFor)
 {
     QStringList names;
-    const QString hash = DrawingSourcesHash(true, &names);
+    const QString hash = DrawingSourcesHash(true, false, &names);
     ASSERT_FALSE(hash.isEmpty()) << "cannot read the generator's sources in " << OV_NET_SAMPLES_SOURCES;
     for (const QString& name : kTextLineFiles)
         EXPECT_TRUE(names.contains(name)) << name.toStdString();
@@ -98,6 +106,24 @@ TEST(GeneratorVersionTest, TheTextLineSourcesAreThoseTheirVersionWasRaisedFor)
         << "the sources the text-line samples are drawn from changed: raise kTextLinesGeneratorVersion in "
            "tools/net-samples/GeneratorVersion.h (the character network then shows as out of date), and set "
            "kHashedTextLinesVersion to the new version and kTextLinesSourcesHash to "
+        << hash.toStdString() << " in this test";
+}
+
+TEST(GeneratorVersionTest, TheHandSignSourcesAreThoseTheirVersionWasRaisedFor)
+{
+    QStringList names;
+    const QString hash = DrawingSourcesHash(false, true, &names);
+    ASSERT_FALSE(hash.isEmpty()) << "cannot read the generator's sources in " << OV_NET_SAMPLES_SOURCES;
+    for (const QString& name : kHandSignFiles)
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("TextObjects.cpp"))) << names.join(' ').toStdString();
+    EXPECT_EQ(kHandSignsGeneratorVersion, kHashedHandSignsVersion)
+        << "the hand-sign version was raised: set kHashedHandSignsVersion to " << kHandSignsGeneratorVersion
+        << " and kHandSignsSourcesHash to " << hash.toStdString() << " in this test";
+    EXPECT_EQ(hash.toStdString(), kHandSignsSourcesHash)
+        << "the sources the hand-written signs' samples are drawn from changed: raise kHandSignsGeneratorVersion in "
+           "tools/net-samples/GeneratorVersion.h (the networks drawing from hand-signs then show as out of date), "
+           "and set kHashedHandSignsVersion to the new version and kHandSignsSourcesHash to "
         << hash.toStdString() << " in this test";
 }
 
@@ -129,6 +155,18 @@ TEST(GeneratorVersionTest, TheTextLineSourceHasItsOwnVersion)
     const SampleRecipe* all = FindRecipe(recipes, QStringLiteral("AllNet"));
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(GeneratorVersionFor(all->sources), kTextLinesGeneratorVersion);
+}
+
+TEST(GeneratorVersionTest, TheHandSignSourceHasItsOwnVersion)
+{
+    EXPECT_EQ(GeneratorVersionFor({QStringLiteral("staff-signs"), HandSignsSource()}), kHandSignsGeneratorVersion);
+    EXPECT_EQ(GeneratorVersionFor({QStringLiteral("staff-signs")}), kGeneratorVersion);
+    std::vector<SampleRecipe> recipes;
+    QString error;
+    ASSERT_TRUE(ReadRecipes(DefaultRecipePath(), recipes, &error)) << error.toStdString();
+    const SampleRecipe* semicircle = FindRecipe(recipes, QStringLiteral("SemicircleTimeSignNet"));
+    ASSERT_NE(semicircle, nullptr);
+    EXPECT_EQ(GeneratorVersionFor(semicircle->sources), kHandSignsGeneratorVersion);
 }
 
 } // namespace

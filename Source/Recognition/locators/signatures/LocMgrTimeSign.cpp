@@ -195,7 +195,9 @@ void CLocMgrTimeSign::DropLoneReadings(std::vector<TLocMgrTimeSignItem>& list) c
     const auto lone = [this](const TLocMgrTimeSignItem& entry) {
         const bool foundOnly = std::all_of(entry.pieces.begin(), entry.pieces.end(),
                                            [](const TLocTimeSignPiece& piece) { return piece.found != 0; });
-        return foundOnly && 2 * entry.ReadStaves() < StavesOfSystem(SystemOf(entry.staff));
+        const int staves = StavesOfSystem(SystemOf(entry.staff));
+        const bool semicircle = entry.numerator == 0;
+        return foundOnly && (semicircle ? 2 * entry.ReadStaves() <= staves : 2 * entry.ReadStaves() < staves);
     };
     list.erase(std::remove_if(list.begin(), list.end(), lone), list.end());
 }

@@ -109,7 +109,9 @@ public:
     // find pass read, on fewer than half the staves of its system, is ink
     // of another kind that a network took for a signature (a flag and a
     // tie's arc at a barline, a bracketed flat, a flag beside a rest); it
-    // leaves the list.
+    // leaves the list. A common or cut time sign needs more than half:
+    // the semicircle network knows written signs of many shapes, and a rest
+    // after a barline on half of a system's staves is no time change.
     void DropLoneReadings(std::vector<TLocMgrTimeSignItem>& list) const;
     // One staff's scan: number stacks into the list, semicircle boxes
     // returned for grouping.

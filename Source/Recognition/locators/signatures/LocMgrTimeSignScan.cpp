@@ -111,17 +111,18 @@ private:
     int m_threshold = 200;
 };
 
-// The box of a semicircle whose middle band starts at column m; empty for
-// none.
-CRect TimeSignSemicircleBox(const CTimeSignStaffScan& scan, int m)
+// The box of a semicircle whose middle band starts at column m, its end
+// where the ink of the rows from `topStep` to `bottomStep` falls off from a
+// space right of m on; empty for none.
+CRect TimeSignSemicircleBoxInBand(const CTimeSignStaffScan& scan, int m, int topStep, int bottomStep)
 {
     const int s = scan.Space();
     const int limit = std::min(m + 2 * s + 1, scan.Last() - 3) - 1;
     if (m + s >= limit)
         return {};
     const TStaffCrossSection section = scan.SectionAt(m);
-    const int bandTop = GetStaffStepY(section, 2);
-    const int bandBottom = GetStaffStepY(section, 4);
+    const int bandTop = GetStaffStepY(section, topStep);
+    const int bandBottom = GetStaffStepY(section, bottomStep);
     std::vector<std::int32_t> samples;
     for (int x = m + s; x < limit; x += 2)
         samples.push_back(scan.Ink(x, bandTop, x + 2, bandBottom));
@@ -151,6 +152,17 @@ CRect TimeSignSemicircleBox(const CTimeSignStaffScan& scan, int m)
         return CRect(m, GetStaffStepY(centre, 2), m + width, GetStaffStepY(centre, 6) + 1);
     }
     return {};
+}
+
+// The box of a semicircle whose middle band starts at column m; empty for
+// none. The ink of the band beside the middle line ends where a printed
+// sign's upper arm does; a sign written with a fine pen leaves too little
+// ink there, and its end is where the ink of both middle spaces (both
+// arms) falls off.
+CRect TimeSignSemicircleBox(const CTimeSignStaffScan& scan, int m)
+{
+    const CRect box = TimeSignSemicircleBoxInBand(scan, m, 2, 4);
+    return box.IsRectEmpty() ? TimeSignSemicircleBoxInBand(scan, m, 2, 6) : box;
 }
 
 // Whether a stem of the staff spoils the semicircle box: one reaching more

@@ -42,6 +42,11 @@ void PrintScorePage(CScoreDrawContext& dc, CDC& deviceContext, CENFPage& page)
 QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi)
 {
     CScoreDrawContext dc(&score.GetTextStyles());
+    return RenderScorePageImage(score, dc, pageIndex, dpi);
+}
+
+QImage RenderScorePageImage(CScore& score, CScoreDrawContext& dc, int pageIndex, int dpi)
+{
     PrepareScorePrinting(score, dc, dpi);
     const std::vector<CENFPage*>& pages = score.GetPages();
     if (pageIndex < 0 || pageIndex >= static_cast<int>(pages.size()))

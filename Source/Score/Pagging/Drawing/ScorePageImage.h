@@ -29,5 +29,8 @@ void PrintScorePage(CScoreDrawContext& dc, CDC& deviceContext, CENFPage& page);
 // at `dpi` on white; a null image when there is no such page or it has no
 // size.
 QImage RenderScorePageImage(CScore& score, int pageIndex, int dpi);
+// The same through a drawing context of the caller's (one that draws some
+// symbols its own way), prepared here.
+QImage RenderScorePageImage(CScore& score, CScoreDrawContext& dc, int pageIndex, int dpi);
 
 } // namespace ov

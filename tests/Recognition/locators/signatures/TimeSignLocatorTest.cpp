@@ -207,7 +207,7 @@ TEST(TimeSignLocatorTest, ASemicircleIsAskedOfItsNetwork)
         SCOPED_TRACE(c.code);
         TimeSignPage page;
         // Ink over the two middle spaces only.
-        ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41)}, true));
+        ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41)}, false));
         page.networks.semicircle = c.code;
         CLocMgrTimeSign signs(&page.m_page);
         signs.FindTimeSignatures();
@@ -234,7 +234,7 @@ TEST(TimeSignLocatorTest, ANoteStemInTheSquaredSemicircleBlocksIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TimeSignPage page;
-        ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41)}, true));
+        ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41)}, false));
         page.networks.semicircle = 125;
         CLocStem stem(&page.m_page);
         stem.stemRect = CRect(385, 140, 388, c.bottom);
@@ -269,7 +269,7 @@ TEST(TimeSignLocatorTest, ABarlineThroughTheSemicirclesColumnsBlocksIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TimeSignPage page;
-        ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41), c.stroke}, true));
+        ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41), c.stroke}, false));
         page.networks.semicircle = 126;
         CLocMgrTimeSign signs(&page.m_page);
         signs.FindTimeSignatures();
@@ -284,7 +284,7 @@ TEST(TimeSignLocatorTest, ASemicircleAfterABarlineIsExportedWhereItsInkStarts)
     // exported at the square's left edge the signature went into the
     // measure before the barline, one bar early.
     TimeSignPage page;
-    ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41), DrawnRule(385, 100, 388, 81)}, true));
+    ASSERT_TRUE(page.Draw({DrawnRule(400, 120, 440, 41), DrawnRule(385, 100, 388, 81)}, false));
     page.networks.semicircle = 126;
     CLocMgrTimeSign signs(&page.m_page);
     signs.FindTimeSignatures();
@@ -305,16 +305,21 @@ TEST(TimeSignLocatorTest, WhatTheNetworksReadOnFewerThanHalfASystemsStavesIsNoSi
     // A system prints its signature on every staff. A flag and a tie's arc
     // at a barline, a bracketed flat, a flag beside a rest, each on one
     // staff of three, were taken for a signature of the whole system, and
-    // every later bar of the score ran in it.
+    // every later bar of the score ran in it. A semicircle needs more than
+    // half: a written C's network took a rest after a barline on two
+    // staves of four, or one of two, for common time.
     const struct {
         const char* what;
         std::vector<int> tops;
         bool joined;
+        int staves;
         std::vector<std::string> items;
     } cases[] = {
-        {"one staff of three", {100}, true, {}},
-        {"two staves of three", {100, 400}, true, {"0 0/2 upper lower"}},
-        {"three systems of one staff", {100}, false, {"0 0/2 upper"}},
+        {"one staff of three", {100}, true, 3, {}},
+        {"two staves of three", {100, 400}, true, 3, {"0 0/2 upper lower"}},
+        {"three systems of one staff", {100}, false, 3, {"0 0/2 upper"}},
+        {"one staff of two", {100}, true, 2, {}},
+        {"two staves of two", {100, 400}, true, 2, {"0 0/2 upper lower"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,7 +327,7 @@ TEST(TimeSignLocatorTest, WhatTheNetworksReadOnFewerThanHalfASystemsStavesIsNoSi
         for (const int top : c.tops)
             symbols.push_back(DrawnRule(400, top + 20, 440, 41));
         TimeSignPage page;
-        ASSERT_TRUE(page.Draw(symbols, c.joined, 3));
+        ASSERT_TRUE(page.Draw(symbols, c.joined, c.staves));
         page.networks.semicircle = 126;
         CLocMgrTimeSign signs(&page.m_page);
         signs.FindTimeSignatures();
