@@ -562,6 +562,49 @@ TEST_F(RecognitionEndToEndTest, ABeamRunningIntoASystemsClosingBarlineLosesNoMea
     EXPECT_EQ(grid->GetSystemCount(), 9) << "bars 60 to 64 and 65 to 68";
 }
 
+TEST_F(RecognitionEndToEndTest, NotesUnderABeamLeftOpenOverQuartersStartWithTheOtherStavesNotes)
+{
+    // A madrigal's first page of five voices, printed from a file whose
+    // beams are never closed: one beam runs on from the canto's and the
+    // quinto's eighths over their quarters and halves, across the barlines
+    // into later bars. Hanging from it the quarters read as eighths, and
+    // the bars fell half a bar short (bar 4 of the canto played its
+    // quarter, two eighths and two quarters in two and a half beats). The
+    // alto's quarters and the staves that add up place them: every bar of
+    // the three upper staves fills its four quarters but bar 9, where the
+    // canto reads a dot the page does not print and none of the three adds
+    // up to place the others.
+    const CScore* recognised = RecognisedEngravedPage("verovio-madrigal4.14-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetStaffCount(), 5);
+    ASSERT_EQ(grid->GetSystemCount(), 10);
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        for (int row = 0; row < 3 && column != 8; ++row) {
+            const CMeasure* measure = grid->GetSystem(column)->GetMeasure(row);
+            ASSERT_NE(measure, nullptr);
+            EXPECT_EQ(measure->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks)
+                << "bar " << column + 1 << ", staff " << row + 1;
+        }
+    }
+    // Bar 4 of the canto: a quarter, two eighths and two quarters; only
+    // the eighths keep the beam.
+    std::vector<int> onsets;
+    std::vector<bool> beamed;
+    for (const CScoreObject* object : grid->GetSystem(3)->GetMeasure(0)->GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        const CChunk* voice = event != nullptr ? event->GetVoiceChunk(0) : nullptr;
+        const CDurationChunk* note = voice != nullptr ? voice->AsDurationChunk() : nullptr;
+        if (note == nullptr)
+            continue;
+        onsets.push_back(event->GetTimeOffset() / (CDurationChunk::kQuarterTicks / 2));
+        beamed.push_back(note->IsBeamed());
+    }
+    EXPECT_EQ(onsets, (std::vector<int>{0, 2, 3, 4, 6})) << "in eighths";
+    EXPECT_EQ(beamed, (std::vector<bool>{false, true, true, false, false}));
+}
+
 TEST_F(RecognitionEndToEndTest, TwoStemsAtOnePlaceInEveryStaffOfAnUnjoinedSystemAreNoBarline)
 {
     // A madrigal of two voices whose barlines are not joined across the

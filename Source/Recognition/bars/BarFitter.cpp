@@ -4,6 +4,9 @@
 
 #include "Recognition/bars/BarFitter.h"
 
+#include "Recognition/bars/ShortVoiceFit.h"
+#include "Recognition/bars/TableVoice.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -12,46 +15,20 @@ namespace ov {
 
 namespace {
 
-constexpr int kQuarterTicks = 43008;
+using bar_ticks::kEighthCode;
+using bar_ticks::kQuarterCode;
+using bar_ticks::kShortestCode;
+using bar_ticks::SameLength;
+using bar_ticks::TicksOf;
+using bar_ticks::VoiceEnd;
+
 constexpr int kHalfCode = 3;
-constexpr int kQuarterCode = 4;
-constexpr int kEighthCode = 5;
-constexpr int kShortestCode = 9;
 // More readings than this in one voice are not combined: the search grows
 // as two to their number.
 constexpr int kMostOptions = 12;
 // The readings of one kind tried before those of the next, when two fit
 // a voice with the same agreement and the same number of changes.
 enum EOptionRank { kTripletRank = 0, kBeamRank = 1, kFlagRank = 2, kDotRank = 2, kRestRank = 3 };
-
-bool SameLength(int a, int b)
-{
-    return std::abs(a - b) < CBarFitter::kTolerance;
-}
-
-// The played length of a duration code with dots, each dot adding half of
-// the addition before it.
-int TicksOf(int code, int dots)
-{
-    if (code < 1 || code > kShortestCode)
-        return 0;
-    long long ticks = code <= kQuarterCode ? static_cast<long long>(kQuarterTicks) << (kQuarterCode - code)
-                                           : kQuarterTicks >> (code - kQuarterCode);
-    long long addition = ticks;
-    for (int dot = 0; dot < dots; ++dot) {
-        addition /= 2;
-        ticks += addition;
-    }
-    return static_cast<int>(ticks);
-}
-
-int VoiceEnd(const SBarVoice& voice)
-{
-    int end = 0;
-    for (const SBarEvent& event : voice.events)
-        end = std::max(end, event.onset + event.ticks);
-    return end;
-}
 
 bool IsWholeBarRest(const SStaffBar& staff)
 {
@@ -83,17 +60,9 @@ unsigned long long EventBit(int index)
     return index < 64 ? 1ULL << index : 0;
 }
 
-class CVoiceFit {
+class CVoiceFit : private CTableVoice {
 public:
-    CVoiceFit(const SSystemBars& system, int column, int staff, int voice, const std::vector<int>& references)
-        : m_system(system)
-        , m_column(column)
-        , m_staff(staff)
-        , m_voice(voice)
-        , m_events(system.columns[std::size_t(column)].staves[std::size_t(staff)].voices[std::size_t(voice)].events)
-        , m_references(references)
-    {
-    }
+    using CTableVoice::CTableVoice;
 
     // The changes that make the voice end at `target`; none when no
     // reading fits or two fit alike.
@@ -160,19 +129,6 @@ public:
     }
 
 private:
-    SBarChange Change(SBarChange::EKind kind, int event, int code, int dots) const
-    {
-        SBarChange change;
-        change.kind = kind;
-        change.column = m_column;
-        change.staff = m_staff;
-        change.voice = m_voice;
-        change.event = event;
-        change.code = code;
-        change.dots = dots;
-        return change;
-    }
-
     void AddOption(std::vector<SOption>& options, SOption option, const std::vector<int>& events) const
     {
         for (int event : events)
@@ -329,8 +285,6 @@ private:
     // when given, learns whether a stacked event starts elsewhere than read.
     int Agreement(const std::vector<std::pair<int, int>>& lengths, bool* movedStacked) const
     {
-        const SBarColumn& column = m_system.columns[std::size_t(m_column)];
-        const int reach = std::max(3 * m_system.spacing / 4, 3);
         int shift = 0;
         int agreement = 0;
         for (int i = 0; i < int(m_events.size()); ++i) {
@@ -345,33 +299,18 @@ private:
             }
             const int onset = event.onset + shift;
             shift += length - event.ticks;
-            if (removed || event.x < 0)
+            if (removed)
                 continue;
-            bool stacked = false;
-            bool together = false;
-            for (int staff : m_references) {
-                for (const SBarVoice& voice : column.staves[std::size_t(staff)].voices) {
-                    for (const SBarEvent& other : voice.events) {
-                        if (other.x < 0 || std::abs(other.x - event.x) > reach)
-                            continue;
-                        stacked = true;
-                        together = together || SameLength(other.onset, onset);
-                    }
-                }
-            }
+            const std::vector<int> onsets = StackedOnsets(event);
+            const bool stacked = !onsets.empty();
+            const bool together =
+                std::any_of(onsets.begin(), onsets.end(), [onset](int other) { return SameLength(other, onset); });
             agreement += !stacked ? 0 : together ? 1 : -1;
             if (stacked && onset != event.onset && movedStacked != nullptr)
                 *movedStacked = true;
         }
         return agreement;
     }
-
-    const SSystemBars& m_system;
-    int m_column;
-    int m_staff;
-    int m_voice;
-    const std::vector<SBarEvent>& m_events;
-    const std::vector<int>& m_references;
 };
 
 // The rest of the bar's length: the code and dots of one rest that long;
@@ -387,7 +326,121 @@ bool RestFor(int ticks, int& code, int& dots)
     return false;
 }
 
+// The event read as the change gives it (a removed one lasting nothing and
+// standing nowhere), and the onsets after it moved.
+void Apply(SBarVoice& voice, const SBarChange& change)
+{
+    SBarEvent& event = voice.events[std::size_t(change.event)];
+    switch (change.kind) {
+    case SBarChange::kDuration:
+        event.code = change.code;
+        event.dots = change.dots;
+        event.ticks = TicksOf(change.code, change.dots);
+        if (change.code <= kQuarterCode)
+            event.beam = -1;
+        break;
+    case SBarChange::kTriplet:
+        event.ticks = event.ticks * 2 / 3;
+        event.tuplet = true;
+        break;
+    case SBarChange::kRemove:
+        event.ticks = 0;
+        event.x = -1;
+        break;
+    }
+    for (std::size_t i = std::size_t(change.event) + 1; i < voice.events.size(); ++i)
+        voice.events[i].onset = voice.events[i - 1].onset + voice.events[i - 1].ticks;
+}
+
+std::vector<int> Others(const SBarColumn& column, int s)
+{
+    std::vector<int> others;
+    for (int other = 0; other < int(column.staves.size()); ++other) {
+        if (other != s)
+            others.push_back(other);
+    }
+    return others;
+}
+
+// The other staves that read the length, whose onsets add up.
+std::vector<int> Fitting(const SBarColumn& column, int s, int length)
+{
+    std::vector<int> fitting;
+    for (int other : Others(column, s)) {
+        if (SameLength(CBarFitter::StaffLength(column.staves[std::size_t(other)]), length))
+            fitting.push_back(other);
+    }
+    return fitting;
+}
+
+// The changes that end every voice of the staff that runs past `target`
+// there, as far as a reading does, its notes placed by the references.
+std::vector<SBarChange> MendOverLongStaff(const SSystemBars& system, int c, int s, int target,
+                                          const std::vector<int>& references)
+{
+    std::vector<SBarChange> changes;
+    const SStaffBar& staff = system.columns[std::size_t(c)].staves[std::size_t(s)];
+    for (int v = 0; v < int(staff.voices.size()); ++v) {
+        if (VoiceEnd(staff.voices[std::size_t(v)]) <= target + CBarFitter::kTolerance)
+            continue;
+        const std::vector<SBarChange> mended = CVoiceFit(system, c, s, v, references).Mend(target);
+        changes.insert(changes.end(), mended.begin(), mended.end());
+    }
+    return changes;
+}
+
 } // namespace
+
+void CBarFitter::LengthenShortVoices(SSystemBars& system, int c, std::vector<SBarChange>& changes)
+{
+    SBarColumn& column = system.columns[std::size_t(c)];
+    // A pickup's staves may all read short, and so may the two halves of a
+    // bar split at a phrase end; elsewhere the staves that read the time
+    // signature's length place the notes of those that do not, unless as
+    // many staves read short with no beam to read otherwise.
+    if (column.opening || column.signature <= 0 || HalfOfASplitBar(system, c))
+        return;
+    std::vector<int> full;
+    int firmlyShort = 0;
+    for (int s = 0; s < int(column.staves.size()); ++s) {
+        const SStaffBar& staff = column.staves[std::size_t(s)];
+        const int length = StaffLength(staff);
+        if (SameLength(length, column.signature))
+            full.push_back(s);
+        else if (length > 0 && length < column.signature && !CShortVoiceFit::HasLongerReading(staff))
+            ++firmlyShort;
+    }
+    if (full.empty() || int(full.size()) < firmlyShort)
+        return;
+    for (int s = 0; s < int(column.staves.size()); ++s) {
+        SStaffBar& staff = column.staves[std::size_t(s)];
+        const int length = StaffLength(staff);
+        if (length <= 0 || length >= column.signature - kTolerance)
+            continue;
+        for (int v = 0; v < int(staff.voices.size()); ++v) {
+            for (const SBarChange& change : CShortVoiceFit(system, c, s, v, full).Mend(column.signature)) {
+                Apply(staff.voices[std::size_t(v)], change);
+                changes.push_back(change);
+            }
+        }
+    }
+}
+
+bool CBarFitter::HalfOfASplitBar(const SSystemBars& system, int c)
+{
+    const SBarColumn& column = system.columns[std::size_t(c)];
+    const int length = AgreedLength(column);
+    if (length >= column.signature - kTolerance)
+        return false;
+    for (int neighbour : {c - 1, c + 1}) {
+        if (neighbour < 0 || neighbour >= int(system.columns.size()))
+            continue;
+        const SBarColumn& other = system.columns[std::size_t(neighbour)];
+        if (other.signature == column.signature && SameLength(length + AgreedLength(other), column.signature))
+            return true;
+    }
+    return false;
+}
 
 int CBarFitter::StaffLength(const SStaffBar& staff)
 {
@@ -482,15 +535,23 @@ int CBarFitter::PrintedShortLength(const SBarColumn& column)
     return length;
 }
 
-SBarFitting CBarFitter::Fit(const SSystemBars& system) const
+SBarFitting CBarFitter::Fit(const SSystemBars& table) const
 {
     SBarFitting fitting;
+    // The table as the changes so far read it.
+    SSystemBars system = table;
     for (int c = 0; c < int(system.columns.size()); ++c) {
+        LengthenShortVoices(system, c, fitting.changes);
         const SBarColumn& column = system.columns[std::size_t(c)];
         const int target = AgreedLength(column);
         fitting.lengths.push_back(target);
         const std::size_t firstChange = fitting.changes.size();
         const std::size_t firstUnfit = fitting.unfit.size();
+        // The staves that run over are first fitted against every other
+        // staff as read; those left over then against the staves that add
+        // up, once the others are mended (two staves misread alike agree
+        // with each other).
+        std::vector<int> over;
         for (int s = 0; s < int(column.staves.size()); ++s) {
             const SStaffBar& staff = column.staves[std::size_t(s)];
             const int read = StaffLength(staff);
@@ -508,23 +569,32 @@ SBarFitting CBarFitter::Fit(const SSystemBars& system) const
                 }
                 continue;
             }
-            if (read == 0 || target <= 0 || SameLength(read, target))
+            if (read > 0 && target > 0 && read > target + kTolerance)
+                over.push_back(s);
+        }
+        std::vector<SBarChange> changes;
+        for (int s : over) {
+            const std::vector<SBarChange> mended = MendOverLongStaff(system, c, s, target, Others(column, s));
+            changes.insert(changes.end(), mended.begin(), mended.end());
+        }
+        for (const SBarChange& change : changes)
+            Apply(system.columns[std::size_t(c)].staves[std::size_t(change.staff)].voices[std::size_t(change.voice)],
+                  change);
+        fitting.changes.insert(fitting.changes.end(), changes.begin(), changes.end());
+        for (int s : over) {
+            const std::vector<int> references = Fitting(column, s, target);
+            if (StaffLength(column.staves[std::size_t(s)]) <= target + kTolerance || references.empty())
                 continue;
-            std::vector<int> references;
-            for (int other = 0; other < int(column.staves.size()); ++other) {
-                if (other != s)
-                    references.push_back(other);
+            for (const SBarChange& change : MendOverLongStaff(system, c, s, target, references)) {
+                Apply(system.columns[std::size_t(c)].staves[std::size_t(s)].voices[std::size_t(change.voice)],
+                      change);
+                fitting.changes.push_back(change);
             }
-            bool fits = true;
-            for (int v = 0; v < int(staff.voices.size()); ++v) {
-                const int end = VoiceEnd(staff.voices[std::size_t(v)]);
-                if (end <= target + kTolerance)
-                    continue;
-                const std::vector<SBarChange> changes = CVoiceFit(system, c, s, v, references).Mend(target);
-                fits = fits && !changes.empty();
-                fitting.changes.insert(fitting.changes.end(), changes.begin(), changes.end());
-            }
-            if (!fits || read < target - kTolerance)
+        }
+        for (int s = 0; s < int(column.staves.size()); ++s) {
+            const int read = StaffLength(table.columns[std::size_t(c)].staves[std::size_t(s)]);
+            const int now = StaffLength(column.staves[std::size_t(s)]);
+            if (read > 0 && target > 0 && !SameLength(now, target))
                 fitting.unfit.push_back({system.page, system.system, s + 1, c, column.number, read, target});
         }
         const int printed = PrintedOverLength(column, fitting.unfit, firstUnfit);
@@ -533,7 +603,7 @@ SBarFitting CBarFitter::Fit(const SSystemBars& system) const
             fitting.unfit.erase(fitting.unfit.begin() + std::ptrdiff_t(firstUnfit), fitting.unfit.end());
             fitting.lengths.back() = printed;
             fitting.asWritten.push_back(c);
-        } else if (PrintedShortLength(column) > 0) {
+        } else if (PrintedShortLength(table.columns[std::size_t(c)]) > 0) {
             fitting.asWritten.push_back(c);
         }
     }

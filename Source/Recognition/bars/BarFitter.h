@@ -15,6 +15,9 @@
 //   - the bar's last up stem as flagged, its flag against the barline;
 //   - a dot beside a head where a tie or slur ends as the arc's end;
 //   - a rest that overlaps another symbol as that symbol's ink.
+// Before that, a voice that reads short of the staves reading the full bar
+// where it hangs from a beam is tried with its beamed notes longer
+// (CShortVoiceFit), as those staves' notes place them.
 // It takes the one reading that makes the voice fit and keeps its notes'
 // onsets in the columns of the other staves (notes stacked in one column
 // sound together): a reading that moves a stacked note must bring more of
@@ -31,6 +34,7 @@
 // Pure: one table in, the changes and the bars left unfit out.
 
 #include "Recognition/bars/BarTable.h"
+#include "Recognition/bars/BarTicks.h"
 
 #include <cstddef>
 #include <vector>
@@ -41,9 +45,9 @@ class CBarFitter {
 public:
     // Lengths closer than this (ticks) are one length, as the score's own
     // timing check counts them.
-    static constexpr int kTolerance = 5;
+    static constexpr int kTolerance = bar_ticks::kTolerance;
 
-    SBarFitting Fit(const SSystemBars& system) const;
+    SBarFitting Fit(const SSystemBars& read) const;
 
     // The length the column's staves agree on: the time signature's where
     // as many staves read it as any other length, else the length most
@@ -72,6 +76,14 @@ public:
     // of the time signature (a bar split at a phrase end that the page
     // prints apart, whatever the bars around it read); 0 otherwise.
     static int PrintedShortLength(const SBarColumn& column);
+
+private:
+    // The short voices of column `c` that CShortVoiceFit mends, mended in
+    // the table and their changes added.
+    static void LengthenShortVoices(SSystemBars& system, int c, std::vector<SBarChange>& changes);
+    // Whether column `c` and a column beside it, both shorter than their
+    // time signature as their staves agree, add up to one bar.
+    static bool HalfOfASplitBar(const SSystemBars& system, int c);
 };
 
 } // namespace ov

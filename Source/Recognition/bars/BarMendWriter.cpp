@@ -3,9 +3,11 @@
 #include "Recognition/bars/BarMendWriter.h"
 
 #include "Recognition/bars/BarTableReader.h"
+#include "Recognition/bars/BarTicks.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Measures/Measure.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Operations/OperationRecorder.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Staves/Staff.h"
@@ -33,6 +35,7 @@ void CBarMendWriter::Write(COperationRecorder& recorder, const SReadSystem& syst
 {
     std::set<CMeasure*> measures;
     std::set<CStaff*> tupletStaves;
+    std::set<CStaff*> unbeamedStaves;
     // The events made a triplet, by their measure, in their order.
     std::map<CMeasure*, std::vector<std::vector<CDurationChunk*>>> triplets;
     std::vector<CDurationChunk*> removed;
@@ -46,6 +49,13 @@ void CBarMendWriter::Write(COperationRecorder& recorder, const SReadSystem& syst
         case SBarChange::kDuration:
             chunk->SetDurationCodeRecorded(recorder, change.code);
             chunk->SetDots(recorder, change.dots, false);
+            // A quarter or longer hangs from no beam: the beam read over it
+            // was not its own.
+            if (CBeamChunkData* beam = chunk->GetBeam(); beam != nullptr && change.code <= bar_ticks::kQuarterCode) {
+                beam->Deassociate(recorder, *chunk);
+                if (measure->GetStaff() != nullptr)
+                    unbeamedStaves.insert(measure->GetStaff());
+            }
             break;
         case SBarChange::kTriplet: {
             auto& groups = triplets[measure];
@@ -79,6 +89,8 @@ void CBarMendWriter::Write(COperationRecorder& recorder, const SReadSystem& syst
         chunk->Delete(recorder);
     for (CStaff* staff : tupletStaves)
         staff->RefreshTrillsAndTuplets();
+    for (CStaff* staff : unbeamedStaves)
+        staff->RemoveSingleStemBeams(recorder);
     for (CMeasure* measure : measures)
         measure->UpdateTiming();
 }

@@ -329,6 +329,66 @@ const SFitCase kFitCases[] = {
      {},
      {},
      kQuarter},
+    // A beam runs on over four quarters (an engraver's beam left open, or
+    // another group's beam passing by): the notes hanging from it read as
+    // eighths, half the bar; the other staff's quarters stand under each of
+    // them, and as quarters they start with those.
+    {"BeamOverQuarters",
+     System(4, {Staff({Note(4, 100), Note(4, 200), Note(4, 300), Note(4, 400)}),
+                Staff({Beamed(5, 100, 0), Beamed(5, 200, 0), Beamed(5, 300, 0), Beamed(5, 400, 0)})}),
+     {"2:0:length:4.0", "2:1:length:4.0", "2:2:length:4.0", "2:3:length:4.0"},
+     {},
+     4 * kQuarter},
+    // A second beam over four eighths makes them sixteenths.
+    {"SecondBeamOverEighths",
+     System(2, {Staff({Note(5, 100), Note(5, 150), Note(5, 200), Note(5, 250)}),
+                Staff({Beamed(6, 100, 0), Beamed(6, 150, 0), Beamed(6, 200, 0), Beamed(6, 250, 0)})}),
+     {"2:0:length:5.0", "2:1:length:5.0", "2:2:length:5.0", "2:3:length:5.0"},
+     {},
+     2 * kQuarter},
+    // One beam over a quarter, two eighths and two quarters: only the
+    // notes that stand over the other staff's quarters are quarters.
+    {"BeamOverQuartersAndEighths",
+     System(4, {Staff({Note(4, 100), Note(4, 200), Note(4, 300), Note(4, 400)}),
+                Staff({Beamed(5, 100, 0), Beamed(5, 200, 0), Beamed(5, 250, 0), Beamed(5, 300, 0),
+                       Beamed(5, 400, 0)})}),
+     {"2:0:length:4.0", "2:3:length:4.0", "2:4:length:4.0"},
+     {},
+     4 * kQuarter},
+    // Beamed eighths that read short and stand apart from the other
+    // staff's notes: nothing places them, and the bar is reported.
+    {"AShortVoiceStandingApartStaysShort",
+     System(4, {Staff({Note(4, 100), Note(4, 200), Note(4, 300), Note(4, 400)}),
+                Staff({Beamed(5, 130, 0), Beamed(5, 230, 0), Beamed(5, 330, 0), Beamed(5, 430, 0)})}),
+     {},
+     {2},
+     4 * kQuarter},
+    // Two staves read three quarters of a bar with no beam to read
+    // otherwise, a third reads its beamed eighths short, the fourth four
+    // quarters: a short bar (a phrase ends in it) and one staff misread,
+    // so the beamed eighths stay eighths.
+    {"StavesReadingShortWithoutABeamKeepTheBarShort",
+     System(4, {Staff({Note(3, 100), Note(4, 300)}), Staff({Note(3, 100), Note(4, 300)}),
+                Staff({Beamed(5, 100, 0), Beamed(5, 200, 0), Beamed(5, 300, 0), Beamed(5, 400, 0)}),
+                Staff({Note(4, 100), Note(4, 200), Note(4, 300), Note(4, 400)})}),
+     {},
+     {3, 4},
+     3 * kQuarter},
+    // Two staves read eight quarters whose stems end level (a beam the
+    // engraver did not draw); the third staff's quarters stand under every
+    // other one. The two misread staves agree with each other as read; the
+    // staff that adds up places their notes as eighths.
+    {"TwoStavesMisreadAlike",
+     System(4, {Staff({Note(4, 100), Note(4, 150), Note(4, 200), Note(4, 250), Note(4, 300), Note(4, 350),
+                       Note(4, 400), Note(4, 450)}),
+                Staff({Note(4, 100), Note(4, 150), Note(4, 200), Note(4, 250), Note(4, 300), Note(4, 350),
+                       Note(4, 400), Note(4, 450)}),
+                Staff({Note(4, 100, 90), Note(4, 200, 90), Note(4, 300, 90), Note(4, 400, 90)})}),
+     {"1:0:length:5.0", "1:1:length:5.0", "1:2:length:5.0", "1:3:length:5.0", "1:4:length:5.0", "1:5:length:5.0",
+      "1:6:length:5.0", "1:7:length:5.0", "2:0:length:5.0", "2:1:length:5.0", "2:2:length:5.0", "2:3:length:5.0",
+      "2:4:length:5.0", "2:5:length:5.0", "2:6:length:5.0", "2:7:length:5.0"},
+     {},
+     4 * kQuarter},
     // Two readings fit alike (a beam under the first two quarters or under
     // the last two, with no other staff to tell): neither is taken.
     {"TwoReadingsFitAlike",
@@ -353,6 +413,23 @@ TEST(BarFitterTest, SplitBarIsAsLongAsMostStavesReadIt)
     EXPECT_EQ(CBarFitter::AgreedLength(column), 3 * kQuarter);
     column.staves.push_back(Staff({Note(2, 100)}));
     EXPECT_EQ(CBarFitter::AgreedLength(column), 4 * kQuarter) << "as many staves read the signature's length";
+}
+
+TEST(BarFitterTest, BeamedNotesOfABarSplitInTwoStayAsRead)
+{
+    // Two staves read half a bar of beamed eighths in each of two columns
+    // that add up to one bar (a bar split at a phrase end); the third
+    // staff's first half reads four quarters, misread. The halves stay
+    // halves: the eighths are not read as quarters after the misread staff.
+    SSystemBars system = System(4, {Staff({Beamed(5, 100, 0), Beamed(5, 200, 0), Beamed(5, 300, 0), Beamed(5, 400, 0)}),
+                                    Staff({Beamed(5, 100, 0), Beamed(5, 200, 0), Beamed(5, 300, 0), Beamed(5, 400, 0)}),
+                                    Staff({Note(4, 100), Note(4, 200), Note(4, 300), Note(4, 400)})});
+    SBarColumn second = system.columns.front();
+    second.staves = {Staff({Note(3, 600)}), Staff({Note(3, 600)}), Staff({Note(3, 600)})};
+    system.columns.push_back(second);
+    const SBarFitting fitting = CBarFitter().Fit(system);
+    EXPECT_TRUE(fitting.changes.empty());
+    EXPECT_EQ(fitting.lengths, (std::vector<int>{2 * kQuarter, 2 * kQuarter}));
 }
 
 TEST(BarFitterTest, AStaffShowingNothingReadsAFullBarOnlyInThePartsFirstBar)
