@@ -62,6 +62,13 @@ void CLocMgrBarline::ExportAll(CScoreBuilder& builder, int cursor)
         const int left = staff != nullptr ? staff->m_box.left : 0;
         for (; next < m_groups.size() && m_groups[next].staff == first; ++next) {
             TBarlineGroup& group = m_groups[next];
+            // The thin line of a closing repeat or final barline, read as a
+            // stem without a head (a grey page's blur can part it from its
+            // dots and thick line), is that barline and ends the system's
+            // last column already: split there, the column's stretch behind
+            // it became a bar of its own.
+            if (StandsOnClosingBarline(group))
+                continue;
             const int x = (2 * group.bounds.x + group.bounds.width - 1) / 2 - left;
             // A group is a line of stems without heads, which tells nothing
             // of the barline's kind: a repeat or final barline the barline
@@ -75,6 +82,20 @@ void CLocMgrBarline::ExportAll(CScoreBuilder& builder, int cursor)
                 CBarlineChunk::SetParam(*barline, builder.GetRecorder(), 0, group.type);
         }
     }
+}
+
+bool CLocMgrBarline::StandsOnClosingBarline(const TBarlineGroup& group) const
+{
+    const TLocMgrBarlineItem* closing = nullptr;
+    for (int i = 0; i < GetCount(); ++i) {
+        const auto& item = static_cast<const TLocMgrBarlineItem&>(*GetAt(i));
+        if (item.staff == group.staff && item.flag != 0 && (closing == nullptr || item.rect.right > closing->rect.right))
+            closing = &item;
+    }
+    if (closing == nullptr)
+        return false;
+    const CBox& b = group.bounds;
+    return closing->rect.left - 2 < b.x + b.width && b.x < closing->rect.right + 2;
 }
 
 void CLocMgrBarline::MaskItems(CLocPageMask& mask)

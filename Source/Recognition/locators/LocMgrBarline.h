@@ -87,6 +87,10 @@ private:
     int FindGroupAt(const CBox& box) const;
     // Each group kept for the systems whose every staff it covers.
     void RefineGroups();
+    // Whether the group stands (within two columns) on the last barline
+    // the page recogniser registered for the group's first staff: the
+    // closing barline, which ends the system's last column already.
+    bool StandsOnClosingBarline(const TBarlineGroup& group) const;
 
     std::vector<CBox> m_candidates;
     std::vector<TBarlineGroup> m_groups;

@@ -183,6 +183,23 @@ TEST(BarlineLocatorTest, AGroupTouchingAnArpeggioIsNotExported)
     EXPECT_EQ(page.builder.log, (std::vector<std::string>{"0 701 80"}));
 }
 
+// A closing repeat's thin line read as a stem without a head split the
+// system's last column there, and the stretch behind it (the staff's box
+// reaches past its lines) played as a bar of its own.
+TEST(BarlineLocatorTest, AGroupOnTheClosingBarlineIsNoBarlineOfItsOwn)
+{
+    CBarlinePage page({QRect(500, 200, 3, 282), QRect(900, 200, 3, 282)});
+    ASSERT_TRUE(page.ready);
+    page.barlines.AddBarline(0, CRect(500, 200, 503, 282), 1, 1);
+    page.barlines.AddBarline(0, CRect(901, 200, 904, 282), 1, 1);
+    page.barlines.AddCandidate({500, 200, 3, 282});
+    page.barlines.AddCandidate({900, 200, 3, 282});
+    page.barlines.Sort();
+    ASSERT_EQ(page.barlines.GetGroups().size(), 2U);
+    page.barlines.ExportAll(page.builder, 1);
+    EXPECT_EQ(page.builder.log, (std::vector<std::string>{"0 401 80"}));
+}
+
 TEST(BarlineLocatorTest, ItemsAreExportedUnlessSkippedAndAllAreMasked)
 {
     CBarlinePage page({QRect(300, 200, 3, 82), QRect(800, 200, 3, 82), QRect(600, 200, 3, 282)});
