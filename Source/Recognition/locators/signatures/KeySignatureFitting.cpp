@@ -313,7 +313,11 @@ int FitSharpAt(const TKeyFitContext& context, TRect16& slot, int code)
                 falling = false;
             }
         }
-        if (peaks < 2 || 4 * w < 2 * g2)
+        // Two strokes, and about a fifth of the staff's height wide, to a
+        // pixel: a page enlarged twice has its widths in steps of two
+        // pixels, and the sharps of a 150-dpi page, 16 pixels wide on a
+        // staff 88 high, lost the key of whole staves.
+        if (peaks < 2 || 4 * (w + 1) < 2 * g2)
             return 0;
     }
     return ScoreSharp(*context.page, KeyRect(Ls, ys - g2, Ps, ys + g2), slot, ys, w / 2, g2, H, context.profile);

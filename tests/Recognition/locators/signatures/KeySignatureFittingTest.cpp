@@ -379,5 +379,62 @@ TEST(KeySignatureFittingTest, NaturalsCancelAKeyWhenMostOfThemAreThere)
     }
 }
 
+// A sharp of two upright strokes and two crossbars `width` columns wide,
+// centred on row y from column x.
+void DrawSharp(test::SStaffPageLayout& layout, int x, int y, int width, int spacing)
+{
+    const int stroke = std::max(2, spacing / 8);
+    const int bar = spacing / 3;
+    const int rise = spacing / 5;
+    for (const int column : {x + width / 4, x + width - width / 4 - stroke}) {
+        test::SDrawnSymbol upright;
+        upright.kind = test::EDrawnSymbol::Stem;
+        upright.x = column;
+        upright.y = y - spacing - spacing / 3 - (column > x + width / 2 ? rise : 0);
+        upright.y2 = y + spacing + spacing / 3 - (column > x + width / 2 ? rise : 0);
+        upright.size = stroke;
+        layout.symbols.push_back(upright);
+    }
+    for (const int centre : {y - spacing / 2 + bar / 2, y + spacing / 2 - bar / 2}) {
+        test::SDrawnSymbol crossbar;
+        crossbar.kind = test::EDrawnSymbol::Beam;
+        crossbar.x = x;
+        crossbar.y = centre - bar / 2 + rise / 2;
+        crossbar.x2 = x + width;
+        crossbar.y2 = centre - bar / 2 - rise / 2;
+        crossbar.size = bar;
+        layout.symbols.push_back(crossbar);
+    }
+}
+
+TEST(KeySignatureFittingTest, SharpsAFifthOfTheStaffHeightWideReadToAPixel)
+{
+    // Two sharps after a bass clef on a staff 22 pixels apart (88 high).
+    const struct {
+        int width;
+        int count;
+        const char* why;
+    } cases[] = {
+        {18, 2, "a fifth of the staff's height wide"},
+        // Read as none before: a 150-dpi page enlarged twice gave its
+        // sharps so, and its bass staves lost their key.
+        {16, 2, "a pixel short of it as measured"},
+        {14, 0, "a natural's width"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        SKeyDrawing drawing;
+        drawing.spacing = 22;
+        test::SStaffPageLayout layout = KeyLayout(drawing);
+        const std::vector<int> steps = KeySteps(2, false, 2);
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            DrawSharp(layout, 120 + int(i) * 26, test::StepY(layout.staves[0], steps[i]), c.width, drawing.spacing);
+        test::CLocatorPage page(layout);
+        ASSERT_TRUE(page.IsReady());
+        const SReading reading = Read(page, 2, 1, NoEnd);
+        EXPECT_EQ(reading.result, c.count > 0 ? c.count | kKeySharps : 0);
+    }
+}
+
 } // namespace key_signature_fitting_test
 } // namespace ov
