@@ -2,6 +2,7 @@
 
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
+#include "Recognition/PictureBlocks.h"
 #include "Resources/NotationFont.h"
 #include "Resources/NotationGlyphCode.h"
 #include "Score/Pagging/Drawing/ScorePageImage.h"
@@ -194,6 +195,23 @@ double DrawnLineY(const SStaffPageLayout& layout, const SDrawnStaff& staff, int 
 int StepY(const SDrawnStaff& staff, int step)
 {
     return static_cast<int>(std::lround(staff.top + step * staff.spacing / 2.0 + (staff.thickness - 1) / 2.0));
+}
+
+std::vector<SDrawnSymbol> DrawnRows(const std::vector<const char*>& rows, int left, int top)
+{
+    std::vector<QRect> blocks;
+    AddPicture(blocks, rows, left, top);
+    std::vector<SDrawnSymbol> runs;
+    for (const QRect& block : blocks) {
+        SDrawnSymbol run;
+        run.kind = EDrawnSymbol::Ledger;
+        run.x = block.left();
+        run.x2 = block.left() + block.width();
+        run.y = block.top();
+        run.size = 1;
+        runs.push_back(run);
+    }
+    return runs;
 }
 
 SDrawnSymbol GlyphAtStep(const SDrawnStaff& staff, int glyphId, int x, int step)

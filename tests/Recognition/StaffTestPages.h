@@ -121,6 +121,10 @@ RecordPtr ScorePageImage(CScore& score, int pageIndex, int dpi);
 int StepY(const SDrawnStaff& staff, int step);
 // A notation-font symbol (glyph id) at a staff step of the staff.
 SDrawnSymbol GlyphAtStep(const SDrawnStaff& staff, int glyphId, int x, int step);
+// Ink copied from a page row by row ('#' ink, anything else paper): each
+// horizontal run of a row as a one-row rule, the first row at `top` and the
+// first column at `left`.
+std::vector<SDrawnSymbol> DrawnRows(const std::vector<const char*>& rows, int left, int top);
 
 // The staff table of the drawing: each staff's ends, spacing, line ink and
 // a sample at each end whose lines lie on the middle row of the drawn ones

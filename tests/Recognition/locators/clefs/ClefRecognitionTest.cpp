@@ -2,6 +2,7 @@
 
 #include "Recognition/LocWorkArea.h"
 #include "Recognition/LocatorPage.h"
+#include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/clefs/ClefSearch.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/SmallLocators.h"
@@ -460,27 +461,7 @@ TEST(ClefRecognitionTest, AFlagOnItsStemIsNoBassClef)
         "######################",
         "#####################",
     };
-    std::vector<test::SDrawnSymbol> ink;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::string row = rows[r];
-        for (std::size_t x = 0; x < row.size();) {
-            if (row[x] != '#') {
-                ++x;
-                continue;
-            }
-            std::size_t end = x;
-            while (end < row.size() && row[end] == '#')
-                ++end;
-            test::SDrawnSymbol run;
-            run.kind = test::EDrawnSymbol::Ledger;
-            run.x = 400 + int(x);
-            run.x2 = 400 + int(end);
-            run.y = 186 + int(r);
-            run.size = 1;
-            ink.push_back(run);
-            x = end;
-        }
-    }
+    const std::vector<test::SDrawnSymbol> ink = test::DrawnRows(rows, 400, 186);
     SClefPage flag(21, {}, 60, {}, ink);
     ASSERT_TRUE(flag.page->IsReady());
     // The matcher's candidate on the scanned page.

@@ -4,6 +4,7 @@
 #include "Recognition/TableTarvix.h"
 #include "Recognition/locators/stems/HeadPositions.h"
 #include "Recognition/locators/stems/LocStem.h"
+#include "Recognition/StaffTestPages.h"
 #include "Recognition/locators/StemPage.h"
 
 #include <gtest/gtest.h>
@@ -223,21 +224,7 @@ TEST_F(NoteHeadTest, AHollowHeadOnALineAsAScanBlursItIsFound)
     // The copied line's top row lies on the staff's second line (rows 316
     // and 317 of a staff of space 16).
     const int top = 316 - 7;
-    std::vector<test::SDrawnSymbol> symbols;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::string row = rows[r];
-        for (std::size_t x = 0; x < row.size();) {
-            if (row[x] != '#') {
-                ++x;
-                continue;
-            }
-            std::size_t end = x;
-            while (end < row.size() && row[end] == '#')
-                ++end;
-            symbols.push_back(test::DrawnRule(400 + int(x), top + int(r), 400 + int(end), 1));
-            x = end;
-        }
-    }
+    std::vector<test::SDrawnSymbol> symbols = test::DrawnRows(rows, 400, top);
     symbols.push_back(test::DrawnRule(403, top + int(rows.size()), 407, 26));
     ASSERT_TRUE(Draw(symbols, 16, 20));
     SDrawnHead drawn;
