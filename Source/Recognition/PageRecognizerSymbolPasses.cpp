@@ -265,6 +265,7 @@ bool CPageRecognizer::RunLatePasses(SSymbolStage& stage, IProgress* progress)
     page.m_keySigns.RemoveSignaturesAtStems();
     page.m_barlines.Sort();
     page.TakeSmallBeamedGroupsAsGraceNotes();
+    page.TakeSmallLoneNotesAsGraceNotes();
     page.RemoveNotesUnderGraceNotes();
     stage.Step(progress);
     if (stage.Cancelled(progress))

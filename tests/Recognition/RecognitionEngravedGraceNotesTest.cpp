@@ -1,7 +1,7 @@
 // Grace notes on pages printed by other engravers (tests/Recognition/pages/,
 // each page listed with what it checks in the folder's README): a grace
-// note's ink is no rest, and a rest or a beamed note's stem is no grace
-// note.
+// note's ink is no rest, a rest or a beamed note's stem is no grace note,
+// and a small flagged note before a note is a grace note.
 
 #include "Recognition/NoteAccuracy.h"
 #include "Recognition/RecognitionEndToEnd.h"
@@ -32,6 +32,15 @@ bool HoldsGraceNote(const CMeasure& measure)
         const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
         return event != nullptr && event->IsGrace();
     });
+}
+
+int CountGraceNotes(const CMeasure& measure, int kind)
+{
+    return static_cast<int>(
+        std::count_if(measure.GetChunks().begin(), measure.GetChunks().end(), [kind](const CScoreObject* object) {
+            const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+            return event != nullptr && event->GetGraceKind() == kind;
+        }));
 }
 
 TEST_F(RecognitionEndToEndTest, ASharpBeforeABeamedNoteIsNoGraceNote)
@@ -107,6 +116,35 @@ TEST_F(RecognitionEndToEndTest, AGraceNotesStemAndSlashAreNoRest)
         EXPECT_LE(voice->GetFilledDuration(), 3 * CDurationChunk::kQuarterTicks / 2) << "measure column " << column + 1;
     }
     EXPECT_GE(graces, 5);
+}
+
+TEST_F(RecognitionEndToEndTest, ASmallFlaggedNoteBeforeANoteIsAnAppoggiatura)
+{
+    // A quartet's minuet in 3/4 whose four instruments in turn lean on a
+    // note with a small sixteenth before it, unslashed; the stem passes
+    // read each as a normal sixteenth, and its measure grew by a sixteenth
+    // (the voice's later notes came late). Each is an appoggiatura, which
+    // plays on the beat of its note for its printed length.
+    const CScore* recognised = RecognisedEngravedPage("verovio-k156-iii-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CScore& score = *recognised;
+    const CSystemManager* grid = FirstPartGrid(score);
+    ASSERT_NE(grid, nullptr);
+    int appoggiaturas = 0;
+    for (int column = 0; column < grid->GetSystemCount(); ++column) {
+        const CSystem* system = grid->GetSystem(column);
+        for (int staff = 0; staff < system->GetMeasureCount(); ++staff) {
+            const CMeasure* measure = system->GetMeasure(staff);
+            if (measure == nullptr)
+                continue;
+            const int graces = CountGraceNotes(*measure, CVerticalEventChunk::kAppoggiatura);
+            appoggiaturas += graces;
+            if (graces > 0)
+                EXPECT_EQ(measure->GetFilledDuration(), 3 * CDurationChunk::kQuarterTicks)
+                    << "measure column " << column + 1 << ", staff " << staff + 1;
+        }
+    }
+    EXPECT_EQ(appoggiaturas, 4);
 }
 
 } // namespace

@@ -287,6 +287,12 @@ CNoteChunk* CRecordingBuilder::AddGraceNotes(int n, int x, int step)
     return nullptr;
 }
 
+CNoteChunk* CRecordingBuilder::AddAppoggiatura(int n, int x, int step, int code)
+{
+    Log("AddAppoggiatura", n, x, step, code);
+    return nullptr;
+}
+
 CTrillChunkData* CRecordingBuilder::AddTrill(int n, const CRect& rect)
 {
     Log("AddTrill", n, rect);

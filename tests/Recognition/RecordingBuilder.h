@@ -75,6 +75,7 @@ public:
     CSimpleMeasureChunk* AddTempoSymbol(int n, const CRect& rect, int kind) override;
     CTextChunk* AddText(int n, const CRect& rect, const CString& text, int height, bool italic) override;
     CNoteChunk* AddGraceNotes(int n, int x, int step) override;
+    CNoteChunk* AddAppoggiatura(int n, int x, int step, int code) override;
     CTrillChunkData* AddTrill(int n, const CRect& rect) override;
     CTupletChunkData* AddTuplet(int n, const CRect& rect, int number) override;
     CLongChunkData* AddHairpin(int n, const CRect& rect, bool crescendo) override;

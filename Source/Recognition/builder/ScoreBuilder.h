@@ -272,6 +272,10 @@ public:
     // A grace event at x with an eighth stem of half the default length
     // and one note at the step; the note.
     virtual CNoteChunk* AddGraceNotes(int n, int x, int step);
+    // An appoggiatura event at x (played on the next note's beat for its
+    // own length) with a stem of the length code (5 an eighth) of half the
+    // default length and one note at the step; the note.
+    virtual CNoteChunk* AddAppoggiatura(int n, int x, int step, int code);
 
     // ---- spanners (ScoreBuilderSpans.cpp) ----
     // A trill line from the left x to the right x at the rectangle's
@@ -379,6 +383,11 @@ private:
     // A single symbol of the kind at the rectangle's left x, at the staff
     // position of y.
     CSimpleMeasureChunk* AddSymbol(int n, const CRect& rect, DWORD kind, int type, int y);
+    // A grace event of the kind at x with a stem of the length code, half
+    // the default length, and one note at the step; the note.
+    CNoteChunk* AddGraceEvent(int n, int x, int step, int kind, int code);
+    // The length code of a grace note whose length the page does not tell.
+    static constexpr int kGraceEighthCode = 5;
 
     CScore* m_pScore;
     CPart* m_pPart = nullptr;

@@ -86,6 +86,16 @@ CTextChunk* CScoreBuilder::AddText(int n, const CRect& rect, const CString& text
 
 CNoteChunk* CScoreBuilder::AddGraceNotes(int n, int x, int step)
 {
+    return AddGraceEvent(n, x, step, CVerticalEventChunk::kAcciaccatura, kGraceEighthCode);
+}
+
+CNoteChunk* CScoreBuilder::AddAppoggiatura(int n, int x, int step, int code)
+{
+    return AddGraceEvent(n, x, step, CVerticalEventChunk::kAppoggiatura, code);
+}
+
+CNoteChunk* CScoreBuilder::AddGraceEvent(int n, int x, int step, int kind, int code)
+{
     int offset = 0;
     CMeasure* measure = MeasureAtPixel(n, x, &offset);
     if (measure == nullptr)
@@ -94,8 +104,8 @@ CNoteChunk* CScoreBuilder::AddGraceNotes(int n, int x, int step)
         CVerticalEventChunk::Insert(*m_pRecorder, *measure, std::max(0, GetMeasureFraction(measure, offset)));
     if (event == nullptr)
         return nullptr;
-    event->SetGraceKindDirect(CVerticalEventChunk::kAcciaccatura);
-    auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(*m_pRecorder, *event, 0, 5));
+    event->SetGraceKindDirect(kind);
+    auto* stem = dynamic_cast<CStemChunk*>(CStemChunk::Insert(*m_pRecorder, *event, 0, code));
     if (stem == nullptr)
         return nullptr;
     stem->SetStemLengthRaw(stem->GetStemLength() / 2);

@@ -269,6 +269,12 @@ public:
     // Whether the beam joins such a group (every stem on one staff, filled
     // heads of its own staff only, at least two stems).
     bool IsGraceGroup(const CLocBeamPage& beam);
+    // Every unbeamed up stem with a flag, one small filled head of its own
+    // staff, a stem shorter than the staff's stems and a normal head close
+    // on its right is a grace note: it becomes a grace item of its head, leaves
+    // its staff and its box goes to the trash locator. A CLocExc leaves
+    // that stem as found.
+    void TakeSmallLoneNotesAsGraceNotes();
     // The owned copy (null for none) goes to the mask region and the page
     // it showed becomes the copy; nothing without a copy.
     void SwapUnmaskedPage();

@@ -320,7 +320,11 @@ void CLocMgrGraceNotes::ExportItem(int i, CScoreBuilder& builder, int cursor)
     const auto* item = static_cast<const TLocMgrGraceNoteItem*>(GetAt(i));
     if (item->stems.empty())
         return;
-    builder.AddGraceNotes(cursor, item->rect.left, item->stems.front().GetNote(0).position);
+    const int step = item->stems.front().GetNote(0).position;
+    if (item->appoggiatura)
+        builder.AddAppoggiatura(cursor, item->rect.left, step, item->lengthCode);
+    else
+        builder.AddGraceNotes(cursor, item->rect.left, step);
 }
 
 TLocMgrGraceNoteItem* CLocMgrGraceNotes::AddGraceNote(int staff, const CRect& rect)

@@ -91,6 +91,10 @@ struct TLocMgrGraceNoteItem : TLocMgrData {
     using TLocMgrData::TLocMgrData;
     // One stem record per grace note.
     std::vector<CLocStem> stems;
+    // Played on the beat for its printed length (its length code, 5 an
+    // eighth) rather than just before it.
+    bool appoggiatura = false;
+    int lengthCode = 5;
 };
 
 class CLocMgrGraceNotes : public CLocMgr {

@@ -259,7 +259,15 @@ TEST_F(ScoreBuilderCreatorsTest, SymbolsAndGraceNotesStandAtTheirFraction)
     EXPECT_EQ(grace->GetPosition(), (3 + 32640) | 0x80000);
     const CVerticalEventChunk* event = grace->GetStem()->GetVerticalEvent();
     EXPECT_TRUE(event->IsGrace());
+    EXPECT_EQ(event->GetGraceKind(), CVerticalEventChunk::kAcciaccatura);
+    EXPECT_EQ(grace->GetStem()->GetDurationCode(), 5);
     EXPECT_EQ(event->GetPosition(), 0x3000);
+    // An appoggiatura keeps the length code it is given.
+    CNoteChunk* leaning = m_builder->AddAppoggiatura(0, PageX(0x5000), 4, 6);
+    ASSERT_NE(leaning, nullptr);
+    EXPECT_EQ(leaning->GetPosition(), (4 + 32640) | 0x80000);
+    EXPECT_EQ(leaning->GetStem()->GetVerticalEvent()->GetGraceKind(), CVerticalEventChunk::kAppoggiatura);
+    EXPECT_EQ(leaning->GetStem()->GetDurationCode(), 6);
 }
 
 TEST_F(ScoreBuilderCreatorsTest, JumpsAndEndingsGoToTheNearerBarline)

@@ -110,6 +110,12 @@ TEST(SmallLocatorsTest, EachLocatorExportsToItsCreator)
     grace->stems.emplace_back();
     grace->stems.back().GetNote(0).position = 131;
     graces.AddGraceNote(0, SizedRect(70, 2, 3, 4));
+    TLocMgrGraceNoteItem* appoggiatura = graces.AddGraceNote(0, SizedRect(170, 2, 3, 4));
+    ASSERT_NE(appoggiatura, nullptr);
+    appoggiatura->stems.emplace_back();
+    appoggiatura->stems.back().GetNote(0).position = 129;
+    appoggiatura->appoggiatura = true;
+    appoggiatura->lengthCode = 6;
     graces.ExportAll(builder, 0);
     CLocMgrText texts(nullptr);
     texts.AddItem(0, SizedRect(1, 2, 3, 4), 0);
@@ -125,6 +131,7 @@ TEST(SmallLocatorsTest, EachLocatorExportsToItsCreator)
                             "AddMultiMeasureRest 0 [1 2 4 6] 12",
                             "AddTrill 0 [1 2 4 6]",
                             "AddLongPedal 0 [1 2 4 6] (40 20)",
+                            "AddAppoggiatura 0 170 129 6",
                             "AddGraceNotes 0 7 131",
                         }));
 }

@@ -295,5 +295,91 @@ TEST_F(GraceNoteTest, ASmallGroupUnderAThinBeamIsGraceNotes)
     }
 }
 
+TEST_F(GraceNoteTest, ASmallFlaggedNoteBeforeANoteIsAGraceNote)
+{
+    // An up stem over rows 306 .. 349 (2.2 spaces) with a filled head 14
+    // wide at its foot (position 130) and two flags, the main note's head
+    // 19 columns right of it. Unslashed it is an appoggiatura of its
+    // flags' length, but never longer than half its main note; a stroke
+    // crossing its stem makes it an acciaccatura. A head as wide as the
+    // staff's, a long or beamed or flagless stem, or no note close to its
+    // right leaves the stem a normal note.
+    struct SCase {
+        const char* name;
+        int headWidth;
+        int stemTop;
+        int flags;
+        int mainFlags;
+        int mainLeft;
+        bool beamed;
+        bool slashed;
+        bool grace;
+        bool appoggiatura;
+        int lengthCode;
+    };
+    const std::vector<SCase> cases = {
+        {"a small sixteenth", 14, 306, 2, 0, 480, false, false, true, true, 6},
+        {"one flag before an eighth: half the eighth", 14, 306, 1, 1, 480, false, false, true, true, 6},
+        {"one flag before a quarter", 14, 306, 1, 0, 480, false, false, true, true, 5},
+        {"slashed", 14, 306, 1, 0, 480, false, true, true, false, 5},
+        {"a head as wide as the staff's", 20, 306, 2, 0, 480, false, false, false, false, 0},
+        {"a stem of 3.5 spaces", 14, 280, 2, 0, 480, false, false, false, false, 0},
+        {"no flag", 14, 306, 0, 0, 480, false, false, false, false, 0},
+        {"beamed", 14, 306, 2, 0, 480, true, false, false, false, 0},
+        {"no note close to its right", 14, 306, 2, 0, 560, false, false, false, false, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::SDrawnSymbol head = test::DrawnBar(test::EDrawnSymbol::FilledHead, 452, 350, 0, 0, c.headWidth);
+        head.size2 = 12;
+        std::vector<test::SDrawnSymbol> symbols = {test::DrawnStem(458, c.stemTop, 350), head};
+        if (c.slashed)
+            symbols.push_back(test::DrawnBar(test::EDrawnSymbol::Beam, 446, 330, 470, 316, 3));
+        ASSERT_TRUE(Draw(symbols));
+        CLocStave& stave = *m_page.GetStave(0);
+        while (stave.GetStemCount() > 0)
+            stave.RemoveStem(0);
+        m_page.m_graceNotes.RemoveAll();
+        m_page.m_trash.RemoveAll();
+        CLocStem grace = MakeStem(458, c.stemTop, 461, 350);
+        TLocNote& note = grace.GetNote(grace.noteCount++);
+        note.found = 1;
+        note.filled = 1;
+        note.leftSide = 1;
+        note.position = 130;
+        note.headRect = CRect(459 - c.headWidth, 344, 459, 356);
+        grace.leftNotes = 1;
+        grace.flagCount = c.flags;
+        if (c.beamed)
+            grace.topBeams.rightCount = 1;
+        grace.SortNotes();
+        grace.UpdateNoteBounds();
+        stave.InsertStem(0, grace);
+        CLocStem main = MainStem();
+        main.flagCount = c.mainFlags;
+        main.GetNote(0).headRect.OffsetRect(c.mainLeft - 480, 0);
+        stave.InsertStem(1, main);
+
+        m_page.TakeSmallLoneNotesAsGraceNotes();
+        if (!c.grace) {
+            EXPECT_EQ(stave.GetStemCount(), 2);
+            EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
+            EXPECT_EQ(m_page.m_trash.GetCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(stave.GetStemCount(), 1);
+        EXPECT_EQ(stave.GetStem(0).stemRect.left, 500);
+        ASSERT_EQ(m_page.m_graceNotes.GetCount(), 1);
+        EXPECT_EQ(m_page.m_trash.GetCount(), 1);
+        const auto& item = static_cast<const TLocMgrGraceNoteItem&>(*m_page.m_graceNotes.GetAt(0));
+        EXPECT_EQ(item.staff, 0);
+        EXPECT_EQ(item.appoggiatura, c.appoggiatura);
+        EXPECT_EQ(item.lengthCode, c.lengthCode);
+        ASSERT_EQ(item.stems.size(), 1u);
+        ASSERT_EQ(item.stems[0].noteCount, 1);
+        EXPECT_EQ(item.stems[0].GetNote(0).position, 130);
+    }
+}
+
 } // namespace
 } // namespace ov
