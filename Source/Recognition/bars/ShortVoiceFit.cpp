@@ -135,7 +135,11 @@ std::vector<SBarChange> CShortVoiceFit::Mend(int target) const
                                                    m_events[i].dots));
         onset = reading.previous;
     }
-    if (!SpacedAsRead(changes) || !KeepsUnstackedNotesInPlace(changes))
+    // Read longer alone, the voice's last note moves no note: nothing on
+    // the page places it, and a note may as well have been lost before it.
+    const bool movesANote = std::any_of(changes.begin(), changes.end(),
+                                        [count](const SBarChange& change) { return change.event + 1 < int(count); });
+    if (!movesANote || !SpacedAsRead(changes) || !KeepsUnstackedNotesInPlace(changes))
         changes.clear();
     return changes;
 }

@@ -10,7 +10,8 @@
 // stacked over or under those staves' notes with them, the fewest changes
 // first, where the notes read longer stand as far apart as their lengths
 // ask and the notes it moves that stand with none of those staves' notes
-// move towards the time their places give them. Two readings that do so
+// move towards the time their places give them, and that moves a note at
+// all (the last note read longer alone moves none). Two readings that do so
 // alike change nothing, and so does a voice none of whose notes stands
 // with the full staves' notes.
 // Pure: one table in, the changes out.

@@ -134,6 +134,14 @@ const SShortCase kShortCases[] = {
      {{4, 100}, {4, 200}, {6, 300, 0}, {6, 335, 0}},
      3,
      {}},
+    // Only the voice's last note read longer would end it with the bar:
+    // it moves no note the full staff could place, and nothing tells that
+    // no note was lost before it.
+    {"OnlyTheLastNoteReadLonger",
+     {{4, 100}, {4, 200}},
+     {{4, 100}, {5, 200, 0}},
+     2,
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bars, ShortVoiceFitTest, testing::ValuesIn(kShortCases),
