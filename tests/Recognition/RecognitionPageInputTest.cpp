@@ -128,6 +128,9 @@ TEST_F(RecognitionEndToEndTest, PagesAtOtherResolutionsOrTurnedPlayTheNotesOfThe
         // stood, too small for the recogniser's lengths.
         { "drawn-bwv46.6-200dpi-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page at 200 dpi", nullptr },
         { "drawn-bwv46.6-600dpi-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page at 600 dpi", nullptr },
+        // 0.94 before: enlarged twice, each down-stem eighth's flag met its
+        // head, read as a stem of its own and took the head.
+        { "lilypond-kyrie-top-150dpi-1.tif", "lilypond-kyrie-top-1.tif", "a Kyrie's page at 150 dpi", nullptr },
         { "drawn-bwv46.6-1.tif", "drawn-bwv46.6-1.tif", "a chorale's page grey under a light gradient",
           GreyUnderALightGradient },
         // 0.934 before: shrunk to a staff spacing rather than by half.

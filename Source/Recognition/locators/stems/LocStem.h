@@ -459,10 +459,13 @@ struct TStemHeadComparison {
 // clash. 1 when some head is shared or clashes.
 int CompareStemHeads(CLocStem& r, CLocStem& s, const CRect& area, TStemHeadComparison& result);
 
-// A flagged stem reaching over the other's heads: the other goes when it is
-// a stem of the same direction just right of it without heads on its
-// right, else loses its hollow heads under the flag (and goes when none is
-// left). 1 to discard, discardR 1 when that is r.
+// A flagged stem and another: the other goes when it is a short stem
+// without flags or beams standing in the flag's columns and mostly in its
+// rows (a stroke of the flag); when the flagged stem reaches over the
+// other's heads, the other goes when it is a stem of the same direction
+// just right of it without heads on its right, else loses its hollow heads
+// under the flag (and goes when none is left). 1 to discard, discardR 1
+// when that is r.
 int ResolveFlagOverHeads(CLocStem& r, CLocStem& s, int& discardR, const CLocStaveParams& params);
 
 // Whether the region (rows top .. bottom - 1, columns left .. right - 1)

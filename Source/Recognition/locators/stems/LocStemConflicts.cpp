@@ -231,6 +231,25 @@ int CSharedHeads::SameDirection(int g, int h)
     return 0;
 }
 
+// Whether the other stem is a stroke of the flagged stem's flag: a short
+// stem without flags or beams standing within the flag's columns and
+// mostly within its rows. A page enlarged from a low resolution closes the
+// gap between a flag's tip and its head, and the steep part of the flag
+// then reads as a stem beside that head; settled as a conflict of shared
+// heads it could take the head from the real stem.
+bool IsStrokeOfFlag(const CLocStem& flagged, const CLocStem& other, const CLocStaveParams& params)
+{
+    const CRect& flag = flagged.flagRect;
+    const CRect& stroke = other.stemRect;
+    if (flagged.flagCount <= 0 || other.flagCount > 0 || other.topBeams.HasLines() || other.bottomBeams.HasLines()
+        || flag.IsRectEmpty() || stroke.IsRectEmpty())
+        return false;
+    if (stroke.left < flag.left || stroke.right > flag.right || 4 * stroke.Height() >= 3 * params.m_staffHeight)
+        return false;
+    const int inside = std::min(stroke.bottom, flag.bottom) - std::max(stroke.top, flag.top);
+    return 2 * inside > stroke.Height();
+}
+
 } // namespace stem_conflicts
 
 int CompareStemHeads(CLocStem& r, CLocStem& s, const CRect& area, TStemHeadComparison& result)
@@ -281,6 +300,10 @@ int ResolveFlagOverHeads(CLocStem& r, CLocStem& s, int& discardR, const CLocStav
     for (const bool rFlags : {true, false}) {
         CLocStem& a = rFlags ? r : s;
         CLocStem& b = rFlags ? s : r;
+        if (stem_conflicts::IsStrokeOfFlag(a, b, params)) {
+            discardR = rFlags ? 0 : 1;
+            return 1;
+        }
         CRect common;
         if (a.flagCount <= 0 || b.noteCount <= 0 || !common.IntersectRect(a.stemRect, b.headsRect))
             continue;

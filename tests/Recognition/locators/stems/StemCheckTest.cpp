@@ -355,6 +355,38 @@ TEST_F(StemCheckTest, AFlagOverTheHeadsOfAnotherStem)
     }
 }
 
+TEST_F(StemCheckTest, AShortStemInsideAnotherStemsFlagIsAStrokeOfTheFlag)
+{
+    // A down stem with its head at the top and a flag at its foot; the
+    // flag's steep part, joined to the head as a page enlarged from 150 dpi
+    // gives it, reads as a short up stem with that head on its left. The
+    // stroke goes, whichever of the two is asked first, and the real stem
+    // keeps its head.
+    CLocStem flagged = MakeStem(500, 331, 503, 410);
+    Put(flagged, 132, false);
+    Finish(flagged, 1);
+    flagged.flagCount = 1;
+    flagged.flagRect = CRect(502, 355, 522, 410);
+    CLocStem stroke = MakeStem(518, 331, 520, 380);
+    Put(stroke, 132, true);
+    Finish(stroke, 0);
+    for (const bool flaggedFirst : {true, false}) {
+        SCOPED_TRACE(flaggedFirst);
+        CLocStem r = flaggedFirst ? flagged : stroke;
+        CLocStem s = flaggedFirst ? stroke : flagged;
+        int discardR = -1;
+        EXPECT_EQ(ResolveFlagOverHeads(r, s, discardR, Params()), 1);
+        EXPECT_EQ(discardR, flaggedFirst ? 0 : 1);
+        EXPECT_EQ(Positions(flaggedFirst ? r : s), std::vector<int>{132});
+    }
+    // A stem of full length there is another voice's, as before.
+    CLocStem voice = MakeStem(518, 230, 520, 380);
+    Put(voice, 132, true);
+    Finish(voice, 0);
+    int discardR = -1;
+    EXPECT_EQ(ResolveFlagOverHeads(flagged, voice, discardR, Params()), 0);
+}
+
 TEST_F(StemCheckTest, CrossStaffNotesMoveToTheNeighbouringStaff)
 {
     // The stem stays with a staff above the drawn one; its two lower heads
