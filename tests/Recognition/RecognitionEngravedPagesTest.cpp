@@ -644,6 +644,33 @@ TEST_F(RecognitionEndToEndTest, TheCurlOfASystemsBracketIsNoRest)
     EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
 }
 
+TEST_F(RecognitionEndToEndTest, TheBracketsOfAnEditorsAccidentalAreNoRests)
+{
+    // A Gloria's third page whose editor adds accidentals in brackets,
+    // "(#)" and "(b)", before the notes of its two upper voices. The thin
+    // curve of a bracket beside its sharp or flat passed for a quarter,
+    // eighth or sixteenth rest: each such bar ran a beat long, and the
+    // note after the bracket came late and was cut short. The page prints
+    // its rests in these bars alone (the tenor's whole rests among them).
+    const CScore* recognised = RecognisedEngravedPage("verovio-gloria-24-5-3.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetStaffCount(), 3);
+    ASSERT_EQ(grid->GetSystemCount(), 41);
+    const std::vector<std::vector<int>> printed = {
+        {2, 11, 24, 28, 39}, {2, 11, 24, 35, 39}, {8, 9, 10, 11, 12, 13, 14, 15, 40, 41}};
+    for (int row = 0; row < 3; ++row) {
+        std::vector<int> read;
+        for (int bar = 1; bar <= grid->GetSystemCount(); ++bar) {
+            const CMeasure* measure = grid->GetSystem(bar - 1)->GetMeasure(row);
+            if (measure != nullptr && RestCount(*measure) > 0)
+                read.push_back(bar);
+        }
+        EXPECT_EQ(read, printed[std::size_t(row)]) << "staff " << row + 1;
+    }
+}
+
 // The chorale of eight staves (three trumpets and the timpani rest a quarter
 // in the pickup) opens its four voices with a quarter's pickup and no rest.
 void ExpectAQuarterPickupWithoutRestsInTheVoices(const char* page)

@@ -303,6 +303,26 @@ TEST_F(RecognitionEndToEndTest, TheTwoUprightsOfAKeySharpAreNoTwoFlats)
     EXPECT_EQ(MeasuresInAnotherKey(*grid, 1), std::vector<std::string>{});
 }
 
+TEST_F(RecognitionEndToEndTest, AnAccidentalAnEditorSetsOverANoteAltersIt)
+{
+    // An early-music Gloria whose editor sets the flats the singers add
+    // over the notes, above the staff, rather than before them: over the
+    // cantus's first eighth of bar 5 and over its third sixteenth of bar 9
+    // (the stem's beam under the sign). Before no note, the sign was no
+    // accidental at all, and both B flats sounded B.
+    const CScore* recognised = RecognisedEngravedPage("verovio-gloria-13-15-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 9);
+    const CMeasure* fifth = grid->GetSystem(4)->GetMeasure(0);
+    const CMeasure* ninth = grid->GetSystem(8)->GetMeasure(0);
+    ASSERT_NE(fifth, nullptr);
+    ASSERT_NE(ninth, nullptr);
+    EXPECT_EQ(MeasurePitches(*fifth), (std::set<int>{69, 70}));
+    EXPECT_EQ(MeasurePitches(*ninth), (std::set<int>{62, 64, 65, 67, 69, 70}));
+}
+
 TEST_F(RecognitionEndToEndTest, ACutTimeAfterABarlineBeginsTheBarAfterIt)
 {
     // The Gloria's second page turns from 6/8 to cut time after the second

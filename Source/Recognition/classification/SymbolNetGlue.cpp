@@ -332,8 +332,13 @@ void CSymbolNetGlue::AttachAccidentals()
         const CBox box = ResultBox(*entry.result);
         CLocStave* stave = m_pPage->FindNearestStave(BoxToRect(box));
         TLocNote* note = nullptr;
-        if (stave != nullptr && stave->m_params.Spacing() / 2 < box.width)
+        if (stave != nullptr && stave->m_params.Spacing() / 2 < box.width) {
             note = stave->FindNoteAtStep(CPoint(entry.x, entry.y));
+            // An accidental standing over a note rather than before one
+            // is an editor's: it alters that note as one before it would.
+            if (note == nullptr)
+                note = stave->FindNoteUnderSign(BoxToRect(box));
+        }
         if (note != nullptr && note->accidentalKind == -1) {
             note->SetAccidental(entry.flag, BoxToRect(box), 0);
             m_placed.push_back(entry.result);

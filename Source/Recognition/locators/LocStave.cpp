@@ -6,6 +6,7 @@
 #include "Recognition/locators/stems/HeadPositions.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 
@@ -106,6 +107,73 @@ TLocNote* CLocStave::FindNoteAtStep(const CPoint& point)
     return nullptr;
 }
 
+namespace {
+
+// The stem's highest head; null for a stem without notes.
+TLocNote* HighestNote(CLocStem& stem)
+{
+    TLocNote* highest = nullptr;
+    for (int n = 0; n < std::clamp(stem.noteCount, 0, kStemNotes); ++n) {
+        TLocNote& note = stem.notes[std::size_t(n)];
+        if (highest == nullptr || note.headRect.top < highest->headRect.top)
+            highest = &note;
+    }
+    return highest;
+}
+
+// Whether the page shows no ink in the columns of the box.
+bool PaperIn(const CRlePage& page, int left, int right, int top, int bottom)
+{
+    for (int x = std::max(0, left); x < right && x < page.GetWidth(); ++x) {
+        int y = std::max(0, top);
+        int end = 0;
+        while (y < bottom && y < page.GetHeight()) {
+            if (page.GetColumnRun(x, y, end) == kRleInkRun)
+                return false;
+            y = std::max(end, y + 1);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TLocNote* CLocStave::FindNoteUnderSign(const CRect& sign)
+{
+    if (m_params.m_pStaff == nullptr || m_pPage == nullptr || m_pPage->GetRlePage() == nullptr)
+        return nullptr;
+    BuildStemList();
+    const int space = m_params.m_pStaff->spacing;
+    const int middle = (sign.left + sign.right) / 2;
+    const int topLine = SlopedTop(middle);
+    if (sign.bottom > topLine - space / 4)
+        return nullptr;
+    TLocNote* best = nullptr;
+    int bestDistance = 0;
+    for (CLocStem* stem : m_orderedStems) {
+        TLocNote* note = HighestNote(*stem);
+        if (note == nullptr || note->headRect.IsRectEmpty())
+            continue;
+        const CRect& head = note->headRect;
+        const int reach = head.Width();
+        const int toHead = std::abs((head.left + head.right) / 2 - middle);
+        const int toStem = stem->stemless != 0 ? toHead : std::abs((stem->stemRect.left + stem->stemRect.right) / 2 - middle);
+        const int distance = std::min(toHead, toStem);
+        if (distance > reach || (best != nullptr && distance >= bestDistance))
+            continue;
+        int top = head.top;
+        if (stem->stemless == 0 && !stem->stemRect.IsRectEmpty())
+            top = std::min(top, static_cast<int>(stem->stemRect.top));
+        const int under = std::min(top, topLine);
+        if (sign.bottom > under || under - sign.bottom > 2 * space
+            || !PaperIn(*m_pPage->GetRlePage(), sign.left, sign.right, sign.bottom, under - space / 2))
+            continue;
+        best = note;
+        bestDistance = distance;
+    }
+    return best;
+}
+
 CPoint CLocStave::GetLineSpan(int x) const
 {
     TStaffCrossSection section;
@@ -200,6 +268,44 @@ bool CLocStave::MarkHoldsPoints(const CPoint& a, const CPoint& b) const
         }
     }
     return false;
+}
+
+namespace {
+
+bool BracketsAccidental(const TLocNote& note, const CRect& rect, int space)
+{
+    const CRect& sign = note.accidentalRect;
+    if (note.accidentalKind <= 0 || sign.IsRectEmpty() || rect.Width() >= sign.Width())
+        return false;
+    const int margin = space / 4;
+    if (rect.top < sign.top - margin || rect.bottom > sign.bottom + margin)
+        return false;
+    const bool before = rect.right <= sign.left + margin && sign.left - rect.right <= margin;
+    const bool after = rect.left >= sign.right - margin && rect.left - sign.right <= margin
+        && rect.right <= note.headRect.left + margin;
+    return before || after;
+}
+
+bool BracketsAnAccidentalOf(const CLocStem& stem, const CRect& rect, int space)
+{
+    for (int k = 0; k < std::clamp(stem.noteCount, 0, kStemNotes); ++k) {
+        if (BracketsAccidental(stem.notes[std::size_t(k)], rect, space))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CLocStave::IsAccidentalBracket(const CRect& rect) const
+{
+    const int space = m_params.Spacing();
+    for (int m = 0; m < m_stemCount; ++m) {
+        if (BracketsAnAccidentalOf(m_stems[std::size_t(m)], rect, space))
+            return true;
+    }
+    return std::any_of(m_extraStems.begin(), m_extraStems.end(),
+                       [&](const CLocStem& stem) { return BracketsAnAccidentalOf(stem, rect, space); });
 }
 
 } // namespace ov

@@ -95,6 +95,15 @@ public:
     // it, nearest first, up to stems whose heads begin more than three
     // spaces away; null for none.
     TLocNote* FindNoteAtStep(const CPoint& point);
+    // The note an accidental printed above the staff belongs to (an
+    // editor's accidental, set over the note it alters): the highest note
+    // of the stem whose head or stem stands under the sign (within a head's
+    // width of its middle), the sign standing above the stem's top and the
+    // staff's top line, within two spaces of the higher of the two, with
+    // paper between but for the half space over them (where a slanting
+    // beam rises); the nearest such stem. Null for none, or for a sign not
+    // above the staff.
+    TLocNote* FindNoteUnderSign(const CRect& sign);
     // (first line y, last line y) at column x.
     CPoint GetLineSpan(int x) const;
     // The top (bottom) line at column x along the staff's slope from its
@@ -111,6 +120,13 @@ public:
     bool IsWithinLines(const CRect& rect, int margin) const;
     bool OverlapsStaffArea(const CBox& box) const;
     int StaffBandGap(const CBox& box) const;
+    // Whether the box is one bracket of an accidental in brackets (an
+    // editor's accidental, printed "(#)"): narrower than an accidental that
+    // a note of the staff holds, standing within its rows (a quarter of a
+    // space over) and within a quarter of a space beside it, on its left or
+    // between it and its head. Such a stroke is no rest, whatever its curve
+    // looks like.
+    bool IsAccidentalBracket(const CRect& rect) const;
     // Whether a fermata's grown rectangle on some stem holds both points.
     bool MarkHoldsPoints(const CPoint& a, const CPoint& b) const;
 

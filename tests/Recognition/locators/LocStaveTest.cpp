@@ -131,6 +131,37 @@ TEST_F(LocStaveTest, StaffAreaQueries)
     EXPECT_FALSE(m_stave.MarkHoldsPoints(CPoint(491, 246), CPoint(531, 264)));
 }
 
+TEST_F(LocStaveTest, AThinStrokeHuggingANotesAccidentalIsItsBracket)
+{
+    // Space 20: a sharp 17 wide and 68 tall ends a space before its head;
+    // a bracket 12 to 14 wide and 42 tall hugs it on either side.
+    const TStaveRecord staff = test::LevelStaffRecord(300, 20, 100, 900);
+    m_stave.m_params.m_pStaff = &staff;
+    CLocStem stem = StemAt(540);
+    stem.noteCount = 1;
+    stem.notes[0].headRect = CRect(518, 330, 541, 348);
+    stem.notes[0].SetAccidental(128, CRect(481, 305, 498, 373), 1);
+    m_stave.InsertStem(0, stem);
+    const struct {
+        CRect rect;
+        bool bracket;
+        const char* what;
+    } cases[] = {
+        {CRect(468, 318, 481, 360), true, "left, touching"},
+        {CRect(464, 318, 477, 360), true, "left, within a quarter space"},
+        {CRect(462, 318, 475, 360), false, "left, further than a quarter space"},
+        {CRect(498, 318, 512, 360), true, "between the sharp and its head"},
+        {CRect(500, 318, 520, 360), false, "as wide as the sharp"},
+        {CRect(468, 290, 481, 360), false, "reaching above the sharp's rows"},
+        {CRect(468, 318, 481, 378), true, "a quarter space below"},
+        {CRect(520, 318, 532, 360), false, "on the head"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(m_stave.IsAccidentalBracket(c.rect), c.bracket) << c.what;
+    m_stave.GetStem(0).notes[0].ClearAccidental();
+    EXPECT_FALSE(m_stave.IsAccidentalBracket(CRect(468, 318, 481, 360))) << "no accidental";
+}
+
 TEST_F(LocStaveTest, BadRectTextNamesItsFourEdges)
 {
     EXPECT_EQ(CLocExc_BadRect(10, 20, 10, 90).what(), CString("CLocExc_BadRect(10,20,10,90)"));

@@ -131,6 +131,10 @@ void CLocMgrRest::AddRest(int staff, const CRect& rect, int value, int classCode
         && IsInsideTextFrame(*rle, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, s,
                              stave->m_params.OneLineThickness()))
         return;
+    // Nor beside an accidental in brackets: the bracket's thin curve
+    // passes for a quarter rest's.
+    if (stave != nullptr && stave->IsAccidentalBracket(rect))
+        return;
     const int half = (s + 1) / 2;
     const CBox box = RectToBox(rect);
     for (int i = 0; i < GetCount(); ++i) {
