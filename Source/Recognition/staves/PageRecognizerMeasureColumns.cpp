@@ -79,9 +79,14 @@ SColumn FormColumn(const TBarlineList& list, int end, int e, int u, int previous
 {
     const auto entry = [&list](int i) -> const TBarline& { return list.entries[std::size_t(i)]; };
     const auto close = [&](int i) { return entry(i + 1).x0 - entry(i).x0 < 8 * u; };
+    // Three lines the table does not name take the code of the last two:
+    // a narrow bar's barline just before a final one (the two bars a
+    // movement prints after its closing repeat) ends in that final
+    // barline, never in the kind of the column before it.
     const auto tripleCode = [&](int i) {
-        return IsThin(entry(i).kind) && IsThick(entry(i + 1).kind) && IsThin(entry(i + 2).kind) ? kCodeThinThickThin
-                                                                                                 : previous;
+        return IsThin(entry(i).kind) && IsThick(entry(i + 1).kind) && IsThin(entry(i + 2).kind)
+                   ? kCodeThinThickThin
+                   : PairCode(entry(i + 1), entry(i + 2), u, previous);
     };
     if (e >= 3 && e + 1 < end && close(e - 1) && close(e))
         return {entry(e - 1).x0, entry(e + 1).x1, 3, tripleCode(e - 1)};

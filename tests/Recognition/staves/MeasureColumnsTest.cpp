@@ -165,6 +165,30 @@ TEST(MeasureColumnsTest, DoubleAndTripleBarlinesBecomeOneColumnWithTheirCode)
     }
 }
 
+TEST(MeasureColumnsTest, ThreeLinesOfNoNamedKindTakeTheCodeOfTheirLastTwo)
+{
+    // A movement's closing repeat, then the two narrow bars printed after
+    // it: the barline between them stands six units before the final
+    // barline, three lines within eight units of one another. The column
+    // ends in the final barline; it took the repeat's kind from the column
+    // before it, and the performance played a repeat the page does not
+    // print.
+    SColumnsFixture fixture({kStaveLinkDown, kStaveLinkUp});
+    for (int t = 0; t < 2; ++t)
+        fixture.Fill(t, {{100, 4, kThin | kBarlineSystemStart},
+                         {700, 3, kThin | kDots},
+                         {710, 12, kThick},
+                         {1200, 3, kThin},
+                         {1225, 3, kThin},
+                         {1237, 12, kThick},
+                         {2094, 4, kThin}});
+    ASSERT_EQ(fixture.Build(), 1);
+    ASSERT_EQ(fixture.locator.GetCount(), 2);
+    EXPECT_EQ(fixture.Item(0).type, OldBarlineType(0x89)) << "the closing repeat";
+    EXPECT_EQ(fixture.Item(1).rect, CRect(1100, 0, 0, 0));
+    EXPECT_EQ(fixture.Item(1).type, OldBarlineType(0x84)) << "a final barline, no repeat";
+}
+
 TEST(MeasureColumnsTest, ColumnsAgreeAcrossASystem)
 {
     struct Case {
