@@ -302,6 +302,19 @@ bool CLeftoverClassifier::IsWholeNoteChord(const CRect& rect, int staff)
     int value = 0;
     if (!m_wholeNotes->Recognise(rect, staff, value, stave->m_params))
         return false;
+    // A head whose ring an accidental's uprights make is that accidental.
+    std::vector<CWholeNoteRecognizer::TNote> kept;
+    for (int i = 0; i < m_wholeNotes->GetNoteCount(); ++i) {
+        if (!stave->HoldsAccidentalUpright(m_wholeNotes->GetNote(i).rect))
+            kept.push_back(m_wholeNotes->GetNote(i));
+    }
+    if (kept.empty())
+        return false;
+    if (int(kept.size()) < m_wholeNotes->GetNoteCount()) {
+        m_wholeNotes->ClearNotes();
+        for (const CWholeNoteRecognizer::TNote& note : kept)
+            m_wholeNotes->AddNote(note.rect, note.code);
+    }
     if (m_pNoteStore != nullptr) {
         try {
             m_pNoteStore->AddGroup(staff, m_wholeNotes->GetGroup());

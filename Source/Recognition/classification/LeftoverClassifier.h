@@ -118,6 +118,8 @@ private:
     void CompleteRest(CRect& rect, int staff, int code);
     bool IsMeasureRepeat(CRect& rect, int staff);
     void RunUntouchedPasses();
+    // The whole-note recogniser's heads of the object, but those holding
+    // an upright the stem pass marked as an accidental's.
     bool IsWholeNoteChord(const CRect& rect, int staff);
     void FindHeadsInStaves();
     std::vector<int> RowCounts(const CShortRect& rect) const;

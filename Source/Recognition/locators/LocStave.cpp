@@ -228,6 +228,14 @@ int CLocStave::GetSystemIndex() const
     return -1;
 }
 
+bool CLocStave::HoldsAccidentalUpright(const CRect& box) const
+{
+    return std::any_of(m_accidentalUprights.begin(), m_accidentalUprights.end(), [&box](const CRect& upright) {
+        return box.left <= upright.left && upright.right <= box.right && upright.top < box.bottom
+            && box.top < upright.bottom;
+    });
+}
+
 bool CLocStave::IsWithinLines(const CRect& rect, int margin) const
 {
     const CPoint lines = GetLineSpan((rect.left + rect.right) / 2);

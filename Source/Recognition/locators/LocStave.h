@@ -54,7 +54,8 @@ public:
     // answer 191 inserts the line as a stem in right-to-left order.
     void AddNetworkStems();
     // A sharp's or a natural's two uprights, each two to three and a half
-    // spaces long and of one length within a quarter of a space, standing
+    // spaces long (five to seven where a chord stacks two accidentals in
+    // one column) and of one length within a quarter of a space, standing
     // closer than two thirds of a space with paper between them and side by
     // side over half their length at least (no two stems of notes stand so
     // close), are marked: the head network is not asked beside them, where
@@ -118,6 +119,11 @@ public:
     // joins of the recogniser's staff table make them); -1 for none.
     int GetSystemIndex() const;
     bool IsWithinLines(const CRect& rect, int margin) const;
+    // Whether a marked accidental's upright stands inside the box's columns
+    // and meets its rows: a box so taken for a head's ring has the
+    // accidental's uprights for its sides and its bars for the ring's
+    // top and bottom.
+    bool HoldsAccidentalUpright(const CRect& box) const;
     bool OverlapsStaffArea(const CBox& box) const;
     int StaffBandGap(const CBox& box) const;
     // Whether the box is one bracket of an accidental in brackets (an
@@ -134,6 +140,9 @@ public:
     int m_longLineCount = 0;
     std::vector<CLocStem> m_extraStems;
     std::vector<CBox> m_stemlessHeads;
+    // The uprights MarkAccidentalUprights marked: the later passes know
+    // them for accidentals after their stems are gone.
+    std::vector<CRect> m_accidentalUprights;
     CLocStaveParams m_params;
     CLocPage* m_pPage = nullptr;
     int m_staffNumber = 0;

@@ -8,6 +8,7 @@
 #include "Recognition/staves/StaveTable.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
+#include "Recognition/locators/stems/LocStem.h"
 #include "Recognition/page/RlePage.h"
 #include "Recognition/locators/TextFrame.h"
 #include "Recognition/locators/rests/RestMarkSearch.h"
@@ -70,6 +71,66 @@ bool BlockJoinsStem(const CRlePage& rle, const CLocStave& stave, const CRect& re
         }
     }
     return false;
+}
+
+// More than this share (per mille) of the rest's area inside a note's
+// accidental: the rest is that accidental's ink.
+constexpr int kAccidentalInkOverlap = 500;
+
+long long Area(const CRect& r)
+{
+    return r.IsRectEmpty() ? 0 : static_cast<long long>(r.Width()) * r.Height();
+}
+
+// Whether the rest's box is ink of the accidentals before a stemless
+// chord of the staff (whole notes): mostly inside the accidental a note
+// claimed, or standing against its left side (a quarter of a space between
+// them at most) within the rows the chord's accidentals span, where a
+// chord stacks its further accidentals in columns. A stemmed note's
+// accidentals are cut out of the stems they cross once its heads are
+// found; a whole note's, found after the stem passes, stay among the
+// leftover objects, and the rest network shown a sharp or a flat there
+// may call it a quarter rest. A rest before the note stands clear of the
+// note's accidentals.
+bool IsChordAccidentalInk(const CLocStave& stave, const CRect& rect, int space)
+{
+    const long long area = Area(rect);
+    const int reach = std::max(1, space / 4);
+    const int middle = (rect.top + rect.bottom) / 2;
+    const auto claims = [&](const CLocStem& stem) {
+        if (stem.stemless == 0)
+            return false;
+        const int used = std::clamp(static_cast<int>(stem.noteCount), 0, kStemNotes);
+        int top = 0;
+        int bottom = 0;
+        bool any = false;
+        for (int k = 0; k < used; ++k) {
+            const TLocNote& note = stem.GetNote(k);
+            if (note.accidentalKind == -1 || note.accidentalRect.IsRectEmpty())
+                continue;
+            top = any ? std::min(top, static_cast<int>(note.accidentalRect.top)) : note.accidentalRect.top;
+            bottom = any ? std::max(bottom, static_cast<int>(note.accidentalRect.bottom)) : note.accidentalRect.bottom;
+            any = true;
+        }
+        for (int k = 0; any && k < used; ++k) {
+            const TLocNote& note = stem.GetNote(k);
+            if (note.accidentalKind == -1 || note.accidentalRect.IsRectEmpty())
+                continue;
+            CRect common;
+            if (area > 0 && common.IntersectRect(note.accidentalRect, rect)
+                && Area(common) * 1000 > kAccidentalInkOverlap * area)
+                return true;
+            const int gap = note.accidentalRect.left - rect.right;
+            if (std::abs(gap) <= reach && top <= middle && middle <= bottom)
+                return true;
+        }
+        return false;
+    };
+    for (int m = 0; m < stave.GetStemCount(); ++m) {
+        if (claims(stave.GetStem(m)))
+            return true;
+    }
+    return std::any_of(stave.m_extraStems.begin(), stave.m_extraStems.end(), claims);
 }
 
 CRect Union(const CRect& a, const CRect& b)
@@ -184,6 +245,8 @@ void CLocMgrRest::ExportItem(int i, CScoreBuilder& builder, int cursor)
         const CLocStave* stave = page->PeekStave(item.staff);
         if ((item.value == 2 || item.value == 3) && stave != nullptr && page->GetRlePage() != nullptr
             && BlockJoinsStem(*page->GetRlePage(), *stave, rect, stave->m_params.Spacing()))
+            return;
+        if (stave != nullptr && IsChordAccidentalInk(*stave, rect, stave->m_params.Spacing()))
             return;
         try {
             if (stave != nullptr && stave->m_params.m_pStaff != nullptr) {

@@ -41,7 +41,9 @@ public:
     // a candidate of an item's value meeting it is dropped.
     void AddRest(int staff, const CRect& rect, int value, int classCode);
     // Fermata, dots, then the rest creator (see the class comment); a
-    // CLocExc in the searches exports what they found until then.
+    // CLocExc in the searches exports what they found until then. A rest
+    // that is the ink of a whole-note chord's accidentals (inside one a note
+    // claimed, or stacked against its left) is not exported.
     void ExportItem(int i, CScoreBuilder& builder, int cursor) override;
     // Whether a rest's fermata box, grown by half its size each way, holds
     // both points.

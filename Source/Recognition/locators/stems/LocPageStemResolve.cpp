@@ -139,7 +139,10 @@ void CLocPage::DropNotelessStems()
                     ++m;
                     continue;
                 }
-                if (!stem_resolve::MeetsAnyNote(*this, stem.stemRect))
+                // An accidental's upright is no barline, though the
+                // chords of every staff of a system stack theirs at one
+                // place.
+                if (stem.accidentalUpright == 0 && !stem_resolve::MeetsAnyNote(*this, stem.stemRect))
                     m_barlines.AddCandidate(RectToBox(stem.stemRect));
                 RemoveStem(n, m);
             } catch (const CLocExc&) {

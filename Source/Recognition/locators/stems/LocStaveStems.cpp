@@ -61,8 +61,14 @@ void CLocStave::MarkAccidentalUprights()
     const int s = m_params.Spacing();
     if (s <= 0)
         return;
-    const auto isUpright = [&](const CRect& r) { return r.Height() >= 2 * s && 2 * r.Height() <= 7 * s; };
+    // One accidental's length, or two accidentals' where a chord stacks a
+    // second sharp or natural under the first in one column, their
+    // uprights one stroke (never a staff's height, a double barline's).
+    const auto isUpright = [&](const CRect& r) {
+        return (r.Height() >= 2 * s && 2 * r.Height() <= 7 * s) || (r.Height() >= 5 * s && r.Height() <= 7 * s);
+    };
     std::vector<bool> marked(std::size_t(m_stemCount), false);
+    m_accidentalUprights.clear();
     for (int i = 0; i < m_stemCount; ++i) {
         const CRect& a = m_stems[std::size_t(i)].stemRect;
         if (!isUpright(a))
@@ -82,8 +88,11 @@ void CLocStave::MarkAccidentalUprights()
             marked[std::size_t(j)] = true;
         }
     }
-    for (int i = 0; i < m_stemCount; ++i)
+    for (int i = 0; i < m_stemCount; ++i) {
         m_stems[std::size_t(i)].accidentalUpright = marked[std::size_t(i)] ? 1 : 0;
+        if (marked[std::size_t(i)])
+            m_accidentalUprights.push_back(m_stems[std::size_t(i)].stemRect);
+    }
 }
 
 void CLocStave::AddNetworkStems()

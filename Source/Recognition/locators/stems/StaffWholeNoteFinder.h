@@ -117,7 +117,9 @@ private:
     // A confirmed window is a head unless a recognised text line or a
     // text frame takes it: the round letters of a word over the staff (the
     // e and s of a tempo mark, their feet on a ledger line's row) pass the
-    // ring tests and the networks as a whole note does.
+    // ring tests and the networks as a whole note does; so do a sharp's
+    // bars between two uprights the stem pass marked as an accidental's
+    // (a window holding one is no head).
     void Confirm(int staff, const CBox& window, int step, bool onLine, std::vector<TStaffHead>& heads) const;
     const CLocStaveParams* StaffParams(int staff) const;
     bool InPage(const CBox& box) const;

@@ -7,6 +7,7 @@
 #include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/page/RlePage.h"
 #include "Recognition/locators/LocPage.h"
+#include "Recognition/locators/LocStave.h"
 #include "Recognition/networks/Tarvix.h"
 #include "Recognition/locators/TextFrame.h"
 
@@ -174,7 +175,9 @@ void CStaffWholeNoteFinder::Confirm(int staff, const CBox& window, int step, boo
                                     std::vector<TStaffHead>& heads) const
 {
     const CLocStaveParams* params = StaffParams(staff);
+    const CLocStave* stave = m_pPage->PeekStave(staff);
     if (params == nullptr || m_pPage->IsTextAt(window) || MeetsBarline(window) || MeetsStemMark(staff, window)
+        || (stave != nullptr && stave->HoldsAccidentalUpright(BoxToRect(window)))
         || !IsConfirmed(window, params->Spacing(), onLine))
         return;
     // The ring of a digit or letter in boxed text is no whole note.

@@ -87,6 +87,11 @@ TEST_F(StemPassTest, AnAccidentalsTwoUprightsAreMarked)
         {{811, 100, 815, 160}, {800, 100, 804, 150}, false},
         // Letters' strokes shorter than two spaces.
         {{608, 100, 612, 130}, {600, 100, 604, 130}, false},
+        // Two sharps a chord stacks in one column, one under the other:
+        // their uprights join, six and a half spaces long.
+        {{418, 97, 422, 227}, {408, 100, 412, 230}, true},
+        // A double barline's two lines, a staff high.
+        {{218, 100, 222, 180}, {210, 100, 214, 180}, false},
     };
     std::vector<int> lefts;
     std::vector<int> marked;
@@ -108,6 +113,10 @@ TEST_F(StemPassTest, AnAccidentalsTwoUprightsAreMarked)
             found.push_back(m_stave.GetStem(m).stemRect.left);
     }
     EXPECT_EQ(found, marked);
+    std::vector<int> kept;
+    for (const CRect& upright : m_stave.m_accidentalUprights)
+        kept.push_back(upright.left);
+    EXPECT_EQ(kept, marked) << "the marked uprights are kept for the later passes";
 }
 
 TEST_F(StemPassTest, AStaffWithoutParametersIsRefused)
