@@ -159,6 +159,9 @@ public:
     bool HitsBeam(const CRect& rect, int minimumLength) const;
     bool FindClefAt(CRect& rect) const;
     bool FindTimeSignAt(CRect& rect) const;
+    // Whether half the rectangle or more lies inside a clef or a time
+    // signature found: ink of that sign, not a symbol of its own.
+    bool IsMostlyInsideClefOrTimeSign(const CRect& rect) const;
     // The guitar item touching the rectangle once raised by a sixth of its
     // height.
     bool FindGuitarDiagramAt(CRect& rect) const;

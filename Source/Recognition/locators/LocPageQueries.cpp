@@ -14,6 +14,9 @@ namespace ov {
 
 namespace {
 
+// Half a symbol's box or more inside another's: it is that one's ink.
+constexpr int kMostlyInsidePerMille = 500;
+
 // The first item of the locator touching the rectangle adopts it.
 bool AdoptTouching(const CLocMgr& locator, CRect& rect)
 {
@@ -79,6 +82,17 @@ bool CLocPage::FindClefAt(CRect& rect) const
 bool CLocPage::FindTimeSignAt(CRect& rect) const
 {
     return AdoptTouching(m_timeSigns, rect);
+}
+
+bool CLocPage::IsMostlyInsideClefOrTimeSign(const CRect& rect) const
+{
+    for (const CLocMgr* locator : {static_cast<const CLocMgr*>(&m_clefs), static_cast<const CLocMgr*>(&m_timeSigns)}) {
+        for (int i = 0; i < locator->GetCount(); ++i) {
+            if (RectOverlapPerMilleOfSmaller(locator->GetAt(i)->rect, rect) >= kMostlyInsidePerMille)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool CLocPage::FindGuitarDiagramAt(CRect& rect) const

@@ -135,11 +135,11 @@ int CLocStem::FindAccidentals(const CLocStaveParams& params, int value)
         const TRect16& box = boxes[std::size_t(k)];
         const CRect rect(box.left, box.top, box.right, box.bottom);
         // The search reaches left over whatever stands before the note: a
-        // time signature's digit (the 4's upright and crossbar) may fit a
-        // sharp's or a natural's profile. An accidental mostly inside a
-        // found time signature is the signature's ink.
-        CRect timeSign = rect;
-        if (page->FindTimeSignAt(timeSign) && RectOverlapPerMilleOfSmaller(timeSign, rect) >= 500)
+        // time signature's digit (the 4's upright and crossbar) or the curl
+        // of the clef round a treble staff's second line may fit a sharp's
+        // or a natural's profile. An accidental mostly inside a found time
+        // signature or clef is that sign's ink.
+        if (page->IsMostlyInsideClefOrTimeSign(rect))
             continue;
         asked[std::size_t(k)]->SetAccidental(codes[std::size_t(k)], rect, value);
         bounds.left = std::min(bounds.left, rect.left);

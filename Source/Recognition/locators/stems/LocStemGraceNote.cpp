@@ -33,23 +33,31 @@ constexpr int kTallestRegionSpaces = 8;
 constexpr std::uint8_t kGraceAccidentalKind = 255;
 // A grace note's stem runs thin over at least this many quarter spaces.
 constexpr int kThinStemQuarterSpaces = 3;
+// A grace note's stroke, grown down into its head, is at most this many
+// half spaces tall.
+constexpr int kLongestStrokeHalfSpaces = 7;
 
 std::int16_t Short(int value)
 {
     return static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
 }
 
-// Whether the stroke in `column` is the stem of a beamed note of the staff:
-// a stem there, other than `stem`, that a beam leaves on either side. A
-// beamed note's stem is as short as a grace note's where its head stands
-// near the beam, also where it ends the beam before `stem` (the last of
-// its group), and a lone grace note before a note carries a flag.
-bool IsBeamedNoteStem(const CLocStave& stave, const CLocStem& stem, int column)
+// Whether the stroke in `column` is the stem of a normal note of the
+// staff: a stem there, other than `stem`, that a beam leaves on either
+// side, or one longer than any grace note's. A beamed note's stem is as
+// short as a grace note's where its head stands near the beam, also where
+// it ends the beam before `stem` (the last of its group), and a lone grace
+// note before a note carries a flag; a flagged note's stem shows a grace
+// note's length where the rows searched cut it (a higher note beside it)
+// or a scan breaks it.
+bool IsNormalNoteStem(const CLocStave& stave, const CLocStem& stem, int column, int spacing)
 {
     for (int k = 0; k < stave.GetStemCount(); ++k) {
         const CLocStem& other = stave.GetStem(k);
         if (other.stemRect == stem.stemRect || column < other.stemRect.left - 1 || column > other.stemRect.right)
             continue;
+        if (2 * other.stemRect.Height() > kLongestStrokeHalfSpaces * spacing)
+            return true;
         for (int end = 0; end < 2; ++end) {
             if (other.GetEndBeams(end).rightCount > 0 || other.GetEndBeams(end).leftCount > 0)
                 return true;
@@ -156,7 +164,7 @@ bool FindGraceStroke(const CRlePage& rle, CRect& region, const CLocStaveParams& 
                      grace_notes::Short(region.right - 1), grace_notes::Short(region.bottom - 1)};
     rle.GrowBoxDownward(grown, region.Width() / 5);
     region.bottom = grown.bottom + 1;
-    return 2 * region.Height() <= 7 * s;
+    return 2 * region.Height() <= grace_notes::kLongestStrokeHalfSpaces * s;
 }
 
 int CLocStem::FindGraceNote(CLocMgrGraceNotes& graces, const CLocStaveParams& params) const
@@ -173,8 +181,11 @@ int CLocStem::FindGraceNote(CLocMgrGraceNotes& graces, const CLocStaveParams& pa
     const CPoint lines = stave->GetLineSpan((region.left + region.right) / 2);
     region.top = std::min<int>(region.top, lines.x);
     region.bottom = std::max<int>(region.bottom, lines.y + 1);
-    if (!FindGraceStroke(*rle, region, params)
-        || grace_notes::IsBeamedNoteStem(*stave, *this, std::min(region.left + w / 2, region.right - 1)))
+    // The curl of a clef just before the staff's first note is as tall and
+    // as thin as a grace note's stem.
+    if (!FindGraceStroke(*rle, region, params) || page->IsMostlyInsideClefOrTimeSign(region)
+        || grace_notes::IsNormalNoteStem(*stave, *this, std::min(region.left + w / 2, region.right - 1),
+                                         params.Spacing()))
         return 0;
     // A cut-out that cannot be made (off the page, no memory) is no grace
     // note; the copy goes with the picture on every way out.

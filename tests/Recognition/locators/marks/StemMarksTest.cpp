@@ -201,27 +201,38 @@ TEST(StemMarksTest, AccidentalsBeforeTheNotesOfAStem)
     EXPECT_EQ(plain.notes[0].accidentalKind, -1);
 }
 
-TEST(StemMarksTest, InkOfATimeSignatureBeforeANoteIsNoAccidental)
+TEST(StemMarksTest, InkOfATimeSignatureOrAClefBeforeANoteIsNoAccidental)
 {
     // The search for a note's accidental reaches left over whatever stands
     // before the head; the digits of a time signature just before the
-    // first note (another engraver's bold 4, its upright and crossbar) fit
+    // first note (another engraver's bold 4, its upright and crossbar), or
+    // the curl of a treble clef round the line of the G just after it, fit
     // a sharp's profile, and the note sounded a semitone high. The sharp's
-    // own ink stands in for the digit here: where a time signature was
-    // found, the ink is the signature's.
-    test::CStemPage page;
-    test::SDrawnStaff staff;
-    staff.top = 300;
-    staff.spacing = 20;
-    const test::SDrawnSymbol head = test::GlyphAtStep(staff, 13, 477, 4);
-    const test::SDrawnSymbol sharp = test::GlyphAtStep(staff, 31, 440, 3);
-    ASSERT_TRUE(page.Draw({test::DrawnStem(500, 250, 332), head, sharp}));
-    page.m_page.m_timeSigns.AddTimeSign(true, 0, CRect(436, 300, 462, 381), 2, 4);
-    CLocStem stem = page.MakeStem(500, 250, 503, 332);
-    PutNote(stem, 133, CRect(477, 322, 503, 341)).leftSide = 1;
-    stem.SortNotes();
-    EXPECT_EQ(stem.FindAccidentals(page.Params(), 0), 0);
-    EXPECT_EQ(stem.notes[0].accidentalKind, -1);
+    // own ink stands in for the sign here: where a time signature or a
+    // clef was found, the ink is the sign's.
+    struct SCase {
+        const char* name;
+        bool timeSign;
+    };
+    for (const SCase& c : {SCase{"time signature", true}, SCase{"clef", false}}) {
+        SCOPED_TRACE(c.name);
+        test::CStemPage page;
+        test::SDrawnStaff staff;
+        staff.top = 300;
+        staff.spacing = 20;
+        const test::SDrawnSymbol head = test::GlyphAtStep(staff, 13, 477, 4);
+        const test::SDrawnSymbol sharp = test::GlyphAtStep(staff, 31, 440, 3);
+        ASSERT_TRUE(page.Draw({test::DrawnStem(500, 250, 332), head, sharp}));
+        if (c.timeSign)
+            page.m_page.m_timeSigns.AddTimeSign(true, 0, CRect(436, 300, 462, 381), 2, 4);
+        else
+            page.m_page.m_clefs.AddItem(0, CRect(400, 250, 462, 400), 1);
+        CLocStem stem = page.MakeStem(500, 250, 503, 332);
+        PutNote(stem, 133, CRect(477, 322, 503, 341)).leftSide = 1;
+        stem.SortNotes();
+        EXPECT_EQ(stem.FindAccidentals(page.Params(), 0), 0);
+        EXPECT_EQ(stem.notes[0].accidentalKind, -1);
+    }
 }
 
 // A round dot of the diameter centred on (x, y).

@@ -145,18 +145,22 @@ TEST_F(GraceNoteTest, TheStemOfABeamedNoteIsNoGraceNote)
     // The stroke is the stem of a beamed note before this one: a head near
     // the beam leaves that stem as short as a grace note's, whether the
     // beam joins it to this note or it ends a group before this note's.
+    // Or it is a piece of a flagged note's longer stem: the rows searched
+    // (this note's, a space higher) cut it, or a scan's break does.
     struct SCase {
         const char* name;
-        int neighbourEnd;
+        int neighbourEnd; // -1: no beam
         bool neighbourRight;
         int mainEnd;
+        int neighbourTop;
     };
     const std::vector<SCase> cases = {
-        {"beamed to the note at their tops", 0, true, 0},
-        {"beamed to the note at their feet", 1, true, 1},
-        {"beamed on its right at its foot, the note at its top", 1, true, 0},
-        {"the last of a group before the note", 0, false, -1},
-        {"the last of a group at its foot", 1, false, -1},
+        {"beamed to the note at their tops", 0, true, 0, 320},
+        {"beamed to the note at their feet", 1, true, 1, 320},
+        {"beamed on its right at its foot, the note at its top", 1, true, 0, 320},
+        {"the last of a group before the note", 0, false, -1, 320},
+        {"the last of a group at its foot", 1, false, -1, 320},
+        {"no beam, a stem longer than three and a half spaces", -1, false, -1, 285},
     };
     ASSERT_TRUE(Draw(GraceAndNote()));
     CLocStave& stave = *m_page.GetStave(0);
@@ -166,10 +170,10 @@ TEST_F(GraceNoteTest, TheStemOfABeamedNoteIsNoGraceNote)
         stave.RemoveStem(0);
         m_page.m_graceNotes.RemoveAll();
         m_cutouts = 0;
-        CLocStem neighbour = MakeStem(460, 320, 463, 356);
-        if (c.neighbourRight)
+        CLocStem neighbour = MakeStem(460, c.neighbourTop, 463, 356);
+        if (c.neighbourEnd >= 0 && c.neighbourRight)
             neighbour.GetEndBeams(c.neighbourEnd).rightCount = 1;
-        else
+        else if (c.neighbourEnd >= 0)
             neighbour.GetEndBeams(c.neighbourEnd).leftCount = 1;
         stave.InsertStem(0, neighbour);
         CLocStem own = MainStem();
@@ -191,6 +195,18 @@ TEST_F(GraceNoteTest, TheStemOfABeamedNoteIsNoGraceNote)
     own.topBeams.leftCount = 1;
     stave.InsertStem(1, own);
     EXPECT_EQ(own.FindGraceNote(m_page.m_graceNotes, Params()), 1);
+}
+
+TEST_F(GraceNoteTest, TheCurlOfAClefBeforeTheNoteIsNoGraceNote)
+{
+    // A treble clef's curl just before a staff's first note stands where a
+    // grace note's stem would, as tall and as thin: where a clef was found,
+    // the stroke is the clef's.
+    ASSERT_TRUE(Draw(GraceAndNote()));
+    m_page.m_clefs.AddItem(0, CRect(430, 290, 472, 400), 1);
+    EXPECT_EQ(MainStem().FindGraceNote(m_page.m_graceNotes, Params()), 0);
+    EXPECT_EQ(m_cutouts, 0);
+    EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
 }
 
 TEST_F(GraceNoteTest, ThePagePassRemovesTheHeadsTakenForTheGraceNote)
