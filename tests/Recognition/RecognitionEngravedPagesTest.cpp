@@ -605,6 +605,33 @@ TEST_F(RecognitionEndToEndTest, NotesUnderABeamLeftOpenOverQuartersStartWithTheO
     EXPECT_EQ(beamed, (std::vector<bool>{false, true, true, false, false}));
 }
 
+TEST_F(RecognitionEndToEndTest, QuartersUnderThreeBeamsLeftOpenStartWithTheOtherStavesNotes)
+{
+    // A madrigal's first page printed from a file whose beams are never
+    // closed: over the alto's bar 4 (two quarters and a half) run the beam
+    // of bar 2's eighths and two more opened under it in bar 3. Hanging
+    // from three beams the quarters read as thirty-seconds, two durations
+    // longer at most could not fill the bar, and it played in two and a
+    // quarter beats; the canto's quarters over them place them.
+    const CScore* recognised = RecognisedEngravedPage("verovio-madrigal4.13-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetStaffCount(), 5);
+    ASSERT_GE(grid->GetSystemCount(), 4);
+    const CMeasure* measure = grid->GetSystem(3)->GetMeasure(2);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(measure->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks);
+    std::vector<int> onsets;
+    for (const CScoreObject* object : measure->GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        const CChunk* voice = event != nullptr ? event->GetVoiceChunk(0) : nullptr;
+        if (voice != nullptr && voice->AsDurationChunk() != nullptr)
+            onsets.push_back(event->GetTimeOffset() / CDurationChunk::kQuarterTicks);
+    }
+    EXPECT_EQ(onsets, (std::vector<int>{0, 1, 2})) << "in quarters";
+}
+
 TEST_F(RecognitionEndToEndTest, TwoStemsAtOnePlaceInEveryStaffOfAnUnjoinedSystemAreNoBarline)
 {
     // A madrigal of two voices whose barlines are not joined across the

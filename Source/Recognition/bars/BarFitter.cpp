@@ -4,6 +4,7 @@
 
 #include "Recognition/bars/BarFitter.h"
 
+#include "Recognition/bars/JointVoiceFit.h"
 #include "Recognition/bars/ShortVoiceFit.h"
 #include "Recognition/bars/TableVoice.h"
 
@@ -410,7 +411,19 @@ void CBarFitter::LengthenShortVoices(SSystemBars& system, int c, std::vector<SBa
         else if (length > 0 && length < column.signature && !CShortVoiceFit::HasLongerReading(staff))
             ++firmlyShort;
     }
-    if (full.empty() || int(full.size()) < firmlyShort)
+    if (full.empty()) {
+        // No staff fills the bar: where the system's beams are left open,
+        // staves misread alike under them are read longer together.
+        if (CJointVoiceFit::HasOpenBeams(system)) {
+            SBarColumn& mended = system.columns[std::size_t(c)];
+            for (const SBarChange& change : CJointVoiceFit(system, c).Mend(column.signature)) {
+                Apply(mended.staves[std::size_t(change.staff)].voices[std::size_t(change.voice)], change);
+                changes.push_back(change);
+            }
+        }
+        return;
+    }
+    if (int(full.size()) < firmlyShort)
         return;
     for (int s = 0; s < int(column.staves.size()); ++s) {
         SStaffBar& staff = column.staves[std::size_t(s)];

@@ -25,6 +25,9 @@ struct SBarEvent {
     bool wholeBarRest = false;
     // The beam it hangs from, numbered within the staff's bar; -1 for none.
     int beam = -1;
+    // Its beam goes on to a note of a later bar: a beam left open across
+    // the barline, which tells nothing of the note's length.
+    bool beamRunsOn = false;
     bool tuplet = false;
     bool stemUp = false;
     // Page pixels: the middle of the head (the chord's first) or of the

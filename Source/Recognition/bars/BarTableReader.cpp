@@ -11,6 +11,7 @@
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Measures/Measure.h"
 #include "Score/RecogRect.h"
+#include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Staves/Staff.h"
 #include "Score/Systems/System.h"
 #include "Score/Systems/SystemManager.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
 
 namespace ov {
 
@@ -52,25 +54,33 @@ CRecogRect PlaceOf(const CDurationChunk& chunk)
     return chunk.GetRecogRect();
 }
 
+// Every note and rest of the measure.
+std::set<const CDurationChunk*> DurationChunksOf(const CMeasure& measure)
+{
+    std::set<const CDurationChunk*> chunks;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        for (int slot = 0; event != nullptr && slot < CVerticalEventChunk::kVoiceCount; ++slot) {
+            const CChunk* voice = event->GetVoiceChunk(slot);
+            if (const CDurationChunk* chunk = voice != nullptr ? voice->AsDurationChunk() : nullptr)
+                chunks.insert(chunk);
+        }
+    }
+    return chunks;
+}
+
 // The boxes of the heads and rests of the measure, with the chunk each
 // belongs to.
 std::vector<std::pair<const CDurationChunk*, CRecogRect>> BoxesOf(const CMeasure& measure)
 {
     std::vector<std::pair<const CDurationChunk*, CRecogRect>> boxes;
-    for (const CScoreObject* object : measure.GetChunks()) {
-        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
-        for (int slot = 0; event != nullptr && slot < CVerticalEventChunk::kVoiceCount; ++slot) {
-            const CChunk* voice = event->GetVoiceChunk(slot);
-            const CDurationChunk* chunk = voice != nullptr ? voice->AsDurationChunk() : nullptr;
-            if (chunk == nullptr)
-                continue;
-            if (Placed(chunk->GetRecogRect()))
-                boxes.emplace_back(chunk, chunk->GetRecogRect());
-            if (const auto* stem = dynamic_cast<const CStemChunk*>(chunk)) {
-                for (int n = 0; n < stem->GetNoteCount(); ++n) {
-                    if (const CNoteChunk* head = stem->GetNoteHead(n); head != nullptr && Placed(head->GetRecogRect()))
-                        boxes.emplace_back(chunk, head->GetRecogRect());
-                }
+    for (const CDurationChunk* chunk : DurationChunksOf(measure)) {
+        if (Placed(chunk->GetRecogRect()))
+            boxes.emplace_back(chunk, chunk->GetRecogRect());
+        if (const auto* stem = dynamic_cast<const CStemChunk*>(chunk)) {
+            for (int n = 0; n < stem->GetNoteCount(); ++n) {
+                if (const CNoteChunk* head = stem->GetNoteHead(n); head != nullptr && Placed(head->GetRecogRect()))
+                    boxes.emplace_back(chunk, head->GetRecogRect());
             }
         }
     }
@@ -92,6 +102,7 @@ SReadStaff ReadStaff(const CMeasure& measure)
     staff.bar.voices.resize(CVerticalEventChunk::kVoiceCount);
     staff.chunks.resize(CVerticalEventChunk::kVoiceCount);
     const auto boxes = BoxesOf(measure);
+    const std::set<const CDurationChunk*> own = DurationChunksOf(measure);
     std::map<const void*, int> beams;
     int events = 0;
     for (const CScoreObject* object : measure.GetChunks()) {
@@ -111,8 +122,11 @@ SReadStaff ReadStaff(const CMeasure& measure)
             read.ticks = chunk->GetDurationTicks(true);
             read.rest = chunk->GetKind() == MakeKind("rest");
             read.tuplet = chunk->GetTupletCount() > 0;
-            if (chunk->GetBeam() != nullptr)
-                read.beam = beams.emplace(chunk->GetBeam(), int(beams.size())).first->second;
+            if (const CBeamChunkData* beam = chunk->GetBeam(); beam != nullptr) {
+                read.beam = beams.emplace(beam, int(beams.size())).first->second;
+                const CDurationChunk* next = beam->GetNextStem(*chunk);
+                read.beamRunsOn = next != nullptr && own.count(next) == 0;
+            }
             const CRecogRect place = PlaceOf(*chunk);
             read.x = Placed(place) ? (place.GetLeft() + place.GetRight()) / 2 : kNowhere;
             if (Placed(place)) {

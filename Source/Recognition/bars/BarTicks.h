@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace ov {
 namespace bar_ticks {
@@ -18,6 +19,9 @@ constexpr int kQuarterCode = 4;
 constexpr int kEighthCode = 5;
 constexpr int kShortestCode = 9;
 constexpr int kTolerance = 5;
+// The readings a search of longer readings follows before it gives up and
+// changes nothing: a bar that many readings fit tells no one of them.
+constexpr int kMostReadings = 1 << 16;
 
 inline bool SameLength(int a, int b)
 {
@@ -38,6 +42,24 @@ inline int TicksOf(int code, int dots)
         ticks += addition;
     }
     return static_cast<int>(ticks);
+}
+
+// Whether the event is a filled note hanging from a beam that a beam read
+// over a longer note may have made look shorter.
+inline bool MayBeReadLonger(const SBarEvent& event)
+{
+    return !event.rest && !event.tuplet && !event.wholeBarRest && event.beam >= 0 && event.ticks > 0
+           && event.code > kQuarterCode;
+}
+
+// The lengths the event may take: as read first, then, for a note that may
+// be read longer, each duration longer up to a quarter.
+inline std::vector<int> ReadableLengths(const SBarEvent& event)
+{
+    std::vector<int> lengths{event.ticks};
+    for (int code = event.code - 1; MayBeReadLonger(event) && code >= kQuarterCode; --code)
+        lengths.push_back(TicksOf(code, event.dots));
+    return lengths;
 }
 
 inline int VoiceEnd(const SBarVoice& voice)

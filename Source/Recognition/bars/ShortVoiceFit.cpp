@@ -1,74 +1,56 @@
 // CShortVoiceFit: the longer readings of beamed notes that end a short
-// voice with the full staves, searched note by note (of the readings that
-// start a note at the same onset only the best goes on). Ticks: 43008 per
-// quarter note.
+// voice with the full staves, searched note by note; a reading is followed
+// only while every stacked note starts with the references' notes, every
+// note read longer keeps the room its length asks and no unstacked note
+// moves away from the time its place gives it. Ticks: 43008 per quarter
+// note.
 
 #include "Recognition/bars/ShortVoiceFit.h"
 
 #include "Recognition/bars/BarTicks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <map>
 
 namespace ov {
 
 namespace {
 
-using bar_ticks::kQuarterCode;
+using bar_ticks::MayBeReadLonger;
+using bar_ticks::ReadableLengths;
 using bar_ticks::kTolerance;
 using bar_ticks::SameLength;
-using bar_ticks::TicksOf;
+using bar_ticks::kMostReadings;
 using bar_ticks::VoiceEnd;
 
-// How far a beamed note may be read longer: a quarter from a sixteenth.
-constexpr int kMostSteps = 2;
-
-// The best reading found up to a note's onset: how many stacked notes
-// start with the references' notes less how many start apart from them,
-// how many notes it changes, whether another reading does as well, and the
-// way back (the onset of the note before and how much longer it was read).
-struct SReading {
-    int agreement = 0;
-    int changes = 0;
-    bool tied = false;
-    int previous = 0;
-    int steps = 0;
-};
-
-bool Better(const SReading& a, const SReading& b)
-{
-    return a.agreement > b.agreement || (a.agreement == b.agreement && a.changes < b.changes);
-}
-
-bool Alike(const SReading& a, const SReading& b)
-{
-    return a.agreement == b.agreement && a.changes == b.changes;
-}
-
-// 1 where the onset is one of the stacked onsets, -1 where it is none of
-// them, 0 for a note stacked with nothing.
-int Agreement(const std::vector<int>& stacked, int onset)
-{
-    if (stacked.empty())
-        return 0;
-    const bool together =
-        std::any_of(stacked.begin(), stacked.end(), [onset](int other) { return SameLength(other, onset); });
-    return together ? 1 : -1;
-}
-
-bool MayBeLonger(const SBarEvent& event)
-{
-    return !event.rest && !event.tuplet && !event.wholeBarRest && event.beam >= 0 && event.ticks > 0
-           && event.code > kQuarterCode;
-}
-
 } // namespace
+
+// The search over the voice's readings: per note the lengths it may take,
+// the onsets of the notes stacked with it, its room to the next note and
+// the time the references' notes to either side give its place; the
+// reading followed and the best complete one.
+struct CShortVoiceFit::SSearch {
+    std::vector<std::vector<int>> lengths;
+    std::vector<std::vector<int>> stacked;
+    std::vector<int> rooms;
+    std::vector<bool> placed;
+    std::vector<double> timed;
+    std::vector<int> referenceOnsets;
+    int target = 0;
+    std::vector<int> steps;
+    std::vector<int> chosen;
+    int changes = 0;
+    int visits = 0;
+    int bestChanges = INT_MAX;
+    bool tied = false;
+    std::vector<int> best;
+};
 
 bool CShortVoiceFit::HasLongerReading(const SStaffBar& staff)
 {
     return std::any_of(staff.voices.begin(), staff.voices.end(), [](const SBarVoice& voice) {
-        return std::any_of(voice.events.begin(), voice.events.end(), MayBeLonger);
+        return std::any_of(voice.events.begin(), voice.events.end(), MayBeReadLonger);
     });
 }
 
@@ -78,143 +60,165 @@ std::vector<SBarChange> CShortVoiceFit::Mend(int target) const
     const std::size_t count = m_events.size();
     if (count == 0 || VoiceEnd({m_events}) >= target - kTolerance)
         return changes;
-    // Per note the lengths it may take (as read, and longer where it hangs
-    // from a beam) and the onsets of the notes stacked with it.
-    std::vector<std::vector<int>> lengths(count);
-    std::vector<std::vector<int>> stacked(count);
+    SSearch search;
+    search.target = target;
+    search.lengths.resize(count);
+    search.stacked.resize(count);
+    search.rooms.assign(count, -1);
+    search.placed.assign(count, false);
+    search.timed.assign(count, NAN);
+    search.referenceOnsets = ReferenceOnsets();
     bool anyLonger = false;
-    int stackedCount = 0;
+    bool anyStacked = false;
     for (std::size_t i = 0; i < count; ++i) {
         const SBarEvent& event = m_events[i];
-        lengths[i].push_back(event.ticks);
-        if (MayBeLonger(event)) {
-            for (int step = 1; step <= kMostSteps && event.code - step >= kQuarterCode; ++step) {
-                lengths[i].push_back(TicksOf(event.code - step, event.dots));
-                anyLonger = true;
-            }
-        }
-        stacked[i] = StackedOnsets(event);
-        stackedCount += stacked[i].empty() ? 0 : 1;
+        search.lengths[i] = ReadableLengths(event);
+        anyLonger = anyLonger || search.lengths[i].size() > 1;
+        search.stacked[i] = StackedOnsets(event);
+        anyStacked = anyStacked || !search.stacked[i].empty();
+        // The last note's room, up to the barline, is not weighed.
+        if (i + 1 < count && event.x >= 0 && m_events[i + 1].x >= 0)
+            search.rooms[i] = m_events[i + 1].x - event.x;
+        if (search.stacked[i].empty())
+            search.timed[i] = TimedOnset(event);
     }
-    if (!anyLonger || stackedCount == 0)
+    if (!anyLonger || !anyStacked)
         return changes;
-    // readings[i]: the best readings of the notes before note i, by the
-    // onset they give note i.
-    std::vector<std::map<int, SReading>> readings(count + 1);
-    readings.front()[m_events.front().onset] = SReading{};
+    // A note stacked with notes of the references that start at one time,
+    // like the next, has the length their onsets give it, whatever its
+    // room.
+    const auto oneTime = [&search](std::size_t i) {
+        const std::vector<int>& onsets = search.stacked[i];
+        return !onsets.empty() && std::all_of(onsets.begin(), onsets.end(), [&onsets](int onset) {
+            return SameLength(onset, onsets.front());
+        });
+    };
+    for (std::size_t i = 0; i + 1 < count; ++i)
+        search.placed[i] = oneTime(i) && oneTime(i + 1);
+    search.steps.assign(count, 0);
+    search.chosen.assign(count, 0);
+    Follow(search, 0, m_events.front().onset);
+    if (search.visits > kMostReadings || search.tied || search.best.empty())
+        return changes;
     for (std::size_t i = 0; i < count; ++i) {
-        for (const auto& [onset, reading] : readings[i]) {
-            const int agreement = reading.agreement + Agreement(stacked[i], onset);
-            for (int steps = 0; steps < int(lengths[i].size()); ++steps) {
-                const int next = onset + lengths[i][std::size_t(steps)];
-                if (next > target + kTolerance)
-                    continue;
-                const SReading longer{agreement, reading.changes + (steps > 0 ? 1 : 0), reading.tied, onset, steps};
-                auto& after = readings[i + 1];
-                const auto found = after.find(next);
-                if (found == after.end() || Better(longer, found->second))
-                    after[next] = longer;
-                else if (Alike(longer, found->second))
-                    found->second.tied = true;
-            }
-        }
+        const int steps = search.best[i];
+        if (steps > 0)
+            changes.push_back(Change(SBarChange::kDuration, int(i), m_events[i].code - steps, m_events[i].dots));
     }
-    const auto end = std::find_if(readings.back().begin(), readings.back().end(),
-                                  [target](const auto& entry) { return SameLength(entry.first, target); });
-    if (end == readings.back().end())
-        return changes;
-    // Every stacked note starts with the references' notes.
-    const SReading& best = end->second;
-    if (best.tied || best.agreement != stackedCount)
-        return changes;
-    int onset = end->first;
-    for (std::size_t i = count; i-- > 0;) {
-        const SReading& reading = readings[i + 1].at(onset);
-        if (reading.steps > 0)
-            changes.insert(changes.begin(), Change(SBarChange::kDuration, int(i), m_events[i].code - reading.steps,
-                                                   m_events[i].dots));
-        onset = reading.previous;
-    }
-    // Read longer alone, the voice's last note moves no note: nothing on
-    // the page places it, and a note may as well have been lost before it.
-    const bool movesANote = std::any_of(changes.begin(), changes.end(),
-                                        [count](const SBarChange& change) { return change.event + 1 < int(count); });
-    if (!movesANote || !SpacedAsRead(changes) || !KeepsUnstackedNotesInPlace(changes))
-        changes.clear();
     return changes;
 }
 
-bool CShortVoiceFit::SpacedAsRead(const std::vector<SBarChange>& changes) const
+void CShortVoiceFit::Follow(SSearch& search, std::size_t i, int onset) const
+{
+    if (++search.visits > kMostReadings)
+        return;
+    const std::size_t count = m_events.size();
+    if (i == count) {
+        // Read longer alone, the voice's last note moves no note: nothing
+        // on the page places it, and a note may as well have been lost
+        // before it; only a beam running on over it across the barline
+        // tells that the engraver left it open over a longer note.
+        const bool movesANote = std::any_of(search.steps.begin(), search.steps.end() - 1, [](int s) { return s > 0; })
+                                || m_events.back().beamRunsOn;
+        if (!SameLength(onset, search.target) || !movesANote || search.changes > search.bestChanges)
+            return;
+        search.tied = search.changes == search.bestChanges;
+        search.bestChanges = search.changes;
+        search.best = search.steps;
+        return;
+    }
+    // A stacked note starts with the notes over or under it; one that
+    // stands with none of the references' notes, moved, starts with none
+    // of them either (notes that sound together stand together).
+    const std::vector<int>& stacked = search.stacked[i];
+    const std::vector<int>& together = stacked.empty() ? search.referenceOnsets : stacked;
+    const bool meets = std::any_of(together.begin(), together.end(), [onset](int other) { return SameLength(other, onset); });
+    if (stacked.empty() ? meets && !SameLength(onset, m_events[i].onset) : !meets)
+        return;
+    if (!KeptInPlace(search, i, onset))
+        return;
+    for (std::size_t steps = 0; steps < search.lengths[i].size(); ++steps) {
+        const int next = onset + search.lengths[i][steps];
+        if (next > search.target + kTolerance)
+            continue;
+        search.steps[i] = int(steps);
+        search.chosen[i] = search.lengths[i][steps];
+        search.changes += steps > 0 ? 1 : 0;
+        if (SpacedAsRead(search, i))
+            Follow(search, i + 1, next);
+        search.changes -= steps > 0 ? 1 : 0;
+    }
+    search.steps[i] = 0;
+}
+
+bool CShortVoiceFit::SpacedAsRead(const SSearch& search, std::size_t i) const
 {
     // An engraver gives a longer note at least the room of a shorter one:
-    // a note read longer must stand at least as far from the next as every
-    // shorter note of the voice does, and no further than every longer one,
-    // within a staff space (the last note's room, up to the barline, is
-    // not weighed).
-    const std::size_t count = m_events.size();
-    std::vector<int> lengths(count);
-    std::vector<bool> changed(count, false);
-    for (std::size_t i = 0; i < count; ++i)
-        lengths[i] = m_events[i].ticks;
-    for (const SBarChange& change : changes) {
-        lengths[std::size_t(change.event)] = TicksOf(change.code, change.dots);
-        changed[std::size_t(change.event)] = true;
-    }
+    // wherever one of two notes is read longer, its length not placed by
+    // the references, the longer of them stands no closer to the note
+    // after it than the shorter, within a staff space.
+    if (search.rooms[i] < 0)
+        return true;
     const int slack = m_system.spacing;
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        if (!changed[i] || m_events[i].x < 0 || m_events[i + 1].x < 0)
+    const auto doubted = [&search](std::size_t k) { return search.steps[k] > 0 && !search.placed[k]; };
+    for (std::size_t j = 0; j < i; ++j) {
+        if (search.rooms[j] < 0 || (!doubted(i) && !doubted(j)))
             continue;
-        const int room = m_events[i + 1].x - m_events[i].x;
-        for (std::size_t j = 0; j + 1 < count; ++j) {
-            if (m_events[j].x < 0 || m_events[j + 1].x < 0)
-                continue;
-            const int other = m_events[j + 1].x - m_events[j].x;
-            if ((lengths[j] < lengths[i] && other > room + slack) || (lengths[j] > lengths[i] && other < room - slack))
-                return false;
-        }
+        const int length = search.chosen[i];
+        const int other = search.chosen[j];
+        if ((other < length && search.rooms[j] > search.rooms[i] + slack)
+            || (other > length && search.rooms[j] < search.rooms[i] - slack))
+            return false;
     }
     return true;
 }
 
-bool CShortVoiceFit::KeepsUnstackedNotesInPlace(const std::vector<SBarChange>& changes) const
+bool CShortVoiceFit::KeptInPlace(const SSearch& search, std::size_t i, int onset) const
 {
-    // The references' notes to either side of a note that stands with none
-    // of them time the place between them; read longer, the notes before
-    // it may move it towards that time, never away from it (a note lost
-    // from the voice is no reason to read the one before it longer).
-    std::vector<int> lengths(m_events.size());
-    for (std::size_t i = 0; i < m_events.size(); ++i)
-        lengths[i] = m_events[i].ticks;
-    for (const SBarChange& change : changes)
-        lengths[std::size_t(change.event)] = TicksOf(change.code, change.dots);
-    int onset = m_events.empty() ? 0 : m_events.front().onset;
-    for (std::size_t i = 0; i < m_events.size(); ++i) {
-        const SBarEvent& event = m_events[i];
-        const int moved = onset;
-        onset += lengths[i];
-        if (moved == event.onset || event.x < 0 || !StackedOnsets(event).empty())
-            continue;
-        const SBarEvent* left = nullptr;
-        const SBarEvent* right = nullptr;
-        for (int staff : m_references) {
-            for (const SBarVoice& voice : m_system.columns[std::size_t(m_column)].staves[std::size_t(staff)].voices) {
-                for (const SBarEvent& other : voice.events) {
-                    if (other.x < 0)
-                        continue;
-                    if (other.x < event.x && (left == nullptr || other.x > left->x))
-                        left = &other;
-                    if (other.x > event.x && (right == nullptr || other.x < right->x))
-                        right = &other;
-                }
+    // Read longer, the notes before a note that stands with none of the
+    // references' notes may move it towards the time their notes to either
+    // side give its place, never away from it (a note lost from the voice
+    // is no reason to read the one before it longer).
+    const double timed = search.timed[i];
+    const int read = m_events[i].onset;
+    return onset == read || std::isnan(timed) || std::abs(onset - timed) <= std::abs(read - timed);
+}
+
+std::vector<int> CShortVoiceFit::ReferenceOnsets() const
+{
+    std::vector<int> onsets;
+    for (int staff : m_references) {
+        for (const SBarVoice& voice : m_system.columns[std::size_t(m_column)].staves[std::size_t(staff)].voices) {
+            for (const SBarEvent& other : voice.events) {
+                if (other.x >= 0 && !other.wholeBarRest)
+                    onsets.push_back(other.onset);
             }
         }
-        if (left == nullptr || right == nullptr || right->onset <= left->onset)
-            continue;
-        const double timed = left->onset + double(right->onset - left->onset) * (event.x - left->x) / (right->x - left->x);
-        if (std::abs(moved - timed) > std::abs(event.onset - timed))
-            return false;
     }
-    return true;
+    return onsets;
+}
+
+double CShortVoiceFit::TimedOnset(const SBarEvent& event) const
+{
+    if (event.x < 0)
+        return NAN;
+    const SBarEvent* left = nullptr;
+    const SBarEvent* right = nullptr;
+    for (int staff : m_references) {
+        for (const SBarVoice& voice : m_system.columns[std::size_t(m_column)].staves[std::size_t(staff)].voices) {
+            for (const SBarEvent& other : voice.events) {
+                if (other.x < 0)
+                    continue;
+                if (other.x < event.x && (left == nullptr || other.x > left->x))
+                    left = &other;
+                if (other.x > event.x && (right == nullptr || other.x < right->x))
+                    right = &other;
+            }
+        }
+    }
+    if (left == nullptr || right == nullptr || right->onset <= left->onset)
+        return NAN;
+    return left->onset + double(right->onset - left->onset) * (event.x - left->x) / (right->x - left->x);
 }
 
 } // namespace ov

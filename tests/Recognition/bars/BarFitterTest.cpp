@@ -37,6 +37,7 @@ struct SRow {
     int stemEnd = 40;
     bool arcEnd = false;
     bool overlapsInk = false;
+    bool beamRunsOn = false;
 };
 
 SRow Note(int code, int x, int stemEnd = 40, bool up = true)
@@ -53,6 +54,21 @@ SRow Beamed(int code, int x, int beam)
 {
     SRow row = Note(code, x);
     row.beam = beam;
+    return row;
+}
+
+// A note of a beam that runs on across the barline.
+SRow OpenBeamed(int code, int x, int beam)
+{
+    SRow row = Beamed(code, x, beam);
+    row.beamRunsOn = true;
+    return row;
+}
+
+SRow DottedBeamed(int code, int x, int beam)
+{
+    SRow row = Beamed(code, x, beam);
+    row.dots = 1;
     return row;
 }
 
@@ -95,6 +111,7 @@ SStaffBar Staff(const std::vector<SRow>& rows)
         event.stemEnd = row.stemEnd;
         event.arcEnd = row.arcEnd;
         event.overlapsInk = row.overlapsInk;
+        event.beamRunsOn = row.beamRunsOn;
         staff.voices.front().events.push_back(event);
         onset += event.ticks;
     }
@@ -396,6 +413,24 @@ const SFitCase kFitCases[] = {
      {},
      {1},
      2 * kQuarter},
+    // No staff fills the bar: every staff reads a dotted quarter under a
+    // beam as a dotted eighth, and the second also its last quarter, whose
+    // beam runs on across the barline, as an eighth. The system's beams
+    // left open, the staves are read longer together.
+    {"StavesMisreadAlikeUnderBeamsLeftOpenReadLongerTogether",
+     System(4, {Staff({DottedBeamed(5, 100, 0), Beamed(5, 200, 0), Note(4, 250), Note(4, 330)}),
+                Staff({DottedBeamed(5, 100, 0), Beamed(5, 200, 0), Note(4, 250), OpenBeamed(5, 330, 1)})}),
+     {"1:0:length:4.1", "2:0:length:4.1", "2:3:length:4.0"},
+     {},
+     4 * kQuarter},
+    // The same staves under beams that close: the bar may be printed that
+    // short, and nothing is read longer.
+    {"StavesReadingAlikeShortUnderClosedBeamsStayAsRead",
+     System(4, {Staff({DottedBeamed(5, 100, 0), Beamed(5, 200, 0), Note(4, 250), Note(4, 330)}),
+                Staff({DottedBeamed(5, 100, 0), Beamed(5, 200, 0), Note(4, 250), Note(4, 330)})}),
+     {},
+     {},
+     TicksOf(5, 1) + TicksOf(5) + 2 * kQuarter},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bars, BarFitterTest, testing::ValuesIn(kFitCases),

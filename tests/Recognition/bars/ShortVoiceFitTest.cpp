@@ -5,6 +5,8 @@
 
 #include "Recognition/bars/ShortVoiceFit.h"
 
+#include "VoiceRows.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,47 +15,17 @@
 namespace ov {
 namespace {
 
-constexpr int kQuarterNote = 43008;
+using test::SVoiceRow;
+using test::VoiceStaff;
 
-int CodeTicks(int code)
-{
-    return code <= 4 ? kQuarterNote << (4 - code) : kQuarterNote >> (code - 4);
-}
-
-// An event as a table row: duration code, x, and the beam it hangs from
-// (-1 for none).
-struct SVoiceRow {
-    int code = 4;
-    int x = 0;
-    int beam = -1;
-};
-
-SStaffBar VoiceStaff(const std::vector<SVoiceRow>& rows)
-{
-    SStaffBar staff;
-    staff.voices.resize(1);
-    int onset = 0;
-    for (const SVoiceRow& row : rows) {
-        SBarEvent event;
-        event.onset = onset;
-        event.code = row.code;
-        event.ticks = CodeTicks(row.code);
-        event.beam = row.beam;
-        event.stemUp = true;
-        event.x = row.x;
-        event.stemEnd = 40;
-        staff.voices.front().events.push_back(event);
-        onset += event.ticks;
-    }
-    return staff;
-}
+constexpr int kQuarterNote = test::kRowQuarter;
 
 struct SShortCase {
     const char* name;
     std::vector<SVoiceRow> full;
     std::vector<SVoiceRow> voice;
     int quarters;
-    // The new codes, as "event:code".
+    // The new codes, as "event:code" (".dots" after a dotted one).
     std::vector<std::string> changes;
 };
 
@@ -73,8 +45,7 @@ TEST_P(ShortVoiceFitTest, ReadsBeamedNotesLongerWhereTheFullStaffPlacesThem)
     for (const SBarChange& change : CShortVoiceFit(system, 0, 1, 0, references).Mend(column.signature)) {
         EXPECT_EQ(change.kind, SBarChange::kDuration);
         EXPECT_EQ(change.staff, 1);
-        EXPECT_EQ(change.dots, 0);
-        changes.push_back(std::to_string(change.event) + ":" + std::to_string(change.code));
+        changes.push_back(test::CodeChange(change));
     }
     EXPECT_EQ(changes, test.changes);
 }
@@ -142,6 +113,52 @@ const SShortCase kShortCases[] = {
      {{4, 100}, {5, 200, 0}},
      2,
      {}},
+    // The beam over the last note runs on across the barline: left open
+    // by the engraver, it tells nothing of that note's length, which the
+    // bar's end gives.
+    {"TheLastNoteUnderABeamRunningOnAcrossTheBarline",
+     {{4, 100}, {4, 200}, {4, 300}, {4, 400}},
+     {{4, 100}, {3, 200, 0}, {5, 400, 0, true}},
+     4,
+     {"2:4"}},
+    // Under three beams (a third opening under two running on) quarters
+    // read as thirty-seconds: three durations longer.
+    {"QuartersUnderThreeBeams",
+     {{4, 100}, {4, 200}, {3, 300}},
+     {{7, 100, 0}, {7, 200, 0}, {3, 300, 0}},
+     4,
+     {"0:4", "1:4"}},
+    // The full staff's halves place the first and the fourth of five
+    // beamed notes. Read with the fewest changes, one of the two close
+    // sixteenths between would be a quarter and the eighth before them
+    // stay an eighth: a quarter closer to its next note than an eighth is
+    // to its own. The one reading that spaces them as their lengths ask
+    // reads the eighth a quarter and the sixteenths eighths.
+    {"AReadingSpacedAgainstItsLengthsIsNoRival",
+     {{3, 100}, {3, 300}},
+     {{5, 100, 0}, {6, 200, 0}, {6, 250, 0}, {6, 300, 0}, {6, 400, 0}},
+     4,
+     {"0:4", "1:5", "2:5", "3:4", "4:4"}},
+    // An eighth, a dotted eighth and an eighth under one beam before a
+    // quarter, the full staff's half, quarter and quarter over the first
+    // and the last: the dotted note is a dotted quarter, and either the
+    // eighth before it or the one after it a quarter. After it, the third
+    // would start with the full staff's second quarter, standing a space
+    // and a half right of it: notes that sound together stand together,
+    // and the first is the quarter.
+    {"AMovedNoteStartsWithNoNoteItStandsApartFrom",
+     {{3, 100}, {4, 268}, {4, 400}},
+     {{5, 100, 0}, {5, 183, 0, false, 1}, {5, 322, 0}, {4, 400}},
+     4,
+     {"0:4", "1:4.1"}},
+    // Every note stands over one of the full staff's: their onsets give
+    // each its length, and the room an engraver gave a quarter beside an
+    // eighth of the lyrics' syllables is no reason to doubt it.
+    {"NotesTheFullStaffPlacesNeedNoRoom",
+     {{5, 100}, {5, 155}, {4, 265}, {4, 385}, {4, 468}},
+     {{6, 100, 0}, {6, 155, 0}, {5, 265, 0}, {5, 385, 0}, {5, 468, 0}},
+     4,
+     {"0:5", "1:5", "2:4", "3:4", "4:4"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bars, ShortVoiceFitTest, testing::ValuesIn(kShortCases),
