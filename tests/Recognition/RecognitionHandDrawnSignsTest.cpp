@@ -1,8 +1,9 @@
 // Pages whose clefs and time signatures a copyist wrote by hand, heavier or
-// lighter, wider or narrower than the engraved ones around them: a treble
-// and a bass staff in 3/4, 6/8, common and cut time, each sign read as
-// what it is (a heavy hand's common and cut time signs were no time
-// signature at all, the system then read in 4/4).
+// lighter, wider or narrower than the engraved ones around them: a treble,
+// a bass and an alto staff in 3/4, 6/8, common and cut time, each sign read
+// as what it is (a heavy hand's common and cut time signs were no time
+// signature at all, the system then read in 4/4; its alto clef read as a
+// bass clef, a light hand's as no clef).
 
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Recognition/HandDrawnSignsContext.h"
@@ -70,6 +71,7 @@ struct SStaff {
 const SStaff kStaves[] = {
     { "<sign>G</sign><line>2</line>", CClefChunk::kTreble, "<step>B</step><octave>4</octave>" },
     { "<sign>F</sign><line>4</line>", CClefChunk::kBass, "<step>D</step><octave>3</octave>" },
+    { "<sign>C</sign><line>3</line>", CClefChunk::kAlto, "<step>C</step><octave>4</octave>" },
 };
 
 std::string Replaced(std::string text, const std::string& what, const std::string& by)

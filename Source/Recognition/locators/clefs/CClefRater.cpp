@@ -8,8 +8,11 @@
 #include "Recognition/locators/clefs/ClefRaterRules.h"
 #include "Recognition/locators/RowRuns.h"
 
+#include <QPoint>
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace ov {
@@ -41,6 +44,33 @@ bool InkRunLeftOf(const CRlePage& page, int x, int y, int& start, int& end)
     if (!RowPaperRunAt(page, x, y, paperStart, paperEnd) || paperStart <= 0)
         return false;
     return RowInkRunAt(page, paperStart - 1, y, start, end);
+}
+
+// Whether the points lie within `tolerance` of the least-squares line
+// x = a + b y through them.
+bool LieOnALine(const std::vector<QPoint>& points, int tolerance)
+{
+    if (points.size() < 2)
+        return false;
+    double sy = 0.0;
+    double sx = 0.0;
+    double syy = 0.0;
+    double sxy = 0.0;
+    for (const QPoint& point : points) {
+        sy += point.y();
+        sx += point.x();
+        syy += double(point.y()) * point.y();
+        sxy += double(point.x()) * point.y();
+    }
+    const double count = double(points.size());
+    const double spread = count * syy - sy * sy;
+    if (spread <= 0.0)
+        return false;
+    const double slope = (count * sxy - sx * sy) / spread;
+    const double offset = (sx - slope * sy) / count;
+    return std::all_of(points.begin(), points.end(), [&](const QPoint& point) {
+        return std::abs(point.x() - (offset + slope * point.y())) <= tolerance;
+    });
 }
 
 } // namespace
@@ -162,6 +192,38 @@ double CPageRecognizer::RateCClef(TRect16& candidate, TWorkSpan scratch)
             if (k == W / 3 && stretchStart >= 0)
                 barWidth = std::max(barWidth, k - stretchStart);
         }
+        // A bar that leans, as a writer's does, runs the glyph's height in
+        // few columns or none: its width is then that of its rows, the
+        // first runs of the middle half's rows, where they are of one
+        // width and their left ends on one straight line (a column of
+        // accidentals has a long upright too, but rows of it run across
+        // their beams and others down their uprights; the left sides of
+        // stacked whole notes bulge out and back, head by head).
+        if (longest > (3 * h + 2) / 4) {
+            std::vector<int> widths;
+            std::vector<QPoint> lefts;
+            for (int y = top + h / 4; y < bottom - h / 4; ++y) {
+                const int r = y - bandTop;
+                if (r < 0 || r >= n || excluded[std::size_t(r)] != 0)
+                    continue;
+                for (int k = 0; k < firstColumns; ++k) {
+                    int start = 0;
+                    int end = 0;
+                    if (RowInkRunAt(m_rlePage, x0 + k, y, start, end)) {
+                        widths.push_back(std::min(end - start, W / 3));
+                        lefts.emplace_back(start, y);
+                        break;
+                    }
+                }
+            }
+            if (!widths.empty()) {
+                std::sort(widths.begin(), widths.end());
+                const int narrow = widths[widths.size() / 4];
+                const int wide = widths[3 * widths.size() / 4];
+                if (wide <= narrow + std::max(2, narrow / 2) && LieOnALine(lefts, std::max(2, narrow / 4)))
+                    barWidth = std::max(barWidth, narrow);
+            }
+        }
         values[3] = double(longest) / h;
         const int quarter = std::min(H, h) / 4;
         values[4] = std::min(H, h) > 3 && quarter > 0 ? double(barWidth) / quarter : missing(4);
@@ -180,79 +242,108 @@ double CPageRecognizer::RateCClef(TRect16& candidate, TWorkSpan scratch)
             const int r = y - bandTop;
             return r >= 0 && r < n && excluded[std::size_t(r)] != 0;
         };
+        // The wing's row nearest the half's middle, and the row where it
+        // reaches farthest right: a printed wing's bowl is widest near the
+        // half's middle, a pen's stroke from the joint climbs to the outer
+        // space before it turns back.
         const int halfMiddle = (halfTop + halfBottom) / 2;
         int wingRow = -1;
-        for (int d = 0; wingRow < 0; ++d) {
+        int widestRow = -1;
+        int widestEnd = 0;
+        for (int d = 0;; ++d) {
             const int above = halfMiddle - d;
             const int below = halfMiddle + d;
             if (above < halfTop && below >= halfBottom)
                 break;
             for (const int y : {above, below}) {
-                if (wingRow >= 0 || y < halfTop || y >= halfBottom || isExcluded(y))
+                if (y < halfTop || y >= halfBottom || isExcluded(y))
                     continue;
                 int start = 0;
                 int end = 0;
-                if (InkRunLeftOf(m_rlePage, x1 + 2, y, start, end) && start > (x0 + x1 + 1) / 2 && end - 1 < x1 + W / 4
-                    && end - start >= (W + 8) / 16)
+                if (!InkRunLeftOf(m_rlePage, x1 + 2, y, start, end) || start <= (x0 + x1 + 1) / 2
+                    || end - 1 >= x1 + W / 4 || end - start < (W + 8) / 16)
+                    continue;
+                if (wingRow < 0)
                     wingRow = y;
+                if (end > widestEnd) {
+                    widestEnd = end;
+                    widestRow = y;
+                }
             }
         }
         if (wingRow < 0)
             continue;
-        int li = 0;
-        int lo = 0;
-        int ri = 0;
-        int ro = 0;
-        int misses = 0;
-        int whiteHits = 0;
-        int spanned = 0;
-        for (const int direction : {-1, 1}) {
-            int start = 0;
-            int end = 0;
-            InkRunLeftOf(m_rlePage, x1 + 2, wingRow, start, end);
-            int centre = (start + end) / 2;
-            int previousInner = std::max(start, x1 - W / 3);
-            int previousOuter = std::min(end, x1 + 2);
-            for (int y = wingRow + direction; y >= halfTop && y < halfBottom; y += direction) {
-                if (isExcluded(y))
-                    continue;
-                ++spanned;
-                if (!RowInkRunAt(m_rlePage, centre, y, start, end)) {
-                    ++whiteHits;
-                    ++misses;
-                    if (!InkRunLeftOf(m_rlePage, centre, y, start, end) || start < x1 - W / 3)
-                        break;
-                }
-                int gapStart = 0;
-                int gapEnd = 0;
-                if (start > 0 && RowPaperRunAt(m_rlePage, start - 1, y, gapStart, gapEnd)) {
-                    int beyondStart = 0;
-                    int beyondEnd = 0;
-                    const bool beyond = gapStart > 0 && RowInkRunAt(m_rlePage, gapStart - 1, y, beyondStart, beyondEnd);
-                    if (gapEnd - gapStart < (W + 4) / 8 ? beyond && beyondEnd - beyondStart >= 3
-                                                        : gapStart < x0 + W / 4)
+        // The wing's edges walked up and down from the row: how far more
+        // often they turn left (towards the bars) than right.
+        const auto walk = [&](int fromRow, double& innerValue, double& outerValue) {
+            int li = 0;
+            int lo = 0;
+            int ri = 0;
+            int ro = 0;
+            int misses = 0;
+            int whiteHits = 0;
+            int spanned = 0;
+            for (const int direction : {-1, 1}) {
+                int start = 0;
+                int end = 0;
+                InkRunLeftOf(m_rlePage, x1 + 2, fromRow, start, end);
+                int centre = (start + end) / 2;
+                int previousInner = std::max(start, x1 - W / 3);
+                int previousOuter = std::min(end, x1 + 2);
+                for (int y = fromRow + direction; y >= halfTop && y < halfBottom; y += direction) {
+                    if (isExcluded(y))
+                        continue;
+                    ++spanned;
+                    if (!RowInkRunAt(m_rlePage, centre, y, start, end)) {
+                        ++whiteHits;
                         ++misses;
+                        if (!InkRunLeftOf(m_rlePage, centre, y, start, end) || start < x1 - W / 3)
+                            break;
+                    }
+                    int gapStart = 0;
+                    int gapEnd = 0;
+                    if (start > 0 && RowPaperRunAt(m_rlePage, start - 1, y, gapStart, gapEnd)) {
+                        int beyondStart = 0;
+                        int beyondEnd = 0;
+                        const bool beyond = gapStart > 0
+                            && RowInkRunAt(m_rlePage, gapStart - 1, y, beyondStart, beyondEnd);
+                        if (gapEnd - gapStart < (W + 4) / 8 ? beyond && beyondEnd - beyondStart >= 3
+                                                            : gapStart < x0 + W / 4)
+                            ++misses;
+                    }
+                    const int inner = std::max(start, x1 - W / 3);
+                    const int outer = std::min(end, x1 + 2);
+                    li += inner < previousInner ? 1 : 0;
+                    ri += inner > previousInner ? 1 : 0;
+                    lo += outer < previousOuter ? 1 : 0;
+                    ro += outer > previousOuter ? 1 : 0;
+                    previousInner = inner;
+                    previousOuter = outer;
+                    centre = (start + end) / 2;
                 }
-                const int inner = std::max(start, x1 - W / 3);
-                const int outer = std::min(end, x1 + 2);
-                li += inner < previousInner ? 1 : 0;
-                ri += inner > previousInner ? 1 : 0;
-                lo += outer < previousOuter ? 1 : 0;
-                ro += outer > previousOuter ? 1 : 0;
-                previousInner = inner;
-                previousOuter = outer;
-                centre = (start + end) / 2;
+            }
+            if (ri < li && ro < lo) {
+                li += (spanned + 3) / 6;
+                lo += (spanned + 3) / 6;
+            }
+            const double half = h / 2;
+            innerValue = (li - (misses - 1) - ri) / half;
+            outerValue = (lo - (whiteHits - 1) - ro) / half;
+        };
+        double inner = 0.0;
+        double outer = 0.0;
+        walk(wingRow, inner, outer);
+        if (widestRow != wingRow) {
+            double widestInner = 0.0;
+            double widestOuter = 0.0;
+            walk(widestRow, widestInner, widestOuter);
+            if (widestInner + widestOuter > inner + outer) {
+                inner = widestInner;
+                outer = widestOuter;
             }
         }
-        if (ri < li && ro < lo) {
-            li += (spanned + 3) / 6;
-            lo += (spanned + 3) / 6;
-        }
-        const double half = h / 2;
-        if (half <= 0)
-            continue;
-        values[std::size_t(innerFeature)] = (li - (misses - 1) - ri) / half;
-        values[std::size_t(innerFeature) + 1] = (lo - (whiteHits - 1) - ro) / half;
+        values[std::size_t(innerFeature)] = inner;
+        values[std::size_t(innerFeature) + 1] = outer;
     }
 
     // The middle third's density.

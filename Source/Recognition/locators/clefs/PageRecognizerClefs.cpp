@@ -150,24 +150,45 @@ void CPageRecognizer::MatchCClefs(const SClefWindow& w, const TClefWork& work, T
     const int lineThickness = staff != nullptr && staff->FirstSample().lineCount > 0
         ? std::max(1, staff->lineInk / staff->FirstSample().lineCount)
         : 1;
+    // A narrow C clef's wings, a hand's above all, reach farther right in
+    // the outer spaces than in the middle band: each candidate is rated
+    // once more reaching to the glyph's right end over the staff's height.
+    std::vector<std::int16_t> wholeHeight(std::size_t(width), 0);
+    {
+        int low = 0;
+        int high = 0;
+        int mean = 0;
+        m_rlePage.ColumnProfile(w.window, low, high, mean, wholeHeight.data());
+    }
     CClefChangeSelection selection([&](const TRect16& rect, int kind) { EmitClefChange(w, work, rect, kind); });
+    const auto rate = [&](int first, int last) {
+        TRect16 candidate = ClefCandidateRect(w, first, last);
+        const int staffTop = candidate.top;
+        const int staffBottom = candidate.bottom;
+        const double score = RateCClef(candidate, work.scratch);
+        const int kind = CClefKind(candidate, staffTop, staffBottom);
+        if (w.mode == 1) {
+            if (score > *outScore) {
+                *outScore = score;
+                *outRect = candidate;
+                *outKind = kind;
+            }
+            return;
+        }
+        selection.Offer(candidate, score, kind);
+    };
+    int wholeFirst = -1;
+    int wholeLast = -1;
     ScanClefRuns(
         work.profile.data, width, thr, H, 3,
         [&](int first, int last) {
-            TRect16 candidate = ClefCandidateRect(w, first, last);
-            const int staffTop = candidate.top;
-            const int staffBottom = candidate.bottom;
-            const double score = RateCClef(candidate, work.scratch);
-            const int kind = CClefKind(candidate, staffTop, staffBottom);
-            if (w.mode == 1) {
-                if (score > *outScore) {
-                    *outScore = score;
-                    *outRect = candidate;
-                    *outKind = kind;
-                }
-                return;
+            rate(first, last);
+            const int end = GlyphRightEnd(wholeHeight.data(), width, last, lineThickness);
+            if (end > last && end - first <= H && (first != wholeFirst || end != wholeLast)) {
+                wholeFirst = first;
+                wholeLast = end;
+                rate(first, end);
             }
-            selection.Offer(candidate, score, kind);
         },
         lineThickness);
     if (w.mode == 0)
