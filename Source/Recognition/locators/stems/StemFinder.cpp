@@ -487,6 +487,17 @@ void CStemFinder::ReachBeamsOverGaps(int& top, int& bottom, int left, int right)
         highest = (StaffLinesAtColumn(*m_pAbove, own.x).BottomLine() + own.TopLine()) / 2;
     if (m_pBelow != nullptr)
         lowest = (own.BottomLine() + StaffLinesAtColumn(*m_pBelow, own.x).TopLine()) / 2;
+    // A piece of a beam seen across (a thick beam's rows found as a stroke)
+    // is no stem ending in one: its rows off the staff lines run on for four
+    // spaces, where a stem's are a stem wide. Reaching over the gap beyond,
+    // such a piece joined two groups' beams into a stem.
+    const int s = m_pCurrent->spacing;
+    const int middle = (left + right) / 2;
+    bool beamPiece = true;
+    for (int quarter = 1; quarter <= 3 && beamPiece; ++quarter)
+        beamPiece = InkAcrossOffLines(middle, top + (bottom - top) * quarter / 4, top, bottom) >= 4 * s;
+    if (beamPiece)
+        return;
     for (const bool up : {true, false}) {
         const int end = up ? top : bottom;
         int reached = end;
@@ -676,7 +687,8 @@ int CStemFinder::InkAcross(int x, int y) const
 {
     int rowStart = x;
     int rowEnd = 0;
-    m_pRlePage->GetRowRun(rowStart, rowEnd, y);
+    if (m_pRlePage->GetRowRun(rowStart, rowEnd, y) != kRleInkRun)
+        return 0;
     return rowEnd - rowStart;
 }
 

@@ -224,7 +224,8 @@ private:
     // BandLength does up to four spaces to each side, bends away from the line
     // between its ends by more than a third of a space: an arc, no beam.
     bool IsBentBand(int x, int top, int bottom) const;
-    // How far the run of row y through column x reaches, start to end.
+    // How far the ink run of row y through column x reaches, start to end;
+    // 0 where (x, y) is paper.
     int InkAcross(int x, int y) const;
     // InkAcross on row y or, when a staff line runs through it, on the
     // nearest row of [top, bottom) off the lines; 0 when every row is on

@@ -534,6 +534,56 @@ TEST_F(StemFinderTest, AStemReachesNoBeamOfTheStaffAbove)
     }
 }
 
+TEST_F(StemFinderTest, APieceOfABeamSeenAcrossReachesNoBeamBeyondIt)
+{
+    // A down stem from row 240 into a beam of its own under the staff (rows
+    // 300 to 309) and, a space of paper under it, a beam of the staff below
+    // (rows 330 to 340, five spaces long, past the middle at row 330 between
+    // the staves), which the stem's column crosses as an eleven-row stroke
+    // of the rows searched. That piece of the lower beam is no stem reaching
+    // this staff's beam over the gap (which made one stem of both groups):
+    // the stem ends in its own beam.
+    Ink(200, 240, 1, 60);
+    Ink(150, 300, 51, 10);
+    Ink(100, 330, 201, 11);
+    TStaveRecord below = test::LevelStaffRecord(380, 20, 50, 550);
+    m_staves.below = &below;
+    m_regions.above = {60, 100, 540, 360};
+    Run();
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 240, 201, 310}}));
+}
+
+TEST_F(StemFinderTest, AStemAcrossTheStaffIsNoPieceOfABeam)
+{
+    // The staff's five lines drawn (two rows each), a stem from the top line
+    // to the bottom line (rows 200 to 281), whose rows a quarter, half and
+    // three quarters down lie on the inner lines, and under the staff, with
+    // 18 rows of paper between, a beam. The lines' long rows are no beam's:
+    // off them the stroke is a stem wide, and it reaches the beam.
+    for (int line = 0; line < 5; ++line)
+        Ink(50, 200 + 20 * line, 501, 2);
+    Ink(200, 200, 1, 82);
+    Ink(100, 300, 101, 10);
+    Run();
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 200, 201, 310}}));
+}
+
+TEST_F(StemFinderTest, AFadedStemIsNoPieceOfABeam)
+{
+    // A scan's faded stem from row 140 to row 287 broken by three gaps of
+    // five rows (bridged) at a quarter, half and three quarters of its
+    // length, and a space and a half of paper under it a beam. The paper's
+    // long runs on those rows are no beam's rows: the stem is no piece of a
+    // beam and reaches the beam beyond.
+    Ink(200, 140, 1, 34);
+    Ink(200, 179, 1, 32);
+    Ink(200, 216, 1, 32);
+    Ink(200, 253, 1, 34);
+    Ink(100, 314, 101, 9);
+    Run();
+    EXPECT_EQ(Stems(), (std::vector<std::array<int, 4>>{{200, 140, 201, 323}}));
+}
+
 TEST_F(StemFinderTest, ASlurOverTheStrokeIsNoBeamThoughFlatNearItsCrown)
 {
     // A stroke from row 160 to 260 and, 13 rows of paper above it, a band
