@@ -130,6 +130,10 @@ public:
     // dot and pass the dot tests, and no dot of what stands before the
     // barline (LocPageQueries.cpp).
     bool IsRepeatBarlineDot(int n, const CRect& dot, int spacing) const;
+    // Whether the middle column of the rectangle lies within a space beside
+    // (before or after) a barline of staff n that the barline analysis found
+    // with repeat dots: the columns of those dots (LocPageQueries.cpp).
+    bool StandsOnRepeatDots(int n, const CRect& rect, int spacing) const;
     // The column where the signs at the start of staff n end: its start
     // barline's right edge, which the signature reading carries past the
     // clef, key and time signature standing there; -1 when the staff has

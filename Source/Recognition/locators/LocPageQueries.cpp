@@ -181,6 +181,22 @@ bool CLocPage::IsRepeatBarlineDot(int n, const CRect& dot, int spacing) const
     return false;
 }
 
+bool CLocPage::StandsOnRepeatDots(int n, const CRect& rect, int spacing) const
+{
+    const CPageRecognizer* recognizer = GetRecognizer();
+    if (recognizer == nullptr || recognizer->m_pBarlinesOnPage == nullptr || n < 0 || n >= kMaxStaves)
+        return false;
+    const long long middle = (static_cast<long long>(rect.left) + rect.right) / 2;
+    const TBarlineList& list = recognizer->m_pBarlinesOnPage->lists[std::size_t(n)];
+    for (int i = 1; i < std::min(list.Count(), kBarlineListEntries); ++i) {
+        const TBarline& entry = list.entries[std::size_t(i)];
+        if ((entry.kind & kBarlineRepeatDots) != 0
+            && ((middle < entry.x0 && entry.x0 - middle <= spacing) || (middle >= entry.x1 && middle - entry.x1 <= spacing)))
+            return true;
+    }
+    return false;
+}
+
 int CLocPage::StaffStartSignsEnd(int n) const
 {
     const CPageRecognizer* recognizer = GetRecognizer();

@@ -185,6 +185,10 @@ void CLocMgrRest::AddRest(int staff, const CRect& rect, int value, int classCode
         && (static_cast<long long>(rect.left) + rect.right) / 2 < GetPage()->StaffStartSignsEnd(staff))
         return;
     const int s = StaffSpace(staff);
+    // Nor on a repeat's dots: a scan's blur swells the two dots and the
+    // staff line between them into a flag's zigzag.
+    if (GetPage() != nullptr && GetPage()->StandsOnRepeatDots(staff, rect, s))
+        return;
     // Nor in boxed text: the frame's side beside the upright of a 4 or the
     // stroke of an A makes a flag's zigzag.
     const CRlePage* rle = GetPage() != nullptr ? GetPage()->GetRlePage() : nullptr;

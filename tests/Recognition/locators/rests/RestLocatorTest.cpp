@@ -1,9 +1,11 @@
 #include "Recognition/locators/rests/LocMgrRest.h"
 
 #include "Mac/MacMFC/Point.h"
+#include "Recognition/PageRecognizer.h"
 #include "Recognition/RecordingBuilder.h"
 #include "Recognition/locators/StandInRestMarks.h"
 #include "Recognition/locators/StemPage.h"
+#include "Recognition/staves/StaveTable.h"
 #include "Score/Chunks/Durations/RestChunk.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,42 @@ TEST_F(RestLocatorTest, NoRestStandsInBoxedText)
     EXPECT_EQ(Rests().GetCount(), 0);
     Rests().AddRest(0, CRect(450, 310, 466, 350), 5, 0);
     EXPECT_EQ(Rests().GetCount(), 1);
+}
+
+TEST_F(RestLocatorTest, NoRestStandsOnARepeatsDots)
+{
+    // A barline at columns 300 to 303 (the thin line of a repeat, its dots
+    // after it, or a plain one) and a second at 700 to 703 (the thin line
+    // of a repeat ending, its dots before it). A scan's blur swells a
+    // repeat's two dots and the line between them into an eighth rest's
+    // zigzag: what the rest search finds within a space beside a line with
+    // dots is no rest. A rest a little farther off, past the dots, or beside
+    // a plain barline, is one.
+    struct SCase {
+        const char* name;
+        std::int16_t kind;
+        CRect rect;
+        int count;
+    };
+    constexpr std::int16_t kDotted = kBarlineThin | kBarlineRepeatDots;
+    const std::vector<SCase> cases = {
+        {"the dots after a repeat's line", kDotted, CRect(306, 310, 329, 350), 0},
+        {"the dots before a repeat's line", kDotted, CRect(674, 310, 697, 350), 0},
+        {"a rest past the dots after it", kDotted, CRect(318, 310, 341, 350), 1},
+        {"a rest past the dots before it", kDotted, CRect(662, 310, 685, 350), 1},
+        {"a rest beside a plain barline", kBarlineThin, CRect(306, 310, 329, 350), 1},
+    };
+    m_page.m_recognizer.m_pBarlinesOnPage = std::make_unique<TBarlineTable>();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBarlineList& list = m_page.m_recognizer.m_pBarlinesOnPage->lists[0];
+        list = TBarlineList();
+        list.Append(TBarline{300, 300, 304, 381, c.kind});
+        list.Append(TBarline{700, 300, 704, 381, c.kind});
+        Rests().RemoveAll();
+        Rests().AddRest(0, c.rect, 5, 199);
+        EXPECT_EQ(Rests().GetCount(), c.count);
+    }
 }
 
 TEST_F(RestLocatorTest, ABlockJoinedToAStemIsABeamStubAndNoRest)
