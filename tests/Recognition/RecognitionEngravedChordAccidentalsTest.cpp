@@ -84,6 +84,25 @@ TEST_F(RecognitionEndToEndTest, TheAccidentalsOfWholeNoteChordsAreNoQuarterRests
     }
 }
 
+TEST_F(RecognitionEndToEndTest, TwoFlatsStackedBeforeAWholeChordOnAScanAreNoQuarterRest)
+{
+    // The scan of LilyPond's exercise: bar 10's chord above the staff (F5,
+    // A flat 5, D flat 6) sets its two flats one over the other, and the
+    // rest network took the pair for one quarter rest, half inside each
+    // flat's box and mostly inside both together: the chord came a beat
+    // late and the bar ran a quarter over.
+    const CScore* recognised = RecognisedEngravedPage("lilypond-scanned-triad-exercise-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = ExerciseGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetSystemCount(), 21);
+    const CSystem* system = grid->GetSystem(9);
+    for (int row = 0; row < system->GetMeasureCount(); ++row)
+        EXPECT_EQ(RestsOfCode(*system->GetMeasure(row), kQuarterRestCode), 0) << "staff " << row + 1;
+    const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*recognised);
+    EXPECT_EQ(PitchesAt(notes, 9 * kWholeTicks), (std::set<int>{77, 80, 85})) << "bar 10";
+}
+
 TEST_F(RecognitionEndToEndTest, SharpsStackedInOneColumnOfAChordAreNoHeads)
 {
     // Bar 7's upper chord (F sharp 4, A sharp 4, C sharp 5, F sharp 5) sets

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace ov {
 
@@ -82,9 +84,41 @@ long long Area(const CRect& r)
     return r.IsRectEmpty() ? 0 : static_cast<long long>(r.Width()) * r.Height();
 }
 
+// The area the rectangles cover together, each pixel once: per column
+// slab between their edges, the rows of their overlapping spans merged.
+long long UnionArea(const std::vector<CRect>& rects)
+{
+    std::vector<int> edges;
+    for (const CRect& r : rects) {
+        edges.push_back(r.left);
+        edges.push_back(r.right);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    long long area = 0;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        std::vector<std::pair<int, int>> spans;
+        for (const CRect& r : rects) {
+            if (r.left <= edges[i] && edges[i + 1] <= r.right && r.top < r.bottom)
+                spans.emplace_back(r.top, r.bottom);
+        }
+        std::sort(spans.begin(), spans.end());
+        long long rows = 0;
+        int end = 0;
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            const int from = k == 0 ? spans[k].first : std::max(spans[k].first, end);
+            if (spans[k].second > from)
+                rows += spans[k].second - from;
+            end = k == 0 ? spans[k].second : std::max(end, spans[k].second);
+        }
+        area += rows * (edges[i + 1] - edges[i]);
+    }
+    return area;
+}
+
 // Whether the rest's box is ink of the accidentals before a stemless
-// chord of the staff (whole notes): mostly inside the accidental a note
-// claimed, or standing against its left side (a quarter of a space between
+// chord of the staff (whole notes): mostly inside the accidentals its
+// notes claimed (two stacked flats may share one box), or standing against its left side (a quarter of a space between
 // them at most) within the rows the chord's accidentals span, where a
 // chord stacks its further accidentals in columns. A stemmed note's
 // accidentals are cut out of the stems they cross once its heads are
@@ -112,19 +146,19 @@ bool IsChordAccidentalInk(const CLocStave& stave, const CRect& rect, int space)
             bottom = any ? std::max(bottom, static_cast<int>(note.accidentalRect.bottom)) : note.accidentalRect.bottom;
             any = true;
         }
+        std::vector<CRect> shared;
         for (int k = 0; any && k < used; ++k) {
             const TLocNote& note = stem.GetNote(k);
             if (note.accidentalKind == -1 || note.accidentalRect.IsRectEmpty())
                 continue;
             CRect common;
-            if (area > 0 && common.IntersectRect(note.accidentalRect, rect)
-                && Area(common) * 1000 > kAccidentalInkOverlap * area)
-                return true;
+            if (common.IntersectRect(note.accidentalRect, rect))
+                shared.push_back(common);
             const int gap = note.accidentalRect.left - rect.right;
             if (std::abs(gap) <= reach && top <= middle && middle <= bottom)
                 return true;
         }
-        return false;
+        return area > 0 && UnionArea(shared) * 1000 > kAccidentalInkOverlap * area;
     };
     for (int m = 0; m < stave.GetStemCount(); ++m) {
         if (claims(stave.GetStem(m)))
