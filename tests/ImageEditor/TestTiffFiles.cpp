@@ -35,6 +35,8 @@ bool WriteTiff(const QString& path, const std::vector<STiffPageLayout>& pages)
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, page.photometric);
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, page.planar);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, page.compression);
+        if (page.predictor != 0)
+            TIFFSetField(tiff, TIFFTAG_PREDICTOR, page.predictor);
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, page.height);
         if (page.orientation != 0)
             TIFFSetField(tiff, TIFFTAG_ORIENTATION, page.orientation);

@@ -30,6 +30,7 @@ struct STiffPageLayout {
     float xResolution = 0.0F; // 0: no tag
     float yResolution = 0.0F;
     std::uint16_t compression = COMPRESSION_NONE;
+    std::uint16_t predictor = 0; // 0: no tag
     std::vector<std::uint8_t> rows;
 };
 

@@ -132,6 +132,41 @@ bool ReadLine(TIFF* tiff, std::vector<std::uint8_t>& buffer, std::uint32_t line,
     return false;
 }
 
+// Whether the page's rows are stored as differences of 8-bit samples
+// (horizontal differencing under LZW or Deflate, as scanners write grey
+// pages) and libtiff now gives them undone: libtiff adds each byte to the
+// one before it in memory, a chain of loads and stores that took more than
+// half as long as the LZW decoding of a noisy grey page itself, so the rows
+// are summed here instead (SumDifferences). The codec reads the tag when it starts on
+// the page's first strip, which no read of this page has reached yet.
+bool TakeOverDifferencing(TIFF* tiff, std::uint16_t bits)
+{
+    std::uint16_t compression = COMPRESSION_NONE;
+    std::uint16_t predictor = PREDICTOR_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    const bool differenced = compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE
+                             || compression == COMPRESSION_DEFLATE;
+    return bits == 8 && differenced && TIFFGetField(tiff, TIFFTAG_PREDICTOR, &predictor) == 1
+           && predictor == PREDICTOR_HORIZONTAL && TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_NONE) == 1;
+}
+
+// Each sample of the scanline becomes the sum of the differences before it
+// `stride` bytes apart (modulo 256), as the horizontal predictor stores
+// them; one grey sample a pixel is summed in a register.
+void SumDifferences(std::vector<std::uint8_t>& line, std::size_t stride)
+{
+    if (stride == 1) {
+        std::uint8_t sum = 0;
+        for (std::uint8_t& sample : line) {
+            sum = static_cast<std::uint8_t>(sum + sample);
+            sample = sum;
+        }
+        return;
+    }
+    for (std::size_t i = stride; i < line.size(); ++i)
+        line[i] = static_cast<std::uint8_t>(line[i] + line[i - stride]);
+}
+
 // The pages from the current one on, at most maxPages of them, each passed
 // through `convert`; null at the first page that cannot be read, converted
 // or held.
@@ -309,14 +344,21 @@ int ReadTiffPage(STiffHandle* handle, ImageRecord* record)
         return GetImageRow(record, y);
     };
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(lineBytes));
+    // Every byte of a row up to its width is read below: only the padding
+    // after it is cleared.
+    const std::int64_t filled = separate ? std::int64_t(width) * samples : rowBytes;
     for (std::uint32_t line = 0; line < height; ++line)
-        std::memset(rowOf(line), 0, static_cast<std::size_t>(record->stride));
+        std::memset(rowOf(line) + filled, 0, static_cast<std::size_t>(record->stride - filled));
+    const bool summed = TakeOverDifferencing(tiff, bits);
+    const std::size_t stride = separate ? 1 : samples;
     for (std::uint16_t sample = 0; sample < planes; ++sample) {
         for (std::uint32_t line = 0; line < height; ++line) {
             if (!ReadLine(tiff, buffer, line, sample)) {
                 FreeImageBlock(record);
                 return kImageNoMemory;
             }
+            if (summed)
+                SumDifferences(buffer, stride);
             std::uint8_t* row = rowOf(line);
             if (!separate) {
                 std::memcpy(row, buffer.data(), static_cast<std::size_t>(rowBytes));

@@ -299,6 +299,62 @@ TEST_P(TiffPageReadTest, ReadsPagesWrittenWithLibtiff)
 INSTANTIATE_TEST_SUITE_P(Cases, TiffPageReadTest, testing::ValuesIn(kReadCases),
                          [](const testing::TestParamInfo<SReadCase>& info) { return std::string(info.param.name); });
 
+// Rows stored as horizontal differences (the predictor scanners use under
+// LZW and Deflate) read back as the samples written, on every page of a
+// file: one grey sample a pixel, three samples side by side or in planes.
+TEST_F(TiffPageFileTest, DifferencedRowsReadBackSampleForSample)
+{
+    struct SCase {
+        const char* name;
+        std::uint16_t samples;
+        std::uint16_t planar;
+        std::uint16_t compression;
+    };
+    const SCase cases[] = {
+        { "grey, LZW", 1, PLANARCONFIG_CONTIG, COMPRESSION_LZW },
+        { "grey, Deflate", 1, PLANARCONFIG_CONTIG, COMPRESSION_ADOBE_DEFLATE },
+        { "colour, LZW", 3, PLANARCONFIG_CONTIG, COMPRESSION_LZW },
+        { "colour in planes, LZW", 3, PLANARCONFIG_SEPARATE, COMPRESSION_LZW },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<STiffPageLayout> pages(2);
+        for (std::size_t n = 0; n < pages.size(); ++n) {
+            STiffPageLayout& page = pages[n];
+            page.width = 37;
+            page.height = 5;
+            page.bits = 8;
+            page.samples = c.samples;
+            page.photometric = c.samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB;
+            page.planar = c.planar;
+            page.compression = c.compression;
+            page.predictor = PREDICTOR_HORIZONTAL;
+            // Levels that jump about, so that the sums wrap past 255.
+            page.rows = PatternRows(page, [n](std::size_t i) { return static_cast<std::uint8_t>(i * i * 31 + i * 7 + n); });
+        }
+        const QString path = Path("differenced.tif");
+        ASSERT_TRUE(WriteTiff(path, pages));
+        ShellPtr loaded = Load(path);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_EQ(GetShellCount(loaded.get()), 2);
+        for (int n = 0; n < 2; ++n) {
+            const STiffPageLayout& page = pages[std::size_t(n)];
+            const ImageRecord* record = GetShellImage(loaded.get(), n);
+            const std::uint32_t lineBytes = LineBytes(page);
+            for (std::uint32_t y = 0; y < page.height; ++y) {
+                const std::uint8_t* row = GetImageRow(record, static_cast<int>(y));
+                for (std::uint32_t k = 0; k < page.width * page.samples; ++k) {
+                    const std::uint32_t plane = k % page.samples;
+                    const std::size_t at = c.planar == PLANARCONFIG_SEPARATE
+                                               ? (plane * page.height + y) * lineBytes + k / page.samples
+                                               : y * lineBytes + k;
+                    ASSERT_EQ(row[k], page.rows[at]) << "page " << n + 1 << ", row " << y << ", sample " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TiffPageFileTest, RenderedScorePagesReadBackBitForBit)
 {
     for (bool bilevel : { true, false }) {
