@@ -5,6 +5,7 @@
 #include <leptonica/allheaders.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace ov {
 
@@ -18,14 +19,14 @@ OVPix PictureOfGreyRecord(const ImageRecord* grey)
     if (!picture.IsValid())
         return picture;
     pixSetResolution(picture.Get(), GetImageXDpi(grey), GetImageYDpi(grey));
+    // The rows are copied whole and their words put in Leptonica's order in
+    // one pass: a byte at a time, the copy took as long as a page's
+    // binarisation.
     l_uint32* data = pixGetData(picture.Get());
     const int words = pixGetWpl(picture.Get());
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = GetImageRow(grey, y);
-        l_uint32* line = data + std::int64_t(y) * words;
-        for (int x = 0; x < width; ++x)
-            SET_DATA_BYTE(line, x, row[x]);
-    }
+    for (int y = 0; y < height; ++y)
+        std::memcpy(data + std::int64_t(y) * words, GetImageRow(grey, y), static_cast<std::size_t>(width));
+    pixEndianByteSwap(picture.Get());
     return picture;
 }
 

@@ -39,15 +39,8 @@ int PageDpi(const ImageRecord* page)
 int PaperLevel(const ImageRecord* grey, int left, int top, int right, int bottom)
 {
     // Every other row and column tells the share as well as all of them.
-    std::array<int, 256> counts{};
-    long long pixels = 0;
-    for (int y = top; y < bottom; y += 2) {
-        const std::uint8_t* row = GetImageRow(grey, y);
-        for (int x = left; x < right; x += 2) {
-            ++counts[row[x]];
-            ++pixels;
-        }
-    }
+    const std::array<long long, 256> counts = CountGreyLevels(grey, left, top, right, bottom, 2);
+    const long long pixels = static_cast<long long>((right - left + 1) / 2) * ((bottom - top + 1) / 2);
     const auto wanted = static_cast<long long>(kPaperShare * pixels);
     long long seen = 0;
     for (int level = 0; level < 256; ++level) {
@@ -58,11 +51,23 @@ int PaperLevel(const ImageRecord* grey, int left, int top, int right, int bottom
     return 255;
 }
 
-// Levels are written as 0 and 255 where the local threshold finds ink and
-// paper, so the page is then binarised by the record's own conversion.
-bool BinarizeLocally(ImageRecord** page)
+// The grey page made black and white at the threshold into the empty
+// record, normalised as a held page made black and white is: the grey page
+// itself is not copied first (a page's copy took as long as its
+// binarisation).
+bool BinarizeRecognitionCopy(const ImageRecord* grey, int threshold, ImageRecord* bilevel)
 {
-    ImageRecord* grey = *page;
+    if (BinarizeGrey(bilevel, grey, threshold) != kImageOk)
+        return false;
+    NormaliseBilevel(&bilevel);
+    return true;
+}
+
+// Levels are written into a copy of the grey page as 0 and 255 where the
+// local threshold finds ink and paper, so the copy is then binarised by the
+// record's own conversion.
+bool BinarizeLocally(const ImageRecord* grey, ImageRecord* bilevel)
+{
     const int width = GetImageWidth(grey);
     const int height = GetImageHeight(grey);
     const int window = std::max(2, PageDpi(grey) / kWindowsPerInch / 2);
@@ -75,13 +80,19 @@ bool BinarizeLocally(ImageRecord** page)
     if (pixSauvolaBinarizeTiled(source.Get(), window, kSauvolaFactor, 1, 1, nullptr, &result) != 0)
         return false;
     const OVPix ink(result);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = GetImageRow(grey, y);
+    ImageRecord* levels = NewImageRecord();
+    if (levels == nullptr)
+        return false;
+    const bool copied = CopyImage(levels, grey) == kImageOk;
+    for (int y = 0; copied && y < height; ++y) {
+        std::uint8_t* row = GetImageRow(levels, y);
         const l_uint32* line = pixGetData(ink.Get()) + std::int64_t(y) * pixGetWpl(ink.Get());
         for (int x = 0; x < width; ++x)
             row[x] = GET_DATA_BIT(line, x) != 0 ? 0 : 255;
     }
-    return BinarizeHeldImage(page, 128) == 0;
+    const bool made = copied && BinarizeRecognitionCopy(levels, 128, bilevel);
+    FreeImageRecord(levels);
+    return made;
 }
 
 bool IsPlainGrey(const ImageRecord* page)
@@ -110,16 +121,17 @@ bool OneThresholdServes(const ImageRecord* grey, int threshold)
     return dark < kLeastDarkTiles;
 }
 
-EPageBinarization BinarizeRecognitionPage(ImageRecord** page)
+EPageBinarization BinarizeRecognitionPage(const ImageRecord* grey, ImageRecord* bilevel)
 {
-    if (page == nullptr || !IsPlainGrey(*page))
+    if (bilevel == nullptr || !IsPlainGrey(grey))
         return EPageBinarization::Failed;
-    const int threshold = ComputeGreyThreshold(*page);
+    const int threshold = ComputeGreyThreshold(grey);
     if (threshold <= 0)
         return EPageBinarization::Failed;
-    if (!OneThresholdServes(*page, threshold))
-        return BinarizeLocally(page) ? EPageBinarization::FollowingLight : EPageBinarization::Failed;
-    return BinarizeHeldImage(page, threshold) == 0 ? EPageBinarization::OneThreshold : EPageBinarization::Failed;
+    if (!OneThresholdServes(grey, threshold))
+        return BinarizeLocally(grey, bilevel) ? EPageBinarization::FollowingLight : EPageBinarization::Failed;
+    return BinarizeRecognitionCopy(grey, threshold, bilevel) ? EPageBinarization::OneThreshold
+                                                             : EPageBinarization::Failed;
 }
 
 } // namespace ov

@@ -16,8 +16,9 @@ bool OneThresholdServes(const ImageRecord* grey, int threshold);
 
 enum class EPageBinarization { Failed, OneThreshold, FollowingLight };
 
-// Makes the 8-bit grey record black and white in place and says how; Failed
-// when it is no grey page or memory runs out.
-EPageBinarization BinarizeRecognitionPage(ImageRecord** page);
+// Makes the black-and-white copy of the 8-bit grey record in the empty
+// record `bilevel` and says how; Failed, with `bilevel` left empty, when it
+// is no grey page or memory runs out.
+EPageBinarization BinarizeRecognitionPage(const ImageRecord* grey, ImageRecord* bilevel);
 
 } // namespace ov

@@ -50,7 +50,9 @@ bool CRecogItem::LoadSourcePage()
     const std::unique_ptr<ImageShell, SShellFree> pages(LoadImagePage(m_fileName, &compression, m_nPage));
     if (!pages)
         return false;
-    if (m_source.SetImage(GetShellImage(pages.get(), 0)) != 0)
+    // The page read is held as it is, not copied: a grey page's copy took a
+    // tenth of its load.
+    if (m_source.TakeImage(TakeShellImage(pages.get(), 0)) != 0)
         return false;
     if (GetImageKind(m_source.m_pPage) == kImageBilevel)
         NormaliseBilevel(m_source.GetPageAddress());
@@ -155,9 +157,14 @@ bool CRecogItem::MeasureForReading(SPageTransform& transform) const
 
 EPageBinarization CRecogItem::SplitGreyPage()
 {
-    if (m_bilevel.CopyFrom(m_grey) != 0)
-        return EPageBinarization::Failed;
-    const EPageBinarization made = BinarizeRecognitionPage(m_bilevel.GetPageAddress());
+    m_bilevel.FreeImages();
+    ImageRecord* bilevel = NewImageRecord();
+    const EPageBinarization made =
+        bilevel != nullptr ? BinarizeRecognitionPage(m_grey.m_pPage, bilevel) : EPageBinarization::Failed;
+    if (made != EPageBinarization::Failed)
+        m_bilevel.TakeImage(bilevel);
+    else
+        FreeImageRecord(bilevel);
     m_bilevel.UpdateRects();
     return made;
 }

@@ -1,6 +1,7 @@
 // Page items loaded for recognition: a grey or colour page stays grey for
 // the networks while its black-and-white copy is made at the threshold its
-// levels suggest; a black-and-white page gets a grey copy; a page turned by
+// levels suggest, and the text engine's picture holds its levels; a
+// black-and-white page gets a grey copy; a page turned by
 // 2 degrees is loaded straight; pages whose staves are too small to read,
 // pages of 2 to 7 bits and header entries load nothing; a later page loads
 // whatever the pages before it hold.
@@ -136,6 +137,34 @@ TEST_F(RecogItemTest, AGreyOrColourPageStaysGreyAndItsBlackAndWhiteCopyTakesTheC
         EXPECT_TRUE(test::BitAt(bilevel, 10, 10)) << c.name;
         EXPECT_FALSE(test::BitAt(bilevel, 100, 60)) << c.name;
         EXPECT_EQ(test::BitAt(bilevel, 300, 60), 128 >= threshold) << c.name;
+    }
+}
+
+// The text engine reads the grey page itself: its picture holds every
+// level of the page, on a width that ends inside a word of the picture too.
+TEST_F(RecogItemTest, TheTextEnginesPictureOfAGreyPageHoldsItsLevels)
+{
+    QImage page(kPageWidth + 3, kPageHeight, QImage::Format_Grayscale8);
+    page.fill(255);
+    for (int y = 40; y < 80; ++y) {
+        for (int x = 40; x < page.width(); ++x)
+            page.scanLine(y)[x] = static_cast<uchar>((x * 7 + y * 3) % 256);
+    }
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    ASSERT_TRUE(page.save(Path("levels.tif")));
+    const auto item = Item(Path("levels.tif"));
+    ASSERT_TRUE(item->LoadPage(true));
+    Pix* picture = item->GetOcrPicture().Get();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(pixGetWidth(picture), page.width());
+    ASSERT_EQ(pixGetHeight(picture), page.height());
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            l_uint32 level = 0;
+            ASSERT_EQ(pixGetPixel(picture, x, y, &level), 0);
+            ASSERT_EQ(level, page.scanLine(y)[x]) << x << ", " << y;
+        }
     }
 }
 

@@ -124,6 +124,14 @@ int CGear::SetImage(const ImageRecord* record)
     return m_nStatus;
 }
 
+int CGear::TakeImage(ImageRecord* record)
+{
+    FreeImages();
+    m_pPage = record;
+    m_nStatus = record != nullptr ? 0 : -1;
+    return m_nStatus;
+}
+
 int CGear::CopyFrom(const CGear& other)
 {
     if (other.m_pPage != nullptr)

@@ -51,6 +51,9 @@ public:
     // Holds a full copy of the record (not taken over) with its first two
     // colour-table entries; status 0, or -1 without a record or memory.
     int SetImage(const ImageRecord* record);
+    // Holds the heap record itself, taken over with its block (a page's
+    // copy is not made); status 0, or -1 without a record.
+    int TakeImage(ImageRecord* record);
     // SetImage with the other holder's page, and the other's zoom and
     // rectangles in every case; no display copy. -1 when the other is empty.
     int CopyFrom(const CGear& other);

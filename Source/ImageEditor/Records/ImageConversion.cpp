@@ -3,6 +3,8 @@
 #include "ImageEditor/ImageMessages.h"
 #include "ImageEditor/Records/ImageRecord.h"
 
+#include <QtCore/QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -146,25 +148,27 @@ int BinarizeGrey(ImageRecord* target, const ImageRecord* source, int threshold)
         return status;
     const int width = GetImageWidth(source);
     const int rowBytes = (width + 7) / 8;
+    // Eight levels are compared at once into eight bytes of 0 or 1, which
+    // one multiplication gathers into the top byte, the first level's bit
+    // the most significant (each byte's bit lands on its own place, so no
+    // sum carries): a bit a pixel taken one by one held a page's
+    // binarisation up longer than its histogram.
+    constexpr std::uint64_t kGatherBits = 0x8040201008040201ULL;
+    const auto bitsOf = [threshold](const std::uint8_t* levels, int count) {
+        std::array<std::uint8_t, 8> below{};
+        for (int i = 0; i < 8; ++i)
+            below[std::size_t(i)] = i < count && levels[i] < threshold ? 1 : 0;
+        return static_cast<std::uint8_t>((qFromLittleEndian<std::uint64_t>(below.data()) * kGatherBits) >> 56);
+    };
     for (int y = 0; y < GetImageHeight(source); ++y) {
         const std::uint8_t* from = GetImageRow(source, y);
         std::uint8_t* to = GetImageRow(target, y);
-        unsigned mask = 0x80;
-        unsigned byte = 0;
-        for (int x = 0; x < width; ++x) {
-            if (from[x] < threshold)
-                byte |= mask;
-            mask >>= 1;
-            if (mask == 0) {
-                *to++ = static_cast<std::uint8_t>(byte);
-                mask = 0x80;
-                byte = 0;
-            }
-        }
-        if (mask != 0x80)
-            *to++ = static_cast<std::uint8_t>(byte);
+        for (int b = 0; b < width / 8; ++b)
+            to[b] = bitsOf(from + 8 * b, 8);
+        if (width % 8 != 0)
+            to[width / 8] = bitsOf(from + 8 * (width / 8), width % 8);
         // The padding is cleared so that a saved bitmap holds no stale bytes.
-        std::memset(to, 0, static_cast<std::size_t>(target->stride - rowBytes));
+        std::memset(to + rowBytes, 0, static_cast<std::size_t>(target->stride - rowBytes));
     }
     return kImageOk;
 }

@@ -6,6 +6,8 @@
 // forms build the new picture aside and then replace the record's block, so
 // the caller's pointer stays valid. Status codes as in ImageRecord.h.
 
+#include <array>
+
 namespace ov {
 
 struct ImageRecord;
@@ -30,6 +32,11 @@ int BinarizeGrey(ImageRecord* target, const ImageRecord* source, int threshold);
 // In place: kind 0 stays, kind 1 is binarised, kinds 2, 6 and 7 are made
 // grey first; others -1.
 int BinarizeImage(ImageRecord* record, int threshold);
+// How many pixels of a grey record's rectangle (left and top in, right and
+// bottom out) hold each level, of every step'th row and column from its
+// top left.
+std::array<long long, 256> CountGreyLevels(const ImageRecord* record, int left, int top, int right, int bottom,
+                                           int step);
 // The threshold (20 to 254) whose two-level picture correlates best with the
 // grey picture; -4 for a record that is not grey.
 int ComputeGreyThreshold(const ImageRecord* record);

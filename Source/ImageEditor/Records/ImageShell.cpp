@@ -73,6 +73,15 @@ ImageRecord* GetShellImage(const ImageShell* list, int index)
     return list->records[index];
 }
 
+ImageRecord* TakeShellImage(ImageShell* list, int index)
+{
+    if (list == nullptr || index < 0 || index >= list->count)
+        return nullptr;
+    ImageRecord* record = list->records[index];
+    list->records[index] = nullptr;
+    return record;
+}
+
 void FreeImageShell(ImageShell* list)
 {
     if (list == nullptr)

@@ -27,6 +27,9 @@ ImageRecord* PutInShell(const ImageRecord* record);
 int GetShellCount(const ImageShell* list);
 // No range check.
 ImageRecord* GetShellImage(const ImageShell* list, int index);
+// The heap record at the index taken out of the list with its block (the
+// caller frees it), its place left empty; null outside the list.
+ImageRecord* TakeShellImage(ImageShell* list, int index);
 // Frees every record with its block, the array and the list; null ignored.
 void FreeImageShell(ImageShell* list);
 // Bytes of a record's block (header, table and rows); 0 for an empty one.

@@ -15,18 +15,38 @@ constexpr int kThresholdMax = 254;
 
 } // namespace
 
+std::array<long long, 256> CountGreyLevels(const ImageRecord* record, int left, int top, int right, int bottom,
+                                           int step)
+{
+    // Four tables, each pixel of a group of four counted in its own: the
+    // paper's pixels share a few levels, and one table counting them one
+    // after the other waits on each count before the next.
+    std::array<std::array<long long, 256>, 4> tables{};
+    for (int y = top; y < bottom; y += step) {
+        const std::uint8_t* row = GetImageRow(record, y);
+        int x = left;
+        for (; x + 3 * step < right; x += 4 * step) {
+            ++tables[0][row[x]];
+            ++tables[1][row[x + step]];
+            ++tables[2][row[x + 2 * step]];
+            ++tables[3][row[x + 3 * step]];
+        }
+        for (; x < right; x += step)
+            ++tables[0][row[x]];
+    }
+    std::array<long long, 256> counts{};
+    for (std::size_t level = 0; level < counts.size(); ++level)
+        counts[level] = tables[0][level] + tables[1][level] + tables[2][level] + tables[3][level];
+    return counts;
+}
+
 int ComputeGreyThreshold(const ImageRecord* record)
 {
     if (GetImageKind(record) != kImageGrey)
         return kImageBadArgument;
     const int width = GetImageWidth(record);
     const int height = GetImageHeight(record);
-    std::array<long long, 256> counts{};
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = GetImageRow(record, y);
-        for (int x = 0; x < width; ++x)
-            ++counts[row[x]];
-    }
+    const std::array<long long, 256> counts = CountGreyLevels(record, 0, 0, width, height, 1);
     const double pixels = static_cast<double>(width) * height;
     std::array<double, 256> h{};
     double mean = 0.0;

@@ -260,6 +260,19 @@ TEST_F(GearTest, HolderBasics)
     EXPECT_EQ(IsPlainBilevel(other), 1);
 }
 
+// A record taken over is held itself, its block freed with the holder's.
+TEST_F(GearTest, ATakenRecordIsHeldItself)
+{
+    CGear holder;
+    ImageRecord* page = NewBilevelImage(20, 30);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(holder.TakeImage(page), 0);
+    EXPECT_EQ(holder.m_pPage, page);
+    EXPECT_EQ(holder.GetPageSize(), CSize(30, 20));
+    EXPECT_EQ(holder.TakeImage(nullptr), -1);
+    EXPECT_EQ(holder.m_pPage, nullptr);
+}
+
 TEST_F(GearTest, MakePageFromDibNormalises)
 {
     // A 16 x 2 one-bit DIB whose pixels are mostly ink (set bits, entry 1

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -83,6 +84,51 @@ TEST(ImageConversionTest, BinarizeSetsBitsBelowTheThreshold)
     ASSERT_EQ(BinarizeGrey(&bilevel, white.get(), 254), kImageOk);
     EXPECT_EQ(GetImageRow(&bilevel, 0)[0], 0);
     FreeImageBlock(&bilevel);
+}
+
+// Rows of many bytes, of widths that end inside a byte and levels on both
+// sides of the threshold: each bit is its pixel's, the padding stays clear.
+TEST(ImageConversionTest, BinarizeSetsEveryBitOfWideRowsByItsLevel)
+{
+    const auto level = [](int x, int y) { return (x * x * 13 + y * 71 + x) % 256; };
+    for (const int width : { 8, 77, 130 }) {
+        SCOPED_TRACE(width);
+        RecordPtr grey = GreyOf(width, 3, level);
+        ImageRecord bilevel{};
+        ASSERT_EQ(BinarizeGrey(&bilevel, grey.get(), 100), kImageOk);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(test::BitAt(&bilevel, x, y), level(x, y) < 100) << x << ", " << y;
+            const std::uint8_t* row = GetImageRow(&bilevel, y);
+            if (width % 8 != 0)
+                EXPECT_EQ(row[width / 8] & (0xFF >> (width % 8)), 0) << "bits past the width";
+            for (int i = (width + 7) / 8; i < bilevel.stride; ++i)
+                EXPECT_EQ(row[i], 0) << "padding " << i;
+        }
+        FreeImageBlock(&bilevel);
+    }
+}
+
+// The levels of a rectangle, of every pixel or of every other row and
+// column, are counted as one by one.
+TEST(ImageConversionTest, GreyLevelsAreCountedOverTheRectangleAndStep)
+{
+    const auto level = [](int x, int y) { return (x * 37 + y * y * 11) % 256; };
+    RecordPtr grey = GreyOf(23, 9, level);
+    struct SCase {
+        int left, top, right, bottom, step;
+    };
+    for (const SCase& c : { SCase{ 0, 0, 23, 9, 1 }, SCase{ 3, 1, 22, 8, 1 }, SCase{ 0, 0, 23, 9, 2 },
+                            SCase{ 5, 2, 18, 9, 2 } }) {
+        SCOPED_TRACE(testing::Message() << c.left << ", " << c.top << " to " << c.right << ", " << c.bottom
+                                        << " by " << c.step);
+        std::array<long long, 256> expected{};
+        for (int y = c.top; y < c.bottom; y += c.step) {
+            for (int x = c.left; x < c.right; x += c.step)
+                ++expected[std::size_t(level(x, y))];
+        }
+        EXPECT_EQ(CountGreyLevels(grey.get(), c.left, c.top, c.right, c.bottom, c.step), expected);
+    }
 }
 
 TEST(ImageConversionTest, GreyConversionsOfEachKind)

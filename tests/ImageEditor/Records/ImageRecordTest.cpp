@@ -285,6 +285,29 @@ TEST(ImageRecordTest, ShellGrowsAndOwnsItsRecords)
     FreeImageShell(nullptr);
 }
 
+// A record taken out of the list is the caller's: the list frees the
+// others and leaves it alone.
+TEST(ImageRecordTest, ARecordTakenOutOfTheShellIsNoLongerItsOwn)
+{
+    ImageShell* list = NewImageShell();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        ImageRecord page{};
+        ASSERT_EQ(CreateImage(&page, 1, i + 1, kImageBilevel), kImageOk);
+        ASSERT_EQ(AddImage(list, &page), kImageOk);
+    }
+    ImageRecord* second = GetShellImage(list, 1);
+    EXPECT_EQ(TakeShellImage(list, 1), second);
+    EXPECT_EQ(GetShellImage(list, 1), nullptr);
+    EXPECT_EQ(TakeShellImage(list, 1), nullptr);
+    EXPECT_EQ(TakeShellImage(list, 3), nullptr);
+    EXPECT_EQ(TakeShellImage(list, -1), nullptr);
+    EXPECT_EQ(TakeShellImage(nullptr, 0), nullptr);
+    FreeImageShell(list);
+    EXPECT_EQ(GetImageWidth(second), 2);
+    FreeImageRecord(second);
+}
+
 TEST(ImageRecordTest, ShellRefusesPagesPastItsMemoryCap)
 {
     ImageShell* list = NewImageShell();
