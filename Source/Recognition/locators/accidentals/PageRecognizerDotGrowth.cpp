@@ -115,7 +115,12 @@ void CPageRecognizer::GrowBlob(CBox& out, int first, int last, int y, int direct
 
 bool CPageRecognizer::InkGoesOnPastLine(const CBox& blob, int row, int direction, int longest) const
 {
-    const int last = blob.x + blob.width - 1;
+    // The line is the one crossing the blob's own columns. The end of an up
+    // stem's flag hangs below a line, and the flag goes on past the line
+    // slanting to the right, over the next blob's width of columns; the
+    // note's own stem, left of its dot, is not looked at.
+    const int own = blob.x + blob.width - 1;
+    const int last = std::min(GetPageWidth() - 1, blob.x + 2 * blob.width - 1);
     for (int steps = 0; steps <= longest && row >= 0 && row < GetPageHeight(); ++steps, row += direction) {
         bool onLine = false;
         bool shortInk = false;
@@ -126,10 +131,10 @@ bool CPageRecognizer::InkGoesOnPastLine(const CBox& blob, int row, int direction
                 ++x;
                 continue;
             }
-            if (end - start > longest)
-                onLine = true;
-            else
+            if (end - start <= longest)
                 shortInk = true;
+            else if (start <= own)
+                onLine = true;
             x = std::max(x + 1, end);
         }
         if (!onLine)

@@ -176,8 +176,13 @@ TEST(PageRecognizerDotTest, InkRunningOnIsPartOfALargerSymbol)
         {"a stroke crossing the line the blob touches", {QRect(100, 100, 6, 6), QRect(80, 98, 60, 2),
                                                          QRect(102, 85, 3, 13)},
          102, 102, search, {}, false, {}},
+        {"a flag's end under a line: the flag goes on past it to the right",
+         {QRect(100, 100, 6, 6), QRect(80, 98, 60, 2), QRect(107, 85, 3, 13)}, 102, 102, search, {}, false, {}},
         {"a dot touching a line is left to the network", {QRect(100, 100, 6, 6), QRect(80, 98, 60, 2)}, 102, 102,
          search, {}, true, {100, 100, 6, 6}},
+        {"a dot touching a line under its own note's stem on its left",
+         {QRect(100, 100, 6, 6), QRect(80, 98, 60, 2), QRect(95, 70, 3, 28)}, 102, 102, search, {}, true,
+         {100, 100, 6, 6}},
         {"a dot the search box cuts is grown whole", {QRect(100, 100, 6, 6)}, 0, 0, {80, 103, 50, 30}, {}, true,
          {100, 100, 6, 6}},
     };
