@@ -323,6 +323,31 @@ TEST_F(RecognitionEndToEndTest, AnAccidentalAnEditorSetsOverANoteAltersIt)
     EXPECT_EQ(MeasurePitches(*ninth), (std::set<int>{62, 64, 65, 67, 69, 70}));
 }
 
+TEST_F(RecognitionEndToEndTest, AScansAccidentalInBracketsIsTheNotesOwn)
+{
+    // The first page of a Gloria as a flatbed scan leaves it, its editor's
+    // sharps printed in brackets before the notes of the two upper voices.
+    // The blur joins a closing bracket to the sharp's right upright, and
+    // the search from the head read the two as a flat: F sharp sounded E
+    // in bar 16 of the upper staff, C sharp B in bar 22 of the second.
+    const CScore* recognised = RecognisedEngravedPage("verovio-scanned-gloria-24-5-1.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetSystemCount(), 22);
+    const struct {
+        int bar;
+        int row;
+        std::set<int> pitches;
+    } bars[] = {
+        {16, 0, {66, 67}}, {22, 1, {59, 61, 62}}};
+    for (const auto& b : bars) {
+        const CMeasure* measure = grid->GetSystem(b.bar - 1)->GetMeasure(b.row);
+        ASSERT_NE(measure, nullptr);
+        EXPECT_EQ(MeasurePitches(*measure), b.pitches) << "staff " << b.row + 1 << ", bar " << b.bar;
+    }
+}
+
 TEST_F(RecognitionEndToEndTest, ACutTimeAfterABarlineBeginsTheBarAfterIt)
 {
     // The Gloria's second page turns from 6/8 to cut time after the second

@@ -283,7 +283,8 @@ namespace {
 bool BracketsAccidental(const TLocNote& note, const CRect& rect, int space)
 {
     const CRect& sign = note.accidentalRect;
-    if (note.accidentalKind <= 0 || sign.IsRectEmpty() || rect.Width() >= sign.Width())
+    if (note.accidentalKind <= 0 || sign.IsRectEmpty()
+        || rect.Width() >= std::max(static_cast<int>(sign.Width()), 4 * space / 5))
         return false;
     const int margin = space / 4;
     if (rect.top < sign.top - margin || rect.bottom > sign.bottom + margin)

@@ -128,10 +128,11 @@ public:
     int StaffBandGap(const CBox& box) const;
     // Whether the box is one bracket of an accidental in brackets (an
     // editor's accidental, printed "(#)"): narrower than an accidental that
-    // a note of the staff holds, standing within its rows (a quarter of a
-    // space over) and within a quarter of a space beside it, on its left or
-    // between it and its head. Such a stroke is no rest, whatever its curve
-    // looks like.
+    // a note of the staff holds (or than four fifths of a space: a scan's
+    // bracket may be as wide as a narrow flat), standing within its rows (a
+    // quarter of a space over) and within a quarter of a space beside it, on
+    // its left or between it and its head. Such a stroke is no rest,
+    // whatever its curve looks like.
     bool IsAccidentalBracket(const CRect& rect) const;
     // Whether a fermata's grown rectangle on some stem holds both points.
     bool MarkHoldsPoints(const CPoint& a, const CPoint& b) const;

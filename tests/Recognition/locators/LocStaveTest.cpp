@@ -158,6 +158,11 @@ TEST_F(LocStaveTest, AThinStrokeHuggingANotesAccidentalIsItsBracket)
     };
     for (const auto& c : cases)
         EXPECT_EQ(m_stave.IsAccidentalBracket(c.rect), c.bracket) << c.what;
+    // A scan's bracket may be wider than a narrow flat, yet narrower than
+    // four fifths of a space.
+    m_stave.GetStem(0).notes[0].SetAccidental(32, CRect(486, 318, 498, 362), 1);
+    EXPECT_TRUE(m_stave.IsAccidentalBracket(CRect(472, 320, 486, 360))) << "beside a narrow flat";
+    EXPECT_FALSE(m_stave.IsAccidentalBracket(CRect(470, 320, 486, 360))) << "a space's four fifths wide";
     m_stave.GetStem(0).notes[0].ClearAccidental();
     EXPECT_FALSE(m_stave.IsAccidentalBracket(CRect(468, 318, 481, 360))) << "no accidental";
 }

@@ -10,6 +10,7 @@
 #include "Recognition/PageRecognizer.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/staves/StaveTable.h"
+#include "Recognition/locators/accidentals/AccidentalBrackets.h"
 #include "Recognition/locators/accidentals/AccidentalsBeforeNotes.h"
 #include "Recognition/locators/signatures/LocMgrKeySign.h"
 #include "Recognition/locators/LocPage.h"
@@ -107,6 +108,9 @@ int CLocStem::FindAccidentals(const CLocStaveParams& params, int value)
     std::array<TRect16, kStemNotes> boxes{};
     std::array<std::int16_t, kStemNotes> codes{};
     std::array<TLocNote*, kStemNotes> asked{};
+    // Where each search would start without the closing bracket it skipped
+    // (0 where it skipped none).
+    std::array<int, kStemNotes> bracketEnds{};
     int count = 0;
     for (int k = 0; k < used; ++k) {
         TLocNote* note = orderedNotes[std::size_t(k)];
@@ -116,6 +120,13 @@ int CLocStem::FindAccidentals(const CLocStaveParams& params, int value)
         // A head right of the stem is searched from the stem's left edge.
         if (head.left >= stemRect.left)
             head.left = stemRect.left;
+        // An accidental in brackets is searched from its closing bracket.
+        if (page->GetRlePage() != nullptr) {
+            const int bracketLeft = ClosingBracketLeft(*page->GetRlePage(), head, params.Spacing());
+            if (bracketLeft != head.left)
+                bracketEnds[std::size_t(count)] = head.left;
+            head.left = bracketLeft;
+        }
         SetRect16(boxes[std::size_t(count)], head.left, head.top, head.right, head.bottom);
         codes[std::size_t(count)] = static_cast<std::int16_t>(note->position);
         asked[std::size_t(count++)] = note;
@@ -125,15 +136,42 @@ int CLocStem::FindAccidentals(const CLocStaveParams& params, int value)
     context.page = page->GetRecognizer();
     context.sample = &params.m_pStaff->FirstSample();
     context.profile = {params.GetWorkBuffer(kStaveWorkBufferSecondProfile), capacity};
-    if (count == 0 || context.page == nullptr
-        || !FindAccidentalsBeforeNotes(context, boxes.data(), codes.data(), count))
+    if (count == 0 || context.page == nullptr)
+        return 0;
+    // The search from the heads, as it runs where no bracket stands; a note
+    // whose search from its closing bracket finds nothing keeps its answer.
+    std::array<TRect16, kStemNotes> plainBoxes = boxes;
+    std::array<std::int16_t, kStemNotes> plainCodes = codes;
+    bool skipped = false;
+    for (int k = 0; k < count; ++k) {
+        if (bracketEnds[std::size_t(k)] != 0) {
+            plainBoxes[std::size_t(k)].left = static_cast<std::int16_t>(bracketEnds[std::size_t(k)]);
+            skipped = true;
+        }
+    }
+    bool any = FindAccidentalsBeforeNotes(context, boxes.data(), codes.data(), count);
+    if (skipped && FindAccidentalsBeforeNotes(context, plainBoxes.data(), plainCodes.data(), count)) {
+        for (int k = 0; k < count; ++k) {
+            if (bracketEnds[std::size_t(k)] != 0 && codes[std::size_t(k)] == kAccidentalNone
+                && plainCodes[std::size_t(k)] != kAccidentalNone) {
+                boxes[std::size_t(k)] = plainBoxes[std::size_t(k)];
+                codes[std::size_t(k)] = plainCodes[std::size_t(k)];
+                bracketEnds[std::size_t(k)] = 0;
+                any = true;
+            }
+        }
+    }
+    if (!any)
         return 0;
     int found = 0;
     for (int k = 0; k < count; ++k) {
         if (codes[std::size_t(k)] == kAccidentalNone)
             continue;
         const TRect16& box = boxes[std::size_t(k)];
-        const CRect rect(box.left, box.top, box.right, box.bottom);
+        // The closing bracket is the accidental's ink too: left to the
+        // leftovers, its curve reads as a rest.
+        const CRect rect(box.left, box.top, std::max(static_cast<int>(box.right), bracketEnds[std::size_t(k)]),
+                         box.bottom);
         // The search reaches left over whatever stands before the note: a
         // time signature's digit (the 4's upright and crossbar) or the curl
         // of the clef round a treble staff's second line may fit a sharp's
