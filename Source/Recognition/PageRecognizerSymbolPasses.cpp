@@ -287,6 +287,7 @@ bool CPageRecognizer::RunLatePasses(SSymbolStage& stage, IProgress* progress)
         return false;
     page.m_barlines.RemoveGroupsAtArpeggios(page.m_arpeggios);
     page.TraceArcsOnUnmaskedPage(m_pStaveTable.get());
+    page.RemoveRestsAtArcEnds();
     page.AddFingerings();
     page.FilterFingerings();
     stage.Step(progress);

@@ -393,6 +393,10 @@ public:
     // is back afterwards (its run tables not rebuilt), also on an
     // exception.
     void TraceArcsOnUnmaskedPage(const TStaveTable* staves);
+    // A rest holding the end of a traced slur or tie is that end's ink:
+    // on a scan the curve's thin start, blurred into a staff line beside a
+    // head, passes for an eighth rest's hook. It goes.
+    void RemoveRestsAtArcEnds();
     // Each fingering candidate on no arc or on a slur becomes a fingering
     // item of its nearest staff, unless fingerings are suppressed.
     void AddFingerings();

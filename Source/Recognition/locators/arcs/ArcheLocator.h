@@ -145,6 +145,11 @@ public:
     // Removes the first slur whose box shares a pixel with the rectangle
     // (a slur is the kind a fingering may stand on or under).
     void RemoveSlurAt(const CRect& rect);
+    // The first slur or tie with an end inside the rectangle grown by
+    // `margin` each way (a traced end may stop a pixel short of the ink it
+    // meets) that runs on past it for more than its width again: the
+    // rectangle holds that end of its curve. Null for none.
+    CArcheInfo* FindArcEndIn(const CRect& rect, int margin) const;
 
     // --- Volta endings (ArcheLocatorEndings.cpp) -------------------------
     // From a run (left, y, right, y) of the downward sweep: true when an

@@ -133,6 +133,21 @@ CArcheInfo* CArcheLocator::FindArcAt(const CRect& rect) const
     return nullptr;
 }
 
+CArcheInfo* CArcheLocator::FindArcEndIn(const CRect& rect, int margin) const
+{
+    const auto inside = [&rect, margin](const CPoint& point) {
+        return rect.left - margin <= point.x && point.x < rect.right + margin && rect.top - margin <= point.y
+               && point.y < rect.bottom + margin;
+    };
+    for (int i = 0; i < m_arcs.GetSize(); ++i) {
+        const CArcheInfo& arc = *m_arcs[i];
+        if (arc.IsSlurOrTie() && (inside(arc.leftEnd) || inside(arc.rightEnd))
+            && arc.box.Width() > 2 * rect.Width())
+            return m_arcs[i];
+    }
+    return nullptr;
+}
+
 void CArcheLocator::RemoveSlurAt(const CRect& rect)
 {
     for (int i = 0; i < m_arcs.GetSize(); ++i) {

@@ -126,6 +126,19 @@ void CLocPage::RemoveRestsInStemFermatas()
     }
 }
 
+void CLocPage::RemoveRestsAtArcEnds()
+{
+    for (int i = 0; i < m_rests.GetCount();) {
+        const TLocMgrData& item = *m_rests.GetAt(i);
+        const CLocStave* stave = item.staff >= 0 && item.staff < kMaxStaves ? PeekStave(item.staff) : nullptr;
+        const int margin = stave != nullptr ? stave->m_params.OneLineThickness() : 0;
+        if (m_arcs.FindArcEndIn(item.rect, margin) != nullptr)
+            m_rests.RemoveAt(i);
+        else
+            ++i;
+    }
+}
+
 void CLocPage::ClearDotsAtRestMarks()
 {
     int staff = -1;

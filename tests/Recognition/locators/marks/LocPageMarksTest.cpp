@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,42 @@ TEST_F(LocPageMarksTest, SuppressedFingeringsAreNeverMade)
             EXPECT_EQ(m_page.m_fingerings.GetAt(0)->staff, 0);
             EXPECT_EQ(m_page.m_fingerings.GetAt(1)->staff, 1);
         }
+    }
+}
+
+TEST_F(LocPageMarksTest, ARestHoldingTheEndOfASlurOrTieIsThatEndsInk)
+{
+    struct SCase {
+        const char* name;
+        int kind;
+        CPoint leftEnd;
+        CPoint rightEnd;
+        bool restStays;
+    };
+    // The rest's box is (400, 120) to (430, 160), thirty columns wide.
+    const SCase cases[] = {
+        {"a slur starting in the rest", kArcSlur, {405, 150}, {560, 90}, false},
+        {"a slur starting a pixel beside it", kArcSlur, {399, 160}, {560, 90}, false},
+        {"a tie ending in the rest", kArcTie, {300, 150}, {420, 150}, false},
+        {"a slur passing over the rest", kArcSlur, {340, 130}, {500, 130}, true},
+        {"a slur ending well left of it", kArcSlur, {250, 150}, {390, 150}, true},
+        {"an arc no longer than the rest's hook", kArcSlur, {405, 150}, {450, 140}, true},
+        {"a hairpin's end", kArcCrescendo, {405, 150}, {560, 130}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_page.FreeStaves();
+        m_page.Reset();
+        ASSERT_TRUE(Draw({}, {100, 400}));
+        const CRect box(std::min(c.leftEnd.x, c.rightEnd.x), std::min(c.leftEnd.y, c.rightEnd.y) - 10,
+                        std::max(c.leftEnd.x, c.rightEnd.x) + 1, std::max(c.leftEnd.y, c.rightEnd.y) + 1);
+        AddArc(box, c.kind);
+        m_page.m_arcs.m_arcs[0]->leftEnd = c.leftEnd;
+        m_page.m_arcs.m_arcs[0]->rightEnd = c.rightEnd;
+        m_page.m_rests.AddRest(0, CRect(400, 120, 430, 160), 5, 0);
+        ASSERT_EQ(m_page.m_rests.GetCount(), 1);
+        m_page.RemoveRestsAtArcEnds();
+        EXPECT_EQ(m_page.m_rests.GetCount(), c.restStays ? 1 : 0);
     }
 }
 
