@@ -55,6 +55,21 @@ int CLocBeamPage::HasStem(int staff, int stem) const
     return 0;
 }
 
+bool CLocBeamPage::HoldsStemBetween(int staff, const CRect& rect, int end) const
+{
+    for (int i = 0; i < stemCount; ++i) {
+        const TLocBeamStem& entry = stems[std::size_t(i)];
+        if (entry.staff != staff || entry.end != end)
+            continue;
+        const CRect& held = GetStemRecord(i).stemRect;
+        if (held.left > rect.right || rect.left > held.right)
+            continue;
+        if (end == 1 ? held.top >= rect.bottom : held.bottom <= rect.top)
+            return true;
+    }
+    return false;
+}
+
 int CLocBeamPage::FindStem(int staff, int stem, int end) const
 {
     const TLocBeamStem wanted{staff, stem, end};

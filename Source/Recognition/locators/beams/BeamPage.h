@@ -65,6 +65,12 @@ public:
     // The stem record of entry i through the page store (which throws for
     // a staff or stem it does not hold).
     CLocStem& GetStemRecord(int i) const;
+    // Whether an entry of the staff joins, at that end (1: its bottom), a
+    // stem standing in the rect's columns between the rect and the beam: a
+    // beam meets one stem per column, so a stem that reaches the beam only
+    // through that stem's ink (the other voice's stem above or below it in
+    // one upright) is not the beam's.
+    bool HoldsStemBetween(int staff, const CRect& rect, int end) const;
     // Staff ascending; within a staff, stem index descending.
     void SortStems();
     // The staff most entries name (the first met on ties); bottom is 1 when

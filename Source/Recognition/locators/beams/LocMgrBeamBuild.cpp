@@ -91,7 +91,8 @@ void CLocMgrBeam::LinkFurtherStems()
                     if (beam.x1 - a > rect.right)
                         break;
                     int side = 0;
-                    if (beam.HasStem(n, m) == 0 && beam.IsRectOnStemSide(rect, a, side, store->m_params) != 0)
+                    if (beam.HasStem(n, m) == 0 && beam.IsRectOnStemSide(rect, a, side, store->m_params) != 0
+                        && !beam.HoldsStemBetween(n, rect, side))
                         beam.AddStem(n, m, side);
                 }
             });

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -307,6 +308,31 @@ TEST_F(BeamLocatorTest, AStemWithItsOwnHeadAbsorbsNothing)
     Beams().BuildBeams();
     EXPECT_EQ(m_page.GetStave(0)->GetStemCount(), 3);
     EXPECT_EQ(Stem(0, 1).stemRect, CRect(200, 100, 203, 250));
+}
+
+TEST_F(BeamLocatorTest, AStemAboveABeamedStemInOneUprightIsNotTheBeams)
+{
+    // Two voices in one upright: the upper voice's stem rises from its
+    // head, the lower voice's hangs from its own down to the beam under
+    // it, and the stem passes split the upright at the heads. The beam
+    // under the lower part reaches the upper part only through the lower
+    // part's ink: it joins the lower part, the stem between and the last
+    // stem, not the upper part (with it, that part ran down to the beam
+    // and was dropped with its head).
+    Draw({test::DrawnStem(200, 100, 300), test::DrawnStem(300, 230, 300), test::DrawnStem(400, 230, 300),
+          DrawnBeam(200, 290, 403, 290)});
+    const CLocBeamLine piece = Line(201, 290, 402, 290, 10);
+    const int upper = AddStem(0, 200, 100, 203, 229);
+    const int lower = AddStemWithPiece(0, CRect(200, 230, 203, 300), 1, piece);
+    const int middle = AddStem(0, 300, 230, 303, 289);
+    const int last = AddStemWithPiece(0, CRect(400, 230, 403, 300), 1, piece);
+    Beams().BuildBeams();
+    ASSERT_EQ(Beams().GetBeamCount(), 1);
+    std::vector<std::vector<int>> entries = Entries(0);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::vector<int>>{{0, lower, 1}, {0, middle, 1}, {0, last, 1}}));
+    EXPECT_EQ(Stem(0, upper).stemRect, CRect(200, 100, 203, 229));
+    EXPECT_FALSE(Stem(0, upper).bottomBeams.HasLines());
 }
 
 TEST_F(BeamLocatorTest, MaskingPaintsTheBeamBetweenItsStems)
