@@ -82,10 +82,12 @@ TEST_F(RecognitionEndToEndTest, TwoVoicesOnOneStaffAreReadTogether)
     // (quarter, half and eighth rests), a dotted half against a quarter,
     // a half and a quarter, eight eighths against a half and a half rest,
     // and a whole against an eighth rest, an eighth, a quarter and a half.
-    // The first quarter of bar 3's upper voice stands a third above the
-    // lower voice's first beamed eighth, the two stems in one upright: the
-    // beam under the lower stem took the upper one too, which was dropped
-    // with its head. Read one voice after the other, the later voice's
+    // In bar 3 the upper voice's quarters stand a third above the lower
+    // voice's first beamed eighth, the two stems in one upright (the beam
+    // under the lower stem took the upper one too, which was dropped with
+    // its head), and on the bass staff also a fourth above it, the
+    // quarter's stem just left of the lower voice's second stem (read as a
+    // grace note's stroke, the quarter became a grace note). Read one voice after the other, the later voice's
     // notes would start where the earlier one ends. (Printed and scanned,
     // bar 8's lower voice loses its first quarter under the upper voice's
     // hollow half.)

@@ -85,6 +85,11 @@ public:
     void AddHollowHeadWidth(int width) { AddHeadWidthB(width); }
     void UpdateBeamThickness(int value, int rank) { AddBeamSample(value, rank); }
     void ClampRectToPage(CRect& rect) const { ClampRect(rect); }
+    // Whether a head this wide is a small one (a grace or cue note's): at
+    // most seven eighths of the staff's filled heads, for grace heads are
+    // three quarters of a normal one or less and a normal head measures
+    // within a tenth of the mean.
+    bool IsSmallHeadWidth(int width) const { return 8 * width <= 7 * m_headA.mean; }
 
     std::int32_t m_valid = 0;
     const TStaveRecord* m_pStaff = nullptr;

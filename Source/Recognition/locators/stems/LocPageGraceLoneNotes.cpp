@@ -23,10 +23,6 @@ namespace ov {
 
 namespace grace_lone_notes {
 
-// The note's head is at most this many eighths as wide as the staff's
-// filled heads: grace heads are three quarters of a normal one or less,
-// a normal head measures within a tenth of the mean.
-constexpr int kSmallHeadEighths = 7;
 // Its stem is at most this many spaces long: a grace note's stem runs two
 // and a half spaces, a normal flagged stem three and a half.
 constexpr int kShortStemSpaces = 3;
@@ -43,11 +39,6 @@ constexpr int kQuarterCode = 4;
 // Grace notes print with at most this many flags.
 constexpr int kMostFlags = 3;
 
-bool IsSmallHead(const TLocNote& note, const CLocStaveParams& params)
-{
-    return 8 * note.headRect.Width() <= kSmallHeadEighths * params.m_headA.mean;
-}
-
 // The stem of the normal note that stem m of the staff leads to when it is
 // such a grace note (its beams are left to the caller); -1 when it is none.
 int LoneGraceNoteTarget(const CLocStave& stave, int m)
@@ -62,7 +53,7 @@ int LoneGraceNoteTarget(const CLocStave& stave, int m)
         || stem.flagCount <= 0 || stem.topBeams.HasLines() || stem.bottomBeams.HasLines())
         return -1;
     const TLocNote& note = stem.notes[0];
-    if (note.filled == 0 || note.staffOffset != 0 || !IsSmallHead(note, params)
+    if (note.filled == 0 || note.staffOffset != 0 || !params.IsSmallHeadWidth(note.headRect.Width())
         || stem.stemRect.Height() > kShortStemSpaces * s)
         return -1;
     const int reach = stem.stemRect.right + kNextHeadReachHeads * head;
@@ -73,7 +64,7 @@ int LoneGraceNoteTarget(const CLocStave& stave, int m)
         for (int i = 0; i < std::min(next.noteCount, kStemNotes); ++i) {
             const TLocNote& other = next.notes[std::size_t(i)];
             if (other.staffOffset == 0 && other.headRect.left >= stem.stemRect.left && other.headRect.left <= reach
-                && !IsSmallHead(other, params))
+                && !params.IsSmallHeadWidth(other.headRect.Width()))
                 return k;
         }
     }

@@ -44,12 +44,15 @@ std::int16_t Short(int value)
 
 // Whether the stroke in `column` is the stem of a normal note of the
 // staff: a stem there, other than `stem`, that a beam leaves on either
-// side, or one longer than any grace note's. A beamed note's stem is as
-// short as a grace note's where its head stands near the beam, also where
-// it ends the beam before `stem` (the last of its group), and a lone grace
-// note before a note carries a flag; a flagged note's stem shows a grace
-// note's length where the rows searched cut it (a higher note beside it)
-// or a scan breaks it.
+// side, one longer than any grace note's, or one holding a head as wide as
+// the staff's. A beamed note's stem is as short as a grace note's where
+// its head stands near the beam, also where it ends the beam before `stem`
+// (the last of its group), and a lone grace note before a note carries a
+// flag; a flagged note's stem shows a grace note's length where the rows
+// searched cut it (a higher note beside it) or a scan breaks it; the other
+// voice's quarter standing over `stem`'s head (two voices on one staff)
+// has a stem hardly longer than a grace note's, and a head of the normal
+// size.
 bool IsNormalNoteStem(const CLocStave& stave, const CLocStem& stem, int column, int spacing)
 {
     for (int k = 0; k < stave.GetStemCount(); ++k) {
@@ -60,6 +63,10 @@ bool IsNormalNoteStem(const CLocStave& stave, const CLocStem& stem, int column, 
             return true;
         for (int end = 0; end < 2; ++end) {
             if (other.GetEndBeams(end).rightCount > 0 || other.GetEndBeams(end).leftCount > 0)
+                return true;
+        }
+        for (int i = 0; i < std::min(other.noteCount, kStemNotes); ++i) {
+            if (!stave.m_params.IsSmallHeadWidth(other.notes[std::size_t(i)].headRect.Width()))
                 return true;
         }
     }

@@ -209,6 +209,50 @@ TEST_F(GraceNoteTest, TheCurlOfAClefBeforeTheNoteIsNoGraceNote)
     EXPECT_EQ(m_page.m_graceNotes.GetCount(), 0);
 }
 
+TEST_F(GraceNoteTest, TheStemOfTheOtherVoicesQuarterIsNoGraceNote)
+{
+    // Two voices on one staff: the upper voice's quarter stands over this
+    // note's head, its stem just left of this note's and as short as a
+    // grace note's. A stem there holding a head as wide as the staff's
+    // (20) is that quarter's, no grace note; one holding a small head (the
+    // grace note's own, 16 wide, taken by the head pass) is offered.
+    struct SCase {
+        const char* name;
+        int headWidth;
+        int found;
+    };
+    const std::vector<SCase> cases = {
+        {"a head of the staff's width", 20, 0},
+        {"a head of 18 columns", 18, 0},
+        {"a small head", 16, 1},
+        {"no head", 0, 1},
+    };
+    ASSERT_TRUE(Draw(GraceAndNote()));
+    CLocStave& stave = *m_page.GetStave(0);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (stave.GetStemCount() > 0)
+            stave.RemoveStem(0);
+        m_page.m_graceNotes.RemoveAll();
+        CLocStem quarter = MakeStem(460, 320, 463, 356);
+        if (c.headWidth > 0) {
+            TLocNote& note = quarter.GetNote(quarter.noteCount++);
+            note.found = 1;
+            note.leftSide = 1;
+            note.filled = 1;
+            note.position = 130;
+            note.headRect = CRect(463 - c.headWidth, 350, 463, 366);
+            quarter.leftNotes = 1;
+            quarter.UpdateNoteBounds();
+        }
+        stave.InsertStem(0, quarter);
+        CLocStem own = MainStem();
+        stave.InsertStem(1, own);
+        EXPECT_EQ(own.FindGraceNote(m_page.m_graceNotes, Params()), c.found);
+        EXPECT_EQ(m_page.m_graceNotes.GetCount(), c.found);
+    }
+}
+
 TEST_F(GraceNoteTest, ThePagePassRemovesTheHeadsTakenForTheGraceNote)
 {
     ASSERT_TRUE(Draw(GraceAndNote()));
