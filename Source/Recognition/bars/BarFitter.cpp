@@ -233,8 +233,11 @@ private:
                 option.lengths.emplace_back(i, TicksOf(event.code + 1, event.dots));
                 AddOption(options, std::move(option), {i});
             }
-            // A dot where a tie or slur ends: the arc's end.
-            if (event.dots > 0 && event.arcEnd) {
+            // A dot where a tie or slur ends: the arc's end; a dot beside a
+            // flagged note: the end of its flag, whose tip hangs level with
+            // the head right of it.
+            const bool flagged = !event.rest && event.beam < 0 && event.code >= kEighthCode && event.stemEnd != 0;
+            if (event.dots > 0 && (event.arcEnd || flagged)) {
                 SOption option;
                 option.rank = kDotRank;
                 option.changes.push_back(Change(SBarChange::kDuration, i, event.code, event.dots - 1));

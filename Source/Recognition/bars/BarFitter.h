@@ -13,7 +13,8 @@
 //   - a note on a beam read as a half or a quarter (its head read hollow)
 //     as long as the beam's nearest other note;
 //   - the bar's last up stem as flagged, its flag against the barline;
-//   - a dot beside a head where a tie or slur ends as the arc's end;
+//   - a dot beside a head where a tie or slur ends as the arc's end, and
+//     one beside a flagged note's head as the tip of its flag;
 //   - a rest that overlaps another symbol as that symbol's ink.
 // Before that, a voice that reads short of the staves reading the full bar
 // where it hangs from a beam is tried with its beamed notes longer

@@ -431,6 +431,15 @@ const SFitCase kFitCases[] = {
      {},
      {},
      TicksOf(5, 1) + TicksOf(5) + 2 * kQuarter},
+    // The tip of an eighth's flag, hanging level with its head right of
+    // it where it crosses a staff line, read as a dot: the bar a sixteenth
+    // too long.
+    {"ADotBesideAFlaggedNoteIsItsFlagsEnd",
+     System(2, {Staff({Note(4, 100), Note(5, 200), Note(5, 250)}),
+                Staff({Note(4, 100), Note(5, 200), Dotted(5, 250, false)})}),
+     {"2:2:length:5.0"},
+     {},
+     2 * kQuarter},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bars, BarFitterTest, testing::ValuesIn(kFitCases),
