@@ -304,9 +304,12 @@ bool CStaffWholeNoteFinder::IsBarlineBetween(const CBox& a, const CBox& b) const
 
 bool CStaffWholeNoteFinder::MeetsBarline(const CBox& window) const
 {
+    // A barline against the window's side counts as well as one through
+    // it: a last eighth's flag set tight against the line curls into it,
+    // and the flag's curve rings like a whole note's outline.
     const auto meets = [&](const CBox& bar) {
-        return bar.x < window.x + window.width && window.x < bar.x + bar.width && bar.y < window.y + window.height
-            && window.y < bar.y + bar.height;
+        return bar.x <= window.x + window.width && window.x <= bar.x + bar.width
+            && bar.y < window.y + window.height && window.y < bar.y + bar.height;
     };
     return AnyBarline(m_pPage->m_barlines, meets);
 }

@@ -314,10 +314,11 @@ TEST_F(StaffWholeNoteFinderTest, ARingInBoxedTextIsNoWholeNote)
 TEST_F(StaffWholeNoteFinderTest, ARingAtABarlineOrAStemMarkIsNoWholeNote)
 {
     // A ring in the space above the middle line (step 3) that the network
-    // takes for a whole note. A barline through its window (a flag's curve
-    // before the line at a system's end rings with it) or a mark the mark
-    // pass gave a stem there (a mordent over a ledger line's row) takes it;
-    // a barline clear of it, or a mark box whose bit is not set, does not.
+    // takes for a whole note. A barline through its window or against its
+    // side (a last eighth's flag set tight before the line rings with it or
+    // curls into it) or a mark the mark pass gave a stem there (a mordent
+    // over a ledger line's row) takes it; a barline clear of it, or a mark
+    // box whose bit is not set, does not.
     struct SCase {
         const char* name;
         int barlineX;
@@ -327,6 +328,7 @@ TEST_F(StaffWholeNoteFinderTest, ARingAtABarlineOrAStemMarkIsNoWholeNote)
     const std::vector<SCase> cases = {
         {"alone", 0, 0, true},
         {"a barline through its window", 212, 0, false},
+        {"a barline against its window's side", 215, 0, false},
         {"a barline clear of it", 240, 0, true},
         {"a stem's mordent over it", 0, kMarkMordentAbove, false},
         {"a mark box without its bit", 0, kMarkStaccatoAbove, true},
