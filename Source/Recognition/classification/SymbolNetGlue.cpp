@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -215,16 +216,30 @@ bool CSymbolNetGlue::CheckRestBetweenLines(const tarvix::SymbolData& result, int
     GetStaffGeometryLinesAt(section, *stave->m_params.m_pStaff);
     if (section.lineCount != 5)
         return false;
-    const int l1 = section.lineY[1];
-    const int l2 = section.lineY[2];
+    const int top = section.lineY[0];
+    const int bottom = section.lineY[4];
     const int space = stave->m_params.Spacing();
-    if (l1 > l2 || box.height > space || box.width > 2 * space || box.width <= box.height)
+    if (top > bottom || box.height > space || box.width > 2 * space || box.width <= box.height)
         return false;
-    const CBox band{box.x, l1, box.width, l2 - l1 + 1};
-    if (box.VerticalOverlap(band) < 0.7 * box.height)
-        return false;
-    value = l2 - (box.y + box.height) + 1 <= box.y - l1 ? 3 : 2;
-    return true;
+    // A block rest hangs from the second line or sits on the third, unless
+    // it is a second voice's rest, moved out of the other voice's way: then
+    // it stands in one of the two spaces (ledger positions) just above or
+    // below the staff.
+    const int above = section.lineY[1] - top;
+    const int below = bottom - section.lineY[3];
+    const std::pair<int, int> bands[] = {{section.lineY[1], section.lineY[2]},
+                                         {top - 2 * above, top - above},
+                                         {top - above, top},
+                                         {bottom, bottom + below},
+                                         {bottom + below, bottom + 2 * below}};
+    for (const auto& [upper, lower] : bands) {
+        const CBox band{box.x, upper, box.width, lower - upper + 1};
+        if (upper < lower && box.VerticalOverlap(band) >= 0.7 * box.height) {
+            value = lower - (box.y + box.height) + 1 <= box.y - upper ? 3 : 2;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CSymbolNetGlue::AddPedal(const tarvix::SymbolData& result)

@@ -64,8 +64,9 @@ public:
     // The piece of ink the box touches on the working copy; (-1, -1, -1,
     // -1) for a box without ink.
     CBox GrowComponent(const CBox& box);
-    // Whether a block result lies between the second and third line; the
-    // value is 3 (half rest) when it sits nearer the third line, else 2.
+    // Whether a block result lies between the second and third line, or in
+    // a space just above or below the staff (a second voice's rest); the
+    // value is 3 (half rest) when it sits nearer the lower line, else 2.
     bool CheckRestBetweenLines(const tarvix::SymbolData& result, int& value);
     void AttachAccidentals();
 

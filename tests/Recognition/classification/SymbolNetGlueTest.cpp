@@ -160,6 +160,10 @@ TEST(SymbolNetGlueTest, ResultsGoToTheirLocators)
     const SCase cases[] = {
         {"a block below the second line", QRect(400, 222, 24, 9), 112, false, true, 2},
         {"a block above the third line", QRect(400, 231, 24, 9), 113, false, true, 3},
+        {"a half rest on the ledger above", QRect(400, 169, 24, 11), 113, false, true, 3},
+        {"a whole rest under the ledger below", QRect(400, 302, 24, 11), 112, false, true, 2},
+        {"a half rest on the top line", QRect(400, 189, 24, 11), 113, false, true, 3},
+        {"a block three spaces above", QRect(400, 141, 24, 11), 112, false, false, 0},
         {"a quarter rest", QRect(400, 215, 14, 50), 114, false, true, 4},
         {"a 64th rest shape", QRect(400, 205, 14, 70), 118, false, true, 7},
         {"a 128th rest shape", QRect(400, 205, 14, 70), 119, false, true, 7},

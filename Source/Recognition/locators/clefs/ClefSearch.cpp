@@ -79,6 +79,15 @@ void ScanClefRuns(const std::int16_t* p, int width, int thr, int height, int rem
         }
         const int runEnd = k - 1;
         rateIfFits(start, runEnd);
+        // A block rest standing against the clef's left side (a half rest
+        // ending the bar before a change of clef) starts the run with half a
+        // space or more of columns of one ink: the clef is rated from after
+        // them too.
+        int flat = start;
+        while (flat < runEnd && p[flat + 1] == p[start])
+            ++flat;
+        if (8 * (flat - start + 1) >= height && flat < runEnd)
+            rateIfFits(flat + 1, runEnd);
         int candidateStart = start;
         for (int r = 0; r < remembered; ++r) {
             if (runs[r].start < 0 || runEnd - runs[r].start > height || candidateStart - runs[r].end > height / 2)

@@ -116,6 +116,27 @@ TEST(ClefRecognitionTest, ACandidateIsOfferedOnceMoreToItsGlyphsEnd)
     EXPECT_EQ(rated, (std::vector<std::pair<int, int>>{{25, 60}, {10, 60}}));
 }
 
+TEST(ClefRecognitionTest, ABlockRestAgainstAClefIsLeftOutOfACandidate)
+{
+    // A block of columns of one ink (a half rest, 12 columns) runs straight
+    // into a glyph of varying ink: the run is rated whole and once more
+    // from after the block; a narrower block does not count.
+    const int H = 80;
+    for (const int block : {12, 9}) {
+        std::vector<std::int16_t> profile(200, 0);
+        for (int i = 10; i < 10 + block; ++i)
+            profile[std::size_t(i)] = 30;
+        for (int i = 10 + block; i < 60; ++i)
+            profile[std::size_t(i)] = std::int16_t(35 + i % 7);
+        std::vector<std::pair<int, int>> rated;
+        ScanClefRuns(profile.data(), 200, 20, H, 2, [&](int first, int last) { rated.emplace_back(first, last); });
+        const std::vector<std::pair<int, int>> expected =
+            block == 12 ? std::vector<std::pair<int, int>>{{10, 59}, {22, 59}}
+                        : std::vector<std::pair<int, int>>{{10, 59}};
+        EXPECT_EQ(rated, expected) << block;
+    }
+}
+
 TEST(ClefRecognitionTest, CClefKindByItsOffset)
 {
     // A staff from 100 to 180 (quarter 20).
