@@ -4,8 +4,9 @@
 
 #include <leptonica/allheaders.h>
 
+#include <QtCore/QtEndian>
+
 #include <cstdint>
-#include <cstring>
 
 namespace ov {
 
@@ -19,14 +20,21 @@ OVPix PictureOfGreyRecord(const ImageRecord* grey)
     if (!picture.IsValid())
         return picture;
     pixSetResolution(picture.Get(), GetImageXDpi(grey), GetImageYDpi(grey));
-    // The rows are copied whole and their words put in Leptonica's order in
-    // one pass: a byte at a time, the copy took as long as a page's
-    // binarisation.
+    // Leptonica holds a row's first pixel in the top byte of its first word:
+    // each four levels are made one word as they are copied (a byte at a
+    // time, the copy took as long as a page's binarisation; copied and then
+    // put in that order, the row was gone through twice).
     l_uint32* data = pixGetData(picture.Get());
     const int words = pixGetWpl(picture.Get());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(data + std::int64_t(y) * words, GetImageRow(grey, y), static_cast<std::size_t>(width));
-    pixEndianByteSwap(picture.Get());
+    const int whole = width / 4;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = GetImageRow(grey, y);
+        l_uint32* line = data + std::int64_t(y) * words;
+        for (int i = 0; i < whole; ++i)
+            line[i] = qFromBigEndian<l_uint32>(row + 4 * i);
+        for (int x = 4 * whole; x < width; ++x)
+            SET_DATA_BYTE(line, x, row[x]);
+    }
     return picture;
 }
 

@@ -154,17 +154,32 @@ int BinarizeGrey(ImageRecord* target, const ImageRecord* source, int threshold)
     // sum carries): a bit a pixel taken one by one held a page's
     // binarisation up longer than its histogram.
     constexpr std::uint64_t kGatherBits = 0x8040201008040201ULL;
-    const auto bitsOf = [threshold](const std::uint8_t* levels, int count) {
+    const auto gather = [](std::uint64_t below) { return static_cast<std::uint8_t>((below * kGatherBits) >> 56); };
+    const auto bitsOf = [threshold, gather](const std::uint8_t* levels, int count) {
         std::array<std::uint8_t, 8> below{};
         for (int i = 0; i < 8; ++i)
             below[std::size_t(i)] = i < count && levels[i] < threshold ? 1 : 0;
-        return static_cast<std::uint8_t>((qFromLittleEndian<std::uint64_t>(below.data()) * kGatherBits) >> 56);
+        return gather(qFromLittleEndian<std::uint64_t>(below.data()));
+    };
+    // A whole group's eight comparisons are made in one word: a level is
+    // below the threshold where its top bit is below the threshold's, or
+    // equal to it with its low seven bits below (the low bits compared by a
+    // subtraction that borrows from no other byte).
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+    // A threshold outside the levels (every level or none below it) is no byte.
+    const bool levelThreshold = threshold > 0 && threshold < 256;
+    const std::uint64_t thresholds = 0x0101010101010101ULL * static_cast<std::uint8_t>(threshold);
+    const auto wholeBitsOf = [thresholds, gather](const std::uint8_t* levels) {
+        const auto x = qFromLittleEndian<std::uint64_t>(levels);
+        const std::uint64_t lowAtLeast = (x | kTopBits) - (thresholds & ~kTopBits);
+        const std::uint64_t below = ((~x & thresholds) | (~(x ^ thresholds) & ~lowAtLeast)) & kTopBits;
+        return gather(below >> 7);
     };
     for (int y = 0; y < GetImageHeight(source); ++y) {
         const std::uint8_t* from = GetImageRow(source, y);
         std::uint8_t* to = GetImageRow(target, y);
         for (int b = 0; b < width / 8; ++b)
-            to[b] = bitsOf(from + 8 * b, 8);
+            to[b] = levelThreshold ? wholeBitsOf(from + 8 * b) : bitsOf(from + 8 * b, 8);
         if (width % 8 != 0)
             to[width / 8] = bitsOf(from + 8 * (width / 8), width % 8);
         // The padding is cleared so that a saved bitmap holds no stale bytes.

@@ -87,18 +87,21 @@ TEST(ImageConversionTest, BinarizeSetsBitsBelowTheThreshold)
 }
 
 // Rows of many bytes, of widths that end inside a byte and levels on both
-// sides of the threshold: each bit is its pixel's, the padding stays clear.
+// sides of the threshold: each bit is its pixel's, the padding stays clear,
+// at thresholds in either half of the levels, at their ends and past them.
 TEST(ImageConversionTest, BinarizeSetsEveryBitOfWideRowsByItsLevel)
 {
     const auto level = [](int x, int y) { return (x * x * 13 + y * 71 + x) % 256; };
+    for (const int threshold : { 100, 1, 127, 128, 129, 200, 255, 0, 256 })
     for (const int width : { 8, 77, 130 }) {
         SCOPED_TRACE(width);
+        SCOPED_TRACE(threshold);
         RecordPtr grey = GreyOf(width, 3, level);
         ImageRecord bilevel{};
-        ASSERT_EQ(BinarizeGrey(&bilevel, grey.get(), 100), kImageOk);
+        ASSERT_EQ(BinarizeGrey(&bilevel, grey.get(), threshold), kImageOk);
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < width; ++x)
-                EXPECT_EQ(test::BitAt(&bilevel, x, y), level(x, y) < 100) << x << ", " << y;
+                EXPECT_EQ(test::BitAt(&bilevel, x, y), level(x, y) < threshold) << x << ", " << y;
             const std::uint8_t* row = GetImageRow(&bilevel, y);
             if (width % 8 != 0)
                 EXPECT_EQ(row[width / 8] & (0xFF >> (width % 8)), 0) << "bits past the width";
