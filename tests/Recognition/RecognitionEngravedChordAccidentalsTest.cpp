@@ -5,6 +5,7 @@
 // heads. No accidental there is a rest, a head or a barline.
 
 #include "Recognition/NoteAccuracy.h"
+#include "Recognition/MeasureRests.h"
 #include "Recognition/RecognitionEndToEnd.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
 #include "Score/Chunks/Durations/RestChunk.h"
@@ -32,26 +33,6 @@ const CSystemManager* ExerciseGrid(const CScore& score)
     const CPart* part = score.GetPart(0);
     return part != nullptr ? part->GetSystemManager() : nullptr;
 }
-
-// The rests of the code in the measure, standing on their own or in a voice
-// of an event.
-int RestsOfCode(const CMeasure& measure, int code)
-{
-    const auto counted = [code](const CScoreObject* object) {
-        const auto* rest = dynamic_cast<const CRestChunk*>(object);
-        return rest != nullptr && rest->GetDurationCode() == code ? 1 : 0;
-    };
-    int rests = 0;
-    for (const CScoreObject* object : measure.GetChunks()) {
-        rests += counted(object);
-        if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(object)) {
-            for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
-                rests += counted(event->GetVoiceChunk(voice));
-        }
-    }
-    return rests;
-}
-
 // The pitches sounding at the onset.
 std::set<int> PitchesAt(const std::vector<test::SPageNote>& notes, std::int64_t onset)
 {
@@ -79,7 +60,7 @@ TEST_F(RecognitionEndToEndTest, TheAccidentalsOfWholeNoteChordsAreNoQuarterRests
     for (const int bar : {2, 3, 7, 9, 11, 16, 17, 20}) {
         const CSystem* system = grid->GetSystem(bar - 1);
         for (int row = 0; row < system->GetMeasureCount(); ++row)
-            EXPECT_EQ(RestsOfCode(*system->GetMeasure(row), kQuarterRestCode), 0)
+            EXPECT_EQ(test::RestCount(*system->GetMeasure(row), kQuarterRestCode), 0)
                 << "bar " << bar << ", staff " << row + 1;
     }
 }
@@ -98,7 +79,7 @@ TEST_F(RecognitionEndToEndTest, TwoFlatsStackedBeforeAWholeChordOnAScanAreNoQuar
     ASSERT_EQ(grid->GetSystemCount(), 21);
     const CSystem* system = grid->GetSystem(9);
     for (int row = 0; row < system->GetMeasureCount(); ++row)
-        EXPECT_EQ(RestsOfCode(*system->GetMeasure(row), kQuarterRestCode), 0) << "staff " << row + 1;
+        EXPECT_EQ(test::RestCount(*system->GetMeasure(row), kQuarterRestCode), 0) << "staff " << row + 1;
     const std::vector<test::SPageNote> notes = test::CollectScoreNotes(*recognised);
     EXPECT_EQ(PitchesAt(notes, 9 * kWholeTicks), (std::set<int>{77, 80, 85})) << "bar 10";
 }

@@ -12,6 +12,7 @@
 #include "Recognition/PageFileSupport.h"
 #include "Recognition/PlayedNoteMatcher.h"
 #include "Recognition/PlayedNotes.h"
+#include "Recognition/MeasureRests.h"
 #include "Recognition/RecognitionEndToEnd.h"
 #include "Resources/NotationFont.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -63,23 +64,6 @@ const test::SPageNote& EarliestNote(const std::vector<test::SPageNote>& notes)
 {
     return *std::min_element(notes.begin(), notes.end(),
                              [](const test::SPageNote& a, const test::SPageNote& b) { return a.onset < b.onset; });
-}
-
-int RestCount(const CMeasure& measure, int code = 0)
-{
-    const auto counted = [code](const CScoreObject* object) {
-        const auto* rest = dynamic_cast<const CRestChunk*>(object);
-        return rest != nullptr && (code == 0 || rest->GetDurationCode() == code) ? 1 : 0;
-    };
-    int rests = 0;
-    for (const CScoreObject* object : measure.GetChunks()) {
-        rests += counted(object);
-        if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(object)) {
-            for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
-                rests += counted(event->GetVoiceChunk(voice));
-        }
-    }
-    return rests;
 }
 
 // Each note or rest of the measure that carries a fermata, standing on its
@@ -159,7 +143,7 @@ TEST_F(RecognitionEndToEndTest, SixteenthRestsAreReadWherePrinted)
             });
             const CMeasure* measure = system->GetMeasure(staff);
             ASSERT_NE(measure, nullptr);
-            EXPECT_EQ(RestCount(*measure, kSixteenthCode), expected != printed.end() ? expected->rests : 0)
+            EXPECT_EQ(test::RestCount(*measure, kSixteenthCode), expected != printed.end() ? expected->rests : 0)
                 << "measure " << column + 1 << ", staff " << staff + 1;
         }
     }
@@ -248,7 +232,7 @@ TEST_F(RecognitionEndToEndTest, FermatasMeasureNumbersAndWordsAroundAChoraleAreN
                 const CMeasure* measure = system->GetMeasure(row);
                 ASSERT_NE(measure, nullptr);
                 fermatas += FermataCount(*measure);
-                EXPECT_EQ(RestCount(*measure), 0) << "staff " << row + 1 << ", bar " << column + 1;
+                EXPECT_EQ(test::RestCount(*measure), 0) << "staff " << row + 1 << ", bar " << column + 1;
                 const CKeySignatureChunk* key = measure->GetKeySignature();
                 EXPECT_TRUE(key != nullptr && key->GetMidiKey() == 3) << "staff " << row + 1 << ", bar " << column + 1;
             }
@@ -447,7 +431,7 @@ TEST_F(RecognitionEndToEndTest, AWholeBarRestInAPickupRestsForThePickupAsTheOthe
     ASSERT_EQ(pickup->GetMeasureCount(), 3);
     const CMeasure* bass = pickup->GetMeasure(2);
     ASSERT_NE(bass, nullptr);
-    EXPECT_EQ(RestCount(*bass), 1);
+    EXPECT_EQ(test::RestCount(*bass), 1);
     EXPECT_EQ(bass->GetFilledDuration(), CDurationChunk::kQuarterTicks) << "the bass rests for the pickup";
     for (int column = 1; column < grid->GetSystemCount(); ++column) {
         EXPECT_TRUE(grid->GetSystem(column)->UsesLock()) << "bar " << column;
@@ -691,7 +675,7 @@ TEST_F(RecognitionEndToEndTest, TheBracketsOfAnEditorsAccidentalAreNoRests)
         std::vector<int> read;
         for (int bar = 1; bar <= grid->GetSystemCount(); ++bar) {
             const CMeasure* measure = grid->GetSystem(bar - 1)->GetMeasure(row);
-            if (measure != nullptr && RestCount(*measure) > 0)
+            if (measure != nullptr && test::RestCount(*measure) > 0)
                 read.push_back(bar);
         }
         EXPECT_EQ(read, printed[std::size_t(row)]) << "staff " << row + 1;
@@ -716,7 +700,7 @@ void ExpectAQuarterPickupWithoutRestsInTheVoices(const char* page)
     for (int row = 3; row < 7; ++row) {
         const CMeasure* measure = pickup->GetMeasure(row);
         ASSERT_NE(measure, nullptr);
-        EXPECT_EQ(RestCount(*measure), 0) << "a rest in the pickup of the voice on staff " << row + 1;
+        EXPECT_EQ(test::RestCount(*measure), 0) << "a rest in the pickup of the voice on staff " << row + 1;
     }
     EXPECT_EQ(pickup->GetFilledDuration(), CDurationChunk::kQuarterTicks);
 }

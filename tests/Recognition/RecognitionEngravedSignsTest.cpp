@@ -5,6 +5,7 @@
 // stand for printed text (repeats, jumps, fingerings), read where the page
 // prints them and nowhere else.
 
+#include "Recognition/MeasureRests.h"
 #include "Recognition/RecognitionEndToEnd.h"
 #include "Score/Chunks/BarlineChunk.h"
 #include "Score/Chunks/Durations/RestChunk.h"
@@ -87,20 +88,6 @@ std::vector<std::string> TimeSignatureChanges(const CSystemManager& grid)
                           + std::to_string(denominator));
     }
     return changes;
-}
-
-int RestCount(const CMeasure& measure)
-{
-    int rests = 0;
-    for (const CScoreObject* object : measure.GetChunks()) {
-        if (dynamic_cast<const CRestChunk*>(object) != nullptr)
-            ++rests;
-        if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(object)) {
-            for (int voice = 0; voice < CStaff::kVoiceCount; ++voice)
-                rests += dynamic_cast<const CRestChunk*>(event->GetVoiceChunk(voice)) != nullptr ? 1 : 0;
-        }
-    }
-    return rests;
 }
 
 // The sounding pitches of the measure's notes at its start.
@@ -223,7 +210,7 @@ TEST_F(RecognitionEndToEndTest, AHairlineNaturalAsNarrowAsSixTenthsOfASpaceIsRea
     ASSERT_EQ(page.Grid()->GetSystemCount(), 9);
     const CMeasure* lower = page.Measure(5, 1);
     ASSERT_NE(lower, nullptr);
-    EXPECT_EQ(RestCount(*lower), 1);
+    EXPECT_EQ(test::RestCount(*lower), 1);
     EXPECT_EQ(PitchesAtStart(*lower), (std::set<int>{ 72, 75 }));
     EXPECT_EQ(page.Pitches(6, 0), (std::set<int>{ 59, 62 }));
 }
@@ -267,7 +254,7 @@ TEST_F(RecognitionEndToEndTest, APieceOfAScannedStartClefIsNoRest)
     const CMeasure* bar5 = page.Measure(5, 1);
     ASSERT_NE(bar5, nullptr);
     EXPECT_EQ(PitchesAtStart(*bar5), (std::set<int>{ 72, 75 }));
-    EXPECT_EQ(RestCount(*bar5), 1);
+    EXPECT_EQ(test::RestCount(*bar5), 1);
 }
 
 TEST_F(RecognitionEndToEndTest, LettersOfAScannedTempoMarkAreNoWholeNotes)

@@ -5,6 +5,7 @@
 // a duration code, its place across the page and the beam it hangs from.
 
 #include "Recognition/bars/BarTable.h"
+#include "Recognition/bars/BarTicks.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace ov {
 namespace test {
 
-constexpr int kRowQuarter = 43008;
+constexpr int kRowQuarter = bar_ticks::kQuarterTicks;
 
 // An event as a table row: duration code, x, the beam it hangs from (-1
 // for none), whether that beam runs on across the barline, and dots.
@@ -34,8 +35,7 @@ inline SStaffBar VoiceStaff(const std::vector<SVoiceRow>& rows)
         event.onset = onset;
         event.code = row.code;
         event.dots = row.dots;
-        const int plain = row.code <= 4 ? kRowQuarter << (4 - row.code) : kRowQuarter >> (row.code - 4);
-        event.ticks = row.dots > 0 ? plain * 3 / 2 : plain;
+        event.ticks = bar_ticks::TicksOf(row.code, row.dots);
         event.beam = row.beam;
         event.beamRunsOn = row.beamRunsOn;
         event.stemUp = true;
