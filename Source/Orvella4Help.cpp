@@ -7,6 +7,7 @@
 #include "Orvella4.h"
 
 #include "LanguageManager.h"
+#include "ManualFiles.h"
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/App/AfxMessageBox.h"
 #include "Mac/MacMFC/App/PlatformScript.h"
@@ -28,12 +29,6 @@ constexpr UINT kHelpAddress = 1178;
 constexpr UINT kUpdatesAddress = 63042;
 // The quick reference's file name.
 constexpr UINT kQuickReferenceFile = 64215;
-
-// The manuals kept with the program, in English and German.
-constexpr char kUserGuide[] = "Orvella4_Pro_UserGuide.pdf";
-constexpr char kUserGuideGerman[] = "Orvella4_Pro_Benutzerhandbuch.pdf";
-constexpr char kQuickKeysMap[] = "Orvella4_Pro_QuickKeysMap.pdf";
-constexpr char kQuickKeysMapGerman[] = "Orvella4_Pro_Tastenkuerzel.pdf";
 
 // The script that brings up the system's MIDI set-up.
 constexpr char kMidiSetupScript[] =
@@ -106,13 +101,13 @@ BOOL COrvella4App::TryToOpenManual(const CString& fileName)
 
 void COrvella4App::OnHelpUsingOrvellaOffline()
 {
-    if (!TryToOpenManual(GetLanguageManager().GetLanguage() == LanguageManager::kGerman ? kUserGuideGerman : kUserGuide))
+    if (!TryToOpenManual(GetLanguageManager().GetLanguage() == LanguageManager::kGerman ? kUserGuideGermanFile : kUserGuideFile))
         ReportMissingManual("Manual not found in # directory");
 }
 
 void COrvella4App::OnQuickKeysMap()
 {
-    if (!TryToOpenManual(GetLanguageManager().GetLanguage() == LanguageManager::kGerman ? kQuickKeysMapGerman : kQuickKeysMap))
+    if (!TryToOpenManual(GetLanguageManager().GetLanguage() == LanguageManager::kGerman ? kQuickKeysMapGermanFile : kQuickKeysMapFile))
         ReportMissingManual("Quick-keys Map PDF not found in # directory");
 }
 

@@ -5,6 +5,8 @@
 
 #include "Orvella4.h"
 
+#include "LanguageManager.h"
+#include "ManualFiles.h"
 #include "Mac/MacMFC/App/AfxState.h"
 #include "Mac/MacMFC/Dialogs/ModalDriver.h"
 #include "ProgramBuild.h"
@@ -54,29 +56,51 @@ QString FirstPageText(const QString& path)
 }
 
 struct TManualCase {
+    int language;                      // the language chosen in the profile
     void (COrvella4App::*command)();
-    const char* file;  // the file it opens, or null when there is none
-    const char* title; // the text on the file's first page
+    const char* file;                  // the file it opens
+    const char* title;                 // the text on the file's first page
 };
 
-TEST(Orvella4AppManualsTest, TheHelpCommandsOpenTheManualsTheBuildInstalled)
+// Chooses a language for the cases and puts the profile's choice back.
+class ChosenLanguage {
+public:
+    explicit ChosenLanguage(int language) : m_before(App().GetLanguageManager().GetLanguage())
+    {
+        App().GetLanguageManager().SetLanguage(language);
+    }
+    ~ChosenLanguage() { App().GetLanguageManager().SetLanguage(m_before); }
+
+private:
+    int m_before;
+};
+
+// Every manual the Help menu offers, in each language the program offers,
+// is written by the build: a German user would otherwise be told the
+// manual is missing.
+TEST(Orvella4AppManualsTest, TheHelpCommandsOpenTheManualsTheBuildInstalledInEachLanguage)
 {
     ASSERT_EQ(QDir(QCoreApplication::applicationDirPath()), QDir(test::ProgramFolder()))
         << "the cases run from the program's folder";
     const QString manuals = test::ProgramFolder() + QStringLiteral("/Manuals/");
     const TManualCase cases[] = {
-        {&COrvella4App::OnHelpUsingOrvellaOffline, "Orvella4_Pro_UserGuide.pdf", "Orvella 4 User Guide"},
-        {&COrvella4App::OnQuickKeysMap, "Orvella4_Pro_QuickKeysMap.pdf", "Orvella 4: Quick-keys Map"},
+        {LanguageManager::kEnglish, &COrvella4App::OnHelpUsingOrvellaOffline, kUserGuideFile, "Orvella 4 User Guide"},
+        {LanguageManager::kEnglish, &COrvella4App::OnQuickKeysMap, kQuickKeysMapFile, "Orvella 4: Quick-keys Map"},
+        {LanguageManager::kGerman, &COrvella4App::OnHelpUsingOrvellaOffline, kUserGuideGermanFile,
+         "Orvella 4 Benutzerhandbuch"},
+        {LanguageManager::kGerman, &COrvella4App::OnQuickKeysMap, kQuickKeysMapGermanFile,
+         "Orvella 4: Tastenübersicht"},
     };
     for (const TManualCase& c : cases) {
         SCOPED_TRACE(c.file);
+        const ChosenLanguage language(c.language);
         OpenedFiles opened;
         QString message;
         test::ModalDriver driver({test::AnswerMessageBox(&message)});
         (App().*c.command)();
         EXPECT_TRUE(message.isEmpty()) << message.toStdString();
         ASSERT_EQ(opened.paths, QStringList(manuals + QLatin1String(c.file)));
-        EXPECT_TRUE(FirstPageText(opened.paths.front()).contains(QLatin1String(c.title)))
+        EXPECT_TRUE(FirstPageText(opened.paths.front()).contains(QString::fromUtf8(c.title)))
             << FirstPageText(opened.paths.front()).left(200).toStdString();
     }
 }

@@ -3,7 +3,7 @@
 // the program.
 //
 //   make-manual --markdown GUIDE.md --title TITLE -o FILE.pdf
-//   make-manual --quick-keys-map -o FILE.pdf
+//   make-manual --quick-keys-map [--language de] -o FILE.pdf
 //
 // Exit status 0 when the file was written; 1 with the reason on standard
 // error otherwise.
@@ -43,22 +43,30 @@ int main(int argc, char** argv)
                                    QStringLiteral("title"));
     const QCommandLineOption quickKeys(QStringLiteral("quick-keys-map"),
                                        QStringLiteral("The Quick-keys Map of the program's default keys."));
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("The language of the map's own words: en (the default) or de."),
+                                      QStringLiteral("code"), QStringLiteral("en"));
     const QCommandLineOption output(QStringLiteral("o"), QStringLiteral("The PDF file to write."),
                                     QStringLiteral("file"));
-    parser.addOptions({markdown, title, quickKeys, output});
+    parser.addOptions({markdown, title, quickKeys, language, output});
     parser.process(application);
     if (!parser.isSet(output) || parser.isSet(markdown) == parser.isSet(quickKeys))
         return Fail(QStringLiteral("give -o and either --markdown or --quick-keys-map (see --help)"));
+    const QString languageCode = parser.value(language);
+    if (languageCode != QLatin1String("en") && languageCode != QLatin1String("de"))
+        return Fail(QStringLiteral("unknown language %1: give en or de").arg(languageCode));
+    const ov::EManualLanguage mapLanguage =
+        languageCode == QLatin1String("de") ? ov::EManualLanguage::German : ov::EManualLanguage::English;
 
     QTextDocument document;
     QString documentTitle = parser.value(title);
     // The map's three columns want the width of a landscape page.
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     if (parser.isSet(quickKeys)) {
-        ov::SetManualHtml(document, ov::QuickKeysMapHtml());
+        ov::SetManualHtml(document, ov::QuickKeysMapHtml(mapLanguage));
         orientation = QPageLayout::Landscape;
         if (documentTitle.isEmpty())
-            documentTitle = QStringLiteral("Orvella 4 Quick-keys Map");
+            documentTitle = ov::QuickKeysMapTitle(mapLanguage);
     } else {
         QFile file(parser.value(markdown));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))

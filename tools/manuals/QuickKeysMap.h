@@ -28,7 +28,12 @@ std::vector<SQuickKeysRow> QuickKeysMenuRows();
 std::vector<SQuickKeysRow> QuickKeysWindowRows();
 std::vector<SQuickKeysRow> QuickKeysMenuHintRows();
 
-// The whole map as HTML.
-QString QuickKeysMapHtml();
+// The languages the map's own words are written in.
+enum class EManualLanguage { English, German };
+
+// The map's title, as its first page shows it.
+QString QuickKeysMapTitle(EManualLanguage language);
+// The whole map as HTML, its headings and explanations in the language.
+QString QuickKeysMapHtml(EManualLanguage language);
 
 } // namespace ov
