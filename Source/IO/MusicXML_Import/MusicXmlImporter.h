@@ -15,8 +15,9 @@
 // document, limits and the closing pass), MusicXmlImporterParts.cpp (part
 // list, instruments, parts and staves), MusicXmlImporterMeasures.cpp
 // (measures, attributes, barlines), MusicXmlImporterNotes.cpp (notes,
-// rests, chords, beams, ties, tuplets) and MusicXmlImporterNotations.cpp
-// (notations and directions).
+// rests, chords, beams, ties, tuplets), MusicXmlImporterNotations.cpp
+// (notations and directions) and MusicXmlImporterOrnaments.cpp (trills,
+// turns and mordents).
 
 #include "IO/MusicXML_Import/MusicXmlNotations.h"
 #include "IO/MusicXML_Import/MusicXmlNoteValue.h"
@@ -35,6 +36,7 @@
 
 namespace ov {
 
+struct CArticulationSet;
 class CBeamChunkData;
 class CDurationChunk;
 class CMeasure;
@@ -221,6 +223,9 @@ private:
     // After a head joined the stem: starts, continues and completes the
     // slurs its record names.
     void UpdateSlurs(const TXmlNotations& record, CDurationChunk& stem);
+    // The measure of the staff in the column of the measure, walking one
+    // staff at a time; none without a staff on the way.
+    static CMeasure* MeasureInStaff(CMeasure* measure, const CStaff* staff);
     // `below`: the direction is placed below the staff.
     void ReadDirectionType(const COVXmlElement& directionType, int p, int m, qint64 d, int staffIndex, int voice,
                            bool below);
@@ -233,9 +238,34 @@ private:
     // in the same column or the next, is not made twice.
     void ReadMetronome(const COVXmlElement& metronome, CMeasure& measure, int m, qint64 d);
     void ReadWords(const COVXmlElement& words, CMeasure& measure, qint64 d);
-    // Slur and wedge slots start empty in every part, so that a stop in one
-    // part never closes a span of another.
+    // Slur, wedge and wavy-line slots start empty in every part, so that a
+    // stop in one part never closes a span of another.
     void ClearSpanSlots();
+
+    // --- Ornaments (MusicXmlImporterOrnaments.cpp) ---
+    // A trill-mark, wavy-line, turn, inverted-mordent or mordent element
+    // of an ornaments element, each accidental-mark for the ornament it
+    // follows (a wavy line continues the trill sign before it).
+    static void ReadOrnaments(const COVXmlElement& ornaments, TXmlNotations& record);
+    // The turn and mordent bytes of the record and the accidentals of
+    // their upper and lower notes, as the stem's articulation record keeps
+    // them.
+    static void SetOrnamentMarks(const TXmlNotations& record, CArticulationSet& marks);
+    // After a head joined the stem: a trill sign starts a trill on the
+    // stem, over the stem alone or, with a wavy line, up to the stem that
+    // stops the line's number; a stop completes the trill its number
+    // opened. A stem has one trill: further heads of its chord add none.
+    void UpdateTrills(const TXmlNotations& record, CDurationChunk& stem);
+    // Trills whose wavy line is never stopped cover the stem of their sign.
+    void CloseOpenTrills();
+    // The slot's trill up to the end, or over the stem of its sign alone
+    // without an end measure; the slot is free after it.
+    struct TTrillSlot;
+    void CloseTrill(TTrillSlot& slot, CMeasure* endMeasure, int endPosition);
+    // A trill in the voice slot from the start to the end, its upper note
+    // with the accidental.
+    void MakeTrill(CMeasure& startMeasure, int startPosition, CMeasure& endMeasure, int endPosition, int voice,
+                   int accidental);
     // The closing pass: every slur made places its arc again on the side
     // it lies on, now that all its notes stand.
     void PlacePendingSlurs();
@@ -254,6 +284,15 @@ private:
         int kind = 0;
         CMeasure* measure = nullptr;
         int position = 0;
+    };
+    // A trill sign whose wavy line is open: its stem, where the trill
+    // starts, the stem's voice slot and the accidental. Free while the
+    // stem is none.
+    struct TTrillSlot {
+        CStemChunk* stem = nullptr;
+        int position = 0;
+        int voice = 0;
+        int accidental = 0;
     };
     static constexpr int kSpanNumbers = 6;
     // The metronome mark imported last in the part, by its measure column.
@@ -274,6 +313,7 @@ private:
     CPart* m_pPart = nullptr;
     std::array<TSlurSlot, kSpanNumbers> m_slurSlots{};
     std::array<TWedgeSlot, kSpanNumbers> m_wedgeSlots{};
+    std::array<TTrillSlot, TXmlNotations::kWavyLineNumbers> m_trillSlots{};
     std::vector<CSlurChunkData*> m_pendingSlurs;
     COperationRecorder* m_pRecorder = nullptr;
     IProgress* m_pProgress;

@@ -1,5 +1,6 @@
 // CMusicXmlImporter: the notations of a note (tuplets, technical string
-// and fret, articulations, slurs, dynamics) and the direction types.
+// and fret, articulations, slurs, dynamics; ornaments in
+// MusicXmlImporterOrnaments.cpp) and the direction types.
 
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
@@ -116,6 +117,8 @@ bool CMusicXmlImporter::ReadNotations(const COVXmlElement& notations, TXmlNotati
                     std::clamp<qint64>(XmlLeadingInteger(fret->GetText()), 0, kMaxTechnicalNumber));
         } else if (XmlNameIs(*child, "articulations")) {
             ReadArticulations(*child, record);
+        } else if (XmlNameIs(*child, "ornaments")) {
+            ReadOrnaments(*child, record);
         }
     }
     return true;
@@ -169,18 +172,8 @@ void CMusicXmlImporter::UpdateSlurs(const TXmlNotations& record, CDurationChunk&
         if (entry.type == TXmlNotations::kSlurStart) {
             slot = { measure, std::max(position - 1, 0), stem.GetVoice(), entry.placement };
         } else if (entry.type == TXmlNotations::kSlurStop && slot.measure != nullptr) {
-            // From the stop's staff to the start's, one staff at a time.
             const CStaff* startStaff = slot.measure->GetStaff();
-            CMeasure* reached = measure;
-            while (reached != nullptr && startStaff != nullptr && reached->GetStaff() != startStaff) {
-                const CStaff* staff = reached->GetStaff();
-                if (staff == nullptr)
-                    reached = nullptr;
-                else if (staff->GetIndex() < startStaff->GetIndex())
-                    reached = reached->GetMeasureBelow(false);
-                else
-                    reached = reached->GetMeasureAbove(false);
-            }
+            CMeasure* reached = MeasureInStaff(measure, startStaff);
             if (reached != nullptr && startStaff != nullptr) {
                 CSlurChunkData* slur = CSlurChunkData::CreateSlur(*m_pRecorder, *slot.measure, slot.position, *reached,
                                                                   std::min(position + 1, kMeasureUnits));
@@ -198,10 +191,26 @@ void CMusicXmlImporter::UpdateSlurs(const TXmlNotations& record, CDurationChunk&
     }
 }
 
+CMeasure* CMusicXmlImporter::MeasureInStaff(CMeasure* measure, const CStaff* staff)
+{
+    CMeasure* reached = measure;
+    while (reached != nullptr && staff != nullptr && reached->GetStaff() != staff) {
+        const CStaff* own = reached->GetStaff();
+        if (own == nullptr)
+            reached = nullptr;
+        else if (own->GetIndex() < staff->GetIndex())
+            reached = reached->GetMeasureBelow(false);
+        else
+            reached = reached->GetMeasureAbove(false);
+    }
+    return reached;
+}
+
 void CMusicXmlImporter::ClearSpanSlots()
 {
     m_slurSlots.fill(TSlurSlot());
     m_wedgeSlots.fill(TWedgeSlot());
+    m_trillSlots.fill(TTrillSlot());
 }
 
 void CMusicXmlImporter::PlacePendingSlurs()

@@ -359,17 +359,17 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
                     m_automaticStems.insert(noteStem);
                     m_measureAutomaticStems.push_back(noteStem);
                 }
-                if (notations.HasArticulation()) {
+                if (notations.HasArticulation() || notations.HasOrnamentMark()) {
                     CStemChunk::ArticulationRecord marks = noteStem->GetArticulations();
-                    const auto side = [](int mark) { return static_cast<signed char>(mark == TXmlNotations::kBelow ? 1 : -1); };
                     if (notations.staccato != TXmlNotations::kAbsent)
-                        marks[0] = side(notations.staccato);
+                        marks[0] = TXmlNotations::Side(notations.staccato);
                     if (notations.accent != TXmlNotations::kAbsent)
-                        marks[1] = side(notations.accent);
+                        marks[1] = TXmlNotations::Side(notations.accent);
                     if (notations.strongAccent != TXmlNotations::kAbsent)
-                        marks[2] = side(notations.strongAccent);
+                        marks[2] = TXmlNotations::Side(notations.strongAccent);
                     if (notations.tenuto != TXmlNotations::kAbsent)
-                        marks[4] = side(notations.tenuto);
+                        marks[4] = TXmlNotations::Side(notations.tenuto);
+                    SetOrnamentMarks(notations, marks);
                     noteStem->SetArticulations(*m_pRecorder, marks);
                 }
             }
@@ -392,6 +392,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
             // accidentals in force make of them.
             TieNote(*head, tieStop, tieStart, (octave * 7 + step) * 16 + static_cast<int>(std::lround(alter)));
             UpdateSlurs(notations, *stem);
+            UpdateTrills(notations, *stem);
             if (CBeamChunkData* stemBeam = stem->GetBeam())
                 stemBeam->UpdateBeamHeights(*m_pRecorder);
         }

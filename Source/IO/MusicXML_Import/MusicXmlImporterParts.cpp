@@ -187,6 +187,7 @@ void CMusicXmlImporter::ReadPart(const COVXmlElement& part)
         }
         StepProgress();
     }
+    CloseOpenTrills();
     TXmlPartInfo& record = m_parts[static_cast<std::size_t>(p)];
     if (!Failed() && !record.instruments.empty()) {
         const TXmlInstrumentInfo& defaultInstrument = record.instruments.begin()->second;

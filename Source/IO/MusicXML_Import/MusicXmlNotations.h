@@ -2,7 +2,8 @@
 
 // TXmlNotations: what the notations element of one note element says, as
 // the note reader uses it (tuplet, technical string and fret,
-// articulations) and as the slur and dynamics readers complete it.
+// articulations, ornaments) and as the slur, trill and dynamics readers
+// complete it.
 
 #include <QtCore/QtGlobal>
 
@@ -50,6 +51,21 @@ struct TXmlNotations {
     int staccato = kAbsent;
     int tenuto = kAbsent;
     std::array<TSlur, kSlurNumbers> slurs{};
+    // Ornaments: a trill sign and the accidental of its upper note, the
+    // numbers of the wavy lines the note starts and stops (bit n - 1 for
+    // number n), and the turn and mordents with their sides (as the
+    // articulation marks) and the accidentals of their upper and lower
+    // notes (accidental codes, 0 none).
+    static constexpr int kWavyLineNumbers = 6;
+    bool trill = false;
+    int trillAccidental = 0;
+    int wavyLineStarts = 0;
+    int wavyLineStops = 0;
+    int turn = kAbsent;
+    int invertedMordent = kAbsent;
+    int mordent = kAbsent;
+    int upperAccidental = 0;
+    int lowerAccidental = 0;
     // The dynamics elements among the notations, in document order; they
     // belong to the XML document, which outlives the note's reading.
     std::vector<const COVXmlElement*> dynamics;
@@ -58,6 +74,13 @@ struct TXmlNotations {
     {
         return accent != kAbsent || strongAccent != kAbsent || staccato != kAbsent || tenuto != kAbsent;
     }
+    bool HasOrnamentMark() const
+    {
+        return turn != kAbsent || invertedMordent != kAbsent || mordent != kAbsent;
+    }
+    // A mark's byte in a stem's articulation record: below the chord 1,
+    // above it -1.
+    static signed char Side(int mark) { return static_cast<signed char>(mark == kBelow ? 1 : -1); }
 };
 
 // A note's time-modification: actual notes in the time of normal notes of

@@ -1,6 +1,7 @@
 // Import, export, import again: every file of both corpus folders comes back
 // with the same notes staff by staff (written pitch, onset and length), and
-// the file the export wrote loads.
+// the file the export wrote loads; scores built in code come back with what
+// the import reads (marks, spans, ornaments).
 
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
 
@@ -19,6 +20,7 @@
 #include "Score/Spans/Beams/BeamChunkData.h"
 #include "Score/Spans/Dynamics/DynamicCommonChunkData.h"
 #include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
 #include "Score/Spans/TupletChunkData.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Chunks/Durations/StemChunk.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
@@ -303,6 +306,78 @@ TEST_F(MusicXmlBuiltScoreRoundTripTest, EveryKindTheImportReadsComesBack)
     EXPECT_EQ(first->GetArticulations()[CArticulationSet::kAccent], -1);
     EXPECT_EQ(first->GetArticulations()[CArticulationSet::kTenuto], -1);
     EXPECT_EQ(first->GetSlurCount(), 1);
+}
+
+// The notations elements of a file in the order written.
+std::vector<std::string> NotationsElements(const std::string& xml)
+{
+    std::vector<std::string> elements;
+    const std::string open = "<notations>";
+    const std::string close = "</notations>";
+    for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+        const std::size_t end = xml.find(close, at);
+        if (end == std::string::npos)
+            break;
+        elements.push_back(xml.substr(at, end + close.size() - at));
+    }
+    return elements;
+}
+
+std::string CompactFile(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QByteArray bytes = file.readAll();
+    bytes.replace("\r\n", "").replace("\t", "");
+    return bytes.toStdString();
+}
+
+// Trills (a sign alone with its accidental, a line over the barline), a
+// turn, an inverted mordent and a mordent with their accidentals are read
+// back as they were written: the file the imported score writes has the
+// same notations, note by note.
+TEST_F(MusicXmlBuiltScoreRoundTripTest, TrillsTurnsAndMordentsComeBackAsTheyWereWritten)
+{
+    Build(1, 2);
+    std::vector<CStemChunk*> stems;
+    for (int column = 0; column < 2; ++column) {
+        for (int index = 0; index < 4; ++index)
+            stems.push_back(Note(Measure(0, column), 0x100 + 0x2000 * index, test::kQuarter, test::kG4));
+    }
+    ASSERT_TRUE(std::all_of(stems.begin(), stems.end(), [](const CStemChunk* stem) { return stem != nullptr; }));
+    CTrillChunkData* sign = CTrillChunkData::Create(recorder, Measure(0, 0), 0x80, Measure(0, 0), 0x180);
+    ASSERT_NE(sign, nullptr);
+    sign->SetAccidentalDirect(CTrillChunkData::kFlat);
+    ASSERT_NE(CTrillChunkData::Create(recorder, Measure(0, 0), 0x6080, Measure(0, 1), 0x2180), nullptr);
+    const auto mark = [&stems](int index, CArticulationSet::EByte byte, int side, int upper, int lower) {
+        CArticulationSet marks = stems[static_cast<std::size_t>(index)]->GetArticulations();
+        marks[byte] = static_cast<signed char>(side);
+        marks[CArticulationSet::kOrnamentAccidentalAbove] = static_cast<signed char>(upper);
+        marks[CArticulationSet::kOrnamentAccidentalBelow] = static_cast<signed char>(lower);
+        stems[static_cast<std::size_t>(index)]->ApplyArticulations(marks);
+    };
+    mark(1, CArticulationSet::kTurn, 1, CNoteChunk::kSharp, CNoteChunk::kFlat);
+    mark(2, CArticulationSet::kInvertedMordent, -1, CNoteChunk::kNatural, 0);
+    mark(6, CArticulationSet::kMordent, 1, 0, CNoteChunk::kDoubleFlat);
+    const std::string written = ExportCompact();
+    const std::vector<std::string> notations = NotationsElements(written);
+    ASSERT_EQ(notations.size(), 7U) << written;
+    EXPECT_EQ(notations[0], "<notations><ornaments><trill-mark/><accidental-mark placement=\"above\">flat"
+                            "</accidental-mark></ornaments></notations>");
+    EXPECT_EQ(notations[3], "<notations><ornaments><trill-mark/><wavy-line type=\"start\" number=\"1\"/>"
+                            "</ornaments></notations>");
+
+    CScore again;
+    CHeadlessScoreDocument againDocument;
+    CString error;
+    ASSERT_TRUE(ImportMusicXml(again, againDocument, CString(folder.filePath("out.xml")), &error))
+        << error.ToStdString();
+    PrepareMusicXmlExport(again);
+    const QString path = folder.filePath("again.xml");
+    test::FakeProgress progress(-1);
+    CMusicXmlExporter exporter(CString(path), &again);
+    ASSERT_TRUE(exporter.Export(progress, 0));
+    EXPECT_EQ(NotationsElements(CompactFile(path)), notations);
 }
 
 TEST_F(MusicXmlBuiltScoreRoundTripTest, AMeasureOfOneWholeRestComesBackAsItsMeasureRest)

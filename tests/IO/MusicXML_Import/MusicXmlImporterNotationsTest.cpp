@@ -1,19 +1,25 @@
-// Notations and directions: articulations, slurs across notes and staves,
-// wedges, dynamics, pedals, metronome marks and tempo words, and the two
-// errors the import logs.
+// Notations and directions: articulations, ornaments (trills with and
+// without their wavy lines, turns and mordents), slurs across notes and
+// staves, wedges, dynamics, pedals, metronome marks and tempo words, and
+// the two errors the import logs.
 
 #include "IO/MusicXML_Import/MusicXmlImporter.h"
 
 #include "IO/MusicXML_Import/MusicXmlTestSupport.h"
+#include "MIDI/Events/MidiNote.h"
+#include "MIDI/MidiModelTestSupport.h"
+#include "MIDI/MidiModelWalk.h"
 #include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Chunks/Marks/PedalChunk.h"
 #include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Chunks/Marks/TempoSymbolChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Spans/Arcs/SlurChunkData.h"
+#include "Score/Spans/TrillChunkData.h"
 
 #include <QtCore/QStringList>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +92,101 @@ TEST_F(MusicXmlImporterNotationsTest, ArticulationsKeepTheirSide)
     EXPECT_EQ(stem->GetArticulations()[CArticulationSet::kAccent], 1) << "below";
     EXPECT_EQ(stem->GetArticulations()[CArticulationSet::kStaccato], -1) << "above";
     EXPECT_EQ(stem->GetArticulations()[CArticulationSet::kTenuto], 0);
+}
+
+// C5 (key 72) trilled with the D sharp above it (key 75): the trill plays
+// the quarter as the two keys taking turns, as a recognised trill plays.
+TEST_F(MusicXmlImporterNotationsTest, ATrillSignTrillsItsNoteWithTheUpperNotesAccidental)
+{
+    ASSERT_TRUE(ImportMeasures({ NotationsNote("<ornaments><trill-mark/><accidental-mark placement=\"above\">"
+                                               "sharp</accidental-mark></ornaments>")
+                                 + NotationsNote() }));
+    CStemChunk* trilled = StemAt(0, 0, 0);
+    CStemChunk* next = StemAt(0, 0, 1);
+    ASSERT_TRUE(trilled != nullptr && next != nullptr);
+    ASSERT_EQ(trilled->GetTrillCount(), 1);
+    const CTrillChunkData* trill = trilled->GetTrill(0);
+    EXPECT_EQ(trill->GetStems(), std::vector<CStemChunk*>{ trilled });
+    EXPECT_EQ(trill->GetAccidental(), CTrillChunkData::kSharp);
+    EXPECT_EQ(next->GetTrillCount(), 0);
+
+    FakeMidiDocument midiDocument;
+    CMidi model(&midiDocument);
+    Score().LinkMidi(model, true);
+    std::map<int, int> keys;
+    ForEachModelEvent(model, [&keys](int, const CMidiTrackEvent& event) {
+        if (const auto* note = dynamic_cast<const CMidiNote*>(&event))
+            ++keys[note->GetPitch()];
+    });
+    EXPECT_GT(keys[75], 0) << "the upper note sounds";
+    EXPECT_EQ(keys[72], keys[75] + 1) << "the trill takes turns from its note; the next note is plain";
+}
+
+// The line numbered 1 runs from the sign on the last quarter of the first
+// measure over the barline to the second quarter of the next; the line
+// numbered 2, never stopped, leaves its trill on the stem of its sign. A
+// chord whose heads each carry the sign and a line has one trill.
+TEST_F(MusicXmlImporterNotationsTest, AWavyLineCarriesTheTrillOverTheStemsItsNumberSpans)
+{
+    const std::string start = "<ornaments><trill-mark/><wavy-line type=\"start\" number=\"1\"/></ornaments>";
+    const std::string chordHead = "<note><chord/><pitch><step>E</step><octave>5</octave></pitch><duration>2</duration>"
+                                  "<type>quarter</type><notations>" + start + "</notations></note>";
+    ASSERT_TRUE(ImportMeasures(
+        { NotationsNote() + NotationsNote() + NotationsNote() + NotationsNote(start) + chordHead,
+          NotationsNote("<ornaments><wavy-line type=\"continue\" number=\"1\"/></ornaments>")
+              + NotationsNote("<ornaments><wavy-line type=\"stop\" number=\"1\"/></ornaments>") + NotationsNote()
+              + NotationsNote("<ornaments><trill-mark/><wavy-line type=\"start\" number=\"2\"/></ornaments>") }));
+    CStemChunk* first = StemAt(0, 0, 3);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetNoteCount(), 2);
+    ASSERT_EQ(first->GetTrillCount(), 1);
+    EXPECT_EQ(first->GetTrill(0)->GetStems(), (std::vector<CStemChunk*>{ first, StemAt(0, 1, 0), StemAt(0, 1, 1) }));
+    EXPECT_EQ(first->GetTrill(0)->GetAccidental(), 0);
+    EXPECT_EQ(StemAt(0, 0, 2)->GetTrillCount(), 0);
+    EXPECT_EQ(StemAt(0, 1, 2)->GetTrillCount(), 0);
+    CStemChunk* last = StemAt(0, 1, 3);
+    ASSERT_EQ(last->GetTrillCount(), 1);
+    EXPECT_EQ(last->GetTrill(0)->GetStems(), std::vector<CStemChunk*>{ last });
+}
+
+// Turns and mordents keep their side and the accidentals of the notes
+// they reach: a turn's by the accidental-mark's placement, an inverted
+// mordent's for its upper note, a mordent's for its lower one, in the
+// bytes the stem's articulation record keeps them in.
+TEST_F(MusicXmlImporterNotationsTest, TurnsAndMordentsKeepTheirSideAndAccidentals)
+{
+    struct TCase {
+        std::string ornaments;
+        int turn;
+        int invertedMordent;
+        int mordent;
+        int upper;
+        int lower;
+    };
+    const TCase cases[] = {
+        { "<turn placement=\"below\"/><accidental-mark placement=\"above\">sharp</accidental-mark>"
+          "<accidental-mark placement=\"below\">flat</accidental-mark>",
+          1, 0, 0, 0x80, 0x20 },
+        { "<turn/><accidental-mark>double-sharp</accidental-mark>", -1, 0, 0, 0xC0, 0 },
+        { "<inverted-mordent placement=\"above\"/><accidental-mark>natural</accidental-mark>", 0, -1, 0, 0x08, 0 },
+        { "<mordent placement=\"below\"/><accidental-mark>flat-flat</accidental-mark>", 0, 0, 1, 0, 0x30 },
+        // The trill's accidental is the trill's; a mark after no ornament
+        // belongs to none.
+        { "<trill-mark/><accidental-mark>flat</accidental-mark><mordent/>", 0, 0, -1, 0, 0 },
+        { "<shake/><accidental-mark>sharp</accidental-mark><inverted-mordent/>", 0, -1, 0, 0, 0 },
+    };
+    for (const TCase& c : cases) {
+        Reset();
+        ASSERT_TRUE(ImportMeasures({ NotationsNote("<ornaments>" + c.ornaments + "</ornaments>") })) << c.ornaments;
+        CStemChunk* stem = StemAt(0, 0, 0);
+        ASSERT_NE(stem, nullptr) << c.ornaments;
+        const CArticulationSet& marks = stem->GetArticulations();
+        EXPECT_EQ(marks[CArticulationSet::kTurn], c.turn) << c.ornaments;
+        EXPECT_EQ(marks[CArticulationSet::kInvertedMordent], c.invertedMordent) << c.ornaments;
+        EXPECT_EQ(marks[CArticulationSet::kMordent], c.mordent) << c.ornaments;
+        EXPECT_EQ(static_cast<unsigned char>(marks[CArticulationSet::kOrnamentAccidentalAbove]), c.upper) << c.ornaments;
+        EXPECT_EQ(static_cast<unsigned char>(marks[CArticulationSet::kOrnamentAccidentalBelow]), c.lower) << c.ornaments;
+    }
 }
 
 TEST_F(MusicXmlImporterNotationsTest, NumberedSlursOverlapAndSevenIsSkipped)

@@ -12,8 +12,8 @@
 // built from the imported score has every note at its notated time and
 // length, sounds it at its time, sounds each grace note next to the note
 // it leads and no note twice; the performance file is written and strikes
-// each note once for every pass the play order gives its column. Prints
-// per file how many notes match.
+// each note, and each note an ornament plays, once for every pass the play
+// order gives its column. Prints per file how many notes match.
 
 #include "IO/MusicXML_Export/ExportMusicXmlTask.h"
 #include "IO/MusicXML_Export/MusicXmlExporter.h"
@@ -241,11 +241,13 @@ std::unique_ptr<TPerformance> Perform(CScore& score, const QString& path)
     return performance;
 }
 
-// Every note of the model that stands for a head is heard once for every
-// pass the play order gives its column, at the pass's start plus its time
-// in the column; a piece a tie continues from the column played just
-// before (or from its own column) is not struck again. Counts the notes
-// expected and those heard as expected; the text names the first faults.
+// Every note of the model that stands for a head, and every note a note
+// group adds to one (the turns of a trill, a mordent's or a turn's notes),
+// is heard once for every pass the play order gives its column, at the
+// pass's start plus its time in the column; a piece a tie continues from
+// the column played just before (or from its own column) is not struck
+// again. Counts the notes expected and those heard as expected; the text
+// names the first faults.
 struct TPerformanceMatch {
     int expected = 0;
     int matched = 0;
@@ -261,7 +263,8 @@ TPerformanceMatch MatchPerformance(const CMidi& model, const CPlayOrder& order, 
     ForEachModelEvent(model, [&](int /*track*/, const CMidiTrackEvent& event) {
         const auto* note = dynamic_cast<const CMidiNote*>(&event);
         const auto* head = note != nullptr ? dynamic_cast<const CNoteBaseChunk*>(note->GetScoreObject()) : nullptr;
-        if (head == nullptr || note->GetMeasure() == nullptr)
+        if (note == nullptr || note->GetMeasure() == nullptr
+            || (head == nullptr && note->GetGeneratingGroup() == nullptr))
             return;
         const CMidiSystem* system = note->GetMeasure()->GetSystem();
         const CMidiNote* tiedFrom = note->GetPrevTie();
@@ -285,10 +288,11 @@ TPerformanceMatch MatchPerformance(const CMidi& model, const CPlayOrder& order, 
         match.matched += static_cast<int>(common.size());
         if (common.size() != expected.size() && match.faults.size() < 600) {
             match.faults += "\n  key " + std::to_string(note->GetPitch()) + " of column "
-                            + std::to_string(head->GetMeasure() != nullptr && head->GetMeasure()->GetSystem() != nullptr
+                            + std::to_string(head != nullptr && head->GetMeasure() != nullptr
+                                                     && head->GetMeasure()->GetSystem() != nullptr
                                                  ? head->GetMeasure()->GetSystem()->GetIndex() + 1
                                                  : 0)
-                            + ": expected at";
+                            + (head == nullptr ? " (added by a note group)" : "") + ": expected at";
             for (const LONG time : expected)
                 match.faults += " " + std::to_string(time);
             match.faults += ", heard at";
@@ -315,7 +319,8 @@ std::string Note(const char* step, int duration, const char* type, const std::st
 // What the import leaves out on purpose, which the independent reading
 // leaves out the same way: the notes stay as they are written.
 const std::map<QString, const char*> kLeftOut = {
-    { "ornaments", "a trill, turn or mordent is its written note; the ornament is not played out as notes" },
+    { "ornaments", "a trill, turn or mordent stands on its written note, compared as written; the notes it plays "
+                   "are the performance's, heard apart" },
     { "fermata", "a fermata is not read; its note keeps its written length" },
     { "segno", "a segno is not read; no jump is taken" },
     { "coda", "a coda is not read; no jump is taken" },

@@ -10,7 +10,8 @@
 //
 // What the import leaves out, the reading leaves out the same way, and
 // counts by name where the file has it: ornaments (the written note is
-// read, not the trill or turn played out), fermatas, segno, coda, endings
+// read; the notes a trill or turn plays are the performance's), fermatas,
+// segno, coda, endings
 // (the notes are read as written, no jump is taken and no repeat played),
 // words other than tempo words, and the own duration of a chord's further
 // notes (a chord shares one stem, so each of its notes lasts as long as
