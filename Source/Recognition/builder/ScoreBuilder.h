@@ -376,6 +376,16 @@ private:
     // end whose step is nearest the end's, that has no tie on that side
     // yet (ScoreBuilderArcs.cpp).
     CNoteChunk* NoteAtArcEnd(int n, const CPoint& end, bool startEnd) const;
+    // The head beside one end of an arc, on the arc's side of it (left of
+    // the start, right of the end, its edge a space and a half from it at
+    // most, in whichever measure it stands) whose step is nearest the end's
+    // and a space from it at most, untied on that side; none when a head of
+    // another column stands between the end and it.
+    CNoteChunk* HeadBesideArcEnd(int n, const CPoint& end, bool startEnd) const;
+    // Whether the heads found at an arc's ends make a tie: both of one
+    // pitch, or one at a system's edge, a head on its wrong side of the arc
+    // dropped first (set to none).
+    bool SettleTieEnds(const SBuilderArc& arc, CNoteChunk*& start, CNoteChunk*& end) const;
     // The measure under a page x (pixels) and the offset in its column.
     CMeasure* MeasureAtPixel(int n, int x, int* offset) const;
     // The rectangle on this page.

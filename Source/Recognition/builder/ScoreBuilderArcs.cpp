@@ -58,18 +58,73 @@ CNoteChunk* CScoreBuilder::NoteAtArcEnd(int n, const CPoint& end, bool startEnd)
     return best;
 }
 
-CTieChunkData* CScoreBuilder::AddTie(int n, const SBuilderArc& arc)
+CNoteChunk* CScoreBuilder::HeadBesideArcEnd(int n, const CPoint& end, bool startEnd) const
 {
     const CPageStaff* staff = GetStaffGeometry(n);
     if (staff == nullptr)
         return nullptr;
-    // A tie is flat and low: ends within three quarter staves of each other,
-    // no taller than five quarters.
-    const int quarter = (staff->m_box.bottom - staff->m_box.top) / 4;
-    if (std::abs(arc.left.y - arc.right.y) > 3 * quarter || arc.box.Height() > 5 * quarter)
+    // A tie leaves its head's right side and reaches the next head's left
+    // side, the next head perhaps past a barline: the head's centre lies on
+    // its side of the end, its near edge a space and a half from the end at
+    // most, its step a space from the end's at most (an arc further off is
+    // a slur over the notes, or a lyric's elision under them), and no head
+    // of another column stands between them.
+    const int space = (staff->m_box.bottom - staff->m_box.top) / 4;
+    const int reach = 3 * space / 2;
+    constexpr int kMostSteps = 2;
+    std::vector<CChunk*> chunks;
+    const CMeasure* collected = nullptr;
+    for (const int x : { end.x, startEnd ? end.x - reach - space : end.x + reach + space }) {
+        const CMeasure* measure = MeasureAtPixel(n, x, nullptr);
+        if (measure == nullptr || measure == collected)
+            continue;
+        collected = measure;
+        for (CScoreObject* object : measure->GetChunks()) {
+            if (const auto* event = dynamic_cast<const CVerticalEventChunk*>(object))
+                event->CollectNotes(chunks);
+        }
+    }
+    const int step = (StaffStep(n, end.y) + 128) >> 8;
+    CNoteChunk* best = nullptr;
+    int bestSteps = 0;
+    int bestDistance = 0;
+    for (CChunk* chunk : chunks) {
+        auto* note = dynamic_cast<CNoteChunk*>(chunk);
+        if (note == nullptr || !note->GetRecogRect().HasPage()
+            || (startEnd ? note->GetTieOut() : note->GetTieIn()) != nullptr)
+            continue;
+        const CRecogRect& head = note->GetRecogRect();
+        const int side = startEnd ? end.x - HeadX(*note) : HeadX(*note) - end.x;
+        const int distance = startEnd ? end.x - head.GetRight() : head.GetLeft() - end.x;
+        if (side < 0 || distance > reach)
+            continue;
+        const int steps = std::abs(note->GetStaffStep() - step);
+        if (steps > kMostSteps)
+            continue;
+        if (best == nullptr || steps < bestSteps || (steps == bestSteps && std::abs(distance) < bestDistance)) {
+            best = note;
+            bestSteps = steps;
+            bestDistance = std::abs(distance);
+        }
+    }
+    if (best == nullptr)
         return nullptr;
-    CNoteChunk* start = NoteAtArcEnd(n, arc.left, true);
-    CNoteChunk* end = NoteAtArcEnd(n, arc.right, false);
+    // A head of another column between the end and that head is the one
+    // the arc reaches: a slur to it, not a tie past it.
+    const CRecogRect& chosen = best->GetRecogRect();
+    const bool passed = std::any_of(chunks.begin(), chunks.end(), [&](CChunk* chunk) {
+        const auto* note = dynamic_cast<const CNoteChunk*>(chunk);
+        if (note == nullptr || note == best || !note->GetRecogRect().HasPage())
+            return false;
+        const CRecogRect& head = note->GetRecogRect();
+        const int side = startEnd ? end.x - HeadX(*note) : HeadX(*note) - end.x;
+        return side >= 0 && (startEnd ? head.GetLeft() > chosen.GetRight() : head.GetRight() < chosen.GetLeft());
+    });
+    return passed ? nullptr : best;
+}
+
+bool CScoreBuilder::SettleTieEnds(const SBuilderArc& arc, CNoteChunk*& start, CNoteChunk*& end) const
+{
     const int middle = (arc.box.left + arc.box.right) / 2;
     if (start != nullptr && start == end) {
         // One head under both ends: the arc leaves it or reaches it.
@@ -84,27 +139,48 @@ CTieChunkData* CScoreBuilder::AddTie(int n, const SBuilderArc& arc)
         if (end != nullptr && HeadX(*end) < middle)
             end = nullptr;
     }
-    if (start != nullptr && end != nullptr) {
-        if (start->GetPosition() != end->GetPosition())
-            return nullptr;
-    } else if (start != nullptr) {
+    if (start != nullptr && end != nullptr)
+        return start->GetPosition() == end->GetPosition();
+    if (start != nullptr) {
         // A tie into the next system: its head ends the system's last
         // measure.
         const CMeasure* measure = start->GetMeasure();
         const CVerticalEventChunk* event = start->GetVerticalEvent();
-        if (measure == nullptr || event == nullptr || !IsLastColumnOfSystem(measure->GetSystem())
-            || measure->FindVerticalEventNear(event->GetPosition() + 1, 1) != nullptr)
-            return nullptr;
-    } else if (end != nullptr) {
+        return measure != nullptr && event != nullptr && IsLastColumnOfSystem(measure->GetSystem())
+               && measure->FindVerticalEventNear(event->GetPosition() + 1, 1) == nullptr;
+    }
+    if (end != nullptr) {
         // A tie from the previous system: its head opens the system.
         const CMeasure* measure = end->GetMeasure();
         const CVerticalEventChunk* event = end->GetVerticalEvent();
-        if (measure == nullptr || event == nullptr
-            || std::find(m_pageColumns.begin(), m_pageColumns.end(), measure->GetSystem()) == m_pageColumns.end()
-            || (event->GetPosition() > 0 && measure->FindVerticalEventNear(event->GetPosition() - 1, -1) != nullptr))
-            return nullptr;
-    } else {
+        return measure != nullptr && event != nullptr
+               && std::find(m_pageColumns.begin(), m_pageColumns.end(), measure->GetSystem()) != m_pageColumns.end()
+               && (event->GetPosition() <= 0 || measure->FindVerticalEventNear(event->GetPosition() - 1, -1) == nullptr);
+    }
+    return false;
+}
+
+CTieChunkData* CScoreBuilder::AddTie(int n, const SBuilderArc& arc)
+{
+    const CPageStaff* staff = GetStaffGeometry(n);
+    if (staff == nullptr)
         return nullptr;
+    // A tie is flat and low: ends within three quarter staves of each other,
+    // no taller than five quarters.
+    const int quarter = (staff->m_box.bottom - staff->m_box.top) / 4;
+    if (std::abs(arc.left.y - arc.right.y) > 3 * quarter || arc.box.Height() > 5 * quarter)
+        return nullptr;
+    CNoteChunk* start = NoteAtArcEnd(n, arc.left, true);
+    CNoteChunk* end = NoteAtArcEnd(n, arc.right, false);
+    if (!SettleTieEnds(arc, start, end)) {
+        // The column nearest an end can be another voice's (a rest, or a
+        // head set beside the tied chord), or lie on the barline's other
+        // side from the head the tie reaches: take the heads beside the
+        // ends instead.
+        start = HeadBesideArcEnd(n, arc.left, true);
+        end = HeadBesideArcEnd(n, arc.right, false);
+        if (!SettleTieEnds(arc, start, end))
+            return nullptr;
     }
     const CMeasure* first = start != nullptr ? start->GetMeasure() : end->GetMeasure();
     if (first == nullptr || first->GetStaff() == nullptr)

@@ -462,6 +462,55 @@ TEST_F(ScoreBuilderCreatorsTest, AHeadAtTheSystemsEndTakesATieIntoTheNextSystem)
     EXPECT_EQ(m_builder->AddTie(0, arc), nullptr) << "the head is tied on that side already";
 }
 
+// A tie between two heads on the middle line (at page x 600 and at the
+// second head's x), with another voice's rest or head standing nearer one
+// of the arc's ends than the tied head, or a barline between the arc's end
+// and the head it reaches.
+struct STieBesideCase {
+    const char* what;
+    int secondX;
+    int barlineX; // page x; 0: one measure
+    int restX;    // 0: no rest
+    int otherX;   // 0: no other head; else a head a step lower there
+    int arcLeft, arcRight;
+};
+
+TEST_F(ScoreBuilderCreatorsTest, ATieTakesTheHeadsBesideItsEndsPastOtherVoicesAndBarlines)
+{
+    const STieBesideCase cases[] = {
+        { "nearest columns are the heads", 1350, 0, 0, 0, 612, 1338 },
+        { "another voice's rest nearer the end", 1350, 0, 1318, 0, 612, 1330 },
+        { "another voice's head nearer the start", 1350, 0, 0, 624, 614, 1338 },
+        { "the end short of a barline, its head past it", 1025, 1000, 0, 0, 612, 990 },
+    };
+    for (const STieBesideCase& c : cases) {
+        SetUp();
+        // The barline locator counts x from the staff's left end.
+        if (c.barlineX != 0)
+            ASSERT_NE(m_builder->AddBarlines(0, c.barlineX - 100, -1), nullptr) << c.what;
+        ASSERT_NE(m_builder->AddBeamedStem(0, 600, 4, 0, true), nullptr) << c.what;
+        CNoteChunk* first = m_builder->AddNote(0x8004 - 32640, 0, 0, CRect(590, 130, 610, 150));
+        if (c.otherX != 0) {
+            ASSERT_NE(m_builder->AddBeamedStem(0, c.otherX, 4, 0, true), nullptr) << c.what;
+            ASSERT_NE(m_builder->AddNote(0x8003 - 32640, 0, 0, CRect(c.otherX - 10, 140, c.otherX + 10, 160)), nullptr);
+        }
+        if (c.restX != 0)
+            ASSERT_NE(m_builder->AddRest(0, c.restX, 3, 0, CRect(c.restX - 10, 120, c.restX + 10, 130)), nullptr);
+        ASSERT_NE(m_builder->AddBeamedStem(0, c.secondX, 4, 0, true), nullptr) << c.what;
+        CNoteChunk* second = m_builder->AddNote(0x8004 - 32640, 0, 0, CRect(c.secondX - 10, 130, c.secondX + 10, 150));
+        ASSERT_TRUE(first != nullptr && second != nullptr) << c.what;
+        const SBuilderArc arc{ CPoint(c.arcLeft, 150), CPoint(c.arcRight, 150),
+                               CRect(c.arcLeft, 150, c.arcRight, 160), true };
+        CTieChunkData* tie = m_builder->AddTie(0, arc);
+        if (tie == nullptr) {
+            ADD_FAILURE() << c.what << ": no tie";
+            continue;
+        }
+        EXPECT_EQ(tie->GetStartNote(), first) << c.what;
+        EXPECT_EQ(tie->GetEndNote(), second) << c.what;
+    }
+}
+
 TEST_F(ScoreBuilderCreatorsTest, ASlurRunsThroughTheArcsOuterEdgeAndLeavesThePaletteAlone)
 {
     CPaletteManager& palette = GetPaletteManager();
