@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace ov {
 
@@ -40,8 +41,10 @@ struct CShortVoiceFit::SSearch {
     int target = 0;
     std::vector<int> steps;
     std::vector<int> chosen;
+    int runs = 0;
     int changes = 0;
     int visits = 0;
+    int bestRuns = INT_MAX;
     int bestChanges = INT_MAX;
     bool tied = false;
     std::vector<int> best;
@@ -120,9 +123,12 @@ void CShortVoiceFit::Follow(SSearch& search, std::size_t i, int onset) const
         // tells that the engraver left it open over a longer note.
         const bool movesANote = std::any_of(search.steps.begin(), search.steps.end() - 1, [](int s) { return s > 0; })
                                 || m_events.back().beamRunsOn;
-        if (!SameLength(onset, search.target) || !movesANote || search.changes > search.bestChanges)
+        const auto cost = std::make_pair(search.runs, search.changes);
+        const auto best = std::make_pair(search.bestRuns, search.bestChanges);
+        if (!SameLength(onset, search.target) || !movesANote || cost > best)
             return;
-        search.tied = search.changes == search.bestChanges;
+        search.tied = cost == best;
+        search.bestRuns = search.runs;
         search.bestChanges = search.changes;
         search.best = search.steps;
         return;
@@ -143,10 +149,16 @@ void CShortVoiceFit::Follow(SSearch& search, std::size_t i, int onset) const
             continue;
         search.steps[i] = int(steps);
         search.chosen[i] = search.lengths[i][steps];
+        // A beam read over longer notes makes each of them look shorter
+        // alike: a run of notes read longer by the same steps is one
+        // change of reading, and the fewer runs the likelier.
+        const int run = steps > 0 && (i == 0 || search.steps[i - 1] != int(steps)) ? 1 : 0;
+        search.runs += run;
         search.changes += steps > 0 ? 1 : 0;
         if (SpacedAsRead(search, i))
             Follow(search, i + 1, next);
         search.changes -= steps > 0 ? 1 : 0;
+        search.runs -= run;
     }
     search.steps[i] = 0;
 }

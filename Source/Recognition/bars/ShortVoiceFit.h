@@ -14,7 +14,9 @@
 // with none of those staves' notes away from the time their places give
 // it, and that move a note at all (the last note read longer alone moves
 // none, unless its beam runs on across the barline), it takes the one
-// with the fewest changes. Two such readings alike change nothing, and so
+// with the fewest runs of notes read longer alike (one beam too many makes
+// every note under it look one duration shorter), then the fewest
+// changes. Two such readings alike change nothing, and so
 // does a voice none of whose notes stands with the full staves' notes.
 // Pure: one table in, the changes out.
 

@@ -71,12 +71,12 @@ const SShortCase kShortCases[] = {
      {{5, 100}, {5, 200}, {5, 300}, {5, 400}},
      4,
      {}},
-    // The full staff's two halves place the first and the fourth of five
-    // beamed eighths: one of the three before the fourth is a quarter, and
-    // nothing tells which.
+    // The full staff's two halves place the first of three beamed eighths
+    // and the half after them: one of the three is a quarter, each alone a
+    // run of its own, and nothing tells which.
     {"TwoReadingsPlaceTheNotesAlike",
      {{3, 100}, {3, 400}},
-     {{5, 100, 0}, {5, 200, 0}, {5, 300, 0}, {5, 400, 0}, {5, 500, 0}},
+     {{5, 100, 0}, {5, 200, 0}, {5, 300, 0}, {3, 400}},
      4,
      {}},
     // Every reading that ends the voice with the bar starts its second
@@ -159,6 +159,28 @@ const SShortCase kShortCases[] = {
      {{6, 100, 0}, {6, 155, 0}, {5, 265, 0}, {5, 385, 0}, {5, 468, 0}},
      4,
      {"0:5", "1:5", "2:4", "3:4", "4:4"}},
+    // A beam left open over a quarter and six eighths, a second beam over
+    // the eighths: read as an eighth and six sixteenths, every note one
+    // duration short. The full staff's halves place the first and the
+    // fourth; the first, with twice the others' room, is the longest.
+    // Reading two of the sixteenths longer by two durations takes fewer
+    // changes, in several ways alike; the one run of notes read one
+    // duration longer each is the beam's one misreading.
+    {"EveryNoteUnderASecondBeamReadsOneDurationLonger",
+     {{3, 100}, {3, 333}},
+     {{5, 100, 0}, {6, 216, 0}, {6, 274, 0}, {6, 333, 0}, {6, 391, 0}, {6, 449, 0}, {6, 507, 0, true}},
+     4,
+     {"0:4", "1:5", "2:5", "3:5", "4:5", "5:5", "6:5"}},
+    // Two eighths under a second beam, two quarters and two eighths under
+    // the open beam: the sixteenths and the first two eighths read one
+    // duration longer place every note the full staff places. Reading the
+    // last eighth longer instead of the second quarter fits as well with
+    // as many changes, yet misreads two runs of notes, not one.
+    {"OneRunOfNotesReadLongerBeforeTwo",
+     {{5, 100}, {5, 158}, {4, 218}, {3, 307}},
+     {{6, 100, 0}, {6, 158, 0}, {5, 218, 0}, {5, 307, 0}, {5, 396, 0}, {5, 455, 0, true}},
+     4,
+     {"0:5", "1:5", "2:4", "3:4"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bars, ShortVoiceFitTest, testing::ValuesIn(kShortCases),
