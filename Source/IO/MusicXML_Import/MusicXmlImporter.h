@@ -194,9 +194,10 @@ private:
     CNoteChunk* AddHead(TXmlPartInfo& record, int staffIndex, CDurationChunk& stem, int beamSelector, int slot,
                         const CString& instrumentId, const TXmlNotations& notations, int step, int octave,
                         bool pitched, double alter, int accidental);
-    // pitchKey tells the written pitch (step, octave and alteration) of the
-    // note element: a stop ties to the latest open start of the same pitch.
-    void TieNote(CNoteChunk& note, bool tieStop, bool tieStart, int pitchKey);
+    // writtenStep (octave x 7 + step) and alter tell the written pitch of
+    // the note element: a stop ties to the latest open start of the same
+    // pitch, else to the latest open start on the same step.
+    void TieNote(CNoteChunk& note, bool tieStop, bool tieStart, int writtenStep, int alter);
     // The tuplets a note in the voice slot starts, continues or stops;
     // voiceKey groups notes whose time-modification comes without tuplet
     // elements. A further note of a chord (chordNote) only closes tuplets.
@@ -319,7 +320,8 @@ private:
     IProgress* m_pProgress;
     struct TPendingTie {
         CNoteChunk* note = nullptr;
-        int pitchKey = 0;
+        int writtenStep = 0;
+        int alter = 0;
     };
     std::vector<TPendingTie> m_pendingTies;
     // Ties the measure being read ends, from start to stop, made once its

@@ -390,7 +390,7 @@ bool CMusicXmlImporter::ReadNote(const COVXmlElement& note, int p, int m, qint64
         if (head != nullptr) {
             // A tie joins two notes of one written pitch, whatever the
             // accidentals in force make of them.
-            TieNote(*head, tieStop, tieStart, (octave * 7 + step) * 16 + static_cast<int>(std::lround(alter)));
+            TieNote(*head, tieStop, tieStart, octave * 7 + step, static_cast<int>(std::lround(alter)));
             UpdateSlurs(notations, *stem);
             UpdateTrills(notations, *stem);
             if (CBeamChunkData* stemBeam = stem->GetBeam())
@@ -525,18 +525,28 @@ void CMusicXmlImporter::CheckAlterations()
     m_pendingAlters.clear();
 }
 
-void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart, int pitchKey)
+void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart, int writtenStep, int alter)
 {
     if (tieStop) {
         // The latest open start: files leave starts unclosed, and the one
         // a stop ends is the one just before it, not one measures back.
         const CMeasure* measure = note.GetMeasure();
         const CStaff* staff = measure != nullptr ? measure->GetStaff() : nullptr;
-        const auto start = std::find_if(m_pendingTies.rbegin(), m_pendingTies.rend(), [&](const TPendingTie& pending) {
-            const CMeasure* pendingMeasure = pending.note->GetMeasure();
-            return pending.pitchKey == pitchKey && pending.note->GetPosition() == note.GetPosition()
-                   && pendingMeasure != nullptr && pendingMeasure->GetStaff() == staff;
-        });
+        const auto latestOpen = [&](bool sameAlter) {
+            return std::find_if(m_pendingTies.rbegin(), m_pendingTies.rend(), [&](const TPendingTie& pending) {
+                const CMeasure* pendingMeasure = pending.note->GetMeasure();
+                return pending.writtenStep == writtenStep && (!sameAlter || pending.alter == alter)
+                       && pending.note->GetPosition() == note.GetPosition() && pendingMeasure != nullptr
+                       && pendingMeasure->GetStaff() == staff;
+            });
+        };
+        // A stop written with another alteration than its start on the
+        // same step (a continuation with an accidental of its own) still
+        // ends that tie: the score sounds a tied note as the note it is
+        // tied from, so the tie keeps what it plays.
+        auto start = latestOpen(true);
+        if (start == m_pendingTies.rend())
+            start = latestOpen(false);
         if (start != m_pendingTies.rend()) {
             CNoteChunk* from = start->note;
             m_pendingTies.erase(std::remove_if(m_pendingTies.begin(), m_pendingTies.end(),
@@ -546,7 +556,7 @@ void CMusicXmlImporter::TieNote(CNoteChunk& note, bool tieStop, bool tieStart, i
         }
     }
     if (tieStart)
-        m_pendingTies.push_back({ &note, pitchKey });
+        m_pendingTies.push_back({ &note, writtenStep, alter });
 }
 
 CTupletChunkData* CMusicXmlImporter::MakeTuplet(CMeasure& measure, int position, int slot, qint64 actual,

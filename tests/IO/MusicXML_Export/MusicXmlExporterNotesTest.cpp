@@ -9,6 +9,7 @@
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/Durations/TabulatureStemChunk.h"
 #include "Score/Chunks/JumpChunk.h"
+#include "Score/Chunks/KeySignatureChunk.h"
 #include "Score/Chunks/Marks/DynaSymbolChunk.h"
 #include "Score/Chunks/Marks/TempoMarkChunk.h"
 #include "Score/Chunks/Marks/TextChunk.h"
@@ -271,6 +272,25 @@ TEST_F(MusicXmlExporterNotesTest, NotationsNumberTiesAndTrillLines)
                          "</articulations>");
     // Both ties took number 1: the second began after the first ended.
     EXPECT_EQ(xml.find("number=\"2\""), std::string::npos);
+}
+
+// A tie carries the natural over the barline into the key's flat: the
+// continuation is written with the pitch it sounds, the one it is tied from,
+// so a reader ties the two and plays one note.
+TEST_F(MusicXmlExporterNotesTest, ATiedContinuationIsWrittenWithThePitchItIsTiedFrom)
+{
+    CSystemManager& grid = Build(1, 2);
+    for (int column = 0; column < 2; ++column)
+        grid.GetStaff(0)->GetMeasure(column)->SetKeySignature(recorder, 1, CKeySignatureChunk::kFlats, false);
+    CStemChunk* from = Note(Measure(0, 0), 0x2000, kHalf, kB4);
+    CStemChunk* to = Note(Measure(0, 1), 0x2000, kHalf, kB4);
+    ASSERT_TRUE(from != nullptr && to != nullptr);
+    ASSERT_TRUE(from->GetNoteHead(0)->SetAccidental(recorder, CNoteChunk::kNatural));
+    ASSERT_NE(from->GetNoteHead(0)->CreateTieTo(recorder, *to->GetNoteHead(0), false), nullptr);
+    const std::string xml = ExportCompact();
+    EXPECT_FRAGMENT(xml, "<note><pitch><step>B</step><octave>4</octave></pitch><duration>20</duration>"
+                         "<tie type=\"stop\"/>");
+    EXPECT_EQ(xml.find("<alter>"), std::string::npos);
 }
 
 TEST_F(MusicXmlExporterNotesTest, TextBlocksWriteTheirLinesAndStyle)

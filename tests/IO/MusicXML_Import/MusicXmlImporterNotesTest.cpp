@@ -298,6 +298,48 @@ TEST_F(MusicXmlImporterNotesTest, ATieStopsAtTheLatestOpenStartOfItsPitch)
     EXPECT_EQ(unclosed->GetTiedTo(), nullptr);
 }
 
+// A stop written on the step of its start with another alteration (the
+// continuation's accidental misread, or a file that spells it apart) still
+// ends that tie, and the continuation sounds as the note it is tied from;
+// one on another step starts a note of its own.
+TEST_F(MusicXmlImporterNotesTest, ATieStopOnTheStepOfItsStartEndsItWhateverItsAlteration)
+{
+    struct Case {
+        const char* name;
+        std::string stop;
+        bool tied;
+        int pitch;
+    };
+    const Case cases[] = {
+        { "the same pitch", Pitch("B", 4, "<tie type=\"stop\"/><type>half</type>", 4), true, 71 },
+        { "flat against natural", Pitch("B", 4, "<tie type=\"stop\"/><type>half</type>", 4, "-1"), true, 71 },
+        { "double flat against natural",
+          Pitch("B", 4, "<tie type=\"stop\"/><accidental>flat-flat</accidental><type>half</type>", 4, "-2"), true,
+          71 },
+        { "another step", Pitch("C", 5, "<tie type=\"stop\"/><type>half</type>", 4), false, 72 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Reset();
+        ASSERT_TRUE(ImportNotes(Pitch("B", 4, "<type>half</type>", 4)
+                                    + Pitch("B", 4, "<tie type=\"start\"/><accidental>natural</accidental>"
+                                                    "<type>half</type>",
+                                            4, "0"),
+                                each.stop + Pitch("B", 4, "<type>half</type>", 4, "-1"), "-1"))
+            << m_error.ToStdString();
+        const std::vector<CDurationChunk*> first = Chunks(0);
+        const std::vector<CDurationChunk*> second = Chunks(1);
+        ASSERT_EQ(first.size(), 2U);
+        ASSERT_EQ(second.size(), 2U);
+        const CNoteChunk* from = dynamic_cast<CStemChunk*>(first[1])->GetNoteHead(0);
+        const CNoteChunk* to = dynamic_cast<CStemChunk*>(second[0])->GetNoteHead(0);
+        EXPECT_EQ(from->GetTiedTo() == to, each.tied);
+        EXPECT_EQ(to->GetMidiPitch(false), each.pitch);
+        EXPECT_EQ(dynamic_cast<CStemChunk*>(second[1])->GetNoteHead(0)->GetMidiPitch(false), 70)
+            << "the key's flat again after the tied note";
+    }
+}
+
 TEST_F(MusicXmlImporterNotesTest, TripletsMakeOneTuplet)
 {
     const std::string modification = "<time-modification><actual-notes>3</actual-notes>"

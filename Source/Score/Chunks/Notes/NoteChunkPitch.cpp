@@ -143,23 +143,30 @@ void CNoteChunk::RefreshPitchCaches()
     // the same step (a natural in one voice against a flat in another).
     const int own = SoundingAccidental(m_accidental);
     int alteration = percussion ? 0 : own != 0 ? AlterationOf(own) : GetAlterationInForce(m_step, false);
-    // A continuation head without its own natural sounds the alteration
-    // of the head it is tied from. That head's alteration is worked out
-    // here, not read from its cache, which holds whatever it had when it
-    // was last refreshed: the saved alteration would otherwise depend on
-    // the order the heads are written in. The walk is bounded, as a
-    // damaged file may tie a chain into a ring.
+    // A continuation head without an accidental of its own sounds the
+    // alteration of the head it is tied from on its step, whatever the key
+    // or the accidentals in force where it stands: the tie carries a
+    // natural or a sharp over the barline. That head's alteration is worked
+    // out here, not read from its cache, which holds whatever it had when
+    // it was last refreshed: the saved alteration would otherwise depend on
+    // the order the heads are written in. A head tied from another step
+    // keeps its own. The walk is bounded, as a damaged file may tie a chain
+    // into a ring.
     constexpr int kLongestTieWalk = 65536;
     const CNoteChunk* head = this;
-    for (int walked = 0; alteration == 0 && walked < kLongestTieWalk; ++walked) {
+    for (int walked = 0; !percussion && walked < kLongestTieWalk; ++walked) {
         const CNoteChunk* from = head->GetTiedFrom();
-        if (SoundingAccidental(head->m_accidental) == kNatural || from == nullptr || from == head)
+        if (SoundingAccidental(head->m_accidental) != 0 || from == nullptr || from == head)
             break;
-        alteration = from->GetAlterationInForce(from->GetPitchStep(from->m_position), false);
+        const int step = from->GetPitchStep(from->m_position);
+        if (step != m_step)
+            break;
+        const int fromOwn = SoundingAccidental(from->m_accidental);
+        alteration = fromOwn != 0 ? AlterationOf(fromOwn) : from->GetAlterationInForce(step, false);
         // A chain's first head whose context gives nothing keeps the
         // alteration it was given (read from a file or a copy).
         const CNoteChunk* before = from->GetTiedFrom();
-        if (alteration == 0 && (before == nullptr || before == from))
+        if (fromOwn == 0 && alteration == 0 && (before == nullptr || before == from))
             alteration = from->m_alteration;
         head = from;
     }

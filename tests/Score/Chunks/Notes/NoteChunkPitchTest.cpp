@@ -178,6 +178,48 @@ TEST(NoteChunkPitchTest, ATiedHeadSoundsLikeTheChainsFirstHead)
     EXPECT_EQ(second->GetCachedAlteration(), 0);
 }
 
+TEST(NoteChunkPitchTest, ATieCarriesTheAlterationOverTheBarline)
+{
+    // The head in the first measure, with its key and accidental, is tied
+    // to a head in the next measure that has none, in a key of its own.
+    struct Case {
+        const char* what;
+        int fromKeyCount;
+        int fromKeyKind;
+        int fromPosition;
+        int fromAccidental;
+        int toKeyCount;
+        int toKeyKind;
+        int toPosition;
+        int alteration;
+        int pitch;
+    };
+    const Case cases[] = {
+        { "F sharp into C major", 0, 0, 0x88001, CNoteChunk::kSharp, 0, 0, 0x88001, 1, 66 },
+        { "B natural into F major", 1, 0x20, 0x88004, CNoteChunk::kNatural, 1, 0x20, 0x88004, 0, 71 },
+        { "F natural into G major", 1, 0x80, 0x88001, CNoteChunk::kNatural, 1, 0x80, 0x88001, 0, 65 },
+        { "B flat of the key into C major", 1, 0x20, 0x88004, 0, 0, 0, 0x88004, -1, 70 },
+        { "F sharp tied to a G keeps the G", 0, 0, 0x88001, CNoteChunk::kSharp, 0, 0, 0x88002, 0, 66 },
+    };
+    for (const Case& test : cases) {
+        NoteChunkPitchTestTie tie;
+        NoteChunkPitchContext before(1, test.fromKeyCount, test.fromKeyKind);
+        NoteChunkPitchContext after(1, test.toKeyCount, test.toKeyKind);
+        CNoteChunk* from = before.stem->Add(before.grid.NewId(), test.fromPosition, test.fromAccidental);
+        CNoteChunk* to = after.stem->Add(after.grid.NewId(), test.toPosition, 0);
+        tie.start = from;
+        tie.end = to;
+        ASSERT_TRUE(from->SetTie(&tie, false));
+        ASSERT_TRUE(to->SetTie(&tie, true));
+        before.measure->UpdatePitchContext();
+        after.measure->UpdatePitchContext();
+        from->RefreshPitchCaches();
+        to->RefreshPitchCaches();
+        EXPECT_EQ(to->GetCachedAlteration(), test.alteration) << test.what;
+        EXPECT_EQ(to->GetMidiPitch(false), test.pitch) << test.what;
+    }
+}
+
 TEST(NoteChunkPitchTest, SpellingInKeys)
 {
     struct Case {
