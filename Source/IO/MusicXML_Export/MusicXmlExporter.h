@@ -149,6 +149,9 @@ private:
     // a writer whose text is dropped, so that the ties, slurs, tuplets and
     // syllables it ends or starts keep their numbers and state.
     void SkipVerticalEvent(const CVerticalEventChunk& event);
+    // The start of a main event in divisions as the score's timing gives
+    // it: its time offset less the time its grace notes borrow.
+    int TimedStart(const CVerticalEventChunk& event) const;
     void WriteStemNotes(const CStemChunk& stem, int staffIndex, int staffCount, bool firstVoice);
     void WriteTabNotes(const CTabulatureStemChunk& stem, int staffIndex, bool firstVoice);
     void WriteRestNote(const CRestChunk& rest, int staffIndex, bool firstVoice);

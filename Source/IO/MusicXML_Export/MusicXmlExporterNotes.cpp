@@ -21,6 +21,7 @@
 #include "Score/Systems/System.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -69,6 +70,12 @@ void CMusicXmlExporter::WriteVerticalEvent(const CVerticalEventChunk& event)
             ++occupied;
         }
     }
+    // The column starts where the score's timing puts it, which may be
+    // later than its voices have come: a column standing after another
+    // never starts before the earliest end of that one's voices. Written
+    // at its voices' own place it would sound earlier than the score plays.
+    if (!grace)
+        start = std::max(start, TimedStart(event));
     // Grace notes take no time: those closing the measure (a trill's end)
     // stand at its end and sound.
     if (m_walk.cut && (start > m_walk.measureLength || (start == m_walk.measureLength && !grace))) {
@@ -116,6 +123,15 @@ void CMusicXmlExporter::WriteVerticalEvent(const CVerticalEventChunk& event)
         WriteBackupForward(earliest - m_walk.position);
         m_walk.position = earliest;
     }
+}
+
+int CMusicXmlExporter::TimedStart(const CVerticalEventChunk& event) const
+{
+    const long long ticks = static_cast<long long>(event.GetTimeOffset()) - event.GetGraceBorrow();
+    if (ticks <= 0)
+        return 0;
+    const long long divisions = (ticks * m_divisions + CDurationChunk::kQuarterTicks / 2) / CDurationChunk::kQuarterTicks;
+    return static_cast<int>(std::min<long long>(divisions, std::numeric_limits<int>::max()));
 }
 
 void CMusicXmlExporter::SkipVerticalEvent(const CVerticalEventChunk& event)

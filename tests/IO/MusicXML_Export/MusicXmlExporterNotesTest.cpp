@@ -61,6 +61,21 @@ TEST_F(MusicXmlExporterNotesTest, ASecondVoiceStartsAfterABackup)
                          "<forward><duration>30</duration></forward></measure>");
 }
 
+// A column standing after another starts, in the score's timing, no
+// earlier than the first end of that one's voices, also where its own voice
+// has had nothing yet: the export writes it there, as the score plays it,
+// not at the start of the measure.
+TEST_F(MusicXmlExporterNotesTest, AColumnIsWrittenAtTheTimeTheScorePlaysIt)
+{
+    Build(1, 1);
+    ASSERT_NE(Stem(Event(Measure(0, 0), 0x1000), 1, kQuarter, { kE4 }), nullptr);
+    ASSERT_NE(Stem(Event(Measure(0, 0), 0x3000), 0, kEighth, { kB4 }), nullptr);
+    const std::string xml = ExportCompact();
+    EXPECT_FRAGMENT(xml, "<voice>2</voice><type>quarter</type><stem>up</stem></note>"
+                         "<note><pitch><step>B</step><octave>4</octave></pitch><duration>10</duration>");
+    EXPECT_EQ(xml.find("<backup>"), std::string::npos) << xml;
+}
+
 TEST_F(MusicXmlExporterNotesTest, TheSecondStaffOfAPartTakesVoicesFiveToEight)
 {
     CSystemManager& grid = Build(2, 1);
