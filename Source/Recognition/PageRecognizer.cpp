@@ -16,18 +16,8 @@ constexpr int kMaxDpi = 32767;
 
 } // namespace
 
-SResolutionUnits ResolutionUnitsFromDpi(int dpi)
-{
-    SResolutionUnits units;
-    units.dpi = static_cast<std::int16_t>(dpi == 0 ? 300 : dpi);
-    units.unit = static_cast<std::int16_t>(std::max(1, units.dpi >> 6));
-    units.sixth = static_cast<std::int16_t>(units.dpi / 6);
-    return units;
-}
-
 CPageRecognizer::CPageRecognizer(CRecogWorkerState* worker)
     : m_pWorker(worker)
-    , m_rlePage(&m_pageGeometry, &m_sixth, &m_unit)
 {
 }
 
@@ -79,18 +69,7 @@ bool CPageRecognizer::BuildRunTables()
 bool CPageRecognizer::ObtainStaffTables()
 {
     try {
-        if (m_pStaveTable == nullptr)
-            m_pStaveTable = std::make_unique<TStaveTable>();
-        else
-            *m_pStaveTable = TStaveTable();
-        if (m_pBarlinesOnPage == nullptr)
-            m_pBarlinesOnPage = std::make_unique<TBarlineTable>();
-        else
-            *m_pBarlinesOnPage = TBarlineTable();
-        if (m_pSpaceBarLines == nullptr)
-            m_pSpaceBarLines = std::make_unique<TBarlineTable>();
-        else
-            *m_pSpaceBarLines = TBarlineTable();
+        m_tables.Obtain();
         m_profileScratch.assign(kProfileScratchBytes / 2, 0);
     } catch (const std::bad_alloc&) {
         qCCritical(lcRecognition) << "page recognition: not enough memory for the staff and barline tables";
@@ -102,35 +81,10 @@ bool CPageRecognizer::ObtainStaffTables()
     return true;
 }
 
-bool CPageRecognizer::InflateRectInPage(CShortRect& rect, int dx, int dy) const
-{
-    rect.left = static_cast<std::int16_t>(rect.left - dx);
-    rect.right = static_cast<std::int16_t>(rect.right + dx);
-    rect.top = static_cast<std::int16_t>(rect.top - dy);
-    rect.bottom = static_cast<std::int16_t>(rect.bottom + dy);
-    if (rect.IsEmpty())
-        return true;
-    const CShortRect inflated = rect;
-    m_rlePage.ClipShortRect(rect);
-    return rect.left == inflated.left && rect.top == inflated.top && rect.right == inflated.right
-           && rect.bottom == inflated.bottom;
-}
-
-bool CPageRecognizer::ClipShortRectToPage(CShortRect& out, const CShortRect& in) const
-{
-    if (in.IsEmpty())
-        return false;
-    out = in;
-    m_rlePage.ClipShortRect(out);
-    return !out.IsEmpty();
-}
-
 void CPageRecognizer::ReleasePageTables()
 {
-    m_pStaveTable.reset();
-    m_pBarlinesOnPage.reset();
+    m_tables.Release();
     m_pCurrentBarlines = nullptr;
-    m_pSpaceBarLines.reset();
     m_rlePage.Release();
     std::vector<std::int16_t>().swap(m_profileScratch);
     m_pPage = nullptr;

@@ -2,17 +2,17 @@
 
 // CPageRecognizer: recognises one page at a time for one recognition
 // worker, and is the context of every stage of a page: staff finding, the
-// barline analysis, the locators and the page store read its resolution
-// units, page geometry, run-length page, staff and barline tables and the
-// run's options. Each worker makes one and keeps it for the whole run; its
-// stages are members split into files by stage. One thread (the worker's)
-// at a time; nothing in it is shared with another recogniser.
+// barline analysis, the locators and the page store read its page context
+// (resolution units, page geometry, run-length page, the run's options) and
+// its page tables (the staff and barline tables). Each worker makes one and
+// keeps it for the whole run; its stages are members split into files by
+// stage. One thread (the worker's) at a time; nothing in it is shared with
+// another recogniser.
 
 #include "Recognition/Box.h"
-#include "Recognition/RecognitionOptions.h"
-#include "Recognition/page/RleGeometry.h"
-#include "Recognition/page/RlePage.h"
+#include "Recognition/page/PageContext.h"
 #include "Recognition/ShortRect.h"
+#include "Recognition/staves/PageTables.h"
 #include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/staves/StaffFindingTables.h"
 #include "Recognition/staves/StaveTable.h"
@@ -47,19 +47,9 @@ struct CRecogWorkerState;
 struct TSegmentList;
 struct TStaffRegions;
 
-// The page's resolution units: dpi, unit = dpi >> 6 (at least 1) and the
-// sixth of the resolution (dpi / 6), from the page's dots per inch (0 stands
-// for 300).
-struct SResolutionUnits {
-    std::int16_t dpi = 0;
-    std::int16_t unit = 0;
-    std::int16_t sixth = 0;
-};
-SResolutionUnits ResolutionUnitsFromDpi(int dpi);
-// Largest minus smallest value of [start, end); 0 for an empty range.
-int GetProfileRange(const std::int16_t* values, int start, int end);
-
-class CPageRecognizer {
+// The stages' bodies, members of the recogniser, read the page context as
+// their own members.
+class CPageRecognizer : public CPageContext {
 public:
     // The size of the profile scratch of staff finding, in bytes.
     static constexpr int kProfileScratchBytes = 2500;
@@ -204,20 +194,6 @@ public:
 
     // --- Barline candidate tests (PageRecognizerBarlineRuns.cpp,
     //     PageRecognizerBarlineSides.cpp, PageRecognizerGapStrokes.cpp) -----
-    // Minimum, maximum and rounded mean of a profile.
-    struct SProfileStats {
-        int minimum = 0;
-        int maximum = 0;
-        int mean = 0;
-    };
-    // The window [left, right) x [top, bottom) clipped to the page.
-    CShortRect ClipToPage(int left, int top, int right, int bottom) const;
-    // The column (row) profile of the window clipped to the page; a window
-    // left without columns or rows gives zeros. The column counts go to
-    // `profile` (indexed from the clipped left) when it is given.
-    SProfileStats ColumnStatsInPage(int left, int top, int right, int bottom,
-                                    std::vector<std::int16_t>* profile = nullptr) const;
-    SProfileStats RowStatsInPage(int left, int top, int right, int bottom) const;
     // Where a vertical line stands in the column profile of the window
     // (profile[0] is column window.left), searched at `level` from the
     // centre out; `maximum` and `mean` are the profile's. The answer is 2
@@ -415,17 +391,6 @@ public:
     // into the blobs of its rows. 1.
     int SplitSegmentsIntoBlobs(int s, int g, TLocWorkArea& work, const TStaffRegions& regions) const;
 
-    // The options of the run; the job hands them over before the first
-    // page.
-    void SetOptions(const SRecognitionOptions& options) { m_options = options; }
-    const SRecognitionOptions& GetOptions() const { return m_options; }
-
-    int GetPageWidth() const { return m_pageGeometry.width; }
-    int GetPageHeight() const { return m_pageGeometry.height; }
-
-    // Grows the rectangle by dx on both sides and dy above and below and,
-    // unless that leaves it empty, clips it to the page; true when no edge
-    // was clipped (an empty result is left unclipped and answers true).
     // --- Arpeggio strokes (locators/arcs/ArpeggioStroke.cpp) -----------------
     // Whether the box holds a tall wavy stroke whose edges wave with periods
     // of at most 1.5 `period`; the box is then narrowed to the stroke.
@@ -747,19 +712,11 @@ public:
     // The page store of the locators, made on first use.
     CLocPage& GetLocPage();
 
-    bool InflateRectInPage(CShortRect& rect, int dx, int dy) const;
-    // `out` = the non-empty `in` clipped to the page; false for an empty
-    // input (out untouched) or an empty result.
-    bool ClipShortRectToPage(CShortRect& out, const CShortRect& in) const;
-
     // The owning worker's page state; may be null in tests.
     CRecogWorkerState* m_pWorker = nullptr;
     // The page being recognised (a held bilevel page), borrowed; null
     // between pages.
     ImageRecord* m_pPage = nullptr;
-    std::int16_t m_dpi = 0;
-    std::int16_t m_unit = 0;
-    std::int16_t m_sixth = 0;
     // The column the long-run strip of the staff search is centred on: the
     // page's middle, or where a page's short staves stand.
     int m_stripCentre = 0;
@@ -767,19 +724,18 @@ public:
     // for one FindStaves.
     std::unique_ptr<TLongRunTable> m_pLongRuns;
     std::vector<TStaffCandidate> m_candidateBuffer;
-    // BarlinesOnPage, the current staff's list inside it, and
-    // SpaceBarLines (the strokes in the gap above each staff).
-    std::unique_ptr<TBarlineTable> m_pBarlinesOnPage;
+    // The staff table and both barline tables of the page, reached under
+    // the tables' own names through the references below.
+    SPageTables m_tables;
+    std::unique_ptr<TStaveTable>& m_pStaveTable = m_tables.m_pStaveTable;
+    std::unique_ptr<TBarlineTable>& m_pBarlinesOnPage = m_tables.m_pBarlinesOnPage;
+    std::unique_ptr<TBarlineTable>& m_pSpaceBarLines = m_tables.m_pSpaceBarLines;
+    // The current staff's list inside BarlinesOnPage.
     TBarlineList* m_pCurrentBarlines = nullptr;
-    std::unique_ptr<TBarlineTable> m_pSpaceBarLines;
-    CRleGeometry m_pageGeometry;
-    const CRleGeometry* m_pGeometry = &m_pageGeometry;
-    std::unique_ptr<TStaveTable> m_pStaveTable;
     // Column runs of the barline candidate search.
     TCandidateRuns m_candidateRuns;
     // Staff finding's profile scratch (16-bit values).
     std::vector<std::int16_t> m_profileScratch;
-    CRlePage m_rlePage;
     // Reads the lines of the staff table's current staff.
     CStaffLinesReader m_staffLinesReader{&m_pStaveTable};
     // The arpeggio stroke test's scratch, kArpeggioScratchValues values once
@@ -802,7 +758,6 @@ private:
     bool RunLatePasses(SSymbolStage& stage, IProgress* progress);
     void ExportSymbols(SSymbolStage& stage);
 
-    SRecognitionOptions m_options;
     std::unique_ptr<CLocPage> m_pLocPage;
 };
 

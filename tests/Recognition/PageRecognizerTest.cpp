@@ -63,7 +63,6 @@ TEST(PageRecognizerTest, PageGeometryPadsRowsToFourBytes)
         EXPECT_EQ(recognizer.m_pageGeometry.rowBytes, w[1]);
         EXPECT_EQ(recognizer.m_pageGeometry.imageBytes, std::uint32_t(3 * w[1]));
         EXPECT_EQ(recognizer.m_pageGeometry.polarity, 1);
-        EXPECT_EQ(recognizer.m_pGeometry, &recognizer.m_pageGeometry);
         EXPECT_TRUE(recognizer.BuildRunTables());
         EXPECT_EQ(recognizer.m_rlePage.GetWidth(), w[0]);
     }

@@ -1,9 +1,7 @@
 #include "Recognition/RecognitionGeometry.h"
 
-#include "ImageEditor/TestPages.h"
 #include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/PageRecognizer.h"
 
 #include <gtest/gtest.h>
 
@@ -58,33 +56,6 @@ TEST(RecognitionGeometryTest, ShortRectangles)
     EXPECT_TRUE(ShortRectsOverlapInX({0, 0, 10, 5}, {10, 0, 20, 5}));
     EXPECT_FALSE(ShortRectsOverlapInX({0, 0, 10, 5}, {11, 0, 20, 5}));
     EXPECT_FALSE(ShortRectsOverlapInX({0, 0, 10, 5}, {5, 0, 5, 5}));
-}
-
-TEST(RecognitionGeometryTest, RectanglesInflatedAndClippedToThePage)
-{
-    test::RecordPtr page = test::NewClearBilevel(100, 60);
-    CPageRecognizer recognizer;
-    ASSERT_TRUE(recognizer.SetPage(page.get()));
-    CShortRect rect{2, 10, 20, 20};
-    EXPECT_FALSE(recognizer.InflateRectInPage(rect, 5, 3));
-    EXPECT_EQ(rect.left, 0);
-    EXPECT_EQ(rect.top, 7);
-    EXPECT_EQ(rect.right, 25);
-    EXPECT_EQ(rect.bottom, 23);
-    rect = {90, 50, 95, 55};
-    EXPECT_TRUE(recognizer.InflateRectInPage(rect, 5, 5));
-    EXPECT_EQ(rect.right, 100);
-    EXPECT_EQ(rect.bottom, 60);
-    rect = {-30, 10, -20, 12};
-    EXPECT_TRUE(recognizer.InflateRectInPage(rect, -6, 0));
-    EXPECT_EQ(rect.left, -24);
-    CShortRect out{7, 7, 7, 7};
-    EXPECT_FALSE(recognizer.ClipShortRectToPage(out, {5, 5, 5, 9}));
-    EXPECT_EQ(out.left, 7);
-    EXPECT_TRUE(recognizer.ClipShortRectToPage(out, {-5, 50, 30, 90}));
-    EXPECT_EQ(out.left, 0);
-    EXPECT_EQ(out.bottom, 60);
-    EXPECT_FALSE(recognizer.ClipShortRectToPage(out, {120, 5, 130, 9}));
 }
 
 TEST(RecognitionGeometryTest, SegmentIntersections)

@@ -22,9 +22,9 @@
 #include "Mac/MacMFC/Point.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Mac/MacMFC/WinTypes.h"
-#include "Recognition/builder/PageSystemList.h"
 #include "Recognition/RecognitionOptions.h"
 #include "Recognition/RecognitionStatistics.h"
+#include "Recognition/staves/PageSystemList.h"
 #include "Score/PageLayout/Pages/PageTemplate.h"
 
 #include <array>

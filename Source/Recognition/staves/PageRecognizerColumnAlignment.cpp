@@ -5,8 +5,8 @@
 
 #include "Recognition/PageRecognizer.h"
 
-#include "Recognition/builder/PageSystemList.h"
 #include "Recognition/builder/ScoreBuilder.h"
+#include "Recognition/staves/PageSystemList.h"
 #include "Recognition/staves/StaffCrossSection.h"
 
 #include <algorithm>

@@ -7,9 +7,9 @@
 #include "Recognition/PageRecognizer.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/builder/PageSystemList.h"
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/LocMgrBarline.h"
+#include "Recognition/staves/PageSystemList.h"
 #include "Score/OldFiles/OldBarlineType.h"
 
 #include <algorithm>

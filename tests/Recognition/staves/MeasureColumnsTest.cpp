@@ -1,8 +1,8 @@
 #include "Recognition/PageRecognizer.h"
 
 #include "Mac/MacMFC/Rect.h"
-#include "Recognition/builder/PageSystemList.h"
 #include "Recognition/builder/ScoreBuilder.h"
+#include "Recognition/staves/PageSystemList.h"
 #include "Recognition/ScoreBuilderStaves.h"
 #include "ImageEditor/TestPages.h"
 #include "Recognition/StaffTestPages.h"

@@ -81,14 +81,6 @@ bool WithinTwice(double a, double b)
 
 } // namespace
 
-int GetProfileRange(const std::int16_t* values, int start, int end)
-{
-    if (values == nullptr || start >= end)
-        return 0;
-    const auto [low, high] = std::minmax_element(values + start, values + end);
-    return *high - *low;
-}
-
 bool CPageRecognizer::StrokeRunAtRow(const CRect& box, int y, int& start, int& end) const
 {
     int x = box.left + box.Width() / 4;

@@ -1,11 +1,11 @@
-#include "Recognition/builder/PageSystemList.h"
+#include "Recognition/staves/PageSystemList.h"
 
 #include <gtest/gtest.h>
 
 namespace ov {
 namespace {
 
-CShortRect Box(int left, int top, int right, int bottom)
+CShortRect StaffBox(int left, int top, int right, int bottom)
 {
     return CShortRect{ static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
                        static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom) };
@@ -20,14 +20,14 @@ TEST(PageSystemListTest, VerticalPositionCountsStaffSpacesFromTheMiddle)
         std::int32_t code;
     } cases[] = {
         // Five lines 10 pixels apart: middle line at 120.
-        { Box(0, 100, 50, 140), 5, 10, 120, 0x800400 },
-        { Box(0, 100, 50, 140), 5, 10, 110, 0x800400 + 512 },
-        { Box(0, 100, 50, 140), 5, 10, 140, 0x800000 },
+        { StaffBox(0, 100, 50, 140), 5, 10, 120, 0x800400 },
+        { StaffBox(0, 100, 50, 140), 5, 10, 110, 0x800400 + 512 },
+        { StaffBox(0, 100, 50, 140), 5, 10, 140, 0x800000 },
         // One line: by the spacing.
-        { Box(0, 60, 50, 140), 1, 20, 80, 0x800400 + 512 },
+        { StaffBox(0, 60, 50, 140), 1, 20, 80, 0x800400 + 512 },
         // No height, no spacing: the middle, never a division by zero.
-        { Box(0, 100, 50, 100), 5, 10, 90, 0x800400 },
-        { Box(0, 100, 50, 100), 1, 0, 90, 0x800400 },
+        { StaffBox(0, 100, 50, 100), 5, 10, 90, 0x800400 },
+        { StaffBox(0, 100, 50, 100), 1, 0, 90, 0x800400 },
     };
     for (const Case& c : cases) {
         const CPageStaff staff(c.box, 0, false, c.lines, c.spacing, &system);
@@ -41,12 +41,12 @@ TEST(PageSystemListTest, StavesAreFoundThroughAllSystems)
     EXPECT_EQ(list.FindNearestStaff(10), 0);
     EXPECT_EQ(list.FindStaffByY(10), 0);
     CPageSystem* first = list.AddSystem();
-    first->AddStaff(Box(10, 100, 500, 140), 0, false, 5, 10);
-    first->AddStaff(Box(20, 200, 490, 240), 1, false, 5, 10);
+    first->AddStaff(StaffBox(10, 100, 500, 140), 0, false, 5, 10);
+    first->AddStaff(StaffBox(20, 200, 490, 240), 1, false, 5, 10);
     list.AddSystem(); // a system without staves is passed over
     CPageSystem* third = list.AddSystem();
-    third->AddStaff(Box(10, 300, 500, 340), 2, false, 5, 10);
-    third->AddStaff(Box(10, 400, 500, 440), 3, true, 5, 10);
+    third->AddStaff(StaffBox(10, 300, 500, 340), 2, false, 5, 10);
+    third->AddStaff(StaffBox(10, 400, 500, 440), 3, true, 5, 10);
     EXPECT_EQ(first->m_box.left, 10);
     EXPECT_EQ(first->m_box.bottom, 240);
     EXPECT_EQ(first->m_box.right, 500);
@@ -69,9 +69,9 @@ TEST(PageSystemListTest, StavesAreFoundThroughAllSystems)
 TEST(PageSystemListTest, AnInsertedStaffTakesItsPlace)
 {
     CPageSystem system;
-    CPageStaff* a = system.AddStaff(Box(0, 100, 50, 140), 0, false, 5, 10);
-    CPageStaff* b = system.AddStaff(Box(0, 200, 50, 240), 1, false, 5, 10);
-    CPageStaff* inserted = system.InsertStaff(0, Box(0, 60, 50, 80), 7, true, 5, 5);
+    CPageStaff* a = system.AddStaff(StaffBox(0, 100, 50, 140), 0, false, 5, 10);
+    CPageStaff* b = system.AddStaff(StaffBox(0, 200, 50, 240), 1, false, 5, 10);
+    CPageStaff* inserted = system.InsertStaff(0, StaffBox(0, 60, 50, 80), 7, true, 5, 5);
     EXPECT_EQ(system.GetStaff(0), inserted);
     EXPECT_EQ(system.GetStaff(1), a);
     EXPECT_EQ(system.GetStaff(2), b);

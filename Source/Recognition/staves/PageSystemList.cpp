@@ -1,4 +1,4 @@
-#include "Recognition/builder/PageSystemList.h"
+#include "Recognition/staves/PageSystemList.h"
 
 #include <algorithm>
 #include <cstdlib>
