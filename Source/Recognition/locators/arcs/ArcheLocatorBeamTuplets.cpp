@@ -216,8 +216,10 @@ bool CArcheLocator::FindBeamTupletNumber(const CSlantBand& band, int k, CTuplet&
         if (!m_pStore->IsRectInPage(RectToBox(area4)))
             return false;
         read = area4;
-        n = CTupletDigits(m_pictures, *m_pPage, *m_pStore, P).FindDigitCandidate(read);
-        if (n < 0 || CTupletDigits::IsStroke(read) || MeetsAccidental(*m_pStore, read, (s + 2) / 4))
+        const CTupletDigits digits(m_pictures, *m_pPage, *m_pStore, P);
+        n = digits.FindDigitCandidate(read);
+        if (n < 0 || CTupletDigits::IsStroke(read) || MeetsAccidental(*m_pStore, read, (s + 2) / 4)
+            || digits.IsLetterOfAWord(read))
             return false;
         numberBox = RectToBox(read);
     }

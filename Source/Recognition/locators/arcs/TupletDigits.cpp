@@ -32,6 +32,20 @@ int LeadingDigit(const CString& text)
     return c == 'O' || c == 'o' ? 0 : -1;
 }
 
+// Two letters or more and no digit; a byte past ASCII is a letter's.
+bool IsLettersOnly(const CString& text)
+{
+    int letters = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= '0' && c <= '9')
+            return false;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80)
+            ++letters;
+    }
+    return letters >= 2;
+}
+
 std::int64_t DigitArea(const CRect& r)
 {
     return r.right > r.left && r.bottom > r.top ? std::int64_t(r.right - r.left) * (r.bottom - r.top) : 0;
@@ -103,7 +117,7 @@ int CTupletDigits::Read(CRect& out, const CRect& area, bool singleDigit, TTriedB
     // The digits the single-digit network accepted.
     const int candidate = FindDigitCandidate(out);
     if (candidate >= 0)
-        return finish(candidate);
+        return IsLetterOfAWord(out) ? -1 : finish(candidate);
 
     // A digit cut out of the image.
     const CRect grown = GrowDigitBox(area);
@@ -143,7 +157,7 @@ int CTupletDigits::Read(CRect& out, const CRect& area, bool singleDigit, TTriedB
         }
     }
     if (digit >= 0)
-        return finish(digit);
+        return IsLetterOfAWord(out) ? -1 : finish(digit);
     if (singleDigit)
         return -1;
     // A number straddling a staff line is read again clear of the line.
@@ -228,6 +242,21 @@ int CTupletDigits::FindDigitCandidate(CRect& rect) const
         }
     }
     return -1;
+}
+
+bool CTupletDigits::IsLetterOfAWord(const CRect& box) const
+{
+    const CPageRecognizer* recognizer = m_store.GetRecognizer();
+    if (recognizer == nullptr || recognizer->m_pTextOcr == nullptr)
+        return false;
+    const CPoint middle((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    for (const TOcrLine& line : recognizer->m_pTextOcr->GetLineResults()) {
+        for (const TOcrSymbol& item : line) {
+            if (item.rect.PtInRect(middle) && IsLettersOnly(item.Recognized))
+                return true;
+        }
+    }
+    return false;
 }
 
 TStaffCrossSection CTupletDigits::CrossSectionAt(int x) const

@@ -53,6 +53,11 @@ public:
     // of the smaller of it and the rectangle; the rectangle becomes the
     // candidate's. -1 for none.
     int FindDigitCandidate(CRect& rect) const;
+    // Whether the box's middle lies in a word of the page's text
+    // recognition that holds two letters or more and no digit: a letter of
+    // the lyrics under a beam, cut out alone, reads as a 1 or a 3, while a
+    // printed number is read as one, alone or with what touches it.
+    bool IsLetterOfAWord(const CRect& box) const;
     // The digit's box grown from the area's centre row down and up along
     // the runs at its centre column; empty when no row gave a run.
     CRect GrowDigitBox(const CRect& area) const;

@@ -186,6 +186,23 @@ TEST_F(BeamTupletTest, ACandidateDigitBesideTheStemsIsTakenAsItIs)
     }
 }
 
+TEST_F(BeamTupletTest, ALetterOfTheLyricsBesideTheStemsIsNoNumber)
+{
+    // The lyrics over a staff whose group hangs its beam below: the digit
+    // network took a stroke of "gna", two spaces over the stems' tops, for
+    // a 1 (read as a triplet). The same candidate with no word there is a
+    // number.
+    Arcs().SetOcrPictures(SOcrPictures{});
+    const int k = EighthsBelow();
+    AddCandidate(CRect(290, 310, 304, 330), 1);
+    for (const bool lyric : {false, true}) {
+        if (lyric)
+            AddWord("gna", CRect(270, 305, 340, 338));
+        CTuplet tuplet(Arcs().m_pPage, &m_page);
+        EXPECT_EQ(Arcs().FindBeamTupletNumber(CSlantBand(203, 200, 397, 200, 12), k, tuplet), !lyric) << lyric;
+    }
+}
+
 TEST_F(BeamTupletTest, TheStrokeOfAnAccidentalIsNoNumber)
 {
     // A flat before a head under the beamed group: the top of its stroke,

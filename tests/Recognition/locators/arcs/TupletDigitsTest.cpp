@@ -90,6 +90,39 @@ TEST(TupletDigitsTest, AStrokeReadAsADigitIsNoNumber)
     EXPECT_FALSE(CTupletDigits::IsStroke(CRect(0, 0, 8, 24)));
 }
 
+TEST(TupletDigitsTest, ALetterOfALyricWordIsNoDigit)
+{
+    // A lyric line under a beamed group: the digit network, or the engine
+    // over a letter cut out alone, reads the "o" of "co" or a stroke of
+    // "gna" as a 3 or a 1. A word holding a digit, a one-character word
+    // (a number the engine misread) and a word beside the box leave the
+    // digit as read.
+    struct SCase {
+        const char* word;
+        CRect wordRect;
+        int read;
+    };
+    const CRect box(400, 500, 416, 530);
+    const std::vector<SCase> cases = {
+        {"co", CRect(370, 500, 417, 530), -1},   {"gna", CRect(380, 495, 450, 535), -1},
+        {"lan-do,", CRect(350, 490, 480, 536), -1}, {"*3_", CRect(360, 498, 460, 531), 3},
+        {"s", CRect(400, 500, 416, 530), 3},     {"co", CRect(420, 500, 470, 530), 3},
+    };
+    for (const SCase& c : cases) {
+        for (const bool candidate : {true, false}) {
+            CTupletPage page([](const CRect&) { return DigitAnswer("3"); });
+            ASSERT_TRUE(page.Draw({QRect(box.left, box.top, box.Width(), box.Height())}));
+            page.AddWord(c.word, c.wordRect);
+            if (candidate)
+                page.AddCandidate(box, 3);
+            CRect out;
+            EXPECT_EQ(page.Digits().ReadTupletDigits(out, CRect(395, 495, 421, 535), true, nullptr), c.read)
+                << c.word << " " << candidate;
+            EXPECT_EQ(page.Digits().IsLetterOfAWord(box), c.read < 0) << c.word;
+        }
+    }
+}
+
 TEST(TupletDigitsTest, OnlyBoxesOneToThreeSpacesHighGoToTheEngine)
 {
     CTupletPage page([](const CRect&) { return DigitAnswer("4"); });
