@@ -368,7 +368,7 @@ bool CStemFinder::IsOnOwnSide(int x, int row) const
     return m_pBelow == nullptr || 2 * row <= own.BottomLine() + StaffLinesAtColumn(*m_pBelow, own.x).TopLine();
 }
 
-bool CStemFinder::BeamAtEnd(int end, bool up, int left, int right) const
+bool CStemFinder::BeamAtEnd(int end, bool up, int left, int right, bool alongLines) const
 {
     const int s = m_pCurrent->spacing;
     const int height = m_pRlePage->GetHeight();
@@ -386,7 +386,7 @@ bool CStemFinder::BeamAtEnd(int end, bool up, int left, int right) const
         int start = row;
         int runEnd = 0;
         if (m_pRlePage->GetColumnRun(x, start, runEnd) != kRleInkRun || 4 * (runEnd - start) < s
-            || runEnd - start > s || OnStaffLine(x, start, runEnd))
+            || runEnd - start > s || (!alongLines && OnStaffLine(x, start, runEnd)))
             continue;
         if (2 * BandLength(x, start, runEnd) >= 3 * s && !IsBentBand(x, start, runEnd))
             return true;
@@ -1001,6 +1001,11 @@ int CStemFinder::JoinFadedPieces()
             // Pieces side by side may overlap a little where the stroke steps.
             if (j == i || upper.top >= lower.top || upper.bottom >= lower.bottom
                 || 2 * (upper.bottom - lower.top) > m_pCurrent->spacing || !FadedGapBetween(upper, lower))
+                continue;
+            // A stem ends in its beam: ink in line with it past the beam
+            // (a letter of the lyrics over the staff) is another symbol's.
+            if (BeamAtEnd(lower.top, true, lower.left, lower.right, true)
+                || BeamAtEnd(upper.bottom, false, upper.left, upper.right, true))
                 continue;
             const CShortRect whole{std::min(upper.left, lower.left), upper.top, std::max(upper.right, lower.right),
                                    lower.bottom};

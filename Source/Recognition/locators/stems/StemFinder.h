@@ -52,7 +52,8 @@ public:
     // are found as strokes of their own: two entries sharing a column, the
     // rows between them paper, specks, the stubs the staff lines kept of
     // the stem and thin pieces of it (at most two spaces of paper in three
-    // spaces), become one stroke, repeatedly. The number of joins.
+    // spaces), become one stroke, repeatedly; never over the end of a
+    // piece that lies in a beam. The number of joins.
     int JoinFadedPieces();
     // Blurred hardest, a thin stem may keep nothing but the stubs the staff
     // lines hold of it, where its ink adds to theirs: in one column (or the
@@ -202,8 +203,9 @@ private:
     int HeadPastPaper(int end, bool up, int left, int right) const;
     // Whether the stroke's end `end` (its top when `up`) lies in a beam:
     // a quarter of a space inside it, a column two off the stroke's on
-    // either side holds a straight band as BeamBeyond's beam.
-    bool BeamAtEnd(int end, bool up, int left, int right) const;
+    // either side holds a straight band as BeamBeyond's beam, off the staff
+    // lines unless `alongLines` (a beam lying on a line is one band with it).
+    bool BeamAtEnd(int end, bool up, int left, int right, bool alongLines = false) const;
     // Whether row `row` of column x lies on this staff's side of the
     // middles to the staves above and below.
     bool IsOnOwnSide(int x, int row) const;

@@ -534,6 +534,39 @@ TEST_F(StemFinderTest, AStemReachesNoBeamOfTheStaffAbove)
     }
 }
 
+TEST_F(StemFinderTest, APieceOfAStemEndingInItsBeamJoinsNoInkBeyondIt)
+{
+    // An up stem from row 250 to its beam (rows 196 to 205, three spaces
+    // long to its right), lying on the staff's top line (rows 200 and 201)
+    // or a space over it, and in line with the stem, 36 rows of paper over
+    // the beam (too far for a stem faded before its beam to reach it), the
+    // stroke of a letter of the lyrics (26 rows). Up to two spaces of paper
+    // between two pieces in one column are what a faded stem leaves, but a
+    // stem ends in its beam: the letter stays a stroke of its own.
+    struct SCase {
+        const char* name;
+        int beamTop;
+    };
+    for (const SCase& c : {SCase{"on the line", 196}, SCase{"over the staff", 176}}) {
+        SCOPED_TRACE(c.name);
+        m_picture = test::NewPaperBilevel(600, 600);
+        Ink(60, 200, 480, 2);
+        Ink(200, c.beamTop, 61, 10);
+        Ink(200, c.beamTop, 1, 250 - c.beamTop);
+        const int letterBottom = c.beamTop - 36;
+        Ink(200, letterBottom - 26, 1, 26);
+        m_page.Reset();
+        Run();
+        m_page.m_stemFinder.JoinFadedPieces();
+        const std::vector<std::array<int, 4>> stems = Stems();
+        ASSERT_EQ(stems.size(), 2U);
+        EXPECT_EQ(std::min(stems[0][1], stems[1][1]), letterBottom - 26);
+        EXPECT_EQ(std::max(stems[0][3], stems[1][3]), 250);
+        for (const auto& stem : stems)
+            EXPECT_TRUE(stem[3] <= letterBottom || stem[1] >= c.beamTop) << stem[1] << " " << stem[3];
+    }
+}
+
 TEST_F(StemFinderTest, APieceOfABeamSeenAcrossReachesNoBeamBeyondIt)
 {
     // A down stem from row 240 into a beam of its own under the staff (rows
