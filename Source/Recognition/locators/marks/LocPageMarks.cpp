@@ -141,27 +141,20 @@ void CLocPage::RemoveRestsAtArcEnds()
 
 void CLocPage::ClearDotsAtRestMarks()
 {
-    int staff = -1;
-    int m = 0;
     try {
         for (int i = 0; i < m_rests.GetCount(); ++i) {
             const TLocMgrData& item = *m_rests.GetAt(i);
-            if (!IsDotLikeRest(item))
-                continue;
-            if (item.staff != staff) {
-                staff = item.staff;
-                m = 0;
-            }
-            CLocStave* stave = PeekStave(staff);
+            CLocStave* stave = IsDotLikeRest(item) ? PeekStave(item.staff) : nullptr;
             if (stave == nullptr)
                 continue;
-            const int a = stave->m_params.m_staffHeight / 2;
+            // The dot search of a head reaches up to two spaces past it and
+            // a row of dots further: the stems whose heads end within a
+            // staff's height left of the rest may have taken its blob.
+            const int reach = stave->m_params.m_staffHeight;
             const int left = item.rect.left;
-            for (; m < stave->GetStemCount(); ++m) {
+            for (int m = 0; m < stave->GetStemCount(); ++m) {
                 CLocStem& stem = stave->GetStem(m);
-                if (stem.headsRect.right < left - a)
-                    break;
-                if (stem.headsRect.right < left)
+                if (stem.headsRect.right < left && stem.headsRect.right >= left - reach)
                     stem.ReduceDotsUnder(item.rect);
             }
         }

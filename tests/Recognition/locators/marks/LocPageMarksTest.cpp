@@ -158,8 +158,8 @@ TEST_F(LocPageMarksTest, DotsOnEighthAndSixteenthRestsGo)
     struct SCase {
         const char* name;
         int restValue;
-        // The head's columns; the rest starts at 400, half the staff
-        // height is 40.
+        // The head's columns; the rest starts at 400, the staff height is
+        // 80.
         int headLeft;
         bool dotStays;
     };
@@ -168,7 +168,11 @@ TEST_F(LocPageMarksTest, DotsOnEighthAndSixteenthRestsGo)
         {"a sixteenth rest", 6, 360, false},
         {"a quarter rest", 4, 360, true},
         {"heads reaching the rest's left edge", 5, 381, true},
-        {"heads more than half a staff height left", 5, 339, true},
+        // The dot search of a head reaches past two spaces: an eighth rest
+        // after a quarter's gap of its own, its blob at the head's row,
+        // was the head's dot.
+        {"heads two spaces and more left", 5, 339, false},
+        {"heads more than a staff height left", 5, 299, true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
