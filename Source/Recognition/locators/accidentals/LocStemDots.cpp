@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace ov {
 
@@ -61,6 +62,16 @@ bool IsOverAnotherHead(const CLocStave* stave, const CLocStem& stem, const CRect
         }
     }
     return false;
+}
+
+// Whether the dot stands level with the head as an augmentation dot does:
+// in the head's own space, or in a space beside the line the head sits on,
+// its middle within three quarters of a space of the head's middle. Ink a
+// space or more above or below the head (the dot of an "i" or a "j" of the
+// lyrics under a note on a ledger line) is no dot of it.
+bool IsLevelWithHead(const CRect& head, const CRect& dot, int spacing)
+{
+    return 4 * std::abs((dot.top + dot.bottom) / 2 - CentreRow(head)) <= 3 * spacing;
 }
 
 } // namespace stem_dots
@@ -113,7 +124,8 @@ void CLocStem::FindDots(const CLocStaveParams& params)
                     break;
                 const CRect rect(box.left, box.top, box.right, box.bottom);
                 if ((stave != nullptr && page->IsRepeatBarlineDot(stave->m_staffNumber, rect, params.Spacing()))
-                    || stem_dots::IsOverAnotherHead(stave, *this, rect, params.Spacing()))
+                    || stem_dots::IsOverAnotherHead(stave, *this, rect, params.Spacing())
+                    || !stem_dots::IsLevelWithHead(head, rect, params.Spacing()))
                     break;
                 dots = found == 0 ? rect
                                   : CRect(std::min(dots.left, rect.left), std::min(dots.top, rect.top),
@@ -179,7 +191,8 @@ void CLocStem::FindDotsNearHeads(const CLocStaveParams& params)
             continue;
         const CRect dotRect = BoxToRect(dot);
         if ((stave != nullptr && page->IsRepeatBarlineDot(stave->m_staffNumber, dotRect, params.Spacing()))
-            || stem_dots::IsOverAnotherHead(stave, *this, dotRect, params.Spacing()))
+            || stem_dots::IsOverAnotherHead(stave, *this, dotRect, params.Spacing())
+            || !stem_dots::IsLevelWithHead(head, dotRect, params.Spacing()))
             continue;
         const CPoint centre((dotRect.left + dotRect.right) / 2, (dotRect.top + dotRect.bottom) / 2);
         TLocNote* nearest = nullptr;

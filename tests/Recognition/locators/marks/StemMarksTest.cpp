@@ -321,6 +321,29 @@ TEST_F(StemMarksDotTest, TheRowsSearchedByTheHeadsPosition)
     }
 }
 
+TEST_F(StemMarksDotTest, InkASpaceBelowAHeadOnALedgerLineIsNoDotOfIt)
+{
+    // A head on a ledger line (rows 281 .. 299, centre 290) and, a space
+    // lower and right of it, the dot of a "j" of the lyrics under it
+    // (centre row 306): within the rows a head on a line seeks, it stands
+    // where no augmentation dot stands, in the space above or below the
+    // line. A dot in the space above (centre row 281) is the note's.
+    struct SCase {
+        int y;
+        int dots;
+    };
+    for (const SCase c : {SCase{306, 0}, SCase{281, 1}}) {
+        SCOPED_TRACE(c.y);
+        DrawDots({}, {{510, c.y}});
+        CLocStem stem = HeadsStem({{126, 290}});
+        stem.FindDots(Params());
+        EXPECT_EQ(stem.notes[0].dotCount, c.dots);
+        CLocStem near = HeadsStem({{126, 290}});
+        near.FindDotsNearHeads(Params());
+        EXPECT_EQ(near.notes[0].dotCount, c.dots);
+    }
+}
+
 TEST_F(StemMarksDotTest, TheDotsOfANoteKeepTheNextNoteBelowThem)
 {
     // Heads at rows 281 .. 299 and 301 .. 319 (positions 137 and 135); one
