@@ -16,14 +16,10 @@ namespace ov {
 
 namespace {
 
-using bar_ticks::kEighthCode;
-using bar_ticks::kQuarterCode;
-using bar_ticks::kShortestCode;
 using bar_ticks::SameLength;
 using bar_ticks::TicksOf;
 using bar_ticks::VoiceEnd;
 
-constexpr int kHalfCode = 3;
 // More readings than this in one voice are not combined: the search grows
 // as two to their number.
 constexpr int kMostOptions = 12;
@@ -161,7 +157,7 @@ private:
             const SBarEvent& first = m_events[std::size_t(members.front())];
             const bool equal = std::all_of(members.begin(), members.end(), [&](int i) {
                 const SBarEvent& event = m_events[std::size_t(i)];
-                return Plain(event) && event.code == first.code && event.dots == 0 && event.code >= kEighthCode;
+                return Plain(event) && event.code == first.code && event.dots == 0 && event.code >= kDurationEighth;
             });
             if (!equal)
                 continue;
@@ -180,16 +176,16 @@ private:
             const SBarEvent& left = m_events[std::size_t(i)];
             const SBarEvent& right = m_events[std::size_t(i + 1)];
             const auto quarterStem = [this](const SBarEvent& event) {
-                return Plain(event) && !event.rest && event.beam < 0 && event.code == kQuarterCode && event.dots == 0
-                       && event.stemEnd != 0;
+                return Plain(event) && !event.rest && event.beam < 0 && event.code == kDurationQuarter
+                       && event.dots == 0 && event.stemEnd != 0;
             };
             if (quarterStem(left) && quarterStem(right) && left.stemUp == right.stemUp
                 && std::abs(left.stemEnd - right.stemEnd) <= spacing && right.x - left.x <= 4 * spacing) {
                 SOption option;
                 option.rank = kBeamRank;
                 for (int event : {i, i + 1}) {
-                    option.changes.push_back(Change(SBarChange::kDuration, event, kEighthCode, 0));
-                    option.lengths.emplace_back(event, TicksOf(kEighthCode, 0));
+                    option.changes.push_back(Change(SBarChange::kDuration, event, kDurationEighth, 0));
+                    option.lengths.emplace_back(event, TicksOf(kDurationEighth, 0));
                 }
                 AddOption(options, std::move(option), {i, i + 1});
             }
@@ -200,13 +196,13 @@ private:
             // its stem's end short of the beam (a turned page's thin stem);
             // it is as long as the beam's nearest other note.
             const SBarEvent& event = m_events[std::size_t(i)];
-            if (event.beam < 0 || !Plain(event) || event.rest || event.dots != 0 || event.code > kQuarterCode
-                || event.code < kHalfCode)
+            if (event.beam < 0 || !Plain(event) || event.rest || event.dots != 0 || event.code > kDurationQuarter
+                || event.code < kDurationHalf)
                 continue;
             int nearest = -1;
             for (int j = 0; j < count; ++j) {
                 const SBarEvent& other = m_events[std::size_t(j)];
-                if (j != i && other.beam == event.beam && Plain(other) && other.code >= kEighthCode
+                if (j != i && other.beam == event.beam && Plain(other) && other.code >= kDurationEighth
                     && (nearest < 0 || std::abs(other.x - event.x) < std::abs(m_events[std::size_t(nearest)].x - event.x)))
                     nearest = j;
             }
@@ -226,7 +222,7 @@ private:
             // The bar's last stem, up and unbeamed: its flag may touch the
             // barline and have gone with it.
             if (i + 1 == count && !event.rest && event.beam < 0 && event.stemUp && event.stemEnd != 0
-                && event.code >= kQuarterCode && event.code < kShortestCode && LastOfStaff(event)) {
+                && event.code >= kDurationQuarter && event.code < kDuration128th && LastOfStaff(event)) {
                 SOption option;
                 option.rank = kFlagRank;
                 option.changes.push_back(Change(SBarChange::kDuration, i, event.code + 1, event.dots));
@@ -236,7 +232,7 @@ private:
             // A dot where a tie or slur ends: the arc's end; a dot beside a
             // flagged note: the end of its flag, whose tip hangs level with
             // the head right of it.
-            const bool flagged = !event.rest && event.beam < 0 && event.code >= kEighthCode && event.stemEnd != 0;
+            const bool flagged = !event.rest && event.beam < 0 && event.code >= kDurationEighth && event.stemEnd != 0;
             if (event.dots > 0 && (event.arcEnd || flagged)) {
                 SOption option;
                 option.rank = kDotRank;
@@ -321,7 +317,7 @@ private:
 // false for a length no single rest has.
 bool RestFor(int ticks, int& code, int& dots)
 {
-    for (code = 1; code <= kShortestCode; ++code) {
+    for (code = 1; code <= kDuration128th; ++code) {
         for (dots = 0; dots <= 2; ++dots) {
             if (SameLength(TicksOf(code, dots), ticks))
                 return true;
@@ -340,7 +336,7 @@ void Apply(SBarVoice& voice, const SBarChange& change)
         event.code = change.code;
         event.dots = change.dots;
         event.ticks = TicksOf(change.code, change.dots);
-        if (change.code <= kQuarterCode)
+        if (change.code <= kDurationQuarter)
             event.beam = -1;
         break;
     case SBarChange::kTriplet:

@@ -51,7 +51,7 @@ void CBarMendWriter::Write(COperationRecorder& recorder, const SReadSystem& syst
             chunk->SetDots(recorder, change.dots, false);
             // A quarter or longer hangs from no beam: the beam read over it
             // was not its own.
-            if (CBeamChunkData* beam = chunk->GetBeam(); beam != nullptr && change.code <= bar_ticks::kQuarterCode) {
+            if (CBeamChunkData* beam = chunk->GetBeam(); beam != nullptr && change.code <= kDurationQuarter) {
                 beam->Deassociate(recorder, *chunk);
                 if (measure->GetStaff() != nullptr)
                     unbeamedStaves.insert(measure->GetStaff());

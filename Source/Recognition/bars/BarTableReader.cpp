@@ -25,7 +25,6 @@ namespace ov {
 
 namespace {
 
-constexpr int kWholeCode = 2;
 // An event that no rectangle places stands nowhere on the page.
 constexpr int kNowhere = INT_MIN / 4;
 
@@ -158,7 +157,7 @@ SReadStaff ReadStaff(const CMeasure& measure)
     if (events == 1) {
         for (SBarVoice& voice : staff.bar.voices) {
             for (SBarEvent& event : voice.events)
-                event.wholeBarRest = event.rest && event.code == kWholeCode && event.dots == 0;
+                event.wholeBarRest = event.rest && event.code == kDurationWhole && event.dots == 0;
         }
     }
     return staff;

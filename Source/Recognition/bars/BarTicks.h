@@ -1,11 +1,11 @@
 #pragma once
 
-// The lengths the bar fitting counts with: ticks of duration codes (43008
-// per quarter note; code 2 whole, 3 half, 4 quarter, 5 eighth, ...) and
-// the tolerance within which two lengths are one, as the score's own
-// timing check counts them.
+// The lengths the bar fitting counts with: ticks of the score's duration
+// codes (DurationCode.h) and the tolerance within which two lengths are
+// one, as the score's own timing check counts them.
 
 #include "Recognition/bars/BarTable.h"
+#include "Score/Chunks/Durations/DurationCode.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,10 +14,6 @@
 namespace ov {
 namespace bar_ticks {
 
-constexpr int kQuarterTicks = 43008;
-constexpr int kQuarterCode = 4;
-constexpr int kEighthCode = 5;
-constexpr int kShortestCode = 9;
 constexpr int kTolerance = 5;
 // The readings a search of longer readings follows before it gives up and
 // changes nothing: a bar that many readings fit tells no one of them.
@@ -32,16 +28,9 @@ inline bool SameLength(int a, int b)
 // the addition before it; 0 for a code out of range.
 inline int TicksOf(int code, int dots)
 {
-    if (code < 1 || code > kShortestCode)
+    if (code < kDurationDoubleWhole || code > kDuration128th)
         return 0;
-    long long ticks = code <= kQuarterCode ? static_cast<long long>(kQuarterTicks) << (kQuarterCode - code)
-                                           : kQuarterTicks >> (code - kQuarterCode);
-    long long addition = ticks;
-    for (int dot = 0; dot < dots; ++dot) {
-        addition /= 2;
-        ticks += addition;
-    }
-    return static_cast<int>(ticks);
+    return DurationCodeTicks(code, dots);
 }
 
 // Whether the event is a filled note hanging from a beam that a beam read
@@ -49,7 +38,7 @@ inline int TicksOf(int code, int dots)
 inline bool MayBeReadLonger(const SBarEvent& event)
 {
     return !event.rest && !event.tuplet && !event.wholeBarRest && event.beam >= 0 && event.ticks > 0
-           && event.code > kQuarterCode;
+           && event.code > kDurationQuarter;
 }
 
 // The lengths the event may take: as read first, then, for a note that may
@@ -57,7 +46,7 @@ inline bool MayBeReadLonger(const SBarEvent& event)
 inline std::vector<int> ReadableLengths(const SBarEvent& event)
 {
     std::vector<int> lengths{event.ticks};
-    for (int code = event.code - 1; MayBeReadLonger(event) && code >= kQuarterCode; --code)
+    for (int code = event.code - 1; MayBeReadLonger(event) && code >= kDurationQuarter; --code)
         lengths.push_back(TicksOf(code, event.dots));
     return lengths;
 }

@@ -396,8 +396,6 @@ private:
     // A grace event of the kind at x with a stem of the length code, half
     // the default length, and one note at the step; the note.
     CNoteChunk* AddGraceEvent(int n, int x, int step, int kind, int code);
-    // The length code of a grace note whose length the page does not tell.
-    static constexpr int kGraceEighthCode = 5;
 
     CScore* m_pScore;
     CPart* m_pPart = nullptr;

@@ -6,6 +6,7 @@
 #include "Mac/MacMFC/Collections/String.h"
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/RecognitionGeometry.h"
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Marks/TextChunk.h"
@@ -86,7 +87,8 @@ CTextChunk* CScoreBuilder::AddText(int n, const CRect& rect, const CString& text
 
 CNoteChunk* CScoreBuilder::AddGraceNotes(int n, int x, int step)
 {
-    return AddGraceEvent(n, x, step, CVerticalEventChunk::kAcciaccatura, kGraceEighthCode);
+    // A grace note whose length the page does not tell is an eighth.
+    return AddGraceEvent(n, x, step, CVerticalEventChunk::kAcciaccatura, kDurationEighth);
 }
 
 CNoteChunk* CScoreBuilder::AddAppoggiatura(int n, int x, int step, int code)

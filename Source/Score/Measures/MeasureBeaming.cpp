@@ -6,6 +6,7 @@
 
 #include "Score/Measures/BeamGroups.h"
 #include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ScoreKind.h"
@@ -18,7 +19,7 @@ namespace ov {
 
 namespace {
 
-constexpr int kBeamingFirstBeamedCode = 5;
+constexpr int kBeamingFirstBeamedCode = kDurationEighth;
 constexpr LONGLONG kBeamingWhole = CMeasure::kWholeNote;
 constexpr LONGLONG kBeamingQuarter = CMeasure::kWholeNote / 4;
 

@@ -4,6 +4,7 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Durations/TabulatureStemChunk.h"
@@ -22,13 +23,12 @@ namespace {
 // The bits of the value mask: bit 11 - code for codes 1 to 9.
 constexpr int kEntryHighestBit = 10;
 constexpr int kEntryLowestBit = 2;
-constexpr int kEntryQuarterCode = 4;
 constexpr int kEntryWholeRestMask = 512;
 // A new head stands at this vertical code until its pitch places it.
 constexpr int kEntryNewHeadPosition = 0x88000;
 
 struct SEntryValue {
-    int code = kEntryQuarterCode;
+    int code = kDurationQuarter;
     int dots = 0;
 };
 

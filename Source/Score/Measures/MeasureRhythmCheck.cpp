@@ -3,6 +3,7 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Staves/Staff.h"
@@ -20,8 +21,9 @@ namespace {
 constexpr int kRhythmVoices = CVerticalEventChunk::kVoiceCount;
 // Voice ends further than this from the expected length are off.
 constexpr int kRhythmTolerance = 4;
-constexpr int kRhythmWholeCode = 2;
-constexpr int kRhythmLastLongCode = 3;
+// The long rests (double whole to half) add their length to where their
+// voice ended.
+constexpr int kRhythmLastLongCode = kDurationHalf;
 
 bool RhythmIsRest(const CChunk& entry)
 {
@@ -69,10 +71,10 @@ bool CMeasure::CheckRhythm(bool& mismatch) const
             const int length = entry->GetDurationTicks(true);
             const int code = entry->GetDurationCode();
             const bool rest = RhythmIsRest(*entry);
-            if (end == -1 && rest && code == kRhythmWholeCode) {
+            if (end == -1 && rest && code == kDurationWhole) {
                 end = length;
                 wholeRestSeen = true;
-            } else if (rest && code >= 1 && code <= kRhythmLastLongCode) {
+            } else if (rest && code >= kDurationDoubleWhole && code <= kRhythmLastLongCode) {
                 end = length + std::max(end, 0);
             } else if (slot == 0 && rest && voices == 1
                        && std::all_of(ends.begin() + 1, ends.end(),

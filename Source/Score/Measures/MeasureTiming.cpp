@@ -5,6 +5,7 @@
 
 #include "Score/Measures/Measure.h"
 
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
 #include "Score/Format/ScoreKind.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kTimingVoices = CVerticalEventChunk::kVoiceCount;
 // Voice ends this many ticks or more off the expected duration are flagged.
 constexpr int kTimingTolerance = 5;
-constexpr int kWholeRestCode = 2;
 // The latest time offset a column takes. The clocks run in 64 bits: a
 // measure of up to 65535 columns, each up to a dotted breve long, overruns
 // 32 bits; an offset past this ceiling is held at it, leaving room to add a
@@ -225,7 +225,7 @@ CChunk* CMeasure::FindWholeRest() const
                 rest = voice;
             }
         }
-        if (voices != 1 || rest->GetKind() != MakeKind("rest") || rest->GetDurationCode() != kWholeRestCode)
+        if (voices != 1 || rest->GetKind() != MakeKind("rest") || rest->GetDurationCode() != kDurationWhole)
             return nullptr;
     }
     return rest;

@@ -4,6 +4,7 @@
 #include "Score/Measures/Measure.h"
 
 #include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/MidiModel.h"
@@ -20,7 +21,7 @@ namespace ov {
 namespace {
 
 // The note value from which a stem ends a beam group: the eighth.
-constexpr int kVoicesFirstBeamedCode = 5;
+constexpr int kVoicesFirstBeamedCode = kDurationEighth;
 
 bool MeasureVoicesIsStem(const CChunk* chunk)
 {

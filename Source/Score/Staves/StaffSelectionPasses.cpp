@@ -4,6 +4,7 @@
 #include "Score/Staves/Staff.h"
 
 #include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
@@ -19,7 +20,7 @@ namespace ov {
 namespace {
 
 // Shorter than a quarter: beamable.
-constexpr int kStaffPassFirstBeamedCode = 5;
+constexpr int kStaffPassFirstBeamedCode = kDurationEighth;
 
 // Every voice chunk of the measures in staff order (columns in list order,
 // slots 0 to 3). The events are collected per measure first: the visit may

@@ -1,5 +1,6 @@
 #include "Score/Systems/ColumnSpacer.h"
 
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/MeasureChunk.h"
 #include "Score/Chunks/TimeSignatureChunk.h"
@@ -25,7 +26,6 @@ constexpr int kEnd = CMeasureChunk::kMeasureEnd;
 // width, unless the column was widened already.
 constexpr int kLeastFreeSpace = kEnd / 4;
 constexpr double kWidening = 1.25;
-constexpr int kSpacerWholeRestCode = 2;
 
 // Chunks that keep their place: text, and the markers that follow the
 // notes they are attached to.
@@ -410,7 +410,7 @@ void CColumnSpacer::CentreLoneWholeRest(CMeasure& measure)
     if (lone == nullptr || lone->CountVoices(false) != 1)
         return;
     const CChunk* voice = lone->GetNextVoice(nullptr);
-    if (voice == nullptr || voice->GetKind() != MakeKind("rest") || voice->GetDurationCode() != kSpacerWholeRestCode)
+    if (voice == nullptr || voice->GetKind() != MakeKind("rest") || voice->GetDurationCode() != kDurationWhole)
         return;
     if (lone->GetPosition() != kEnd / 2)
         Move(*lone, kEnd / 2);

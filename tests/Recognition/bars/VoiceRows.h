@@ -13,7 +13,7 @@
 namespace ov {
 namespace test {
 
-constexpr int kRowQuarter = bar_ticks::kQuarterTicks;
+constexpr int kRowQuarter = kDurationQuarterTicks;
 
 // An event as a table row: duration code, x, the beam it hangs from (-1
 // for none), whether that beam runs on across the barline, and dots.

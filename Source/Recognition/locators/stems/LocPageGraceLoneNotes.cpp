@@ -14,6 +14,7 @@
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/LocStaveParams.h"
 #include "Recognition/page/RlePage.h"
+#include "Score/Chunks/Durations/DurationCode.h"
 
 #include <algorithm>
 #include <set>
@@ -34,8 +35,6 @@ constexpr int kNextHeadReachHeads = 2;
 // none there but the staff lines it crosses; a slash a quarter space and
 // more).
 constexpr int kSlashEighthSpaces = 1;
-// The length code of a note with no flag, each flag halving it.
-constexpr int kQuarterCode = 4;
 // Grace notes print with at most this many flags.
 constexpr int kMostFlags = 3;
 
@@ -76,10 +75,10 @@ int LoneGraceNoteTarget(const CLocStave& stave, int m)
 // note's flags, close together, can read as one).
 int GraceLengthCode(const CLocStem& grace, const CLocStem& target)
 {
-    const int code = kQuarterCode + std::min(static_cast<int>(grace.flagCount), kMostFlags);
+    const int code = kDurationQuarter + std::min(static_cast<int>(grace.flagCount), kMostFlags);
     const int targetCode = target.hasFilledHeads != 0
-        ? kQuarterCode + std::max(static_cast<int>(target.flagCount), target.GetBeamLineCount())
-        : kQuarterCode - 1;
+        ? kDurationQuarter + std::max(static_cast<int>(target.flagCount), target.GetBeamLineCount())
+        : kDurationQuarter - 1;
     return std::max(code, targetCode + 1);
 }
 

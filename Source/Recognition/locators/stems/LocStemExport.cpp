@@ -6,6 +6,7 @@
 
 #include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/locators/marks/StemArticulations.h"
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 
 #include <algorithm>
@@ -14,21 +15,21 @@ namespace ov {
 
 namespace {
 
-// The shortest note value the score has (a 128th).
-constexpr int kShortestCode = 7;
+// The shortest value a stem is exported with.
+constexpr int kShortestCode = kDurationThirtySecond;
 
 } // namespace
 
 int CLocStem::GetExportDurationCode(int end) const
 {
     if (stemless != 0)
-        return 2;
+        return kDurationWhole;
     if (hasFilledHeads == 0)
-        return 3;
+        return kDurationHalf;
     const TLocStemBeams& beams = GetEndBeams(end == 0 ? 0 : 1);
     const int lines = std::max(beams.leftCount, beams.rightCount);
-    // Four beam lines or five flags would be shorter than the score knows.
-    return std::min(kShortestCode, 4 + (beams.HasLines() ? lines : flagCount));
+    // More than three beam lines or flags are exported as a thirty-second too.
+    return std::min(kShortestCode, kDurationQuarter + (beams.HasLines() ? lines : flagCount));
 }
 
 void CLocStem::Export(CScoreBuilder& builder, int cursor, const CLocStaveParams&)

@@ -20,6 +20,7 @@
 // the chunk directly through the setters those atoms apply. GUI thread.
 
 #include "Score/Chunks/Chunk.h"
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/RecogRect.h"
 
 #include <vector>
@@ -35,11 +36,10 @@ class CTupletChunkData;
 
 class CDurationChunk : public CChunk {
 public:
-    static constexpr int kQuarterTicks = 43008;
-    // The length of code 1; code c lasts this shifted right by c - 1.
-    static constexpr int kDoubleWholeTicks = 0x54000;
-    static constexpr int kFirstCode = 1;
-    static constexpr int kLastCode = 9;
+    // The duration codes and their lengths (DurationCode.h).
+    static constexpr int kQuarterTicks = kDurationQuarterTicks;
+    static constexpr int kFirstCode = kDurationDoubleWhole;
+    static constexpr int kLastCode = kDuration128th;
     static constexpr int kMaxDots = 6;
     // The fermata length a new chunk takes (percent).
     static constexpr int kDefaultFermataLength = 50;
@@ -166,8 +166,7 @@ public:
     int GetImageBottom() const { return m_recogRect.GetBottom(); }
 
     // --- Lengths (DurationChunkLength.cpp) ---
-    // code -> 0x54000 >> (code - 1); each dot adds half the previous
-    // addition; each tuplet (in list order) x second / first; halved inside
+    // The code's length with its dots (DurationCodeTicks); each tuplet (in list order) x second / first; halved inside
     // a two-note tremolo. In an acciaccatura column the result is that x
     // 6 / 15; otherwise, without full, less the event's and the chunk's own
     // grace borrow. An appoggiatura column keeps the nominal length less the

@@ -11,29 +11,15 @@ namespace ov {
 
 namespace {
 
-// The code of a quarter note; codes above it are beamed with code - 4 lines.
-constexpr int kQuarterCode = 4;
 // An acciaccatura column plays its notes at 6/15 of their value.
 constexpr long long kAcciaccaturaNumerator = 6;
 constexpr long long kAcciaccaturaDenominator = 15;
-
-// Each dot adds half of the previous addition, halved as integers.
-long long DurationAddDots(long long length, int dots)
-{
-    long long addition = length;
-    for (int dot = 0; dot < dots; ++dot) {
-        addition /= 2;
-        length += addition;
-    }
-    return length;
-}
 
 } // namespace
 
 int CDurationChunk::GetDurationTicks(bool full) const
 {
-    long long ticks = kDoubleWholeTicks >> (std::clamp(m_durationCode, kFirstCode, kLastCode) - 1);
-    ticks = DurationAddDots(ticks, m_dots);
+    long long ticks = DurationCodeTicks(std::clamp(m_durationCode, kFirstCode, kLastCode), m_dots);
     for (const CTupletChunkData* tuplet : m_tuplets)
         ticks = ticks * tuplet->GetSecondNumber() / tuplet->GetFirstNumber();
     if (IsInTwoNoteTremolo())
@@ -53,8 +39,8 @@ int CDurationChunk::GetLengthInUnits(int unitsPerQuarter) const
 {
     const int code = std::clamp(m_durationCode, kFirstCode, kLastCode);
     long long units = unitsPerQuarter;
-    units = code < kQuarterCode + 1 ? units << (kQuarterCode - code) : units >> (code - kQuarterCode);
-    units = DurationAddDots(units, m_dots);
+    units = code < kDurationQuarter + 1 ? units << (kDurationQuarter - code) : units >> (code - kDurationQuarter);
+    units = AddDurationDots(units, m_dots);
     for (const CTupletChunkData* tuplet : m_tuplets)
         units = units * tuplet->GetSecondNumber() / tuplet->GetFirstNumber();
     if (IsInTwoNoteTremolo())
@@ -65,7 +51,7 @@ int CDurationChunk::GetLengthInUnits(int unitsPerQuarter) const
 int CDurationChunk::GetDivisionsPerQuarter() const
 {
     const int code = std::clamp(m_durationCode, kFirstCode, kLastCode);
-    long long divisions = code < kQuarterCode + 1 ? 1 : 1LL << (code - kQuarterCode);
+    long long divisions = code < kDurationQuarter + 1 ? 1 : 1LL << (code - kDurationQuarter);
     divisions <<= m_dots;
     for (const CTupletChunkData* tuplet : m_tuplets)
         divisions *= tuplet->GetFirstNumber();
@@ -95,9 +81,10 @@ void CDurationChunk::GetBeamLevels(const CDurationChunk* previous, const CDurati
     right = 0;
     if (!IsBeamed())
         return;
-    const int own = m_durationCode - kQuarterCode;
-    const int before = previous != nullptr ? previous->GetDurationCode() - kQuarterCode : 0;
-    const int after = next != nullptr ? next->GetDurationCode() - kQuarterCode : 0;
+    // A code above the quarter is beamed with as many lines as it is above it.
+    const int own = m_durationCode - kDurationQuarter;
+    const int before = previous != nullptr ? previous->GetDurationCode() - kDurationQuarter : 0;
+    const int after = next != nullptr ? next->GetDurationCode() - kDurationQuarter : 0;
     // A value with more lines than both neighbours carries a partial beam.
     const bool partial = before < own && after < own;
     if (previous != nullptr)

@@ -19,7 +19,6 @@ constexpr int kRestStepCode = 0x100;
 constexpr int kRestOwnStaffCode = 0x8000000;
 // Steps the tablature box reaches beyond the lines on the voice's side.
 constexpr int kRestTabReach = 5;
-constexpr int kRestWholeCode = 2;
 
 int RestStepCode(int step)
 {
@@ -73,7 +72,7 @@ void CRestChunk::RegisterBoxes(CChunkBoxPool& pool, CChunkBox* eventBox, int lin
     int left = x + head * GetColumnOffset() / 4;
     const CVerticalEventChunk* event = GetVerticalEvent();
     // A whole rest alone in its column hangs one head width further left.
-    if (GetDurationCode() == kRestWholeCode && event != nullptr && event->CountVoices(false) == 1)
+    if (GetDurationCode() == kDurationWhole && event != nullptr && event->CountVoices(false) == 1)
         left -= head;
     const int right = left + head * GetWidth() / 4;
     take(left, GetBottom(), right, GetTop());

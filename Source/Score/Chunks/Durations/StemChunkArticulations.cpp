@@ -4,6 +4,7 @@
 
 #include "Score/Chunks/Durations/StemChunk.h"
 
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Format/ScoreKind.h"
 #include "Score/Measures/Measure.h"
@@ -39,7 +40,7 @@ constexpr UINT kArticDoubleDotCommand = 16433;
 constexpr UINT kArticFirstTwoStemTremolo = 16564;
 constexpr UINT kArticLastTwoStemTremolo = 16567;
 // Beamed eighths and shorter make no two-stem tremolo.
-constexpr int kArticFirstFlaggedCode = 5;
+constexpr int kArticFirstFlaggedCode = kDurationEighth;
 
 // A mark byte with its palette command, in the order the marks boxes name
 // them.

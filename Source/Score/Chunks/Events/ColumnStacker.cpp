@@ -1,5 +1,6 @@
 #include "Score/Chunks/Events/ColumnStacker.h"
 
+#include "Score/Chunks/Durations/DurationCode.h"
 #include "Score/Chunks/Durations/StemChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
@@ -15,7 +16,7 @@ constexpr int kStackHeadWidth = 4; // quarter head widths
 constexpr int kStackStemLevel = 1;
 constexpr int kStackFlagLevel = 6;
 constexpr int kStackMargin = 5;
-constexpr int kStackFirstFlagCode = 5;
+constexpr int kStackFirstFlagCode = kDurationEighth;
 constexpr int kStackStepShift = 8;
 
 // A chord whose heads need two columns: heads on both sides of the stem.
