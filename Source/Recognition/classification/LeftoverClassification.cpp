@@ -8,7 +8,7 @@
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/page/RlePage.h"
 #include "Recognition/staves/StaveTable.h"
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 #include "Recognition/locators/stems/LocNoteStore.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
@@ -339,7 +339,7 @@ void CLeftoverClassifier::CompleteRest(CRect& rect, int staff, int code)
         resultValue = value;
         if (merged >= 0)
             Claim(merged);
-        if (value < kRestEighth || value > kRestThirtySecond || m_objects.empty())
+        if (value < kDurationEighth || value > kDurationThirtySecond || m_objects.empty())
             break;
         const int halfWidth = q.Width() / 2;
         int found = -1;

@@ -5,7 +5,7 @@
 #include "Recognition/page/RleLineCounter.h"
 #include "Recognition/page/RlePage.h"
 #include "Recognition/staves/StaveTable.h"
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 #include "Recognition/locators/marks/SymbolVerifier.h"
 #include "Recognition/locators/stems/WholeNoteRecognizer.h"
 

@@ -3,6 +3,7 @@
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/classification/ComponentExtractor.h"
 #include "Recognition/classification/StaffLineRuns.h"
+#include "Recognition/classification/rests/BlockRestKind.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/LocStave.h"
 #include "Recognition/locators/StaffStep.h"
@@ -235,7 +236,11 @@ bool CSymbolNetGlue::CheckRestBetweenLines(const tarvix::SymbolData& result, int
     for (const auto& [upper, lower] : bands) {
         const CBox band{box.x, upper, box.width, lower - upper + 1};
         if (upper < lower && box.VerticalOverlap(band) >= 0.7 * box.height) {
-            value = lower - (box.y + box.height) + 1 <= box.y - upper ? 3 : 2;
+            // The nearer the block stands to a side of its band, the more
+            // firmly it holds to that side's line.
+            const int gapAbove = box.y - upper;
+            const int gapBelow = lower - (box.y + box.height) + 1;
+            value = BlockRestKind(-gapAbove, -gapBelow, kDurationHalf);
             return true;
         }
     }

@@ -66,7 +66,9 @@ public:
     CBox GrowComponent(const CBox& box);
     // Whether a block result lies between the second and third line, or in
     // a space just above or below the staff (a second voice's rest); the
-    // value is 3 (half rest) when it sits nearer the lower line, else 2.
+    // value is its kind (BlockRestKind): a half rest when it stands as near
+    // to the lower side of its band as to the upper one or nearer, else a
+    // whole rest.
     bool CheckRestBetweenLines(const tarvix::SymbolData& result, int& value);
     void AttachAccidentals();
 

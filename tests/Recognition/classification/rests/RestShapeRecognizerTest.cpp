@@ -1,7 +1,7 @@
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 
 #include "Recognition/LocatorPage.h"
-#include "Recognition/classification/RenderedRestPage.h"
+#include "Recognition/classification/rests/RenderedRestPage.h"
 #include "Recognition/StaffTestPages.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ TEST(RestShapeRecognizerTest, DrawnRestsOfEveryValueGetTheirDurationTypes)
             EXPECT_EQ(code, found ? type : 0) << "space " << spacing << " type " << type;
             // The scored tests accept above their thresholds.
             static const int thresholds[] = {0, 0, 0, 0, 83, 87, 85, 88};
-            if (type >= kRestQuarter)
+            if (type >= kDurationQuarter)
                 EXPECT_GE(score, thresholds[type]) << "space " << spacing << " type " << type;
             else
                 EXPECT_EQ(score, 0);
@@ -146,8 +146,8 @@ TEST(RestShapeRecognizerTest, BlocksTouchingTheMiddleLinesAreWholeAndHalfRests)
     };
     // Lines' top rows: 12 s + k s; a block 0.65 s (13 rows) high.
     const SCase cases[] = {
-        {"hanging from the second line", 13 * s, false, true, kRestWhole},
-        {"sitting on the third line", 14 * s + 2 - 13, false, true, kRestHalf},
+        {"hanging from the second line", 13 * s, false, true, kDurationWhole},
+        {"sitting on the third line", 14 * s + 2 - 13, false, true, kDurationHalf},
         {"above the staff between two long rules", 9 * s, true, false, 0},
     };
     for (const SCase& c : cases) {
@@ -190,7 +190,7 @@ TEST(RestShapeRecognizerTest, ObjectsOutOfSizeOrFarFromTheStaffAreNoRests)
         {"not taller than a space", s / 3, 0, 0, false},
     };
     for (const SCase& c : cases) {
-        test::SDrawnSymbol rest = RestGlyph(s, kRestQuarter, 20 * s, middle + c.dy);
+        test::SDrawnSymbol rest = RestGlyph(s, kDurationQuarter, 20 * s, middle + c.dy);
         rest.size = c.glyphSize;
         CRestPage page(s, {rest});
         ASSERT_TRUE(page.m_page->IsReady());
@@ -199,7 +199,7 @@ TEST(RestShapeRecognizerTest, ObjectsOutOfSizeOrFarFromTheStaffAreNoRests)
         int code = -1;
         int score = 0;
         EXPECT_EQ(recognizer.Recognize(rect, c.staff, code, score), c.found) << c.name;
-        EXPECT_EQ(code, c.found ? kRestQuarter : 0) << c.name;
+        EXPECT_EQ(code, c.found ? kDurationQuarter : 0) << c.name;
     }
     CRestPage page(s, {});
     CRestShapeRecognizer recognizer = page.Recognizer();
@@ -226,7 +226,7 @@ public:
 TEST(RestShapeRecognizerTest, AQuarterRestBetweenThresholdsIsScoredAgainOnItsRectangle)
 {
     const int s = 20;
-    CRestPage page(s, {RestGlyph(s, kRestQuarter, 20 * s, 14 * s + 1)});
+    CRestPage page(s, {RestGlyph(s, kDurationQuarter, 20 * s, 14 * s + 1)});
     ASSERT_TRUE(page.m_page->IsReady());
     struct SCase {
         double score;
@@ -264,7 +264,7 @@ TEST(RestShapeRecognizerTest, AStraightStrokeHasALongZigzagStretch)
     CRestShapeRecognizer recognizer = page.Recognizer();
     ASSERT_TRUE(recognizer.LoadStaff(page.m_ink, 0));
     EXPECT_GT(recognizer.MeasureZigzag(page.m_ink), 1.0);
-    CRestPage quarter(s, {RestGlyph(s, kRestQuarter, 20 * s, 14 * s + 1)});
+    CRestPage quarter(s, {RestGlyph(s, kDurationQuarter, 20 * s, 14 * s + 1)});
     CRestShapeRecognizer other = quarter.Recognizer();
     ASSERT_TRUE(other.LoadStaff(quarter.m_ink, 0));
     EXPECT_LT(other.MeasureZigzag(quarter.m_ink), 1.0);
@@ -277,7 +277,7 @@ TEST(RestShapeRecognizerTest, AStraightStrokeHasALongZigzagStretch)
 TEST(RestShapeRecognizerTest, ASixteenthWithInkLeftOfItsUpperHookIsRejected)
 {
     const int s = 20;
-    const test::SDrawnSymbol rest = RestGlyph(s, kRestSixteenth, 20 * s, 14 * s + 1);
+    const test::SDrawnSymbol rest = RestGlyph(s, kDurationSixteenth, 20 * s, 14 * s + 1);
     CRestPage clean(s, {rest});
     ASSERT_TRUE(clean.m_page->IsReady());
     CRestShapeRecognizer recognizer = clean.Recognizer();
@@ -285,7 +285,7 @@ TEST(RestShapeRecognizerTest, ASixteenthWithInkLeftOfItsUpperHookIsRejected)
     int code = 0;
     int score = 0;
     ASSERT_TRUE(recognizer.Recognize(rect, 0, code, score));
-    ASSERT_EQ(code, kRestSixteenth);
+    ASSERT_EQ(code, kDurationSixteenth);
     ASSERT_GE(recognizer.HookA().box.left, recognizer.HookB().box.left);
     // Ink added at the left of the upper hook.
     const CRect a = recognizer.HookA().box;
@@ -320,8 +320,9 @@ TEST(RestShapeRecognizerTest, RestsOfAnImportedScoreOnRenderedPagesGetTheirDurat
             if (recognizer.Recognize(rect, 0, code, score))
                 codes.push_back(code);
         }
-        const std::vector<int> expected = {kRestWhole,  kRestHalf,         kRestQuarter,     kRestEighth,
-                                           kRestSixteenth, kRestThirtySecond, kRestThirtySecond};
+        const std::vector<int> expected = {kDurationWhole,     kDurationHalf,         kDurationQuarter,
+                                           kDurationEighth,    kDurationSixteenth,    kDurationThirtySecond,
+                                           kDurationThirtySecond};
         EXPECT_EQ(codes, expected) << "space " << spacing << ", " << page.m_objects.size() << " objects";
     }
 }

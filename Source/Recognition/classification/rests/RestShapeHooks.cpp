@@ -3,7 +3,7 @@
 // hooks of the sixteenth and thirty-second rests (one procedure with its
 // variants).
 
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 
 #include "Recognition/page/RlePage.h"
 

@@ -2,7 +2,7 @@
 // thirty-second and quarter rests. Each tightens the rectangle, measures
 // its features and scores them against fixed open windows.
 
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 
 #include "Recognition/page/RlePage.h"
 

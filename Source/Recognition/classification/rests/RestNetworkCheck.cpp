@@ -4,8 +4,9 @@
 // split into whole and half rests by the paper between the block and the
 // staff line above and below it.
 
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 
+#include "Recognition/classification/rests/BlockRestKind.h"
 #include "Recognition/RecognitionGeometry.h"
 #include "Recognition/page/RlePage.h"
 #include "Recognition/locators/LocPage.h"
@@ -222,7 +223,7 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
             record = TRestNetworkResult();
             return kRestNone;
         }
-        return answer == 116 ? kRestSixteenth : answer == 117 ? kRestThirtySecond : kRestEighth;
+        return answer == 116 ? kDurationSixteenth : answer == 117 ? kDurationThirtySecond : kDurationEighth;
     case 114:
     case 195:
     case 197:
@@ -232,7 +233,7 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
             return kRestNone;
         }
         if (answer == 114 || answer == 195)
-            return kRestQuarter;
+            return kDurationQuarter;
         // A quarter rest cut apart by a staff line: its upper (lower) part
         // stands for the whole rest, grown downward (upward).
         if (object.height < partHeight) {
@@ -251,7 +252,7 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
                 record.classCode = 114;
             }
         }
-        return kRestQuarter;
+        return kDurationQuarter;
     case 194: {
         if (!solid() || RunsOnPastItsSides(*m_pRle, object, objectLines, LineThicknessOf(*staff), (s + 1) / 2)) {
             record = TRestNetworkResult();
@@ -262,15 +263,15 @@ int CRestShapeRecognizer::ClassifyRest(const CBox& object, const CBox& square, T
         int top = 0;
         int bottom = 0;
         StaffBand(section, top, bottom);
-        int code = kRestWhole;
+        int code = kDurationWhole;
         if (top < yc && yc < bottom) {
             const int up = ClearanceToLine(object, true, section, stave);
             const int down = ClearanceToLine(object, false, section, stave);
-            code = up == -1 && down == -1 ? kRestWhole : up < down ? kRestHalf : kRestWhole;
+            code = BlockRestKind(up, down, kDurationWhole);
         } else {
-            code = std::abs(object.y + object.height - 1 - top) < 2 * s ? kRestHalf : kRestWhole;
+            code = std::abs(object.y + object.height - 1 - top) < 2 * s ? kDurationHalf : kDurationWhole;
         }
-        record.classCode = code == kRestWhole ? 112 : 113;
+        record.classCode = code == kDurationWhole ? 112 : 113;
         return code;
     }
     default:

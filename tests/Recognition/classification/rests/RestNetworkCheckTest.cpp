@@ -1,8 +1,8 @@
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 
 #include "Recognition/LocatorPage.h"
 #include "Recognition/StaffTestPages.h"
-#include "Recognition/classification/RenderedRestPage.h"
+#include "Recognition/classification/rests/RenderedRestPage.h"
 #include "Recognition/locators/clefs/ClefSearch.h"
 #include "Recognition/locators/LocPage.h"
 #include "Recognition/locators/StaffStep.h"
@@ -82,19 +82,19 @@ TEST(RestNetworkCheckTest, NetworkClassesBecomeDurationsAndRestClasses)
     const SCase cases[] = {
         {"a rejection", QRect(x, 13 * kS + 5, 20, 30), 171, kRestNone, 0, CBox{}},
         {"no opinion", QRect(x, 13 * kS + 5, 20, 30), 0, kRestNone, 0, CBox{}},
-        {"an eighth rest", QRect(x, 13 * kS + 5, 20, 30), 115, kRestEighth, 115, CBox{x, 13 * kS + 5, 20, 30}},
+        {"an eighth rest", QRect(x, 13 * kS + 5, 20, 30), 115, kDurationEighth, 115, CBox{x, 13 * kS + 5, 20, 30}},
         // The parts reach the line that cuts them (rows 15 s and 13 s).
-        {"an upper part stretched down", QRect(x, 13 * kS + 5, 20, 35), 197, kRestQuarter, 114,
+        {"an upper part stretched down", QRect(x, 13 * kS + 5, 20, 35), 197, kDurationQuarter, 114,
          CBox{x, 13 * kS + 5, 20, 45}},
-        {"a lower part stretched up", QRect(x, 13 * kS + 2, 20, 33), 198, kRestQuarter, 114,
+        {"a lower part stretched up", QRect(x, 13 * kS + 2, 20, 33), 198, kDurationQuarter, 114,
          CBox{x, 13 * kS + 2 + 33 - 45, 20, 45}},
-        {"a block joined to the line above", QRect(x, 14 * kS, 30, 10), 194, kRestWhole, 112,
+        {"a block joined to the line above", QRect(x, 14 * kS, 30, 10), 194, kDurationWhole, 112,
          CBox{x, 14 * kS, 30, 10}},
-        {"a block joined to the line below", QRect(x, 15 * kS + 2 - 10, 30, 10), 194, kRestHalf, 113,
+        {"a block joined to the line below", QRect(x, 15 * kS + 2 - 10, 30, 10), 194, kDurationHalf, 113,
          CBox{x, 15 * kS + 2 - 10, 30, 10}},
-        {"a block just above the staff", QRect(x, 12 * kS - 15, 30, 10), 194, kRestHalf, 113,
+        {"a block just above the staff", QRect(x, 12 * kS - 15, 30, 10), 194, kDurationHalf, 113,
          CBox{x, 12 * kS - 15, 30, 10}},
-        {"a block just below the staff", QRect(x, 16 * kS + 7, 30, 10), 194, kRestWhole, 112,
+        {"a block just below the staff", QRect(x, 16 * kS + 7, 30, 10), 194, kDurationWhole, 112,
          CBox{x, 16 * kS + 7, 30, 10}},
     };
     for (const SCase& c : cases) {
@@ -201,7 +201,7 @@ TEST(RestNetworkCheckTest, APieceReachingIntoAClefsBoxIsNoRest)
     };
     const SCase cases[] = {
         {"the clef's box takes in the piece's right part", CRect(x + 3, 12 * kS - 10, x + 50, 16 * kS + 2), kRestNone},
-        {"the clef's box ends left of it", CRect(x - 50, 12 * kS - 10, x - 2, 16 * kS + 2), kRestQuarter},
+        {"the clef's box ends left of it", CRect(x - 50, 12 * kS - 10, x - 2, 16 * kS + 2), kDurationQuarter},
     };
     for (const SCase& c : cases) {
         CCheckPage page(StaffWith({piece}));
@@ -271,8 +271,8 @@ TEST(RestNetworkCheckTest, RenderedRestsAnswerTheirDurationsWithTheCommittedNetw
             found.emplace_back(duration, result.classCode);
     }
     const std::vector<std::pair<int, int>> expected = {
-        {kRestWhole, 112},      {kRestHalf, 113},         {kRestQuarter, 114},      {kRestEighth, 115},
-        {kRestSixteenth, 116}, {kRestThirtySecond, 117}, {kRestThirtySecond, 117}};
+        {kDurationWhole, 112},     {kDurationHalf, 113},         {kDurationQuarter, 114},     {kDurationEighth, 115},
+        {kDurationSixteenth, 116}, {kDurationThirtySecond, 117}, {kDurationThirtySecond, 117}};
     EXPECT_EQ(found, expected);
 }
 

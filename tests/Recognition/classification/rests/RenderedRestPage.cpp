@@ -1,4 +1,4 @@
-#include "Recognition/classification/RenderedRestPage.h"
+#include "Recognition/classification/rests/RenderedRestPage.h"
 
 #include "IO/MusicXML_Import/MusicXmlImport.h"
 #include "Mac/MacMFC/Collections/String.h"

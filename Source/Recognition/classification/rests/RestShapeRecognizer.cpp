@@ -1,5 +1,6 @@
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 
+#include "Recognition/classification/rests/BlockRestKind.h"
 #include "Recognition/page/RleLineCounter.h"
 #include "Recognition/page/RlePage.h"
 #include "Recognition/locators/StaffStep.h"
@@ -71,7 +72,7 @@ bool CRestShapeRecognizer::Recognize(CRect& rect, int staff, int& code, int& sco
     if (!LoadStaff(w, staff))
         return false;
     if (CheckBlockRest(w)) {
-        code = m_hangs ? kRestWhole : kRestHalf;
+        code = BlockRestKind(m_hangs, m_sits, kDurationWhole);
         return true;
     }
     GrowBetweenLines(w);
@@ -90,10 +91,10 @@ bool CRestShapeRecognizer::Recognize(CRect& rect, int staff, int& code, int& sco
         bool (CRestShapeRecognizer::*check)(CRect&, int&);
         int code;
     };
-    static const STest tests[] = {{&CRestShapeRecognizer::CheckEighthRest, kRestEighth},
-                                  {&CRestShapeRecognizer::CheckSixteenthRest, kRestSixteenth},
-                                  {&CRestShapeRecognizer::CheckThirtySecondRest, kRestThirtySecond},
-                                  {&CRestShapeRecognizer::CheckQuarterRest, kRestQuarter}};
+    static const STest tests[] = {{&CRestShapeRecognizer::CheckEighthRest, kDurationEighth},
+                                  {&CRestShapeRecognizer::CheckSixteenthRest, kDurationSixteenth},
+                                  {&CRestShapeRecognizer::CheckThirtySecondRest, kDurationThirtySecond},
+                                  {&CRestShapeRecognizer::CheckQuarterRest, kDurationQuarter}};
     for (const STest& test : tests) {
         CRect tried = w;
         if (!LoadStaff(tried, staff))

@@ -1,9 +1,9 @@
 #pragma once
 
 // CRestShapeRecognizer: decides from the ink of the page alone whether a
-// leftover object is a rest and which one, as the score's duration type: 2
-// whole, 3 half, 4 quarter, 5 eighth, 6 sixteenth, 7 thirty-second. Whole
-// and half rests are solid blocks touching a staff line; the shorter rests
+// leftover object is a rest and which one, as the score's duration code
+// (EDurationCode: whole to thirty-second). Whole and half rests are solid
+// blocks touching a staff line (BlockRestKind tells which); the shorter rests
 // are scored, feature by feature, against fixed open windows
 // (RestShapeTests.cpp). It also shows unexplained objects to the rest
 // network (RestNetworkCheck.cpp).
@@ -18,6 +18,7 @@
 #include "Recognition/Box.h"
 #include "Recognition/page/RleRunCursor.h"
 #include "Recognition/staves/StaveTable.h"
+#include "Score/Chunks/Durations/DurationCode.h"
 
 #include <vector>
 
@@ -26,14 +27,6 @@ namespace ov {
 class CLocPage;
 class CLocStave;
 class CRlePage;
-
-// Duration types of the rests (the score's notation objects).
-constexpr int kRestWhole = 2;
-constexpr int kRestHalf = 3;
-constexpr int kRestQuarter = 4;
-constexpr int kRestEighth = 5;
-constexpr int kRestSixteenth = 6;
-constexpr int kRestThirtySecond = 7;
 
 // The shapes measured by the scored tests, in staff spaces: a hook (box,
 // height, width, fill) and the stroke (box, height, mean width).

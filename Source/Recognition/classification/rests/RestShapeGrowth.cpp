@@ -2,7 +2,7 @@
 // the staff lines: rows stripped and grown, columns grown to white columns
 // space by space, and columns holding only line ink shaved off.
 
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 
 #include "Recognition/page/RlePage.h"
 

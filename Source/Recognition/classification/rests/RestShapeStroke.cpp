@@ -2,7 +2,7 @@
 // sixteenth or thirty-second rest, followed row by row upward from an ink
 // run near the object's bottom (its foot) until the run jumps wider.
 
-#include "Recognition/classification/RestShapeRecognizer.h"
+#include "Recognition/classification/rests/RestShapeRecognizer.h"
 
 #include "Recognition/page/RlePage.h"
 
