@@ -616,6 +616,33 @@ TEST_F(RecognitionEndToEndTest, QuartersUnderThreeBeamsLeftOpenStartWithTheOther
     EXPECT_EQ(onsets, (std::vector<int>{0, 1, 2})) << "in quarters";
 }
 
+TEST_F(RecognitionEndToEndTest, AStemEndingOverALetterOfTheLyricsKeepsItsFlag)
+{
+    // A madrigal's third page: in its bar 13 the alto sings a quarter, two
+    // eighths with their flags on down stems, and two quarters; the first
+    // eighth's stem ends a space and a half above the "g" of the syllable
+    // under it. Joined over the paper to the letter's stroke as the pieces
+    // of a faded stem, the stem's free end lay in the letter, the flag was
+    // looked for there and not found, and the eighth read as a quarter.
+    const CScore* recognised = RecognisedEngravedPage("verovio-madrigal3.18-3.tif");
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetStaffCount(), 5);
+    ASSERT_GE(grid->GetSystemCount(), 13);
+    const CMeasure* measure = grid->GetSystem(12)->GetMeasure(2);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(measure->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks);
+    std::vector<int> onsets;
+    for (const CScoreObject* object : measure->GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        const CChunk* voice = event != nullptr ? event->GetVoiceChunk(0) : nullptr;
+        if (voice != nullptr && voice->AsDurationChunk() != nullptr)
+            onsets.push_back(event->GetTimeOffset() / (CDurationChunk::kQuarterTicks / 2));
+    }
+    EXPECT_EQ(onsets, (std::vector<int>{0, 2, 3, 4, 6})) << "in eighths";
+}
+
 TEST_F(RecognitionEndToEndTest, TwoStemsAtOnePlaceInEveryStaffOfAnUnjoinedSystemAreNoBarline)
 {
     // A madrigal of two voices whose barlines are not joined across the

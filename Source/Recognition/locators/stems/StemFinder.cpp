@@ -1000,7 +1000,8 @@ int CStemFinder::JoinFadedPieces()
             const CShortRect& lower = m_candidates[std::size_t(j)];
             // Pieces side by side may overlap a little where the stroke steps.
             if (j == i || upper.top >= lower.top || upper.bottom >= lower.bottom
-                || 2 * (upper.bottom - lower.top) > m_pCurrent->spacing || !FadedGapBetween(upper, lower))
+                || 2 * (upper.bottom - lower.top) > m_pCurrent->spacing || !FadedGapBetween(upper, lower)
+                || CrispEndsApart(upper, lower))
                 continue;
             // A stem ends in its beam: ink in line with it past the beam
             // (a letter of the lyrics over the staff) is another symbol's.
@@ -1021,6 +1022,33 @@ int CStemFinder::JoinFadedPieces()
         }
     }
     return joined;
+}
+
+bool CStemFinder::CrispEndsApart(const CShortRect& upper, const CShortRect& lower) const
+{
+    const int thin = ThinStrokeWidth(*m_pCurrent);
+    if (upper.right - upper.left <= thin && lower.right - lower.left <= thin)
+        return false;
+    const int left = std::max(upper.left, lower.left);
+    const int right = std::min(upper.right, lower.right);
+    if (left >= right || lower.top <= upper.bottom)
+        return false;
+    // Inside the staff the uprights of accidentals stacked in a chord's
+    // column stand so too; what joins them is left as it was.
+    const TStaveSample lines = StaffLinesAtColumn(*m_pCurrent, left);
+    if (lines.lineCount <= 0 || lines.lineCount > kMaxStaffLines)
+        return false;
+    const int topLine = lines.lineY[0];
+    const int bottomLine = lines.lineY[std::size_t(lines.lineCount - 1)] + LineThickness(*m_pCurrent);
+    if (upper.bottom < bottomLine && lower.top > topLine)
+        return false;
+    for (int x = left; x < right; ++x) {
+        int start = upper.bottom;
+        int end = 0;
+        if (m_pRlePage->GetColumnRun(x, start, end) != kRlePaperRun || end < lower.top)
+            return false;
+    }
+    return true;
 }
 
 bool CStemFinder::IsStub(int x, int top, int bottom) const

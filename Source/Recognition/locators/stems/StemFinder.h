@@ -53,7 +53,8 @@ public:
     // rows between them paper, specks, the stubs the staff lines kept of
     // the stem and thin pieces of it (at most two spaces of paper in three
     // spaces), become one stroke, repeatedly; never over the end of a
-    // piece that lies in a beam. The number of joins.
+    // piece that lies in a beam, nor two strokes of their own with bare
+    // paper between them (CrispEndsApart). The number of joins.
     int JoinFadedPieces();
     // Blurred hardest, a thin stem may keep nothing but the stubs the staff
     // lines hold of it, where its ink adds to theirs: in one column (or the
@@ -245,6 +246,14 @@ private:
     // Whether a column the two entries share is, between them, what a
     // faded stem leaves (see JoinFadedPieces).
     bool FadedGapBetween(const CShortRect& upper, const CShortRect& lower) const;
+    // Whether the two entries are strokes of their own, though a column
+    // they share holds what a faded stem leaves: the rows between them lie
+    // beyond the staff's outer lines, every column they share holds nothing
+    // but paper there, and either is wider than what the blur leaves of a
+    // stem (ThinStrokeWidth). The blur thins a stem's pieces where it fades
+    // it, or leaves specks of it between them; a clean page's stem stops so
+    // above a letter of the lyrics under the staff.
+    bool CrispEndsApart(const CShortRect& upper, const CShortRect& lower) const;
     // Whether the ink run [headStart, headEnd) of column x is as wide as a
     // head on one of three rows, a stroke in columns left to right standing
     // at its edge.

@@ -383,6 +383,11 @@ TEST_F(StemFinderTest, PiecesOfAFadedStemInOneColumnAreJoined)
     // column apart, overlapping by less than half a space. Not over more
     // paper, nor over half a head on the line (as short as a stub, but
     // wide off the line), nor over a head-wide blob, nor two columns apart.
+    // Strokes wider than a line is thick with bare paper between them off
+    // the staff's lines, as a clean page's stem ending over a letter of the
+    // lyrics, are not joined; a speck of what the blur left between them
+    // joins them, and so does a gap between the lines (the uprights of
+    // sharps stacked in a chord's column).
     struct SCase {
         const char* name;
         std::vector<std::array<int, 4>> ink;
@@ -402,6 +407,13 @@ TEST_F(StemFinderTest, PiecesOfAFadedStemInOneColumnAreJoined)
          {{200, 140, 1, 60}, {190, 214, 22, 12}, {200, 234, 1, 66}},
          {{200, 234, 201, 300}, {200, 140, 201, 200}}},
         {"two columns apart", {{200, 140, 1, 60}, {202, 218, 1, 82}}, {{202, 218, 203, 300}, {200, 140, 201, 200}}},
+        {"wide strokes over bare paper above the staff",
+         {{200, 110, 4, 50}, {200, 184, 4, 60}},
+         {{200, 184, 204, 244}, {200, 110, 204, 160}}},
+        {"wide strokes with a speck between", {{200, 110, 4, 50}, {201, 172, 1, 1}, {200, 184, 4, 60}},
+         {{200, 110, 204, 244}}},
+        {"wide strokes over bare paper between the lines", {{200, 140, 4, 60}, {200, 224, 4, 40}},
+         {{200, 140, 204, 264}}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
