@@ -643,6 +643,32 @@ TEST_F(RecognitionEndToEndTest, AStemEndingOverALetterOfTheLyricsKeepsItsFlag)
     EXPECT_EQ(onsets, (std::vector<int>{0, 2, 3, 4, 6})) << "in eighths";
 }
 
+TEST_F(RecognitionEndToEndTest, ALetterOfTheLyricsBesideTwoBeamedEighthsIsNoTriplet)
+{
+    // A madrigal's third page: in its bar 10 the quinto sings a quarter,
+    // two beamed eighths and two quarters, and a letter of the lyrics
+    // under the eighths' beam reads as a 3. Taken for a triplet, the two
+    // eighths played two thirds of a quarter and the bar ran a third of a
+    // quarter short; two notes of one length are no triplet.
+    const CScore* recognised = RecognisedEngravedPage("verovio-madrigal3.8-3.tif", kOwnTextEngine);
+    ASSERT_NE(recognised, nullptr);
+    const CSystemManager* grid = FirstGrid(*recognised);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->GetStaffCount(), 5);
+    ASSERT_GE(grid->GetSystemCount(), 10);
+    const CMeasure* measure = grid->GetSystem(9)->GetMeasure(1);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(measure->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks);
+    std::vector<int> onsets;
+    for (const CScoreObject* object : measure->GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        const CChunk* voice = event != nullptr ? event->GetVoiceChunk(0) : nullptr;
+        if (voice != nullptr && voice->AsDurationChunk() != nullptr)
+            onsets.push_back(event->GetTimeOffset() / (CDurationChunk::kQuarterTicks / 2));
+    }
+    EXPECT_EQ(onsets, (std::vector<int>{0, 2, 3, 4, 6})) << "in eighths";
+}
+
 TEST_F(RecognitionEndToEndTest, TwoStemsAtOnePlaceInEveryStaffOfAnUnjoinedSystemAreNoBarline)
 {
     // A madrigal of two voices whose barlines are not joined across the

@@ -67,6 +67,26 @@ bool MeetsAccidental(const CLocPage& store, const CRect& box, int reach)
     return false;
 }
 
+// Whether the beam's notes can be a group of `number`: notes of one
+// length (as many beams at every stem) make a group of some count only
+// where one count is the other times a power of two: two eighths are no
+// triplet and no sextuplet. A letter of the lyrics beside the beam of two
+// eighths reads as a 3.
+bool NumberFitsNotes(const CLocBeamPage& beam, int number)
+{
+    const int count = beam.GetStemCount();
+    for (int i = 1; i < count; ++i) {
+        if (beam.GetStemRecord(i).GetBeamLineCount() != beam.GetStemRecord(0).GetBeamLineCount())
+            return true;
+    }
+    const int more = std::max(count, number);
+    const int fewer = std::min(count, number);
+    if (fewer <= 0 || more % fewer != 0)
+        return false;
+    const int ratio = more / fewer;
+    return (ratio & (ratio - 1)) == 0;
+}
+
 } // namespace
 
 void CArcheLocator::FindBeamTuplets()
@@ -105,6 +125,8 @@ void CArcheLocator::FindBeamTuplets()
             continue;
         }
         if (!tuplet.IsComplete())
+            continue;
+        if (!NumberFitsNotes(beam, tuplet.number))
             continue;
         bool meets = false;
         for (int i = 0; i < m_tuplets.GetSize() && !meets; ++i)

@@ -355,6 +355,35 @@ TEST_F(BeamTupletTest, ThreeDrawnEighthsWithAThreeBelowTheBeam)
     EXPECT_EQ(made.back().substr(made.back().rfind(' ')), " 3");
 }
 
+TEST_F(BeamTupletTest, ANumberBesideNotesOfOneLengthMustCountThemByAPowerOfTwo)
+{
+    // Stems 80 columns apart standing on one beam at row 400, a number two
+    // spaces under the beam's middle: two eighths are no triplet (a letter
+    // of the lyrics read as a 3) and no sextuplet, but a group of four;
+    // three eighths are a triplet.
+    struct SCase {
+        const char* number;
+        int stems;
+        int tuplets;
+    };
+    const std::vector<SCase> cases = {{"3", 2, 0}, {"6", 2, 0}, {"4", 2, 1}, {"3", 3, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " over " + std::to_string(c.stems));
+        const int right = 200 + 80 * (c.stems - 1);
+        std::vector<test::SDrawnSymbol> symbols = {TupletBeam(200, 400, right + 3, 400)};
+        std::vector<std::array<int, 3>> stems;
+        for (int x = 200; x <= right; x += 80) {
+            symbols.push_back(test::DrawnStem(x, 330, 410));
+            stems.push_back({x, 330, 410});
+        }
+        Prepare(symbols, {150});
+        const int middle = (200 + right) / 2;
+        AddWord(c.number, CRect(middle - 5, 415, middle + 9, 440));
+        Recognize(stems);
+        EXPECT_EQ(Arcs().m_tuplets.GetSize(), c.tuplets);
+    }
+}
+
 TEST_F(BeamTupletTest, ADrawnSecondaryBeamOverTwoStemsIsItsOwnRun)
 {
     // The secondary beam over the last two of four stems: its run and its
