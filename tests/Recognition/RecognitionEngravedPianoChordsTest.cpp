@@ -2,9 +2,14 @@
 // pages/, each page listed with what it checks in the folder's README),
 // whose staves hold two voices each: the ties that hold a chord over the
 // barline, with another voice's rest or head nearer the tie's end than the
-// tied head.
+// tied head, and the accidentals stacked in columns before a chord, none of
+// them a rest.
 
+#include "Recognition/GridMeasure.h"
+#include "Recognition/MeasureRests.h"
 #include "Recognition/RecognitionEndToEnd.h"
+#include "Score/Chunks/Durations/DurationChunk.h"
+#include "Score/Chunks/Durations/RestChunk.h"
 #include "Score/Chunks/Events/VerticalEventChunk.h"
 #include "Score/Chunks/Notes/NoteChunk.h"
 #include "Score/Measures/Measure.h"
@@ -18,10 +23,12 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace ov {
 namespace {
 
+constexpr int kEighthRestCode = 5;
 constexpr const char* kPianoPage = "verovio-schoenberg-op19-6-1.tif";
 
 // The piano piece of ten measures on one page (Schoenberg's op. 19 no. 6,
@@ -39,14 +46,7 @@ public:
         return grid != nullptr ? grid->GetSystemCount() : 0;
     }
     // Staff row `row` (0 upper) of bar `bar` (from 1, the pickup bar 1).
-    const CMeasure* Measure(int bar, int row) const
-    {
-        const CSystemManager* grid = Grid();
-        const CSystem* column = grid != nullptr && bar >= 1 && bar <= grid->GetSystemCount()
-            ? grid->GetSystem(bar - 1)
-            : nullptr;
-        return column != nullptr ? column->GetMeasure(row) : nullptr;
-    }
+    const CMeasure* Measure(int bar, int row) const { return test::GridMeasure(Grid(), bar, row); }
 
 private:
     const CSystemManager* Grid() const
@@ -78,6 +78,22 @@ std::set<int> StruckPitchesAt(const CMeasure& measure, std::int64_t offset)
     return pitches;
 }
 
+// The page x of the centres of the measure's rests from x0 up to x1.
+std::vector<int> RestsBetween(const CMeasure& measure, int x0, int x1)
+{
+    std::vector<int> centres;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        for (int voice = 0; event != nullptr && voice < CVerticalEventChunk::kVoiceCount; ++voice) {
+            const auto* rest = dynamic_cast<const CRestChunk*>(event->GetVoiceChunk(voice));
+            const int x = rest != nullptr ? (rest->GetRecogRect().GetLeft() + rest->GetRecogRect().GetRight()) / 2 : 0;
+            if (rest != nullptr && x0 <= x && x < x1)
+                centres.push_back(x);
+        }
+    }
+    return centres;
+}
+
 TEST_F(RecognitionEndToEndTest, ATieReachesItsHeadPastAnotherVoicesColumn)
 {
     // Each arc was tied to the heads of the column nearest its end. Bar
@@ -94,6 +110,36 @@ TEST_F(RecognitionEndToEndTest, ATieReachesItsHeadPastAnotherVoicesColumn)
     ASSERT_TRUE(bar4 != nullptr && bar7 != nullptr);
     EXPECT_EQ(StruckPitchesAt(*bar4, 0), std::set<int>{});
     EXPECT_EQ(StruckPitchesAt(*bar7, 0), std::set<int>{ 55 });
+}
+
+TEST_F(RecognitionEndToEndTest, ANaturalStaggeredBeforeAStemmedChordIsNoRest)
+{
+    // Bar 4's lower staff rests a quarter, then strikes a dotted half
+    // chord (G3, C4, F4) with a natural before each head, the lowest
+    // natural set a column left of the others. That natural, not cut out
+    // of the stem's heads, was read as an eighth rest, and the chord came
+    // an eighth late.
+    const PianoPage page(RecognisedEngravedPage(kPianoPage));
+    ASSERT_EQ(page.ColumnCount(), 10);
+    const CMeasure* bar4 = page.Measure(4, 1);
+    ASSERT_NE(bar4, nullptr);
+    EXPECT_EQ(test::RestCount(*bar4, kEighthRestCode), 0);
+    EXPECT_EQ(StruckPitchesAt(*bar4, CDurationChunk::kQuarterTicks), (std::set<int>{ 55, 60, 65 }));
+}
+
+TEST_F(RecognitionEndToEndTest, ASharpTheAccidentalSearchMissedIsNoRest)
+{
+    // Bar 5's upper staff beams two eighths, D sharp 5 tied on and D sharp
+    // 5 again, the second with a sharp set against its head (page x 1342
+    // to 1358, the head from 1364). The accidental search read no sharp
+    // there, and the rest network called it a quarter rest: the bar then
+    // ran over, and the first voice's chord after its quarter rest (B5,
+    // F sharp 5, A4, on the bar's last beat) was not played.
+    const PianoPage page(RecognisedEngravedPage(kPianoPage));
+    ASSERT_EQ(page.ColumnCount(), 10);
+    const CMeasure* bar5 = page.Measure(5, 0);
+    ASSERT_NE(bar5, nullptr);
+    EXPECT_EQ(RestsBetween(*bar5, 1335, 1364), std::vector<int>{});
 }
 
 } // namespace

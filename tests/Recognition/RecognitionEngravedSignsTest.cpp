@@ -5,6 +5,7 @@
 // stand for printed text (repeats, jumps, fingerings), read where the page
 // prints them and nowhere else.
 
+#include "Recognition/GridMeasure.h"
 #include "Recognition/MeasureRests.h"
 #include "Recognition/RecognitionEndToEnd.h"
 #include "Score/Chunks/BarlineChunk.h"
@@ -115,14 +116,7 @@ public:
     }
     const CSystemManager* Grid() const { return m_pScore != nullptr ? FirstGrid(*m_pScore) : nullptr; }
     // Staff row `row` (0 upper) of bar `bar` (from 1); null without it.
-    const CMeasure* Measure(int bar, int row) const
-    {
-        const CSystemManager* grid = Grid();
-        const CSystem* column = grid != nullptr && bar >= 1 && bar <= grid->GetSystemCount()
-            ? grid->GetSystem(bar - 1)
-            : nullptr;
-        return column != nullptr ? column->GetMeasure(row) : nullptr;
-    }
+    const CMeasure* Measure(int bar, int row) const { return test::GridMeasure(Grid(), bar, row); }
     // The pitches of staff row `row` (0 upper) in bar `bar` (from 1).
     std::set<int> Pitches(int bar, int row) const
     {

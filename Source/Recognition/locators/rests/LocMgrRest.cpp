@@ -116,30 +116,43 @@ long long UnionArea(const std::vector<CRect>& rects)
     return area;
 }
 
-// Whether the rest's box is ink of the accidentals before a stemless
-// chord of the staff (whole notes): mostly inside the accidentals its
-// notes claimed (two stacked flats may share one box), or standing against its left side (a quarter of a space between
-// them at most) within the rows the chord's accidentals span, where a
-// chord stacks its further accidentals in columns. A stemmed note's
-// accidentals are cut out of the stems they cross once its heads are
-// found; a whole note's, found after the stem passes, stay among the
-// leftover objects, and the rest network shown a sharp or a flat there
-// may call it a quarter rest. A rest before the note stands clear of the
-// note's accidentals.
+// Whether the rest's box is ink of the accidentals before a chord of the
+// staff: mostly inside the accidentals a whole-note chord's notes claimed
+// (two stacked flats may share one box), standing against the left side
+// of a claimed accidental (a quarter of a space between them at most)
+// within the rows the chord's accidentals span, where a chord stacks its
+// further accidentals in columns, or standing across the middle row of a
+// head without an accidental, half a space before it at most and no wider
+// than a space. A whole note's accidentals, found after the stem passes,
+// stay among the leftover objects; a stemmed chord's are cut out of the
+// stems they cross once its heads are found, but those its notes did not
+// claim stay too (a natural staggered a column left of the others, a
+// sharp the accidental search missed). The rest network shown a sharp, a
+// flat or a natural's upright there may call it a quarter or an eighth
+// rest. A rest before the note stands clear of the note and its
+// accidentals.
 bool IsChordAccidentalInk(const CLocStave& stave, const CRect& rect, int space)
 {
     const long long area = Area(rect);
     const int reach = std::max(1, space / 4);
     const int middle = (rect.top + rect.bottom) / 2;
     const auto claims = [&](const CLocStem& stem) {
-        if (stem.stemless == 0)
-            return false;
         const int used = std::clamp(static_cast<int>(stem.noteCount), 0, kStemNotes);
         int top = 0;
         int bottom = 0;
         bool any = false;
         for (int k = 0; k < used; ++k) {
             const TLocNote& note = stem.GetNote(k);
+            if (note.found != 0 && !note.headRect.IsRectEmpty()) {
+                // Half a space or less before a head that claimed no
+                // accidental, across the head's middle row, no wider than
+                // a space, stands its accidental the search did not read.
+                const int headGap = note.headRect.left - rect.right;
+                const int headMiddle = (note.headRect.top + note.headRect.bottom) / 2;
+                if (note.accidentalKind == -1 && 0 <= headGap && headGap <= space / 2 && rect.Width() <= space
+                    && rect.top <= headMiddle && headMiddle <= rect.bottom)
+                    return true;
+            }
             if (note.accidentalKind == -1 || note.accidentalRect.IsRectEmpty())
                 continue;
             top = any ? std::min(top, static_cast<int>(note.accidentalRect.top)) : note.accidentalRect.top;
@@ -158,7 +171,10 @@ bool IsChordAccidentalInk(const CLocStave& stave, const CRect& rect, int space)
             if (std::abs(gap) <= reach && top <= middle && middle <= bottom)
                 return true;
         }
-        return area > 0 && UnionArea(shared) * 1000 > kAccidentalInkOverlap * area;
+        // A stemmed note's accidental box may hold what the search took
+        // for its sign (a rest before the note): inside it counts before
+        // a whole note only.
+        return stem.stemless != 0 && area > 0 && UnionArea(shared) * 1000 > kAccidentalInkOverlap * area;
     };
     for (int m = 0; m < stave.GetStemCount(); ++m) {
         if (claims(stave.GetStem(m)))
