@@ -423,7 +423,8 @@ public:
     // stem enough. The box's x is the stem's last column.
     int TraceFlag(const CBox& box, int peak, int extent, int stemWidth, const CLocStaveParams& params, bool up,
                   CBox& stroke) const;
-    // A band of short strokes beside the stem's free end; 1 with its rect.
+    // A band of short strokes beside the stem's free end, or lower down
+    // where it grows out of the stem; 1 with its rect.
     int FindFlagBand(const CRect& stem, bool up, CRect& out, const CLocStaveParams& params) const;
 
     // --- Arcs and wedges (locators/marks/PageRecognizerArcWedge.cpp) ---------

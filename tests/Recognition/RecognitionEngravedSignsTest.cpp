@@ -40,6 +40,13 @@ const CSystemManager* FirstGrid(const CScore& score)
     return part != nullptr ? part->GetSystemManager() : nullptr;
 }
 
+// Staff row `row` (0 upper) of bar `bar` (from 1) of the recognised score;
+// null without it.
+const CMeasure* MeasureAt(const CScore* score, int bar, int row)
+{
+    return test::GridMeasure(score != nullptr ? FirstGrid(*score) : nullptr, bar, row);
+}
+
 // The sounding pitches of the measure's notes, grace notes left out.
 std::set<int> MeasurePitches(const CMeasure& measure)
 {
@@ -53,6 +60,40 @@ std::set<int> MeasurePitches(const CMeasure& measure)
             pitches.insert(group.pitch);
     }
     return pitches;
+}
+
+// How many notes of the measure (grace notes left out) sound the pitch.
+int NotesSounding(const CMeasure& measure, int pitch)
+{
+    int count = 0;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        if (event == nullptr || event->IsGrace())
+            continue;
+        const CNoteRecord record(*event);
+        for (const CNoteRecord::SPitchGroup& group : record.GetGroups())
+            count += group.pitch == pitch ? 1 : 0;
+    }
+    return count;
+}
+
+// The start of each note of the measure (grace notes left out), in the
+// measure's order, counted in the spans between its second and third
+// notes; empty for a measure of fewer than three notes.
+std::vector<int> NoteOnsetsInSteps(const CMeasure& measure)
+{
+    std::vector<int> onsets;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        if (event != nullptr && !event->IsGrace())
+            onsets.push_back(event->GetTimeOffset());
+    }
+    if (onsets.size() < 3 || onsets[2] <= onsets[1])
+        return {};
+    const int step = onsets[2] - onsets[1];
+    for (int& onset : onsets)
+        onset /= step;
+    return onsets;
 }
 
 // Each rest of the measure, standing on its own or in a voice of an event.
@@ -304,6 +345,45 @@ TEST_F(RecognitionEndToEndTest, AnAccidentalAnEditorSetsOverANoteAltersIt)
     EXPECT_EQ(MeasurePitches(*ninth), (std::set<int>{62, 64, 65, 67, 69, 70}));
 }
 
+TEST_F(RecognitionEndToEndTest, AnEditorsFlatUnderALineOfTextStillAltersItsNote)
+{
+    // The Gloria's third page: the second system's bar number, 58, and the
+    // triplets' 3s far right of it above the cantus are read as one line
+    // of text, and the line's box spans the gap between them, over the
+    // flats the editor sets above three B's of bar 59 (the system's
+    // second bar). Inside that box they never reached the symbol network,
+    // and the three sounded B; the natural before the fifth B of the bar
+    // still makes it B.
+    const CMeasure* measure = MeasureAt(RecognisedEngravedPage("verovio-gloria-13-15-3.tif", kOwnTextEngine), 9, 0);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_EQ(NotesSounding(*measure, 70), 3);
+    EXPECT_EQ(NotesSounding(*measure, 71), 1);
+}
+
+TEST_F(RecognitionEndToEndTest, ABracketBesideAQuartersStemIsNoFlag)
+{
+    // A Gloria's page in 6/8 whose editor brackets a flat, "(b)", before
+    // the eighth after a quarter: the opening bracket stands a space right
+    // of the quarter's up stem, lower than its top. Its short strokes
+    // passed for a band of flag beside the stem, the flag network agreed,
+    // and the quarter read as an eighth, every later note of the bar half
+    // a beat early (the upper staff's third bar, the second staff's
+    // fourth). The quarter, then four eighths, the first of them flat.
+    const CScore* recognised = RecognisedEngravedPage("verovio-gloria-24-6-6.tif");
+    const struct {
+        int bar;
+        int row;
+    } bars[] = {{3, 0}, {4, 1}};
+    for (const auto& b : bars) {
+        const CMeasure* measure = MeasureAt(recognised, b.bar, b.row);
+        ASSERT_NE(measure, nullptr) << "staff " << b.row + 1 << ", bar " << b.bar;
+        EXPECT_EQ(NoteOnsetsInSteps(*measure), (std::vector<int>{0, 2, 3, 4, 5}))
+            << "staff " << b.row + 1 << ", bar " << b.bar;
+        EXPECT_EQ(MeasurePitches(*measure), (std::set<int>{65, 67, 69, 70}))
+            << "staff " << b.row + 1 << ", bar " << b.bar;
+    }
+}
+
 TEST_F(RecognitionEndToEndTest, AScansAccidentalInBracketsIsTheNotesOwn)
 {
     // The first page of a Gloria as a flatbed scan leaves it, its editor's
@@ -327,6 +407,22 @@ TEST_F(RecognitionEndToEndTest, AScansAccidentalInBracketsIsTheNotesOwn)
         ASSERT_NE(measure, nullptr);
         EXPECT_EQ(MeasurePitches(*measure), b.pitches) << "staff " << b.row + 1 << ", bar " << b.bar;
     }
+}
+
+TEST_F(RecognitionEndToEndTest, AScansOpeningBracketJoinedToItsFlatIsNoRest)
+{
+    // The scanned Gloria's bar 21, upper staff: three eighths beamed down,
+    // then three beamed up, the second a "(b)" B flat, the opening bracket
+    // a space right of the first up stem. The blur joins that bracket to
+    // the flat's upright, which the flat's box leaves out: the two passed
+    // for a quarter rest, the group went to a second voice and lost its G.
+    // (The closing bracket, blurred wider than the flat, still reads as a
+    // rest of a second voice, leaving the notes their times.)
+    const CMeasure* measure = MeasureAt(RecognisedEngravedPage("verovio-scanned-gloria-24-5-1.tif"), 21, 0);
+    ASSERT_NE(measure, nullptr);
+    EXPECT_LE(test::RestCount(*measure), 1);
+    EXPECT_EQ(NotesSounding(*measure, 70), 2);
+    EXPECT_EQ(NotesSounding(*measure, 67), 1);
 }
 
 TEST_F(RecognitionEndToEndTest, ACutTimeAfterABarlineBeginsTheBarAfterIt)

@@ -310,6 +310,8 @@ int CPageRecognizer::FindFlagBand(const CRect& stem, bool up, CRect& out, const 
     }
     auto shortRun = [&](int i) { return ends[i] > starts[i] && ends[i] - starts[i] < s; };
     auto anyRun = [&](int i) { return ends[i] > starts[i]; };
+    // A short run that begins at the stem: the root of a flag.
+    auto joinsStem = [&](int i) { return shortRun(i) && starts[i] <= right; };
     const int window = 2 * s;
     int found = -1;
     for (int attempt = 0; attempt < 3 && found < 0; ++attempt) {
@@ -317,9 +319,15 @@ int CPageRecognizer::FindFlagBand(const CRect& stem, bool up, CRect& out, const 
         first = std::clamp(first, 0, std::max(0, rows - 1));
         const int last = std::min(rows, first + window);
         int count = 0;
-        for (int i = first; i < last; ++i)
+        bool joined = false;
+        for (int i = first; i < last; ++i) {
             count += shortRun(i) ? 1 : 0;
-        if (3 * count >= 2 * window)
+            joined = joined || joinsStem(i);
+        }
+        // A band below the free end is a flag only where it grows out of
+        // the stem; strokes standing free of the stem there are another
+        // sign's (the bracket of an accidental beside the stem).
+        if (3 * count >= 2 * window && (attempt == 0 || joined))
             found = first;
     }
     if (found < 0)

@@ -50,6 +50,7 @@ class CStaffLinesReader;
 class CTextOcr;
 class IProgress;
 struct ImageRecord;
+struct TOcrSymbol;
 struct TLocWorkArea;
 struct TStaffRegions;
 struct TStaffTriple;
@@ -178,8 +179,13 @@ public:
     // Whether a recognised text line takes the box (a box lying mostly in
     // its nearest staff's band never is text).
     bool IsTextAt(const CBox& box) const;
-    // The areas taken by other page content are the recognised text lines.
-    bool IsInTakenRegion(const CBox& box) const { return IsTextAt(box); }
+    // The areas taken by other page content are the recognised text lines'
+    // stretches: a line is cut where its words stand more than ten line
+    // heights apart (a bar number at the system's start and a tuplet's
+    // digit far right of it are read as one line, whose box would cover
+    // the signs between them, an editor's accidentals over the notes). A
+    // box the line's whole box does not take stays free.
+    bool IsInTakenRegion(const CBox& box) const;
 
     // --- Stems of one staff (LocPageStems.cpp) ---------------------------
     // Runs both finders over the regions of one measure area; the line
@@ -502,6 +508,9 @@ private:
     // The dynamics marks IsDynamicsAt asks, in member order without fp.
     std::array<const CSymbol*, 14> DynamicsQueried() const;
     char ClassifyJumpSign(const CImage& cutout) const;
+    // The recognised text lines the box may lie in: none without a text
+    // engine or lines, nor for a box lying mostly in its staff's band.
+    const std::vector<std::vector<TOcrSymbol>>* TextLinesBeside(const CBox& box) const;
 
     TJumpSignClassifier m_jumpSignClassifier;
     TStemEndBeamSearch m_stemEndBeamSearch;

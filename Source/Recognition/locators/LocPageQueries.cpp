@@ -142,27 +142,59 @@ bool CLocPage::OverlapsOttava(const CRect& rect) const
     return m_ottavas.Overlaps(rect);
 }
 
-bool CLocPage::IsTextAt(const CBox& box) const
+namespace {
+
+// Words of one line of text further apart than this many line heights
+// stand in stretches of their own for the taken region.
+constexpr int kTextStretchGap = 10;
+
+// Whether the text's box takes the box: they share 40 % of either.
+bool TextBoxTakes(const CBox& text, const CBox& box)
+{
+    const double shared = RectOverlapArea(box, text);
+    return shared > 0
+        && (shared >= 0.4 * double(text.width) * text.height || shared >= 0.4 * double(box.width) * box.height);
+}
+
+} // namespace
+
+const std::vector<TOcrLine>* CLocPage::TextLinesBeside(const CBox& box) const
 {
     if (m_pOwner == nullptr || m_pOwner->m_pTextOcr == nullptr)
-        return false;
+        return nullptr;
     const std::vector<TOcrLine>& lines = static_cast<const CTextOcr*>(m_pOwner->m_pTextOcr)->GetLineResults();
     if (lines.empty())
-        return false;
+        return nullptr;
     // A box lying mostly in the band of its staff's lines is no text.
     if (const CLocStave* stave = FindStaveNearRect(BoxToRect(box))) {
         const CPoint span = stave->GetLineSpan((2 * box.x + box.width - 1) / 2);
         const CBox band{box.x, span.x, box.width, span.y - span.x + 1};
         if (box.VerticalOverlap(band) >= 0.6 * box.height)
-            return false;
+            return nullptr;
     }
-    for (const TOcrLine& line : lines) {
-        const CBox lineBox = RectToBox(LineResultRect(line));
-        const double shared = RectOverlapArea(box, lineBox);
-        if (shared > 0
-            && (shared >= 0.4 * double(lineBox.width) * lineBox.height
-                || shared >= 0.4 * double(box.width) * box.height))
-            return true;
+    return &lines;
+}
+
+bool CLocPage::IsTextAt(const CBox& box) const
+{
+    const std::vector<TOcrLine>* lines = TextLinesBeside(box);
+    return lines != nullptr && std::any_of(lines->begin(), lines->end(), [&](const TOcrLine& line) {
+               return TextBoxTakes(RectToBox(LineResultRect(line)), box);
+           });
+}
+
+bool CLocPage::IsInTakenRegion(const CBox& box) const
+{
+    const std::vector<TOcrLine>* lines = TextLinesBeside(box);
+    if (lines == nullptr)
+        return false;
+    for (const TOcrLine& line : *lines) {
+        if (!TextBoxTakes(RectToBox(LineResultRect(line)), box))
+            continue;
+        for (const CRect& stretch : LineStretches(line, kTextStretchGap)) {
+            if (TextBoxTakes(RectToBox(stretch), box))
+                return true;
+        }
     }
     return false;
 }

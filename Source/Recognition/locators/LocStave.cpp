@@ -283,8 +283,21 @@ namespace {
 bool BracketsAccidental(const TLocNote& note, const CRect& rect, int space)
 {
     const CRect& sign = note.accidentalRect;
-    if (note.accidentalKind <= 0 || sign.IsRectEmpty()
-        || rect.Width() >= std::max(static_cast<int>(sign.Width()), 4 * space / 5))
+    if (note.accidentalKind <= 0 || sign.IsRectEmpty())
+        return false;
+    // A scan's blur joins the opening bracket to the accidental's left
+    // side: the stroke stands mostly before the sign and reaches into it,
+    // over half its rows or more, rising with a flat's upright over the box
+    // the search kept. (A stroke mostly inside the sign's columns is the
+    // ink the search took for the sign: a rest it read as a sharp stays a
+    // rest.)
+    if (rect.left < sign.left && rect.right > sign.left && 2 * (sign.left - rect.left) > rect.Width()
+        && rect.Width() < sign.Width() + space) {
+        const int rows = std::min(rect.bottom, sign.bottom) - std::max(rect.top, sign.top);
+        if (2 * rows >= sign.Height())
+            return true;
+    }
+    if (rect.Width() >= std::max(static_cast<int>(sign.Width()), 4 * space / 5))
         return false;
     const int margin = space / 4;
     if (rect.top < sign.top - margin || rect.bottom > sign.bottom + margin)

@@ -131,8 +131,10 @@ public:
     // a note of the staff holds (or than four fifths of a space: a scan's
     // bracket may be as wide as a narrow flat), standing within its rows (a
     // quarter of a space over) and within a quarter of a space beside it, on
-    // its left or between it and its head. Such a stroke is no rest,
-    // whatever its curve looks like.
+    // its left or between it and its head; or, joined to the accidental by
+    // a scan's blur, reaching into its box from the left over half its rows
+    // or more, narrower than the accidental and a space together. Such a
+    // stroke is no rest, whatever its curve looks like.
     bool IsAccidentalBracket(const CRect& rect) const;
     // Whether a fermata's grown rectangle on some stem holds both points.
     bool MarkHoldsPoints(const CPoint& a, const CPoint& b) const;

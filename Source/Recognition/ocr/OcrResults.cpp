@@ -100,6 +100,25 @@ CRect LineResultRect(const TOcrLine& line)
     return box;
 }
 
+std::vector<CRect> LineStretches(const TOcrLine& line, int gap)
+{
+    const long long reach = static_cast<long long>(gap) * LineResultRect(line).Height();
+    std::vector<CRect> items;
+    for (const TOcrSymbol& item : line) {
+        if (!item.rect.IsRectEmpty())
+            items.push_back(item.rect);
+    }
+    std::sort(items.begin(), items.end(), [](const CRect& a, const CRect& b) { return a.left < b.left; });
+    std::vector<CRect> stretches;
+    for (const CRect& item : items) {
+        if (!stretches.empty() && item.left - stretches.back().right <= reach)
+            stretches.back().UnionRect(stretches.back(), item);
+        else
+            stretches.push_back(item);
+    }
+    return stretches;
+}
+
 void COcrResults::Append(const COcrResults& other)
 {
     m_symbols.insert(m_symbols.end(), other.m_symbols.begin(), other.m_symbols.end());

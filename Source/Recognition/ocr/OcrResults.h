@@ -71,6 +71,11 @@ bool IsItalicWord(const TOcrSymbol& word);
 bool IsItalicLine(const TOcrLine& line);
 // The union of the items' rectangles; (0, 0, 0, 0) for an empty line.
 CRect LineResultRect(const TOcrLine& line);
+// The stretches of the line's text, left to right: the unions of its items'
+// rectangles (empty ones left out) where each item begins at most `gap`
+// times the height of the line's box (LineResultRect) after the stretch
+// before it ends.
+std::vector<CRect> LineStretches(const TOcrLine& line, int gap);
 
 class COcrResults {
 public:

@@ -163,6 +163,21 @@ TEST_F(LocStaveTest, AThinStrokeHuggingANotesAccidentalIsItsBracket)
     m_stave.GetStem(0).notes[0].SetAccidental(32, CRect(486, 318, 498, 362), 1);
     EXPECT_TRUE(m_stave.IsAccidentalBracket(CRect(472, 320, 486, 360))) << "beside a narrow flat";
     EXPECT_FALSE(m_stave.IsAccidentalBracket(CRect(470, 320, 486, 360))) << "a space's four fifths wide";
+    // A scan's opening bracket joined to the flat's upright, which the
+    // flat's box leaves out: it reaches into the box from the left.
+    const struct {
+        CRect rect;
+        bool bracket;
+        const char* what;
+    } joined[] = {
+        {CRect(466, 300, 489, 362), true, "joined over the flat's rows, rising over its box"},
+        {CRect(466, 300, 489, 335), false, "joined over fewer than half its rows"},
+        {CRect(454, 318, 489, 362), false, "as wide as the flat and a space"},
+        {CRect(488, 318, 497, 362), false, "inside the flat's box"},
+        {CRect(484, 318, 497, 362), false, "mostly inside the flat's columns"},
+    };
+    for (const auto& c : joined)
+        EXPECT_EQ(m_stave.IsAccidentalBracket(c.rect), c.bracket) << c.what;
     m_stave.GetStem(0).notes[0].ClearAccidental();
     EXPECT_FALSE(m_stave.IsAccidentalBracket(CRect(468, 318, 481, 360))) << "no accidental";
 }

@@ -195,5 +195,24 @@ TEST(OcrResultsTest, AThinMarkHighInTheLineBecomesAnApostrophe)
     EXPECT_EQ(mark.Group, 1);
 }
 
+TEST(OcrResultsTest, ALineFallsIntoStretchesWhereItsWordsStandFarApart)
+{
+    // A line 32 high: a bar number at the system's start and a tuplet's
+    // digit far right of it, a word within ten heights of the number.
+    const TOcrLine line = {Item("3", 1, CRect(1400, 786, 1422, 813)), Item("58", 1, CRect(140, 790, 178, 816)),
+                           Item("qui", 1, CRect(470, 784, 520, 814))};
+    const struct {
+        int gap;
+        std::vector<CRect> stretches;
+    } cases[] = {
+        {10, {CRect(140, 784, 520, 816), CRect(1400, 786, 1422, 813)}},
+        {9, {CRect(140, 790, 178, 816), CRect(470, 784, 520, 814), CRect(1400, 786, 1422, 813)}},
+        {30, {CRect(140, 784, 1422, 816)}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineStretches(line, c.gap), c.stretches) << "gap " << c.gap;
+    EXPECT_TRUE(LineStretches({}, 10).empty());
+}
+
 } // namespace
 } // namespace ov
