@@ -54,7 +54,7 @@ bool CPageRecognizer::SetPage(ImageRecord* page)
     m_unit = units.unit;
     m_sixth = units.sixth;
     m_pageGeometry = geometry;
-    m_stripCentre = geometry.width / 2;
+    m_staffFinder.BeginPage(geometry.width);
     m_pPage = page;
     return true;
 }
@@ -70,7 +70,7 @@ bool CPageRecognizer::ObtainStaffTables()
 {
     try {
         m_tables.Obtain();
-        m_profileScratch.assign(kProfileScratchBytes / 2, 0);
+        m_staffFinder.ObtainScratch();
     } catch (const std::bad_alloc&) {
         qCCritical(lcRecognition) << "page recognition: not enough memory for the staff and barline tables";
         ReleasePageTables();
@@ -81,12 +81,23 @@ bool CPageRecognizer::ObtainStaffTables()
     return true;
 }
 
+int CPageRecognizer::PrepareStaffFinding()
+{
+    if (!BuildRunTables()) {
+        qCCritical(lcRecognition) << "staff finding: the run tables of the page could not be built";
+        return 0;
+    }
+    if (!ObtainStaffTables())
+        return 0;
+    return m_staffFinder.FindStaves(*m_pStaveTable);
+}
+
 void CPageRecognizer::ReleasePageTables()
 {
     m_tables.Release();
     m_pCurrentBarlines = nullptr;
     m_rlePage.Release();
-    std::vector<std::int16_t>().swap(m_profileScratch);
+    m_staffFinder.ReleaseScratch();
     m_pPage = nullptr;
 }
 

@@ -94,7 +94,7 @@ TEST(PageRecognizerTest, StaffTablesAreObtainedClearedAndReleased)
     ASSERT_NE(recognizer.m_pStaveTable, nullptr);
     ASSERT_NE(recognizer.m_pBarlinesOnPage, nullptr);
     ASSERT_NE(recognizer.m_pSpaceBarLines, nullptr);
-    EXPECT_EQ(recognizer.m_profileScratch.size(), 1250u);
+    EXPECT_EQ(recognizer.m_staffFinder.m_profileScratch.size(), 1250u);
     recognizer.m_pStaveTable->count = 3;
     recognizer.m_pBarlinesOnPage->lists[2].Append({1, 2, 3, 4, kBarlineThin});
     TStaveTable* kept = recognizer.m_pStaveTable.get();

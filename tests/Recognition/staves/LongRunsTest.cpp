@@ -39,7 +39,7 @@ TEST(LongRunsTest, StaffLinesGiveOneRunEach)
     SLongRunPage page(layout);
     ASSERT_TRUE(page.ok);
     TLongRunTable runs;
-    EXPECT_EQ(page.recognizer.ScanLongRuns(runs), 11);
+    EXPECT_EQ(page.recognizer.m_staffFinder.ScanLongRuns(runs), 11);
     EXPECT_EQ(runs.current, 11);
     EXPECT_EQ(runs.runs[1].midY, 200);
     EXPECT_EQ(runs.runs[6].midY, 500);
@@ -48,10 +48,10 @@ TEST(LongRunsTest, StaffLinesGiveOneRunEach)
     EXPECT_EQ(runs.runs[1].runLeft, 120);
     EXPECT_EQ(runs.runs[1].runRight, 1080);
     // Nothing left to extend: the mean length is not computed.
-    EXPECT_EQ(page.recognizer.ImproveRunEnds(runs, 3), 0);
+    EXPECT_EQ(page.recognizer.m_staffFinder.ImproveRunEnds(runs, 3), 0);
     EXPECT_EQ(runs.meanLength, 0);
-    EXPECT_EQ(page.recognizer.EstimateLineSpacing(runs), 15);
-    page.recognizer.DropIsolatedRuns(runs);
+    EXPECT_EQ(page.recognizer.m_staffFinder.EstimateLineSpacing(runs), 15);
+    page.recognizer.m_staffFinder.DropIsolatedRuns(runs);
     EXPECT_EQ(runs.lineGap, 20);
     EXPECT_EQ(runs.count, 11);
 }
@@ -61,7 +61,7 @@ TEST(LongRunsTest, ABlankPageHasNoRunsAndFailsStaffFinding)
     SLongRunPage page(SmallPage());
     ASSERT_TRUE(page.ok);
     TLongRunTable runs;
-    EXPECT_EQ(page.recognizer.ScanLongRuns(runs), 0);
+    EXPECT_EQ(page.recognizer.m_staffFinder.ScanLongRuns(runs), 0);
     EXPECT_EQ(page.recognizer.PrepareStaffFinding(), 0);
 }
 
@@ -75,10 +75,10 @@ TEST(LongRunsTest, ThickLinesAndMergeDefaults)
     SLongRunPage page(layout);
     ASSERT_TRUE(page.ok);
     TLongRunTable runs;
-    ASSERT_EQ(page.recognizer.ScanLongRuns(runs), 13);
+    ASSERT_EQ(page.recognizer.m_staffFinder.ScanLongRuns(runs), 13);
     EXPECT_EQ(runs.runs[11].midY, 700);
     EXPECT_EQ(runs.runs[12].midY, 707);
-    EXPECT_EQ(page.recognizer.MergeSameLineRuns(runs), 12);
+    EXPECT_EQ(page.recognizer.m_staffFinder.MergeSameLineRuns(runs), 12);
     EXPECT_EQ(runs.mergeGap, 15);
     EXPECT_EQ(runs.runs[11].midY, 700);
     struct Case {
@@ -89,7 +89,7 @@ TEST(LongRunsTest, ThickLinesAndMergeDefaults)
     for (const Case& c : defaults) {
         SLongRunPage other(SmallPage(c.dpi));
         TLongRunTable empty;
-        other.recognizer.MergeSameLineRuns(empty);
+        other.recognizer.m_staffFinder.MergeSameLineRuns(empty);
         EXPECT_EQ(empty.mergeGap, c.gap) << c.dpi;
     }
 }
@@ -103,10 +103,10 @@ TEST(LongRunsTest, ABlackTopBorderIsSkippedAndALoneRuleDropped)
     SLongRunPage page(layout);
     ASSERT_TRUE(page.ok);
     TLongRunTable runs;
-    page.recognizer.ScanLongRuns(runs);
+    page.recognizer.m_staffFinder.ScanLongRuns(runs);
     EXPECT_EQ(runs.runs[1].midY, 200);
-    page.recognizer.ImproveRunEnds(runs, 3);
-    page.recognizer.DropIsolatedRuns(runs);
+    page.recognizer.m_staffFinder.ImproveRunEnds(runs, 3);
+    page.recognizer.m_staffFinder.DropIsolatedRuns(runs);
     EXPECT_EQ(runs.count, 11);
     EXPECT_EQ(runs.runs[10].midY, 580);
 }
@@ -119,7 +119,7 @@ TEST(LongRunsTest, ALineBrokenInTheStripIsStillTaken)
     SLongRunPage page(layout);
     ASSERT_TRUE(page.ok);
     TLongRunTable runs;
-    EXPECT_EQ(page.recognizer.ScanLongRuns(runs), 6);
+    EXPECT_EQ(page.recognizer.m_staffFinder.ScanLongRuns(runs), 6);
 }
 
 TEST(LongRunsTest, BridgingJoinsShortGapsOnly)
@@ -136,15 +136,15 @@ TEST(LongRunsTest, BridgingJoinsShortGapsOnly)
     const CRlePage& rle = page.recognizer.m_rlePage;
     int end = 0;
     // In the gap after the third run: both runs around it.
-    EXPECT_EQ(page.recognizer.BridgedRunAt(rle.GetRowRecord(100), 50 + 3 * 105 - 2, end), 205);
+    EXPECT_EQ(page.recognizer.m_staffFinder.BridgedRunAt(rle.GetRowRecord(100), 50 + 3 * 105 - 2, end), 205);
     EXPECT_EQ(end, 50 + 4 * 105 - 5);
     // In a long run: its own length.
-    EXPECT_EQ(page.recognizer.BridgedRunAt(rle.GetRowRecord(100), 50 + 4 * 105 + 3, end), 100);
+    EXPECT_EQ(page.recognizer.m_staffFinder.BridgedRunAt(rle.GetRowRecord(100), 50 + 4 * 105 + 3, end), 100);
     // On paper before the first run and off the page.
-    EXPECT_EQ(page.recognizer.BridgedRunAt(rle.GetRowRecord(100), 10, end), 0);
-    EXPECT_EQ(page.recognizer.BridgedRunAt(rle.GetRowRecord(100), 1200, end), 0);
+    EXPECT_EQ(page.recognizer.m_staffFinder.BridgedRunAt(rle.GetRowRecord(100), 10, end), 0);
+    EXPECT_EQ(page.recognizer.m_staffFinder.BridgedRunAt(rle.GetRowRecord(100), 1200, end), 0);
     // A gap of 20 is not bridged.
-    EXPECT_EQ(page.recognizer.BridgedRunAt(rle.GetRowRecord(200), 160, end), 0);
+    EXPECT_EQ(page.recognizer.m_staffFinder.BridgedRunAt(rle.GetRowRecord(200), 160, end), 0);
 }
 
 } // namespace

@@ -44,18 +44,18 @@ TEST(PageSkewTest, TheStavesDriftGivesColumnsPerPixel)
     };
     for (const Case& c : cases) {
         TStaveTable table = Drifting(c.drifts);
-        EXPECT_EQ(recognizer.MeasureSkew(table), c.skew) << c.drifts.size();
+        EXPECT_EQ(recognizer.m_staffFinder.MeasureSkew(table), c.skew) << c.drifts.size();
         EXPECT_EQ(table.skew, c.skew);
         EXPECT_EQ(table.staves[0].slope, c.drifts[0]);
     }
     // The mean of (length + |drift / 2|) / drift, rounded half away from 0.
     TStaveTable mixed = Drifting({40, 60});
-    EXPECT_EQ(recognizer.MeasureSkew(mixed), ((2000 + 20) / 40 + (2000 + 30) / 60 + 1) / 2);
+    EXPECT_EQ(recognizer.m_staffFinder.MeasureSkew(mixed), ((2000 + 20) / 40 + (2000 + 30) / 60 + 1) / 2);
     // Short staves keep their word 9.
     TStaveTable shortStaves = Drifting({60, 60});
     shortStaves.staves[0].right = 600;
     shortStaves.staves[0].slope = 0;
-    recognizer.MeasureSkew(shortStaves);
+    recognizer.m_staffFinder.MeasureSkew(shortStaves);
     EXPECT_EQ(shortStaves.staves[0].slope, 0);
 }
 
@@ -98,18 +98,18 @@ TEST(PageSkewTest, PairGroupsAreCompletedWhenMostPairsWereConfirmed)
         table.staves[i + 1].groupLinks = 0x8;
     }
     table.staves[2].groupLinks = 0;
-    CPageRecognizer::CompletePairGroups(table);
+    CStaffFinder::CompletePairGroups(table);
     EXPECT_EQ(table.staves[2].groupLinks, 0x4);
     // Half the pair ends lacking: nothing is completed.
     for (int i = 0; i < 3; ++i)
         table.staves[i].groupLinks = 0;
     table.staves[1].groupLinks = 0;
-    CPageRecognizer::CompletePairGroups(table);
+    CStaffFinder::CompletePairGroups(table);
     EXPECT_EQ(table.staves[0].groupLinks, 0);
     // A pair not joined: nothing either.
     table.staves[4].links = 0;
     table.staves[0].groupLinks = 0;
-    CPageRecognizer::CompletePairGroups(table);
+    CStaffFinder::CompletePairGroups(table);
     EXPECT_EQ(table.staves[0].groupLinks, 0);
 }
 

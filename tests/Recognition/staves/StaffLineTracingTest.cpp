@@ -23,16 +23,16 @@ TEST(StaffLineTracingTest, SeekLineRowsFindsTheLineNearThePosition)
         profile[std::size_t(row)] = 150;
     int position = 0;
     int peak = 0;
-    EXPECT_EQ(recognizer.SeekLineRows(position, peak, 20, 150, 3, profile.data(), 40), 2);
+    EXPECT_EQ(recognizer.m_staffFinder.SeekLineRows(position, peak, 20, 150, 3, profile.data(), 40), 2);
     EXPECT_EQ(position, 10);
     EXPECT_EQ(peak, 150);
     position = 20;
-    EXPECT_EQ(recognizer.SeekLineRows(position, peak, 20, 150, 3, profile.data(), 40), 2);
+    EXPECT_EQ(recognizer.m_staffFinder.SeekLineRows(position, peak, 20, 150, 3, profile.data(), 40), 2);
     EXPECT_EQ(position, 30);
     // Nothing above the floor: position 0, no rows.
     std::vector<std::int16_t> flat(40, 3);
     position = 12;
-    EXPECT_EQ(recognizer.SeekLineRows(position, peak, 20, 150, 3, flat.data(), 40), 0);
+    EXPECT_EQ(recognizer.m_staffFinder.SeekLineRows(position, peak, 20, 150, 3, flat.data(), 40), 0);
     EXPECT_EQ(position, 0);
 }
 
@@ -48,16 +48,16 @@ TEST(StaffLineTracingTest, ALeaningLineIsFollowedToItsEnd)
     CPageRecognizer recognizer;
     ASSERT_TRUE(recognizer.SetPage(page.get()));
     ASSERT_TRUE(recognizer.BuildRunTables());
-    CPageRecognizer::SLineProbe probe{600, 384, 800, 377, 700, 380};
+    CStaffFinder::SLineProbe probe{600, 384, 800, 377, 700, 380};
     int steps = 0;
-    while (steps < 20 && recognizer.FollowLine(probe, 2, 1) != 0)
+    while (steps < 20 && recognizer.m_staffFinder.FollowLine(probe, 2, 1) != 0)
         ++steps;
     EXPECT_GT(steps, 0);
     EXPECT_EQ(probe.rightX, 1300);
     EXPECT_NEAR(probe.rightY, 361, 2);
     probe = {600, 384, 800, 377, 700, 380};
     steps = 0;
-    while (steps < 20 && recognizer.FollowLine(probe, 0, 1) != 0)
+    while (steps < 20 && recognizer.m_staffFinder.FollowLine(probe, 0, 1) != 0)
         ++steps;
     EXPECT_EQ(probe.leftX, 100);
     EXPECT_NEAR(probe.leftY, 400, 2);

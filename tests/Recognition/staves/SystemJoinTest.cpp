@@ -167,7 +167,7 @@ TEST(SystemJoinTest, TwoSystemsSideBySideAreSplitAtTheirCommonGap)
             staff.samples[k] = {xs[k], 5, {800 + 300 * i, 820 + 300 * i, 840 + 300 * i, 860 + 300 * i, 880 + 300 * i}, 0};
     }
     table.staves[2].left = 77; // a staff below the group moves down
-    ASSERT_EQ(recognizer.SplitStavesAtGaps(table), 1);
+    ASSERT_EQ(recognizer.m_staffFinder.SplitStavesAtGaps(table), 1);
     ASSERT_EQ(table.count, 5);
     EXPECT_EQ(table.staves[4].left, 77);
     EXPECT_EQ(table.staves[0].right, 1000);
@@ -184,7 +184,7 @@ TEST(SystemJoinTest, TwoSystemsSideBySideAreSplitAtTheirCommonGap)
     table.count = 2;
     table.staves[0].right = 1000;
     table.staves[1].right = 1000;
-    recognizer.SplitStavesAtGaps(table);
+    recognizer.m_staffFinder.SplitStavesAtGaps(table);
     EXPECT_EQ(table.count, 2);
 }
 

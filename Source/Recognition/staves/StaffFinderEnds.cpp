@@ -1,7 +1,7 @@
 // Staff finding, staff ends: a candidate's lines followed outwards run by run
 // and the staff's ends placed from the profiles of a window around them.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/StaffFinder.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +19,9 @@ int Slope1024(int dy, int dx)
 
 } // namespace
 
-void CPageRecognizer::ExtendStaffLines(TStaffCandidate& candidate, const TLongRunTable&, int side) const
+void CStaffFinder::ExtendStaffLines(TStaffCandidate& candidate, const TLongRunTable&, int side) const
 {
-    const int margin = 3 * m_dpi / 128;
+    const int margin = 3 * m_context.m_dpi / 128;
     for (int l = candidate.firstLine; l < candidate.endLine; ++l) {
         TCandidateLine& line = candidate.lines[l];
         if (line.PointCount() < 2)
@@ -36,7 +36,7 @@ void CPageRecognizer::ExtendStaffLines(TStaffCandidate& candidate, const TLongRu
                     break;
                 const std::array<std::int16_t, 2> point{static_cast<std::int16_t>(probe.rightX),
                                                          static_cast<std::int16_t>(probe.rightY)};
-                if (std::abs(probe.rightX - line.LastX()) >= m_unit && line.end < TCandidateLine::kPoints)
+                if (std::abs(probe.rightX - line.LastX()) >= m_context.m_unit && line.end < TCandidateLine::kPoints)
                     line.points[line.end++] = point;
                 else
                     line.points[line.end - 1] = point;
@@ -56,7 +56,7 @@ void CPageRecognizer::ExtendStaffLines(TStaffCandidate& candidate, const TLongRu
                 const double q = x2 != probe.leftX ? double(y1 - probe.leftY) / double(x2 - probe.leftX) : 0.0;
                 const std::array<std::int16_t, 2> point{static_cast<std::int16_t>(probe.leftX),
                                                          static_cast<std::int16_t>(probe.leftY)};
-                if (line.first > 0 && std::abs(s - q) < std::abs(s) && x1 - probe.leftX > m_sixth)
+                if (line.first > 0 && std::abs(s - q) < std::abs(s) && x1 - probe.leftX > m_context.m_sixth)
                     line.points[--line.first] = point;
                 else
                     line.points[line.first] = point;
@@ -65,13 +65,13 @@ void CPageRecognizer::ExtendStaffLines(TStaffCandidate& candidate, const TLongRu
     }
 }
 
-int CPageRecognizer::FollowLine(SLineProbe& probe, int side, int) const
+int CStaffFinder::FollowLine(SLineProbe& probe, int side, int) const
 {
     const bool left = side == 0;
     const int ex = left ? probe.leftX : probe.rightX;
     const int ey = left ? probe.leftY : probe.rightY;
-    const int dpi64 = m_dpi / 64;
-    const int rows = m_dpi / 32 - m_dpi / 128;
+    const int dpi64 = m_context.m_dpi / 64;
+    const int rows = m_context.m_dpi / 32 - m_context.m_dpi / 128;
     const int out = left ? -1 : 1;
     // Whether a run [start, end) reaches more than dpi/64 beyond x.
     auto reaches = [&](int start, int end, int x) { return left ? start < x - dpi64 : end > x + dpi64; };
@@ -80,19 +80,19 @@ int CPageRecognizer::FollowLine(SLineProbe& probe, int side, int) const
         int x = ex;
         int y = ey;
         const int step = pass == 0 ? -1 : 1;
-        for (int row = ey, n = 0; n < rows && row >= 0 && row < GetPageHeight(); ++n, row += step) {
+        for (int row = ey, n = 0; n < rows && row >= 0 && row < m_context.GetPageHeight(); ++n, row += step) {
             for (;;) {
                 bool moved = false;
                 int start = x - 2 * out;
                 int end = 0;
-                if (m_rlePage.GetRowRun(start, end, row) == kRleInkRun && end - start > dpi64
+                if (m_context.m_rlePage.GetRowRun(start, end, row) == kRleInkRun && end - start > dpi64
                     && reaches(start, end, x)) {
                     x = left ? start : end;
                     moved = true;
                 } else {
-                    const std::uint16_t* record = m_rlePage.GetRowRecord(row);
-                    const int probes[3][2] = {{m_sixth / 8, m_sixth / 2}, {m_sixth / 2, m_sixth / 2},
-                                              {m_sixth, m_sixth}};
+                    const std::uint16_t* record = m_context.m_rlePage.GetRowRecord(row);
+                    const int probes[3][2] = {{m_context.m_sixth / 8, m_context.m_sixth / 2}, {m_context.m_sixth / 2, m_context.m_sixth / 2},
+                                              {m_context.m_sixth, m_context.m_sixth}};
                     for (const auto& p : probes) {
                         int runEnd = 0;
                         const int length = BridgedRunAt(record, x + out * p[0], runEnd);
@@ -116,11 +116,11 @@ int CPageRecognizer::FollowLine(SLineProbe& probe, int side, int) const
         return 0;
     const int t = Slope1024(probe.nextY - ey, probe.nextX - ex);
     auto slope = [&](const std::array<int, 2>& end) {
-        return std::abs(end[0] - ex) <= m_unit ? 4095 : Slope1024(end[1] - ey, end[0] - ex);
+        return std::abs(end[0] - ex) <= m_context.m_unit ? 4095 : Slope1024(end[1] - ey, end[0] - ex);
     };
     auto agrees = [&](const std::array<int, 2>& end) {
         const int difference = std::abs(slope(end) - t);
-        return difference < 15 || (difference < 63 && std::abs(end[0] - ex) > 2 * m_sixth);
+        return difference < 15 || (difference < 63 && std::abs(end[0] - ex) > 2 * m_context.m_sixth);
     };
     // How far out an end lies (larger is further).
     auto outward = [&](const std::array<int, 2>& end) { return end[0] * out; };
@@ -145,10 +145,10 @@ int CPageRecognizer::FollowLine(SLineProbe& probe, int side, int) const
     return 1;
 }
 
-int CPageRecognizer::SeekLineRows(int& position, int& peak, int g, int maximum, int floor,
+int CStaffFinder::SeekLineRows(int& position, int& peak, int g, int maximum, int floor,
                                   const std::int16_t* profile, int rows) const
 {
-    int d = maximum - std::max(4, 2 * static_cast<int>(m_unit));
+    int d = maximum - std::max(4, 2 * static_cast<int>(m_context.m_unit));
     const int reach = (g + 1) / 2;
     while (d <= 8 * g && d > g / 2 + floor) {
         const int start = position + reach;
@@ -179,15 +179,15 @@ int CPageRecognizer::SeekLineRows(int& position, int& peak, int g, int maximum, 
     return 0;
 }
 
-int CPageRecognizer::ImproveEnds(TStaffCandidate& candidate, int& endX, CShortRect& window, int side)
+int CStaffFinder::ImproveEnds(TStaffCandidate& candidate, int& endX, CShortRect& window, int side)
 {
     const bool left = side == 0;
     const int g = candidate.lineDistance;
     const int k0 = left ? candidate.leftLine : candidate.rightLine;
     const TCandidateLine& reference = candidate.lines[k0];
     const int ye = left ? reference.FirstY() : reference.LastY();
-    const int width = GetPageWidth();
-    const int height = GetPageHeight();
+    const int width = m_context.GetPageWidth();
+    const int height = m_context.GetPageHeight();
     const int top = std::max(0, ye - (k0 - candidate.firstLine) * g - g / 4);
     const int bottom = std::min(height, ye + (candidate.endLine - k0 - 1) * g + g / 4);
     const int columns = window.right - window.left;
@@ -200,14 +200,14 @@ int CPageRecognizer::ImproveEnds(TStaffCandidate& candidate, int& endX, CShortRe
     int maximum = 0;
     int mean = 0;
     const CShortRect band{window.left, static_cast<std::int16_t>(top), window.right, static_cast<std::int16_t>(bottom)};
-    m_rlePage.ColumnProfile(band, minimum, maximum, mean, m_profileScratch.data());
+    m_context.m_rlePage.ColumnProfile(band, minimum, maximum, mean, m_profileScratch.data());
     window.top = static_cast<std::int16_t>(std::max(0, top - g / 2));
     window.bottom = static_cast<std::int16_t>(std::min(height, bottom + g / 2));
-    if (minimum >= m_unit) {
+    if (minimum >= m_context.m_unit) {
         endX = window.right;
         return 0;
     }
-    const int threshold = std::max<int>(2, m_unit);
+    const int threshold = std::max<int>(2, m_context.m_unit);
     const int step = left ? -1 : 1;
     int x = std::clamp(left ? candidate.leftX + g - 1 : candidate.rightX - g, int(window.left), window.right - 1);
     auto count = [&](int column) { return m_profileScratch[std::size_t(column - window.left)]; };
@@ -249,15 +249,15 @@ int CPageRecognizer::ImproveEnds(TStaffCandidate& candidate, int& endX, CShortRe
     return 1;
 }
 
-int CPageRecognizer::ReachStaveEnds(TStaffCandidate& candidate, const TLongRunTable&, int improve, int side)
+int CStaffFinder::ReachStaveEnds(TStaffCandidate& candidate, const TLongRunTable&, int improve, int side)
 {
     const bool left = side == 0;
     const int g = candidate.lineDistance;
     const int k0 = left ? candidate.leftLine : candidate.rightLine;
     if (g < 1 || k0 < candidate.firstLine || k0 >= candidate.endLine)
         return 0;
-    const int width = GetPageWidth();
-    const int height = GetPageHeight();
+    const int width = m_context.GetPageWidth();
+    const int height = m_context.GetPageHeight();
     const TCandidateLine& reference = candidate.lines[k0];
     const int xe = left ? reference.FirstX() : reference.LastX();
     const int ye = left ? reference.FirstY() : reference.LastY();
@@ -291,7 +291,7 @@ int CPageRecognizer::ReachStaveEnds(TStaffCandidate& candidate, const TLongRunTa
     int mean = 0;
     const CShortRect window{static_cast<std::int16_t>(wl), static_cast<std::int16_t>(wt), static_cast<std::int16_t>(wr),
                             static_cast<std::int16_t>(wb)};
-    m_rlePage.RowProfile(window, minimum, maximum, mean, m_profileScratch.data());
+    m_context.m_rlePage.RowProfile(window, minimum, maximum, mean, m_profileScratch.data());
     const int floor = mean - minimum / 4;
 
     // The lines in the window: found row (-1 for a miss, -2 not searched)
@@ -335,13 +335,13 @@ int CPageRecognizer::ReachStaveEnds(TStaffCandidate& candidate, const TLongRunTa
         int columnMinimum = 0;
         int columnMaximum = 0;
         int columnMean = 0;
-        m_rlePage.ColumnProfile(window, columnMinimum, columnMaximum, columnMean, nullptr);
-        if (columnMinimum > m_unit + m_unit / 2)
+        m_context.m_rlePage.ColumnProfile(window, columnMinimum, columnMaximum, columnMean, nullptr);
+        if (columnMinimum > m_context.m_unit + m_context.m_unit / 2)
             smallest = wr - wl;
     }
     const int S = left ? wr - smallest : wl + smallest;
     int e = 0;
-    if (std::abs(R - S) > m_unit) {
+    if (std::abs(R - S) > m_context.m_unit) {
         R = left ? std::min(R, S) : std::max(R, S);
         e = -1;
     } else {
@@ -363,9 +363,9 @@ int CPageRecognizer::ReachStaveEnds(TStaffCandidate& candidate, const TLongRunTa
             a = b + 1;
         }
         while (runEnd - runFirst > 5) {
-            if (peaks[runEnd - 1] <= peaks[runFirst] - m_unit) {
+            if (peaks[runEnd - 1] <= peaks[runFirst] - m_context.m_unit) {
                 found[--runEnd] = -1;
-            } else if (peaks[runFirst] <= peaks[runEnd - 1] - m_unit) {
+            } else if (peaks[runFirst] <= peaks[runEnd - 1] - m_context.m_unit) {
                 found[runFirst++] = -1;
             } else {
                 break;
@@ -402,8 +402,8 @@ int CPageRecognizer::ReachStaveEnds(TStaffCandidate& candidate, const TLongRunTa
     }
     const int A = lines > 0 ? peakSum / lines : 0;
     const int M = (std::min(8 * g, wr - wl) + 1) / 2;
-    const bool accepted = left ? A >= M && foundCount >= lines - 2 && (improve != 0 || wl > m_unit)
-                               : A >= M && foundCount == lines && (improve != 0 || wr + m_unit > width);
+    const bool accepted = left ? A >= M && foundCount >= lines - 2 && (improve != 0 || wl > m_context.m_unit)
+                               : A >= M && foundCount == lines && (improve != 0 || wr + m_context.m_unit > width);
     if (!accepted)
         return std::max(e + 1, 0);
     for (int slot = candidate.firstLine; slot < candidate.endLine; ++slot) {

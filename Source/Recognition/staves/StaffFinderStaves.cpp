@@ -2,7 +2,7 @@
 // their lines traced to the staff ends, and the staves stored in the staff
 // table.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/StaffFinder.h"
 
 #include "Recognition/RecognitionLogging.h"
 
@@ -49,9 +49,8 @@ TCandidateLine LineFromRun(const TLongRun& run, int sixth, int index, int slope)
 
 } // namespace
 
-int CPageRecognizer::BuildStaves(TLongRunTable& table)
+int CStaffFinder::BuildStaves(TStaveTable& staves, TLongRunTable& table)
 {
-    TStaveTable& staves = *m_pStaveTable;
     staves = TStaveTable();
     staves.current = 0;
     std::fill(m_candidateBuffer.begin(), m_candidateBuffer.end(), TStaffCandidate());
@@ -61,7 +60,7 @@ int CPageRecognizer::BuildStaves(TLongRunTable& table)
     if (count - 1 > 3) {
         int lastY = 0;
         for (int c = 1; c < count - 2; ++c) {
-            if (table.runs[c].midY - lastY < m_sixth - m_sixth / 4)
+            if (table.runs[c].midY - lastY < m_context.m_sixth - m_context.m_sixth / 4)
                 continue;
             TStaffCandidate candidate;
             const int used = BuildStaffCandidate(c, candidate, table);
@@ -153,9 +152,9 @@ int CPageRecognizer::BuildStaves(TLongRunTable& table)
     return systems != 0 ? n - 1 : 0;
 }
 
-int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLongRunTable& table) const
+int CStaffFinder::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLongRunTable& table) const
 {
-    const int dpi64 = m_dpi / 64;
+    const int dpi64 = m_context.m_dpi / 64;
     int w = table.smallGap != 0 ? table.smallGap : table.mergeGap;
     int W = std::max(table.lineGap + std::max(3, dpi64), dpi64 + 2 * w);
     const int count = table.count;
@@ -174,7 +173,7 @@ int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLon
         const int d = table.runs[k].leftY - table.runs[k - 1].leftY;
         last = d;
         int i = 0;
-        while (i < used && std::abs(clusters[i].value - d) >= m_unit)
+        while (i < used && std::abs(clusters[i].value - d) >= m_context.m_unit)
             ++i;
         if (i < used) {
             const int m = ++clusters[i].count;
@@ -191,8 +190,8 @@ int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLon
             largest = i;
     }
     if (largest >= 0 && clusters[largest].count > 3) {
-        w = std::max(w, clusters[largest].value - m_unit);
-        W = std::min(W, clusters[largest].value + m_unit);
+        w = std::max(w, clusters[largest].value - m_context.m_unit);
+        W = std::min(W, clusters[largest].value + m_context.m_unit);
     }
 
     // The first two runs agree on their slope.
@@ -202,7 +201,7 @@ int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLon
     const int slopeB = RunSlope(B);
     if (std::abs(slopeA) > 63 || std::abs(slopeB) > 63)
         return 0;
-    const bool apart = std::abs(A.runLeft - B.runLeft) > 4 * m_sixth || std::abs(A.runRight - B.runRight) > 4 * m_sixth;
+    const bool apart = std::abs(A.runLeft - B.runLeft) > 4 * m_context.m_sixth || std::abs(A.runRight - B.runRight) > 4 * m_context.m_sixth;
     if (std::abs(slopeA - slopeB) > (apart ? 8 : 4))
         return 0;
     const int s = (slopeA + slopeB) >> 1;
@@ -210,21 +209,21 @@ int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLon
     B.slope = static_cast<std::int16_t>(slopeB);
     const int delta = (B.stripLeft + B.stripRight) - (A.stripLeft + A.stripRight);
     const int R = B.midY - A.midY - Round2048(delta * s);
-    candidate.lines[4] = LineFromRun(A, m_sixth, c, slopeA);
-    candidate.lines[5] = LineFromRun(B, m_sixth, c + 1, slopeB);
+    candidate.lines[4] = LineFromRun(A, m_context.m_sixth, c, slopeA);
+    candidate.lines[5] = LineFromRun(B, m_context.m_sixth, c + 1, slopeB);
     int j = 6;
     int runsUsed = 2;
-    if (R < w || R > W + (m_unit + 2) / 4)
+    if (R < w || R > W + (m_context.m_unit + 2) / 4)
         return 0;
 
     // A missing line re-scanned in the strip of a third of an inch from the
     // page centre, from `from` over `rows` rows.
     auto rescan = [&](int from, int rows, TCandidateLine& line) {
         TLongRunTable local;
-        for (int row = std::max(from, 0); row < from + rows && row < GetPageHeight(); ++row) {
-            TrackLongRun(row, local, m_sixth, m_stripCentre, 1);
+        for (int row = std::max(from, 0); row < from + rows && row < m_context.GetPageHeight(); ++row) {
+            TrackLongRun(row, local, m_context.m_sixth, m_stripCentre, 1);
             if (local.count >= 2) {
-                line = LineFromRun(local.runs[1], m_sixth, 0, 0);
+                line = LineFromRun(local.runs[1], m_context.m_sixth, 0, 0);
                 return true;
             }
         }
@@ -263,7 +262,7 @@ int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLon
             take = true;
         }
         if (take) {
-            candidate.lines[j++] = LineFromRun(Q, m_sixth, k, slopeQ);
+            candidate.lines[j++] = LineFromRun(Q, m_context.m_sixth, k, slopeQ);
             P = &Q;
             ++runsUsed;
         }
@@ -275,7 +274,7 @@ int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLon
     int firstLine = 4;
     for (int m = 3; m >= 1; --m) {
         const int expected = candidate.lines[m + 1].points[8][1] - w / 4 - b;
-        if (expected < m_unit)
+        if (expected < m_context.m_unit)
             break;
         TCandidateLine found;
         if (!rescan(expected, w / 2 + 2, found))
@@ -286,7 +285,7 @@ int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLon
     int e = j;
     for (; e < 11; ++e) {
         const int expected = candidate.lines[e - 1].points[8][1] - w / 4 + b;
-        if (expected + w + 4 > GetPageHeight())
+        if (expected + w + 4 > m_context.GetPageHeight())
             break;
         TCandidateLine found;
         if (!rescan(expected, w / 2 + 2, found))
@@ -298,9 +297,9 @@ int CPageRecognizer::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLon
     return runsUsed >= 3 ? runsUsed : 0;
 }
 
-void CPageRecognizer::CollectLineEnds(TStaffCandidate& candidate, int side) const
+void CStaffFinder::CollectLineEnds(TStaffCandidate& candidate, int side) const
 {
-    const int a = (m_unit + 1) / 2 + 1;
+    const int a = (m_context.m_unit + 1) / 2 + 1;
     const bool left = side == 0;
     struct SCluster {
         int x;
@@ -342,7 +341,7 @@ void CPageRecognizer::CollectLineEnds(TStaffCandidate& candidate, int side) cons
     }
 }
 
-int CPageRecognizer::TrimStaffLines(TStaffCandidate& candidate, int pad) const
+int CStaffFinder::TrimStaffLines(TStaffCandidate& candidate, int pad) const
 {
     auto length = [&](int slot) {
         const TCandidateLine& line = candidate.lines[slot];
@@ -379,11 +378,11 @@ int CPageRecognizer::TrimStaffLines(TStaffCandidate& candidate, int pad) const
             low = std::min<int>(low, source.points[p][1]);
             high = std::max<int>(high, source.points[p][1]);
         }
-        if (high - low > m_unit) {
+        if (high - low > m_context.m_unit) {
             copy.points[7][1] = copy.points[8][1];
             copy.points[10][1] = copy.points[9][1];
-            copy.points[7][0] = static_cast<std::int16_t>(copy.points[8][0] - m_unit);
-            copy.points[10][0] = static_cast<std::int16_t>(copy.points[9][0] + m_unit);
+            copy.points[7][0] = static_cast<std::int16_t>(copy.points[8][0] - m_context.m_unit);
+            copy.points[10][0] = static_cast<std::int16_t>(copy.points[9][0] + m_context.m_unit);
         } else {
             const int xs[4] = {m_stripCentre - 2 * b, m_stripCentre - b, m_stripCentre + b, m_stripCentre + 2 * b};
             for (int p = 0; p < 4; ++p)
@@ -397,7 +396,7 @@ int CPageRecognizer::TrimStaffLines(TStaffCandidate& candidate, int pad) const
         if (candidate.firstLine == 1) {
             ++virtualAbove;
             added = true;
-        } else if (candidate.lines[candidate.firstLine].points[8][1] - b > m_unit) {
+        } else if (candidate.lines[candidate.firstLine].points[8][1] - b > m_context.m_unit) {
             candidate.lines[candidate.firstLine - 1] = copyLine(candidate.lines[candidate.firstLine], -b);
             --candidate.firstLine;
             added = true;
@@ -405,7 +404,7 @@ int CPageRecognizer::TrimStaffLines(TStaffCandidate& candidate, int pad) const
         if (candidate.LineCount() + virtualAbove >= 7)
             break;
         const int lastSlot = candidate.endLine - 1;
-        if (lastSlot < 12 && candidate.lines[lastSlot].points[8][1] + b < GetPageHeight() - m_unit) {
+        if (lastSlot < 12 && candidate.lines[lastSlot].points[8][1] + b < m_context.GetPageHeight() - m_context.m_unit) {
             candidate.lines[candidate.endLine] = copyLine(candidate.lines[lastSlot], b);
             ++candidate.endLine;
             added = true;
@@ -416,7 +415,7 @@ int CPageRecognizer::TrimStaffLines(TStaffCandidate& candidate, int pad) const
     return candidate.LineCount();
 }
 
-int CPageRecognizer::LineYAt(int x, const TCandidateLine& line)
+int CStaffFinder::LineYAt(int x, const TCandidateLine& line)
 {
     if (x <= line.FirstX())
         return line.FirstY();
@@ -434,7 +433,7 @@ int CPageRecognizer::LineYAt(int x, const TCandidateLine& line)
     return line.LastY();
 }
 
-int CPageRecognizer::StoreStaff(TStaveTable& table, const TStaffCandidate& candidate) const
+int CStaffFinder::StoreStaff(TStaveTable& table, const TStaffCandidate& candidate) const
 {
     if (table.current < 0 || table.current >= kMaxStaves)
         return 0;
@@ -471,9 +470,9 @@ int CPageRecognizer::StoreStaff(TStaveTable& table, const TStaffCandidate& candi
     }
 
     // The staff's checks.
-    if (staff.right - staff.left < GetPageWidth() / 8)
+    if (staff.right - staff.left < m_context.GetPageWidth() / 8)
         return 0;
-    const int minimumGap = std::min(2 * m_unit, (staff.spacing + 1) / 2);
+    const int minimumGap = std::min(2 * m_context.m_unit, (staff.spacing + 1) / 2);
     for (int k = 0; k < samples; ++k) {
         for (int l = 1; l < lines; ++l) {
             if (staff.samples[k].lineY[l] - staff.samples[k].lineY[l - 1] < minimumGap)
@@ -491,7 +490,7 @@ int CPageRecognizer::StoreStaff(TStaveTable& table, const TStaffCandidate& candi
         const int right = std::min(xs[k + 1], xs[k] + h);
         const CBox box{left, top, right - left, h + 1};
         const std::int64_t area = std::int64_t(box.width) * box.height;
-        if (area > 0 && std::int64_t(m_rlePage.CountBlackByColumns(box, nullptr)) * 10 > area * 9)
+        if (area > 0 && std::int64_t(m_context.m_rlePage.CountBlackByColumns(box, nullptr)) * 10 > area * 9)
             ++solid;
     }
     if (solid > 0 && solid >= (samples - 1) - 3)
@@ -504,7 +503,7 @@ int CPageRecognizer::StoreStaff(TStaveTable& table, const TStaffCandidate& candi
     return 1;
 }
 
-bool CPageRecognizer::LinesRunAsInk(const TStaveRecord& staff) const
+bool CStaffFinder::LinesRunAsInk(const TStaveRecord& staff) const
 {
     const int samples = std::min(staff.ValidSampleCount(), kMaxStaveSamples);
     if (samples < 2)
@@ -531,7 +530,7 @@ bool CPageRecognizer::LinesRunAsInk(const TStaveRecord& staff) const
             if (last < from.x || from.x < left)
                 continue;
             const TLineBand segment{from.x, from.lineY[l] - half, last, to.lineY[l] - half, 2 * half + 1};
-            if (m_rlePage.CountBlackAlongLine(segment, band.data()) < 0)
+            if (m_context.m_rlePage.CountBlackAlongLine(segment, band.data()) < 0)
                 return true;
             for (int x = from.x; x <= last; ++x) {
                 if (band[std::size_t(x - from.x)] > 0)

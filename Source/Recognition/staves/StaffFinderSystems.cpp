@@ -2,9 +2,10 @@
 // joins they make between neighbouring staves, with the group flags that
 // the barline analysis reads.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/StaffFinder.h"
 
 #include "Recognition/page/ProfileHistogram.h"
+#include "Recognition/staves/GapStrokeShape.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,11 +56,11 @@ int JoggedColumnProfile(const CRlePage& page, const CShortRect& window, std::int
 
 } // namespace
 
-int CPageRecognizer::GetSystems(TStaveTable& table)
+int CStaffFinder::GetSystems(TStaveTable& table)
 {
-    const int u = m_unit;
-    const int width = GetPageWidth();
-    const int height = GetPageHeight();
+    const int u = m_context.m_unit;
+    const int width = m_context.GetPageWidth();
+    const int height = m_context.GetPageHeight();
     const int staves = std::clamp(table.count, 0, kMaxStaves);
     int minimum = 0;
     int maximum = 0;
@@ -71,7 +72,7 @@ int CPageRecognizer::GetSystems(TStaveTable& table)
         if (window.IsEmpty())
             return false;
         m_profileScratch.assign(std::size_t(window.right - window.left), 0);
-        m_rlePage.ColumnProfile(window, minimum, maximum, mean, m_profileScratch.data());
+        m_context.m_rlePage.ColumnProfile(window, minimum, maximum, mean, m_profileScratch.data());
         return true;
     };
     auto lastAtLeast = [&](int level, const CShortRect& window) {
@@ -122,7 +123,7 @@ int CPageRecognizer::GetSystems(TStaveTable& table)
         const bool profiled = profileOf(std::max<int>(u, std::min(P.left, Q.left) - 2 * n), pBottom + r / 4,
                                         std::max(P.left, Q.left) + 2 * n, qTop - r / 4, window);
         if (profiled)
-            maximum = JoggedColumnProfile(m_rlePage, window, m_profileScratch.data());
+            maximum = JoggedColumnProfile(m_context.m_rlePage, window, m_profileScratch.data());
         const int H = window.bottom - window.top;
         int a = profiled ? lastAtLeast(H / 2 + H / 4, window) - u : 0;
         if (!profiled || maximum <= H / 8 + H / 2 || a - window.left <= u || a - window.left >= 4 * H) {
@@ -210,11 +211,11 @@ int CPageRecognizer::GetSystems(TStaveTable& table)
     return 1;
 }
 
-void CPageRecognizer::JoinPairAtRight(TStaveTable& table, int upper)
+void CStaffFinder::JoinPairAtRight(TStaveTable& table, int upper)
 {
-    const int u = m_unit;
-    const int width = GetPageWidth();
-    const int height = GetPageHeight();
+    const int u = m_context.m_unit;
+    const int width = m_context.GetPageWidth();
+    const int height = m_context.GetPageHeight();
     TStaveRecord& P = table.staves[upper];
     TStaveRecord& Q = table.staves[upper + 1];
     const int n = std::max(P.spacing, Q.spacing);
@@ -238,7 +239,7 @@ void CPageRecognizer::JoinPairAtRight(TStaveTable& table, int upper)
     auto counts = [&](const CShortRect& w) {
         if (w.IsEmpty())
             return false;
-        m_rlePage.ColumnProfile(w, minimum, maximum, mean, nullptr);
+        m_context.m_rlePage.ColumnProfile(w, minimum, maximum, mean, nullptr);
         return maximum > (w.bottom - w.top) / 2;
     };
     const int pFourth = pLast.lineY[std::clamp(std::min(3, pLast.lineCount - 1), 0, kMaxStaffLines - 1)];
@@ -255,11 +256,11 @@ void CPageRecognizer::JoinPairAtRight(TStaveTable& table, int upper)
         if (gap.IsEmpty())
             continue;
         const int h = gap.bottom - gap.top;
-        int level = h / 2 + (m_dpi > 192 ? h / 16 : 0);
+        int level = h / 2 + (m_context.m_dpi > 192 ? h / 16 : 0);
         if (attempt == 1)
-            level = m_dpi <= 192 ? h - h / 2 : h - h / 4;
+            level = m_context.m_dpi <= 192 ? h - h / 2 : h - h / 4;
         m_profileScratch.assign(std::size_t(gap.right - gap.left), 0);
-        m_rlePage.ColumnProfile(gap, minimum, maximum, mean, m_profileScratch.data());
+        m_context.m_rlePage.ColumnProfile(gap, minimum, maximum, mean, m_profileScratch.data());
         if (maximum <= level || (P.links & kStaveLinkDown) == 0)
             continue;
         const std::vector<std::int16_t>& profile = m_profileScratch;
@@ -298,7 +299,7 @@ void CPageRecognizer::JoinPairAtRight(TStaveTable& table, int upper)
             continue;
         const CShortRect across = window(strokeLeft - 2 * u, section.TopLine(), strokeRight + 2 * u,
                                          section.BottomLine());
-        if (CheckGapStrokeShape(staff, across, staff.lineInk / 8 + staff.spacing) > 0) {
+        if (CheckGapStrokeShape(m_context, staff, across, staff.lineInk / 8 + staff.spacing) > 0) {
             staff.groupLinks |= 0x2;
             confirmed[k] = true;
         }
@@ -317,7 +318,7 @@ void CPageRecognizer::JoinPairAtRight(TStaveTable& table, int upper)
         if (end.IsEmpty())
             continue;
         m_profileScratch.assign(std::size_t(end.right - end.left), 0);
-        m_rlePage.ColumnProfile(end, minimum, maximum, mean, m_profileScratch.data());
+        m_context.m_rlePage.ColumnProfile(end, minimum, maximum, mean, m_profileScratch.data());
         const int staffHeight = last.BottomLine() - last.TopLine();
         const int pushed = LastIndexAtLeast(staffHeight * 7 / 8, end.left, end.right, m_profileScratch.data());
         if (pushed > staff.right)
@@ -325,10 +326,10 @@ void CPageRecognizer::JoinPairAtRight(TStaveTable& table, int upper)
     }
 }
 
-int CPageRecognizer::SplitStavesAtGaps(TStaveTable& table)
+int CStaffFinder::SplitStavesAtGaps(TStaveTable& table)
 {
-    const int u = m_unit;
-    const int s = m_sixth;
+    const int u = m_context.m_unit;
+    const int s = m_context.m_sixth;
     const int staves = std::clamp(table.count, 0, kMaxStaves);
     int minimum = 0;
     int maximum = 0;
@@ -342,14 +343,14 @@ int CPageRecognizer::SplitStavesAtGaps(TStaveTable& table)
         const TStaveRecord& L = table.staves[last];
         const int commonLeft = std::max(F.left, L.left);
         const int commonRight = std::min(F.right, L.right);
-        int top = GetPageHeight();
+        int top = m_context.GetPageHeight();
         int bottom = 0;
         for (int k = 0; k < F.ValidSampleCount(); ++k)
             top = std::min(top, F.samples[k].TopLine() - u);
         for (int k = 0; k < L.ValidSampleCount(); ++k)
             bottom = std::max(bottom, L.samples[k].BottomLine() + u);
         top = std::max(0, top);
-        bottom = std::min<int>(GetPageHeight(), bottom);
+        bottom = std::min<int>(m_context.GetPageHeight(), bottom);
         const int step = 4 * s;
         int gapStart = -1;
         int gapEnd = -1;
@@ -359,7 +360,7 @@ int CPageRecognizer::SplitStavesAtGaps(TStaveTable& table)
                                     static_cast<std::int16_t>(bottom)};
             if (window.IsEmpty())
                 return -1;
-            m_rlePage.RowProfile(window, minimum, maximum, mean, nullptr);
+            m_context.m_rlePage.RowProfile(window, minimum, maximum, mean, nullptr);
             return (window.right - window.left) - maximum;
         };
         for (int x = commonLeft; x + 2 * step <= commonRight && gapStart < 0 && bottom > top; x += step) {
@@ -373,7 +374,7 @@ int CPageRecognizer::SplitStavesAtGaps(TStaveTable& table)
             const CShortRect region{static_cast<std::int16_t>(x), static_cast<std::int16_t>(top),
                                     static_cast<std::int16_t>(x + 2 * step), static_cast<std::int16_t>(bottom)};
             m_profileScratch.assign(std::size_t(2 * step), 0);
-            m_rlePage.ColumnProfile(region, minimum, maximum, mean, m_profileScratch.data());
+            m_context.m_rlePage.ColumnProfile(region, minimum, maximum, mean, m_profileScratch.data());
             const std::vector<std::int16_t>& profile = m_profileScratch;
             const int columns = 2 * step;
             for (int c = 0; c < columns;) {

@@ -2,7 +2,7 @@
 // left and right ends settled behind strokes and blocks, and the page's
 // skew measured from the staves' drift.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/StaffFinder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,10 +19,10 @@ CShortRect Window(int left, int top, int right, int bottom)
 
 } // namespace
 
-void CPageRecognizer::CentreStaffLines(const CShortRect& window, int maximum, int spacing, TStaveSample& sample,
+void CStaffFinder::CentreStaffLines(const CShortRect& window, int maximum, int spacing, TStaveSample& sample,
                                        const std::int16_t* profile) const
 {
-    const int level = maximum - 4 * m_unit;
+    const int level = maximum - 4 * m_context.m_unit;
     const int rows = window.bottom - window.top;
     const int lines = std::min(5, std::clamp(sample.lineCount, 0, kMaxStaffLines));
     int previous = 0;
@@ -46,17 +46,17 @@ void CPageRecognizer::CentreStaffLines(const CShortRect& window, int maximum, in
             while (high + 1 < rows && profile[high + 1] >= level)
                 ++high;
             const int band = high - low + 1;
-            if (band > 0 && band < 2 * m_unit)
+            if (band > 0 && band < 2 * m_context.m_unit)
                 sample.lineY[l] = window.top + (low + high) / 2;
         }
         previous = sample.lineY[l];
     }
 }
 
-void CPageRecognizer::FindLeftEnd(const CShortRect& window, int maximum, TStaveRecord& staff,
+void CStaffFinder::FindLeftEnd(const CShortRect& window, int maximum, TStaveRecord& staff,
                                   const std::int16_t* profile) const
 {
-    const int level = maximum - (m_unit + 1) / 2;
+    const int level = maximum - (m_context.m_unit + 1) / 2;
     const int columns = window.right - window.left;
     auto below = [&](int i) { return i >= columns || profile[i] < level; };
     int i = 0;
@@ -81,10 +81,10 @@ void CPageRecognizer::FindLeftEnd(const CShortRect& window, int maximum, TStaveR
     staff.left = staff.samples[0].x = window.left + i;
 }
 
-void CPageRecognizer::FindRightEnd(const CShortRect& window, int maximum, TStaveRecord& staff,
+void CStaffFinder::FindRightEnd(const CShortRect& window, int maximum, TStaveRecord& staff,
                                    const std::int16_t* profile) const
 {
-    const int level = maximum + (m_unit + 2) / 4 - m_unit;
+    const int level = maximum + (m_context.m_unit + 2) / 4 - m_context.m_unit;
     const int columns = window.right - window.left;
     auto below = [&](int i) { return i < 0 || profile[i] < level; };
     int i = columns - 1;
@@ -105,12 +105,12 @@ void CPageRecognizer::FindRightEnd(const CShortRect& window, int maximum, TStave
     while (i >= 0 && profile[i] == 0)
         --i;
     if (inked != empty && empty >= 0 && i != empty) {
-        const int counted = std::max(1, (m_unit + 1) / 2);
+        const int counted = std::max(1, (m_context.m_unit + 1) / 2);
         int sum = 0;
         for (; i >= 0; --i) {
             if (profile[i] > counted)
                 sum += profile[i];
-            if (sum > 2 * m_unit) {
+            if (sum > 2 * m_context.m_unit) {
                 staff.right = last.x = window.left + i;
                 return;
             }
@@ -120,7 +120,7 @@ void CPageRecognizer::FindRightEnd(const CShortRect& window, int maximum, TStave
     if (empty < 0 || i == empty) {
         // No empty column between the stroke and the staff: where two
         // columns of little ink follow each other, from the left.
-        const int little = std::max<int>(m_unit, (staff.spacing + 2) / 4);
+        const int little = std::max<int>(m_context.m_unit, (staff.spacing + 2) / 4);
         int x = strokeRight;
         for (int c = 0; c + 1 < columns; ++c) {
             if (profile[c] <= little && profile[c + 1] <= little) {
@@ -132,12 +132,12 @@ void CPageRecognizer::FindRightEnd(const CShortRect& window, int maximum, TStave
     }
 }
 
-int CPageRecognizer::FindEndBlock(TStaveRecord& staff, int extra)
+int CStaffFinder::FindEndBlock(TStaveRecord& staff, int extra)
 {
     const int g = staff.spacing;
-    const int s = m_sixth;
-    const int width = GetPageWidth();
-    const int height = GetPageHeight();
+    const int s = m_context.m_sixth;
+    const int width = m_context.GetPageWidth();
+    const int height = m_context.GetPageHeight();
     const TStaveSample& last = staff.LastSample();
     const int x = last.x;
     int left = std::max(0, x) - 4 * s;
@@ -149,7 +149,7 @@ int CPageRecognizer::FindEndBlock(TStaveRecord& staff, int extra)
     int mean = 0;
     for (int i = 0; i < 2; ++i) {
         m_profileScratch.assign(std::size_t(std::max(1, bottom - top)), 0);
-        m_rlePage.RowProfile(Window(std::max(0, left), top, right, bottom), minimum, maximum, mean,
+        m_context.m_rlePage.RowProfile(Window(std::max(0, left), top, right, bottom), minimum, maximum, mean,
                              m_profileScratch.data());
         if (right - std::max(0, left) - mean >= (g + 1) / 2)
             break;
@@ -162,12 +162,12 @@ int CPageRecognizer::FindEndBlock(TStaveRecord& staff, int extra)
     const int columns = right - left;
     const int rows = bottom - top;
     m_profileScratch.assign(std::size_t(columns), 0);
-    m_rlePage.ColumnProfile(Window(left, top, right, bottom), minimum, maximum, mean, m_profileScratch.data());
+    m_context.m_rlePage.ColumnProfile(Window(left, top, right, bottom), minimum, maximum, mean, m_profileScratch.data());
     staff.endWord15 = staff.endWord16 = staff.endBlockInner = staff.endBlockOuter = 0;
     const std::vector<std::int16_t> profile = m_profileScratch;
     auto full = [&](int c) { return profile[std::size_t(c)] + 1 >= rows; };
     int c = columns - 1;
-    for (int passed = 0; passed < std::min(3, (m_unit + 1) / 2) && c >= 0 && !full(c); ++passed)
+    for (int passed = 0; passed < std::min(3, (m_context.m_unit + 1) / 2) && c >= 0 && !full(c); ++passed)
         --c;
     int solid = 0;
     while (c >= 0 && full(c)) {
@@ -194,11 +194,11 @@ int CPageRecognizer::FindEndBlock(TStaveRecord& staff, int extra)
     }
     // An end barline at the window's right edge?
     m_profileScratch.assign(std::size_t(rows), 0);
-    m_rlePage.RowProfile(Window(left, top, right, bottom), minimum, maximum, mean, m_profileScratch.data());
+    m_context.m_rlePage.RowProfile(Window(left, top, right, bottom), minimum, maximum, mean, m_profileScratch.data());
     if (minimum <= 2 * g && mean <= 4 * g)
         return 0;
     left = std::max(0, right - mean);
-    m_rlePage.RowProfile(Window(left, top, right, bottom), minimum, maximum, mean, m_profileScratch.data());
+    m_context.m_rlePage.RowProfile(Window(left, top, right, bottom), minimum, maximum, mean, m_profileScratch.data());
     const int shift = (right - mean - left) - g;
     left = std::max(0, left - std::max(0, shift));
     right -= g;
@@ -207,7 +207,7 @@ int CPageRecognizer::FindEndBlock(TStaveRecord& staff, int extra)
     int m1 = 0;
     int m2 = 0;
     int a = 0;
-    m_rlePage.RowProfile(Window(left, top, right, bottom), m1, m2, a, m_profileScratch.data());
+    m_context.m_rlePage.RowProfile(Window(left, top, right, bottom), m1, m2, a, m_profileScratch.data());
     const int windowWidth = right - left;
     if (a <= windowWidth - (windowWidth + 4) / 8)
         return 0;
@@ -217,12 +217,12 @@ int CPageRecognizer::FindEndBlock(TStaveRecord& staff, int extra)
     return 1;
 }
 
-void CPageRecognizer::RefineStaves(TStaveTable& table)
+void CStaffFinder::RefineStaves(TStaveTable& table)
 {
-    const int u = m_unit;
-    const int s = m_sixth;
-    const int width = GetPageWidth();
-    const int height = GetPageHeight();
+    const int u = m_context.m_unit;
+    const int s = m_context.m_sixth;
+    const int width = m_context.GetPageWidth();
+    const int height = m_context.GetPageHeight();
     int minimum = 0;
     int maximum = 0;
     int mean = 0;
@@ -236,9 +236,9 @@ void CPageRecognizer::RefineStaves(TStaveTable& table)
             const int n = rows ? window.bottom - window.top : window.right - window.left;
             m_profileScratch.assign(std::size_t(std::max(n, 1)), 0);
             if (rows)
-                m_rlePage.RowProfile(window, minimum, maximum, mean, m_profileScratch.data());
+                m_context.m_rlePage.RowProfile(window, minimum, maximum, mean, m_profileScratch.data());
             else
-                m_rlePage.ColumnProfile(window, minimum, maximum, mean, m_profileScratch.data());
+                m_context.m_rlePage.ColumnProfile(window, minimum, maximum, mean, m_profileScratch.data());
             return !window.IsEmpty();
         };
         {
@@ -289,7 +289,7 @@ void CPageRecognizer::RefineStaves(TStaveTable& table)
     }
 }
 
-int CPageRecognizer::MeasureSkew(TStaveTable& table) const
+int CStaffFinder::MeasureSkew(TStaveTable& table) const
 {
     int rising = 0;
     int falling = 0;
@@ -297,7 +297,7 @@ int CPageRecognizer::MeasureSkew(TStaveTable& table) const
     const int staves = std::clamp(table.count, 0, kMaxStaves);
     for (int i = 0; i < staves; ++i) {
         TStaveRecord& staff = table.staves[i];
-        if (staff.right - staff.left > 16 * m_sixth && staff.ValidSampleCount() > 0)
+        if (staff.right - staff.left > 16 * m_context.m_sixth && staff.ValidSampleCount() > 0)
             staff.slope = staff.LastSample().TopLine() - staff.samples[0].TopLine();
         if (staff.slope > 15)
             ++rising;
@@ -335,7 +335,7 @@ int CPageRecognizer::MeasureSkew(TStaveTable& table) const
     return skew;
 }
 
-void CPageRecognizer::CompletePairGroups(TStaveTable& table)
+void CStaffFinder::CompletePairGroups(TStaveTable& table)
 {
     const int staves = std::clamp(table.count, 0, kMaxStaves);
     if (staves == 0 || staves % 2 != 0)

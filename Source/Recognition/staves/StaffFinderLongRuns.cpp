@@ -1,10 +1,9 @@
-// Staff finding, first stage: the run tables of the page, its work tables
-// and the long horizontal runs that cross the middle of the page (pieces of
-// staff lines), cleaned and measured for staff formation.
+// Staff finding, first stage: the long horizontal runs that cross the
+// middle of the page (pieces of staff lines), cleaned and measured for staff
+// formation, and the searches across the strips where they stand.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/StaffFinder.h"
 
-#include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/RecognitionLogging.h"
 
 #include <algorithm>
@@ -48,23 +47,32 @@ struct SRowRuns {
 
 } // namespace
 
-int CPageRecognizer::PrepareStaffFinding()
+CStaffFinder::CStaffFinder(const CPageContext& context)
+    : m_context(context)
 {
-    if (!BuildRunTables()) {
-        qCCritical(lcRecognition) << "staff finding: the run tables of the page could not be built";
-        return 0;
-    }
-    if (!ObtainStaffTables())
-        return 0;
-    return FindStaves();
 }
 
-int CPageRecognizer::FindStaves()
+void CStaffFinder::BeginPage(int width)
 {
-    m_stripCentre = GetPageWidth() / 2;
-    int result = FindStavesAcrossStrip();
-    if (result != 0 && m_pStaveTable->count > 0) {
-        AddStavesShortOfStrip();
+    m_stripCentre = width / 2;
+}
+
+void CStaffFinder::ObtainScratch()
+{
+    m_profileScratch.assign(kProfileScratchBytes / 2, 0);
+}
+
+void CStaffFinder::ReleaseScratch()
+{
+    std::vector<std::int16_t>().swap(m_profileScratch);
+}
+
+int CStaffFinder::FindStaves(TStaveTable& table)
+{
+    m_stripCentre = m_context.GetPageWidth() / 2;
+    int result = FindStavesAcrossStrip(table);
+    if (result != 0 && table.count > 0) {
+        AddStavesShortOfStrip(table);
         return result;
     }
     // A page whose staves stop short of its middle (the last system of a
@@ -72,25 +80,25 @@ int CPageRecognizer::FindStaves()
     // its long lines stand.
     int lines = 0;
     const int centre = CentreOfLongLines(nullptr, lines);
-    if (centre < 0 || std::abs(centre - m_stripCentre) <= 2 * m_sixth)
+    if (centre < 0 || std::abs(centre - m_stripCentre) <= 2 * m_context.m_sixth)
         return result;
     m_stripCentre = centre;
-    const int retried = FindStavesAcrossStrip();
-    if (retried != 0 && m_pStaveTable->count > 0)
+    const int retried = FindStavesAcrossStrip(table);
+    if (retried != 0 && table.count > 0)
         return retried;
-    m_stripCentre = GetPageWidth() / 2;
-    return FindStavesAcrossStrip();
+    m_stripCentre = m_context.GetPageWidth() / 2;
+    return FindStavesAcrossStrip(table);
 }
 
-void CPageRecognizer::AddStavesShortOfStrip()
+void CStaffFinder::AddStavesShortOfStrip(TStaveTable& staves)
 {
     // The rows of the staves found, reaching two spaces beyond their outer
     // lines, where stems, beams and ledger lines of their notes stand.
-    const TStaveTable found = *m_pStaveTable;
+    const TStaveTable found = staves;
     std::vector<std::pair<int, int>> bands;
     for (int i = 0; i < std::clamp(found.count, 0, kMaxStaves); ++i) {
         const TStaveRecord& staff = found.staves[std::size_t(i)];
-        int top = GetPageHeight();
+        int top = m_context.GetPageHeight();
         int bottom = 0;
         for (int k = 0; k < std::max(1, staff.ValidSampleCount()); ++k) {
             top = std::min<int>(top, staff.samples[std::size_t(k)].TopLine());
@@ -107,22 +115,22 @@ void CPageRecognizer::AddStavesShortOfStrip()
     constexpr int kFewestLines = 5;
     int lines = 0;
     const int centre = CentreOfLongLines(covered, lines);
-    if (centre < 0 || lines < kFewestLines || std::abs(centre - m_stripCentre) <= 2 * m_sixth)
+    if (centre < 0 || lines < kFewestLines || std::abs(centre - m_stripCentre) <= 2 * m_context.m_sixth)
         return;
     const int pageCentre = m_stripCentre;
     m_stripCentre = centre;
     // The rows of the staves found are left out of the second search: their
     // lines, a page wide, would set the length a line must reach there far
     // past the short staves' own.
-    const int retried = FindStavesAcrossStrip(covered);
+    const int retried = FindStavesAcrossStrip(staves, covered);
     m_stripCentre = pageCentre;
-    const TStaveTable more = *m_pStaveTable;
-    *m_pStaveTable = found;
+    const TStaveTable more = staves;
+    staves = found;
     if (retried == 0)
         return;
     // The staves of the second search that lie apart from every staff
     // found first join the table in page order.
-    TStaveTable& table = *m_pStaveTable;
+    TStaveTable& table = staves;
     for (int i = 0; i < std::clamp(more.count, 0, kMaxStaves) && table.count < kMaxStaves; ++i) {
         const TStaveRecord& staff = more.staves[std::size_t(i)];
         const int top = staff.FirstSample().TopLine();
@@ -144,12 +152,12 @@ void CPageRecognizer::AddStavesShortOfStrip()
     table.currentRecord = nullptr;
 }
 
-int CPageRecognizer::CentreOfLongLines(const std::function<bool(int)>& skipped, int& lines) const
+int CStaffFinder::CentreOfLongLines(const std::function<bool(int)>& skipped, int& lines) const
 {
     lines = 0;
-    const int width = GetPageWidth();
-    const int height = GetPageHeight();
-    const int a = 2 * m_sixth;
+    const int width = m_context.GetPageWidth();
+    const int height = m_context.GetPageHeight();
+    const int a = 2 * m_context.m_sixth;
     if (width < 4 * a)
         return -1;
     // Rows are sampled; a column scores the rows whose run through it is at
@@ -157,10 +165,10 @@ int CPageRecognizer::CentreOfLongLines(const std::function<bool(int)>& skipped, 
     // not text or slurs.
     // A line is a run of sampled rows holding such a run.
     std::vector<int> cover(static_cast<std::size_t>(width) + 1, 0);
-    const int step = std::max(1, m_unit / 4);
+    const int step = std::max(1, m_context.m_unit / 4);
     bool inLine = false;
     for (int row = 0; row < height; row += step) {
-        const std::uint16_t* record = m_rlePage.GetRowRecord(row);
+        const std::uint16_t* record = m_context.m_rlePage.GetRowRecord(row);
         const bool wasInLine = inLine;
         inLine = false;
         if (record == nullptr || RowInk(record) < a || (skipped && skipped(row)))
@@ -171,7 +179,7 @@ int CPageRecognizer::CentreOfLongLines(const std::function<bool(int)>& skipped, 
         for (int k = 1; k <= runs.n;) {
             const int start = runs.Start(k);
             int last = k;
-            while (last < runs.n && runs.Start(last + 1) - runs.End(last) < m_unit)
+            while (last < runs.n && runs.Start(last + 1) - runs.End(last) < m_context.m_unit)
                 ++last;
             if (runs.End(last) - start >= a) {
                 ++cover[static_cast<std::size_t>(start)];
@@ -216,7 +224,7 @@ int CPageRecognizer::CentreOfLongLines(const std::function<bool(int)>& skipped, 
     return std::clamp((best + bestEnd) / 2, 2 * a, width - 2 * a);
 }
 
-int CPageRecognizer::FindStavesAcrossStrip(const std::function<bool(int)>& skipped)
+int CStaffFinder::FindStavesAcrossStrip(TStaveTable& table, const std::function<bool(int)>& skipped)
 {
     try {
         m_candidateBuffer.assign(kMaxStaves + 1, TStaffCandidate());
@@ -237,37 +245,37 @@ int CPageRecognizer::FindStavesAcrossStrip(const std::function<bool(int)>& skipp
         ImproveRunEnds(runs, 3);
         ImproveRunEnds(runs, 3);
         const int m = runs.meanLength;
-        const int w = GetPageWidth();
+        const int w = m_context.GetPageWidth();
         KeepLongerRuns(runs, m < w / 2 ? m / 5 : m < (2 * w) / 3 ? m / 3 : m / 2);
         DropIsolatedRuns(runs);
-        BuildStaves(runs);
+        BuildStaves(table, runs);
         result = 1;
     }
-    m_pStaveTable->current = 0;
-    m_pStaveTable->currentRecord = nullptr;
+    table.current = 0;
+    table.currentRecord = nullptr;
     m_pLongRuns.reset();
     std::vector<TStaffCandidate>().swap(m_candidateBuffer);
     return result;
 }
 
-int CPageRecognizer::ScanLongRuns(TLongRunTable& table, const std::function<bool(int)>& skipped) const
+int CStaffFinder::ScanLongRuns(TLongRunTable& table, const std::function<bool(int)>& skipped) const
 {
-    const int width = GetPageWidth();
-    const int height = GetPageHeight();
-    const int a = 2 * m_sixth;
+    const int width = m_context.GetPageWidth();
+    const int height = m_context.GetPageHeight();
+    const int a = 2 * m_context.m_sixth;
     const int b = m_stripCentre - a;
     const int dense = width / 2 + width / 4;
     table.count = 0;
-    int row = 4 * m_unit;
-    while (row < m_sixth + 2 * m_unit && row < height && RowInk(m_rlePage.GetRowRecord(row)) > dense)
+    int row = 4 * m_context.m_unit;
+    while (row < m_context.m_sixth + 2 * m_context.m_unit && row < height && RowInk(m_context.m_rlePage.GetRowRecord(row)) > dense)
         ++row;
-    const int mainEnd = std::max(0, height - 2 * m_unit - m_sixth);
-    const int bottomEnd = height - m_unit;
+    const int mainEnd = std::max(0, height - 2 * m_context.m_unit - m_context.m_sixth);
+    const int bottomEnd = height - m_context.m_unit;
     for (const bool bottomRange : {false, true}) {
         const int end = bottomRange ? bottomEnd : mainEnd;
         while (row < end && row < height) {
-            const int ink = RowInk(m_rlePage.GetRowRecord(row));
-            if (ink < m_sixth || (bottomRange && ink > dense) || (skipped && skipped(row))) {
+            const int ink = RowInk(m_context.m_rlePage.GetRowRecord(row));
+            if (ink < m_context.m_sixth || (bottomRange && ink > dense) || (skipped && skipped(row))) {
                 ++row;
                 continue;
             }
@@ -283,15 +291,15 @@ int CPageRecognizer::ScanLongRuns(TLongRunTable& table, const std::function<bool
     return table.count;
 }
 
-int CPageRecognizer::TrackLongRun(int startRow, TLongRunTable& table, int a, int b, int capacity) const
+int CStaffFinder::TrackLongRun(int startRow, TLongRunTable& table, int a, int b, int capacity) const
 {
-    const int height = GetPageHeight();
+    const int height = m_context.GetPageHeight();
     const int e = b + 2 * a;
     bool sidesCarry = false;
     int index = 0;
     int row = startRow;
-    for (; row < height && row < startRow + m_sixth / 8; ++row) {
-        const std::uint16_t* record = m_rlePage.GetRowRecord(row);
+    for (; row < height && row < startRow + m_context.m_sixth / 8; ++row) {
+        const std::uint16_t* record = m_context.m_rlePage.GetRowRecord(row);
         int o = InkBetween(record, b, e);
         const int t = o + InkBetween(record, e, b + 3 * a) + InkBetween(record, b - a, b);
         if (o <= a) {
@@ -332,13 +340,13 @@ int CPageRecognizer::TrackLongRun(int startRow, TLongRunTable& table, int a, int
 
     // Follow the run's ends outwards from the strip's edges.
     TLongRun& run = table.runs[index];
-    const int last = std::min(run.midY + m_unit, height - 1);
+    const int last = std::min(run.midY + m_context.m_unit, height - 1);
     for (int j = startRow; j <= last; ++j) {
-        const std::uint16_t* record = m_rlePage.GetRowRecord(j);
+        const std::uint16_t* record = m_context.m_rlePage.GetRowRecord(j);
         for (const int side : {-1, 1}) {
             const int edge = side < 0 ? b : e;
             int end = 0;
-            int length = BridgedRunAt(record, edge + side * m_unit, end);
+            int length = BridgedRunAt(record, edge + side * m_context.m_unit, end);
             if (length < a) {
                 for (const int step : {a / 4, a / 2}) {
                     int otherEnd = 0;
@@ -361,17 +369,17 @@ int CPageRecognizer::TrackLongRun(int startRow, TLongRunTable& table, int a, int
             }
         }
     }
-    if ((run.rightY - run.midY2) * (run.leftY - run.midY) >= m_unit)
+    if ((run.rightY - run.midY2) * (run.leftY - run.midY) >= m_context.m_unit)
         run.midY = run.midY2 = static_cast<std::int16_t>((run.leftY + run.rightY) / 2);
     return accepted;
 }
 
-int CPageRecognizer::BridgedRunAt(const std::uint16_t* row, int x, int& end) const
+int CStaffFinder::BridgedRunAt(const std::uint16_t* row, int x, int& end) const
 {
     end = 0;
-    if (row == nullptr || x < 0 || x >= GetPageWidth())
+    if (row == nullptr || x < 0 || x >= m_context.GetPageWidth())
         return 0;
-    const SRowRuns runs(row, GetPageWidth());
+    const SRowRuns runs(row, m_context.GetPageWidth());
     const int n = runs.n;
     // k: the run containing x, or the run before the gap containing it.
     int k = 0;
@@ -380,7 +388,7 @@ int CPageRecognizer::BridgedRunAt(const std::uint16_t* row, int x, int& end) con
     if (k == 0)
         return 0;
     const bool inRun = x < runs.End(k);
-    const int dpi = m_dpi;
+    const int dpi = m_context.m_dpi;
     if (!inRun) {
         if (k == 1 || k >= n - 2)
             return 0;
@@ -429,7 +437,7 @@ int CPageRecognizer::BridgedRunAt(const std::uint16_t* row, int x, int& end) con
     return right - left;
 }
 
-int CPageRecognizer::ImproveRunEnds(TLongRunTable& table, int which) const
+int CStaffFinder::ImproveRunEnds(TLongRunTable& table, int which) const
 {
     int moved = 0;
     for (int k = 1; k < table.count; ++k) {
@@ -447,30 +455,30 @@ int CPageRecognizer::ImproveRunEnds(TLongRunTable& table, int which) const
     return moved;
 }
 
-int CPageRecognizer::ExtendRunEnd(TLongRun& run, int side) const
+int CStaffFinder::ExtendRunEnd(TLongRun& run, int side) const
 {
     const bool leftEnd = side == 0;
     const int x0 = leftEnd ? run.runLeft : run.runRight;
     const int y0 = leftEnd ? run.leftY : run.rightY;
-    const int half = m_sixth / 2;
-    const int width = GetPageWidth();
+    const int half = m_context.m_sixth / 2;
+    const int width = m_context.GetPageWidth();
     // The end after the upward pass (0) and the downward pass (1).
     std::array<std::array<int, 2>, 2> ends{};
     for (int pass = 0; pass < 2; ++pass) {
         int x = x0;
         int y = y0;
         const int step = pass == 0 ? -1 : 1;
-        for (int row = y0, rows = 0; rows < m_unit && row >= 0 && row < GetPageHeight(); ++rows, row += step) {
+        for (int row = y0, rows = 0; rows < m_context.m_unit && row >= 0 && row < m_context.GetPageHeight(); ++rows, row += step) {
             for (;;) {
                 bool moved = false;
-                const int probes[3][2] = {{0, half}, {half, half}, {m_sixth, m_sixth}};
+                const int probes[3][2] = {{0, half}, {half, half}, {m_context.m_sixth, m_context.m_sixth}};
                 for (const auto& probe : probes) {
                     const int px = leftEnd ? x - probe[0] : x + probe[0];
                     if (px < 0 || px >= width)
                         continue;
                     int start = px;
                     int end = 0;
-                    if (m_rlePage.GetRowRun(start, end, row) != kRleInkRun || end - start <= probe[1])
+                    if (m_context.m_rlePage.GetRowRun(start, end, row) != kRleInkRun || end - start <= probe[1])
                         continue;
                     if (leftEnd ? start < x : end > x) {
                         x = leftEnd ? start : end;
@@ -499,7 +507,7 @@ int CPageRecognizer::ExtendRunEnd(TLongRun& run, int side) const
     return 1;
 }
 
-int CPageRecognizer::KeepLongerRuns(TLongRunTable& table, int minimum)
+int CStaffFinder::KeepLongerRuns(TLongRunTable& table, int minimum)
 {
     int kept = 0;
     for (int k = 1; k < table.count; ++k) {
@@ -510,7 +518,7 @@ int CPageRecognizer::KeepLongerRuns(TLongRunTable& table, int minimum)
     return table.count;
 }
 
-int CPageRecognizer::EstimateLineSpacing(const TLongRunTable& table) const
+int CStaffFinder::EstimateLineSpacing(const TLongRunTable& table) const
 {
     struct SCluster {
         int value;
@@ -518,17 +526,17 @@ int CPageRecognizer::EstimateLineSpacing(const TLongRunTable& table) const
     };
     std::array<SCluster, 20> clusters{};
     int used = 0;
-    const int quarter = GetPageWidth() / 4;
+    const int quarter = m_context.GetPageWidth() / 4;
     for (int k = 2; k < table.count && used < int(clusters.size()); ++k) {
         const TLongRun& p = table.runs[k - 1];
         const TLongRun& q = table.runs[k];
         if (p.Length() <= quarter || q.Length() <= quarter)
             continue;
         const int c = ((q.leftY - p.leftY) + (q.rightY - p.rightY)) >> 1;
-        if (c <= m_unit || c >= m_dpi / 8)
+        if (c <= m_context.m_unit || c >= m_context.m_dpi / 8)
             continue;
         int i = 0;
-        while (i < used && std::abs(clusters[i].value - c) >= (m_unit + 1) / 2)
+        while (i < used && std::abs(clusters[i].value - c) >= (m_context.m_unit + 1) / 2)
             ++i;
         if (i < used) {
             clusters[i].value = (clusters[i].value + c + 1) / 2;
@@ -542,21 +550,21 @@ int CPageRecognizer::EstimateLineSpacing(const TLongRunTable& table) const
     const SCluster* best = nullptr;
     for (int i = 0; i < used; ++i) {
         const SCluster& c = clusters[i];
-        if (c.value + (c.value + 1) / 2 > m_unit && (best == nullptr || c.count > best->count))
+        if (c.value + (c.value + 1) / 2 > m_context.m_unit && (best == nullptr || c.count > best->count))
             best = &c;
     }
     return best != nullptr ? best->value - (best->value + 2) / 4 : 0;
 }
 
-int CPageRecognizer::MergeSameLineRuns(TLongRunTable& table) const
+int CStaffFinder::MergeSameLineRuns(TLongRunTable& table) const
 {
     const int g = EstimateLineSpacing(table);
     int tolerance = 0;
     if (g != 0) {
         table.mergeGap = g;
-        tolerance = g - m_unit;
+        tolerance = g - m_context.m_unit;
     } else {
-        const int dpi = m_dpi;
+        const int dpi = m_context.m_dpi;
         int adjust = -2;
         if (dpi > 512)
             adjust = (dpi / 64) & ~7;
@@ -590,7 +598,7 @@ int CPageRecognizer::MergeSameLineRuns(TLongRunTable& table) const
     return table.count;
 }
 
-void CPageRecognizer::DropIsolatedRuns(TLongRunTable& table) const
+void CStaffFinder::DropIsolatedRuns(TLongRunTable& table) const
 {
     struct SCluster {
         int value;
@@ -598,7 +606,7 @@ void CPageRecognizer::DropIsolatedRuns(TLongRunTable& table) const
     };
     std::array<SCluster, 10> clusters{};
     int used = 0;
-    const int tolerance = std::max<int>(3, m_unit);
+    const int tolerance = std::max<int>(3, m_context.m_unit);
     for (int k = 2; k < table.count; ++k) {
         const TLongRun& p = table.runs[k - 1];
         const TLongRun& q = table.runs[k];
@@ -640,13 +648,13 @@ void CPageRecognizer::DropIsolatedRuns(TLongRunTable& table) const
         }
     }
     auto usable = [&](int i) {
-        return i >= 0 && clusters[i].count > 4 && clusters[i].value > m_unit && clusters[i].value < m_sixth;
+        return i >= 0 && clusters[i].count > 4 && clusters[i].value > m_context.m_unit && clusters[i].value < m_context.m_sixth;
     };
     table.lineGap = usable(best) ? clusters[best].value : 0;
     if (usable(second))
         table.smallGap = std::min(table.lineGap, clusters[second].value);
 
-    const int reach = std::max(table.lineGap + m_dpi / 16, m_dpi / 8 + m_dpi / 16);
+    const int reach = std::max(table.lineGap + m_context.m_dpi / 16, m_context.m_dpi / 8 + m_context.m_dpi / 16);
     int first = 1;
     while (first + 1 < table.count && table.runs[first + 1].midY - table.runs[first].midY > reach)
         ++first;
