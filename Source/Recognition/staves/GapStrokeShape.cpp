@@ -46,7 +46,8 @@ int PaperBetweenInkInColumns(const CPageContext& context, int left, int right, i
     return least;
 }
 
-int CheckGapStrokeShape(const CPageContext& context, const TStaveRecord& lower, const CShortRect& window, int meanSpacing)
+int CheckGapStrokeShape(const CPageContext& context, const TStaveRecord& lower, const CShortRect& window,
+                        int meanSpacing)
 {
     const int u = context.m_unit;
     const int s = lower.spacing;
@@ -109,7 +110,8 @@ int CheckGapStrokeShape(const CPageContext& context, const TStaveRecord& lower, 
             int lo = 0;
             int hi = 0;
             int average = 0;
-            context.m_rlePage.ColumnProfile(Window(n - u / 2, top, i + u / 2, bottom, width, height), lo, hi, average, nullptr);
+            context.m_rlePage.ColumnProfile(Window(n - u / 2, top, i + u / 2, bottom, width, height), lo, hi, average,
+                                            nullptr);
             return hi > meanSpacing + s + s / 2 ? 1 : 0;
         }
         if (g > u + u / 2 && s - g / 4 - u < mm)
@@ -122,7 +124,8 @@ int CheckGapStrokeShape(const CPageContext& context, const TStaveRecord& lower, 
         int lo = 0;
         int own = 0;
         int average = 0;
-        context.m_rlePage.ColumnProfile(Window(n + 1, rows.first, i, rows.second, width, height), lo, own, average, nullptr);
+        context.m_rlePage.ColumnProfile(Window(n + 1, rows.first, i, rows.second, width, height), lo, own, average,
+                                        nullptr);
         if (std::abs(leftSide - rightSide) > s / 2 || own - std::max(leftSide, rightSide) <= lower.spacing / 2)
             return 0;
     }

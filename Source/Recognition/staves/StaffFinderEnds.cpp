@@ -91,7 +91,8 @@ int CStaffFinder::FollowLine(SLineProbe& probe, int side, int) const
                     moved = true;
                 } else {
                     const std::uint16_t* record = m_context.m_rlePage.GetRowRecord(row);
-                    const int probes[3][2] = {{m_context.m_sixth / 8, m_context.m_sixth / 2}, {m_context.m_sixth / 2, m_context.m_sixth / 2},
+                    const int probes[3][2] = {{m_context.m_sixth / 8, m_context.m_sixth / 2},
+                                              {m_context.m_sixth / 2, m_context.m_sixth / 2},
                                               {m_context.m_sixth, m_context.m_sixth}};
                     for (const auto& p : probes) {
                         int runEnd = 0;

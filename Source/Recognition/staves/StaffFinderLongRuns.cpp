@@ -267,7 +267,8 @@ int CStaffFinder::ScanLongRuns(TLongRunTable& table, const std::function<bool(in
     const int dense = width / 2 + width / 4;
     table.count = 0;
     int row = 4 * m_context.m_unit;
-    while (row < m_context.m_sixth + 2 * m_context.m_unit && row < height && RowInk(m_context.m_rlePage.GetRowRecord(row)) > dense)
+    while (row < m_context.m_sixth + 2 * m_context.m_unit && row < height
+           && RowInk(m_context.m_rlePage.GetRowRecord(row)) > dense)
         ++row;
     const int mainEnd = std::max(0, height - 2 * m_context.m_unit - m_context.m_sixth);
     const int bottomEnd = height - m_context.m_unit;
@@ -468,7 +469,8 @@ int CStaffFinder::ExtendRunEnd(TLongRun& run, int side) const
         int x = x0;
         int y = y0;
         const int step = pass == 0 ? -1 : 1;
-        for (int row = y0, rows = 0; rows < m_context.m_unit && row >= 0 && row < m_context.GetPageHeight(); ++rows, row += step) {
+        for (int row = y0, rows = 0; rows < m_context.m_unit && row >= 0 && row < m_context.GetPageHeight();
+             ++rows, row += step) {
             for (;;) {
                 bool moved = false;
                 const int probes[3][2] = {{0, half}, {half, half}, {m_context.m_sixth, m_context.m_sixth}};
@@ -648,7 +650,8 @@ void CStaffFinder::DropIsolatedRuns(TLongRunTable& table) const
         }
     }
     auto usable = [&](int i) {
-        return i >= 0 && clusters[i].count > 4 && clusters[i].value > m_context.m_unit && clusters[i].value < m_context.m_sixth;
+        return i >= 0 && clusters[i].count > 4 && clusters[i].value > m_context.m_unit
+            && clusters[i].value < m_context.m_sixth;
     };
     table.lineGap = usable(best) ? clusters[best].value : 0;
     if (usable(second))

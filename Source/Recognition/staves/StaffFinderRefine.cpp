@@ -162,7 +162,8 @@ int CStaffFinder::FindEndBlock(TStaveRecord& staff, int extra)
     const int columns = right - left;
     const int rows = bottom - top;
     m_profileScratch.assign(std::size_t(columns), 0);
-    m_context.m_rlePage.ColumnProfile(Window(left, top, right, bottom), minimum, maximum, mean, m_profileScratch.data());
+    m_context.m_rlePage.ColumnProfile(Window(left, top, right, bottom), minimum, maximum, mean,
+                                      m_profileScratch.data());
     staff.endWord15 = staff.endWord16 = staff.endBlockInner = staff.endBlockOuter = 0;
     const std::vector<std::int16_t> profile = m_profileScratch;
     auto full = [&](int c) { return profile[std::size_t(c)] + 1 >= rows; };

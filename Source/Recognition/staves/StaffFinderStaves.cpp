@@ -201,7 +201,8 @@ int CStaffFinder::BuildStaffCandidate(int c, TStaffCandidate& candidate, TLongRu
     const int slopeB = RunSlope(B);
     if (std::abs(slopeA) > 63 || std::abs(slopeB) > 63)
         return 0;
-    const bool apart = std::abs(A.runLeft - B.runLeft) > 4 * m_context.m_sixth || std::abs(A.runRight - B.runRight) > 4 * m_context.m_sixth;
+    const bool apart = std::abs(A.runLeft - B.runLeft) > 4 * m_context.m_sixth
+        || std::abs(A.runRight - B.runRight) > 4 * m_context.m_sixth;
     if (std::abs(slopeA - slopeB) > (apart ? 8 : 4))
         return 0;
     const int s = (slopeA + slopeB) >> 1;
@@ -404,7 +405,8 @@ int CStaffFinder::TrimStaffLines(TStaffCandidate& candidate, int pad) const
         if (candidate.LineCount() + virtualAbove >= 7)
             break;
         const int lastSlot = candidate.endLine - 1;
-        if (lastSlot < 12 && candidate.lines[lastSlot].points[8][1] + b < m_context.GetPageHeight() - m_context.m_unit) {
+        if (lastSlot < 12
+            && candidate.lines[lastSlot].points[8][1] + b < m_context.GetPageHeight() - m_context.m_unit) {
             candidate.lines[candidate.endLine] = copyLine(candidate.lines[lastSlot], b);
             ++candidate.endLine;
             added = true;

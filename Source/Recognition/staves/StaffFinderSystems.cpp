@@ -275,7 +275,8 @@ void CStaffFinder::JoinPairAtRight(TStaveTable& table, int upper)
             ++right;
         int left = a;
         while (left > 0
-               && (profile[std::size_t(left - 1)] >= leftLevel || (left >= 2 && profile[std::size_t(left - 2)] >= leftLevel)))
+               && (profile[std::size_t(left - 1)] >= leftLevel
+                   || (left >= 2 && profile[std::size_t(left - 2)] >= leftLevel)))
             --left;
         if (right - left + 1 >= u + Q.spacing)
             continue;
