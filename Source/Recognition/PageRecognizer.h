@@ -5,9 +5,10 @@
 // barline analysis, the locators and the page store read its page context
 // (resolution units, page geometry, run-length page, the run's options) and
 // its page tables (the staff and barline tables). Each worker makes one and
-// keeps it for the whole run; its stages are members split into files by
-// stage. One thread (the worker's) at a time; nothing in it is shared with
-// another recogniser.
+// keeps it for the whole run; staff finding is a stage of its own
+// (CStaffFinder) that it keeps as long, the other stages are members split
+// into files by stage. One thread (the worker's) at a time; nothing in it is
+// shared with another recogniser.
 
 #include "Recognition/Box.h"
 #include "Recognition/page/PageContext.h"
