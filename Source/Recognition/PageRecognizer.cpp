@@ -1,6 +1,9 @@
 #include "Recognition/PageRecognizer.h"
 
 #include "ImageEditor/Records/ImageRecord.h"
+#include "Mac/MacMFC/Rect.h"
+#include "Recognition/builder/ScoreBuilder.h"
+#include "Recognition/locators/LocMgrBarline.h"
 #include "Recognition/RecognitionLogging.h"
 #include "Recognition/locators/LocPage.h"
 
@@ -76,8 +79,7 @@ bool CPageRecognizer::ObtainStaffTables()
         ReleasePageTables();
         return false;
     }
-    m_pCurrentBarlines = nullptr;
-    m_candidateRuns = TCandidateRuns();
+    m_barlineAnalysis.Reset();
     return true;
 }
 
@@ -92,10 +94,27 @@ int CPageRecognizer::PrepareStaffFinding()
     return m_staffFinder.FindStaves(*m_pStaveTable);
 }
 
+int CPageRecognizer::GetBarlines()
+{
+    return m_barlineAnalysis.Analyse();
+}
+
+int CPageRecognizer::BuildMeasureColumns(CScoreBuilder& builder, CLocMgrBarline& barlines)
+{
+    for (const SColumnBarline& column : m_barlineAnalysis.BuildMeasureColumns(builder.GetPageSystems()))
+        barlines.AddBarline(column.staff, CRect(column.x, 0, 0, 0), 0, column.type);
+    return 1;
+}
+
+bool CPageRecognizer::IsArpeggioStroke(CRect& box, std::int16_t* buffer, int n, int period) const
+{
+    return m_arpeggioStrokes.IsArpeggioStroke(box, buffer, n, period);
+}
+
 void CPageRecognizer::ReleasePageTables()
 {
     m_tables.Release();
-    m_pCurrentBarlines = nullptr;
+    m_barlineAnalysis.Reset();
     m_rlePage.Release();
     m_staffFinder.ReleaseScratch();
     m_pPage = nullptr;

@@ -5,14 +5,17 @@
 // barline analysis, the locators and the page store read its page context
 // (resolution units, page geometry, run-length page, the run's options) and
 // its page tables (the staff and barline tables). Each worker makes one and
-// keeps it for the whole run; staff finding is a stage of its own
-// (CStaffFinder) that it keeps as long, the other stages are members split
-// into files by stage. One thread (the worker's) at a time; nothing in it is
+// keeps it for the whole run; staff finding (CStaffFinder) and the barline
+// analysis with the measure columns (CBarlineAnalysis) are stages of their
+// own that it keeps as long, the other stages are members split into files
+// by stage. One thread (the worker's) at a time; nothing in it is
 // shared with another recogniser.
 
 #include "Recognition/Box.h"
+#include "Recognition/page/ArpeggioStroke.h"
 #include "Recognition/page/PageContext.h"
 #include "Recognition/ShortRect.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 #include "Recognition/staves/PageTables.h"
 #include "Recognition/staves/StaffCrossSection.h"
 #include "Recognition/staves/StaffFinder.h"
@@ -53,9 +56,6 @@ struct TStaffRegions;
 // their own members.
 class CPageRecognizer : public CPageContext {
 public:
-    // The values of the arpeggio stroke test's scratch.
-    static constexpr int kArpeggioScratchValues = 11648;
-
     explicit CPageRecognizer(CRecogWorkerState* worker = nullptr);
     ~CPageRecognizer();
     CPageRecognizer(const CPageRecognizer&) = delete;
@@ -84,145 +84,15 @@ public:
     // CStaffFinder::FindStaves' result.
     int PrepareStaffFinding();
 
-    // --- Barline candidate tests (PageRecognizerBarlineRuns.cpp,
-    //     PageRecognizerBarlineSides.cpp, PageRecognizerGapStrokes.cpp) -----
-    // Where a vertical line stands in the column profile of the window
-    // (profile[0] is column window.left), searched at `level` from the
-    // centre out; `maximum` and `mean` are the profile's. The answer is 2
-    // (thin) or 4 (thick) with x and width set, 0 for a run that is no
-    // clean line, and `missing` when no column reaches the level.
-    int FindLineInProfile(const CShortRect& window, int level, int maximum, int mean, const std::int16_t* profile,
-                          int missing, int& x, int& width) const;
-    // Whether candidate run j of the current staff (the table's current
-    // staff, the run in m_candidateRuns) is a barline: 0 no, 1 a stroke at
-    // the staff start or of no width class, 2 thin, 4 thick. `entry` (slot
-    // f of the current barline list) gets the barline's rectangle and the
-    // kind. Group test for staves joined to a neighbour; the flags free the
-    // top and bottom end of a staff's last run.
-    int ClassifyBarlineRun(int j, int f, int margin, TBarline& entry, bool topFree, bool bottomFree);
-    // The same test for a staff standing alone.
-    int ClassifyLoneBarlineRun(int j, int f, int margin, TBarline& entry);
-    // Class 0 to 6 of candidate run j in the gap above the current staff
-    // (the lower one, of spacing `spacing`); the entry gets the stroke's
-    // rectangle and the class.
-    int ClassifyGapStroke(int j, int spacing, TBarline& entry);
-    // Whether the neighbourhood of a barline traced through a system allows
-    // it on this staff: -1 or 0 no; 1 or -2 yes, with the value to add to
-    // the barline's kind.
-    int CheckBarlineNeighbourhood(const TStaveRecord& staff, const CShortRect& rect) const;
-    // The side test of a traced barline: 1 clean, -2 one side moderately
-    // inked, -1 or 0 no barline.
-    int CheckBarlineSides(const TStaveRecord& staff, const CShortRect& rect) const;
-
-    // --- Barline analysis (PageRecognizerBarlines.cpp,
-    //     PageRecognizerBarlineClasses.cpp) -----------------------------------
-    // After staff finding: each staff's line ink, the strokes in the gaps
-    // of joined staves (SpaceBarLines), every staff's barlines
-    // (BarlinesOnPage) with their width classes and repeat dots, and the
-    // brackets and braces. 1, or 0 (logged at ERROR) when the tables are
-    // missing or memory runs out.
+    // --- The barline analysis and the measure columns (staves/BarlineAnalysis.h)
+    // The barline analysis of the page after staff finding (CBarlineAnalysis::
+    // Analyse): 1, or 0 (logged at ERROR) when the tables are missing or
+    // memory runs out.
     int GetBarlines();
-    // Thin (2) and thick (4) barlines of staves [first, end) from the
-    // clusters of their widths.
-    void ClassifyBarlineWidths(int first, int end);
-    // Drops the empty entries of every staff's list and looks for repeat
-    // dots beside close pairs of barlines.
-    void ResolveBarlinePairs();
-    // Whether repeat dots stand beside the entry on the side (+1 right, -1
-    // left) of a pair of type 2 (thin lines), 4 (thick) or 6 (thin and
-    // thick) with the partner; 1 with the entry's kind given 0x10, else 0.
-    int CheckRepeatDots(TBarline& entry, int side, int pairType, const TBarline& partner);
-
-    // --- Barlines across a system (PageRecognizerSystemTrace.cpp,
-    //     PageRecognizerBarlineTrace.cpp, PageRecognizerTracedEnds.cpp,
-    //     PageRecognizerUnjoinedEnds.cpp) ----
-    // Per group of joined staves: the skew values and the gap strokes of
-    // all its staves merged into one list on its first staff.
-    void MergeGapStrokes();
-    // Per group: traces its merged strokes, or releases its staves to
-    // their own search.
-    void TraceSystems();
-    // Traces every merged stroke of the group's first staff through staves
-    // [first, end), undoes contradicted joins and classifies the widths;
-    // with `keep` the staves keep their own search.
-    void TraceSystemBarlines(int first, int end, bool keep);
-    // For a group whose staves all keep their traced barlines: the strokes
-    // through every line of every staff, at one place near the staves'
-    // right end and right of their last traced barline (a final or double
-    // barline drawn staff by staff, which leaves no gap stroke), appended
-    // to every staff's list and the widths classified again
-    // (PageRecognizerUnjoinedEnds.cpp).
-    void AddUnjoinedEndBarlines(int first, int end);
-    // For a system whose staves search their barlines one by one: where
-    // every staff's lines end at a stroke through all of them, that stroke
-    // closes the system, and each staff whose own search lost it (a beam
-    // running into it over the staff, taken for a stem's) gets it appended
-    // (PageRecognizerClosingBarlines.cpp).
-    void AddClosingBarlines(int first, int end);
-    // The strokes through every line of staff t (made current) between
-    // columns from and to, left to right, as [x0, x1) pairs: columns whose
-    // ink covers seven eighths of the staff's height at its right end.
-    // False where the staff shows fewer than two lines there or the window
-    // lies off the page (PageRecognizerUnjoinedEnds.cpp).
-    bool FindStrokesThroughStaff(int t, int from, int to, std::vector<std::pair<int, int>>& strokes);
-    // Merged stroke j of the group traced through its staves: kept at one
-    // index of every staff's list, or on none.
-    void TraceBarline(int j, int first, int end, int referenceRow, bool keep);
-    // The line in the window's column profile at the level: kind 2 (thin),
-    // 4 (thick), 32 (too wide) or 0 (none), with its x and width.
-    int MeasureTracedBarline(const CShortRect& window, int level, int& x, int& width,
-                             const std::int16_t* profile) const;
-    // The width class of a clean line in the window: 2, 4 or 0 (none, or
-    // ink beside it).
-    int MeasureLineWidths(const CShortRect& window, int lowLevel, int maximum, const std::int16_t* profile) const;
-    // Whether the top (bottom) end of a traced barline on the current
-    // staff is acceptable: 1 or 0.
-    int CheckTracedBarlineTop(const CShortRect& rect) const;
-    int CheckTracedBarlineBottom(const CShortRect& rect) const;
-
-    // --- Measure columns (PageRecognizerColumnAlignment.cpp,
-    //     PageRecognizerMeasureColumns.cpp) --------------------------------
-    // Makes the barline lists of each system agree: columns that too few
-    // staves show are removed, columns most staves show are added (one unit
-    // wide) where missing, every staff keeps the system's smallest count and
-    // the kinds of a column are made alike. Over the builder's systems when
-    // it has any, otherwise over the chains of joined staves from the one
-    // holding the staff table's current staff; 1.
-    int AlignBarlineColumns(CScoreBuilder* builder);
-    // The same for the staves [first, end) as one system.
-    void AlignBarlineColumns(int first, int end);
-    // After the builder has its systems: the columns aligned, then per
-    // system the leading strokes skipped, the start barline placed at the
-    // staves' boxes, close pairs at the start passed over, double and triple
-    // barlines merged into one column with its barline code (each column
-    // registered once with the barline locator) and the last column centred
-    // on the staff end; then the start barlines. 1.
+    // After the builder has its systems: the measure columns of the
+    // barline analysis over the builder's systems, each column registered
+    // once with the barline locator in the order the columns were formed. 1.
     int BuildMeasureColumns(CScoreBuilder& builder, CLocMgrBarline& barlines);
-    // Inserts a start entry at the staff's left end where the first
-    // barline stands more than a sixth of an inch right of the staff box,
-    // and removes a second entry that stands at the box's left edge.
-    void AddStartBarlines(CScoreBuilder& builder);
-
-    // --- Brackets and braces at system starts (PageRecognizerBraces.cpp) ---
-    // A list of up to four strokes cut from a profile: values 2 to 9 pairs
-    // (left, right) from index 9 down, value 0 the lowest pair's index (0
-    // for none), value 1 the lowest index of a second cut.
-    using TStrokeList = std::array<std::int16_t, 10>;
-    // Marks the staves joined at their left ends by a bracket
-    // (bracketLinks) or a brace (braceLinks), clearing words 3 to 6 of
-    // every staff record first; 1.
-    int FindSystemBraces(TStaveTable& table);
-    // Cuts the column profile of the window (profile[0] is column
-    // window.left) into strokes, right to left from column `start`, at
-    // `level`; the strokes are stored from index `cursor` down (10 for a
-    // new list, the lowest pair's index to go on after a first cut).
-    static void SplitProfileRuns(TStrokeList& list, const std::int16_t* profile, const CShortRect& window, int start,
-                                 int level, int cursor = 10);
-    // The shape tests of a stroke's height histogram (histogram[k]: its
-    // columns with at least k black pixels) in a window `rows` high: left
-    // of a staff (A) and in a gap (B). 1 for a tapered end, else 0.
-    int IsTaperedEndA(const std::int16_t* histogram, int rows) const;
-    int IsTaperedEndB(const std::int16_t* histogram, int rows) const;
 
     // --- Profile segmentation of a measure area (PageRecognizerRegions.cpp)
     // The regions above, inside and below the staff of measure area a of
@@ -257,16 +127,9 @@ public:
     // into the blobs of its rows. 1.
     int SplitSegmentsIntoBlobs(int s, int g, TLocWorkArea& work, const TStaffRegions& regions) const;
 
-    // --- Arpeggio strokes (locators/arcs/ArpeggioStroke.cpp) -----------------
-    // Whether the box holds a tall wavy stroke whose edges wave with periods
-    // of at most 1.5 `period`; the box is then narrowed to the stroke.
-    // `buffer` holds `n` values; a box that needs more fails.
+    // --- Arpeggio strokes (page/ArpeggioStroke.h) ---------------------------
+    // CArpeggioStrokeTest::IsArpeggioStroke on the page.
     bool IsArpeggioStroke(CRect& box, std::int16_t* buffer, int n, int period) const;
-    // The same on a copy of the box with the recogniser's own scratch and a
-    // period of a fifth of the box's height.
-    bool IsArpeggioStrokeInBox(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom);
-    // The stroke's ink run of row y probed a quarter into the box.
-    bool StrokeRunAtRow(const CRect& box, int y, int& start, int& end) const;
 
     // --- Flags of unbeamed stems (classification/PageRecognizerFlags.cpp) --
     // The stem rect is (left, top, right exclusive, bottom); `up` when the
@@ -592,15 +455,11 @@ public:
     std::unique_ptr<TStaveTable>& m_pStaveTable = m_tables.m_pStaveTable;
     std::unique_ptr<TBarlineTable>& m_pBarlinesOnPage = m_tables.m_pBarlinesOnPage;
     std::unique_ptr<TBarlineTable>& m_pSpaceBarLines = m_tables.m_pSpaceBarLines;
-    // The current staff's list inside BarlinesOnPage.
-    TBarlineList* m_pCurrentBarlines = nullptr;
-    // Column runs of the barline candidate search.
-    TCandidateRuns m_candidateRuns;
+    // The arpeggio stroke test and the barline analysis, kept for the run.
+    CArpeggioStrokeTest m_arpeggioStrokes{m_rlePage};
+    CBarlineAnalysis m_barlineAnalysis{*this, m_tables, m_arpeggioStrokes};
     // Reads the lines of the staff table's current staff.
     CStaffLinesReader m_staffLinesReader{&m_pStaveTable};
-    // The arpeggio stroke test's scratch, kArpeggioScratchValues values once
-    // used.
-    std::vector<std::int16_t> m_arpeggioScratch;
     // The text engine of the page being recognised, created and deleted by
     // the symbol stage; null outside it.
     CTextOcr* m_pTextOcr = nullptr;

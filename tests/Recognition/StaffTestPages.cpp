@@ -3,6 +3,7 @@
 #include "ImageEditor/Files/HeldImage.h"
 #include "ImageEditor/Records/ImageRecord.h"
 #include "Recognition/PictureBlocks.h"
+#include "Recognition/page/PageContext.h"
 #include "Resources/NotationFont.h"
 #include "Resources/NotationGlyphCode.h"
 #include "Score/Pagging/Drawing/ScorePageImage.h"
@@ -223,6 +224,21 @@ SDrawnSymbol GlyphAtStep(const SDrawnStaff& staff, int glyphId, int x, int step)
     symbol.size = staff.spacing;
     symbol.size2 = glyphId;
     return symbol;
+}
+
+bool SetUpPageContext(CPageContext& context, const SStaffPageLayout& layout, const ImageRecord& page)
+{
+    const SResolutionUnits units = ResolutionUnitsFromDpi(layout.dpi);
+    context.m_dpi = units.dpi;
+    context.m_unit = units.unit;
+    context.m_sixth = units.sixth;
+    CRleGeometry& geometry = context.m_pageGeometry;
+    geometry.width = static_cast<std::uint16_t>(layout.width);
+    geometry.height = static_cast<std::uint16_t>(layout.height);
+    geometry.rowBytes = static_cast<std::uint16_t>(RleRowBytes(geometry.width));
+    geometry.imageBytes = std::uint32_t(geometry.rowBytes) * geometry.height;
+    geometry.polarity = 1;
+    return context.m_rlePage.Build(geometry, GetImageBits(&page)) == 1;
 }
 
 TStaveTable DrawnStaveTable(const SStaffPageLayout& layout)

@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace ov {
+class CPageContext;
 class CScore;
 }
 
@@ -130,6 +131,11 @@ std::vector<SDrawnSymbol> DrawnRows(const std::vector<const char*>& rows, int le
 // a sample at each end whose lines lie on the middle row of the drawn ones
 // (as staff finding centres them).
 TStaveTable DrawnStaveTable(const SStaffPageLayout& layout);
+// The page context of a drawn page, set up as the page recogniser sets it up
+// but without one: the units of the layout's resolution, the page's
+// geometry and its run-length page; false when the run tables could not be
+// built.
+bool SetUpPageContext(CPageContext& context, const SStaffPageLayout& layout, const ImageRecord& page);
 // A level staff record with a sample at each end: lines `spacing` apart
 // from row `top`, columns left to right.
 TStaveRecord LevelStaffRecord(int top, int spacing, int left, int right, int lines = 5);

@@ -276,13 +276,13 @@ TEST(BarlineAnalysisTest, WidthClassesOfAGroup)
     // its kind has bits above the lowest six.
     fill(0, {{3, 2 | 0x40}, {3, 2}, {12, 8}, {4, 1}});
     fill(1, {{3, 2}, {4, 2}, {13, 4}, {12, 4}});
-    page.recognizer.ClassifyBarlineWidths(0, 2);
+    page.recognizer.m_barlineAnalysis.ClassifyBarlineWidths(0, 2);
     EXPECT_EQ(kinds(0), (std::vector<int>{4, 2, 4, 2}));
     EXPECT_EQ(kinds(1), (std::vector<int>{2, 2, 4, 2}));
     // One cluster: every column thin, the bits above the lowest six kept.
     fill(0, {{3, 2 | 0x40}, {4, 8}});
     fill(1, {{3, 4}, {5, 1}});
-    page.recognizer.ClassifyBarlineWidths(0, 2);
+    page.recognizer.m_barlineAnalysis.ClassifyBarlineWidths(0, 2);
     EXPECT_EQ(kinds(0), (std::vector<int>{0x42, 2}));
     EXPECT_EQ(kinds(1), (std::vector<int>{2, 2}));
 }

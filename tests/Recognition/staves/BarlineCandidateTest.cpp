@@ -46,7 +46,7 @@ struct SCandidatePage {
         ASSERT_TRUE(recognizer.BuildRunTables());
         ASSERT_TRUE(recognizer.ObtainStaffTables());
         *recognizer.m_pStaveTable = test::DrawnStaveTable(layout);
-        recognizer.m_pCurrentBarlines = &recognizer.m_pBarlinesOnPage->lists[0];
+        recognizer.m_barlineAnalysis.m_pCurrentBarlines = &recognizer.m_pBarlinesOnPage->lists[0];
     }
     const TStaveRecord& Staff(int index) const { return recognizer.m_pStaveTable->staves[std::size_t(index)]; }
     int Top(int index) const { return Staff(index).samples[0].TopLine(); }
@@ -80,7 +80,7 @@ struct SCandidatePage {
     {
         std::vector<std::int16_t> profile;
         recognizer.ColumnStatsInPage(left, top, right, bottom, &profile);
-        recognizer.m_candidateRuns = TCandidateRuns();
+        recognizer.m_barlineAnalysis.m_candidateRuns = TCandidateRuns();
         for (int i = 0; i < int(profile.size());) {
             if (profile[std::size_t(i)] < level) {
                 ++i;
@@ -89,13 +89,13 @@ struct SCandidatePage {
             const int first = i;
             while (i < int(profile.size()) && profile[std::size_t(i)] >= level)
                 ++i;
-            recognizer.m_candidateRuns.Append(left + first, i - first);
+            recognizer.m_barlineAnalysis.m_candidateRuns.Append(left + first, i - first);
         }
     }
     // The index of the run holding column x, -1 when none.
     int RunAt(int x) const
     {
-        const TCandidateRuns& runs = recognizer.m_candidateRuns;
+        const TCandidateRuns& runs = recognizer.m_barlineAnalysis.m_candidateRuns;
         for (int j = 0; j < runs.Count(); ++j) {
             if (x >= runs.runs[std::size_t(j)][0] && x < runs.runs[std::size_t(j)][0] + runs.runs[std::size_t(j)][1])
                 return j;
@@ -159,14 +159,14 @@ TEST(BarlineCandidateTest, StaffRunsAreClassified)
         const int j = page.RunAt(x + width / 2);
         ASSERT_GE(j, 0);
         TBarline entry;
-        EXPECT_EQ(page.recognizer.ClassifyBarlineRun(j, 1, page.Margin(0), entry, false, false), c.kind);
+        EXPECT_EQ(page.recognizer.m_barlineAnalysis.ClassifyBarlineRun(j, 1, page.Margin(0), entry, false, false), c.kind);
         EXPECT_EQ(entry.kind, c.kind);
         if (c.kind >= 2) {
             EXPECT_NEAR(entry.x0, x, page.recognizer.m_unit);
             EXPECT_NEAR(entry.x1 - entry.x0, width, page.recognizer.m_unit);
         }
         TBarline lone;
-        EXPECT_EQ(page.recognizer.ClassifyLoneBarlineRun(j, 1, page.Margin(0), lone), c.loneKind);
+        EXPECT_EQ(page.recognizer.m_barlineAnalysis.ClassifyLoneBarlineRun(j, 1, page.Margin(0), lone), c.loneKind);
         EXPECT_EQ(lone.kind, c.loneKind);
     }
 }
@@ -207,7 +207,7 @@ TEST(BarlineCandidateTest, ALoneStaffsStemFromAHeadOnTheFirstLineIsNoBarline)
         const int j = page.RunAt(x + 1);
         ASSERT_GE(j, 0);
         TBarline lone;
-        EXPECT_EQ(page.recognizer.ClassifyLoneBarlineRun(j, 1, page.Margin(0), lone), c.loneKind);
+        EXPECT_EQ(page.recognizer.m_barlineAnalysis.ClassifyLoneBarlineRun(j, 1, page.Margin(0), lone), c.loneKind);
     }
 }
 
@@ -219,12 +219,12 @@ TEST(BarlineCandidateTest, ABarlineCloseToTheEntryBeforeIsTakenOnce)
     page.CollectStaffRuns(0);
     const int j = page.RunAt(1001);
     ASSERT_GE(j, 0);
-    TBarlineList& list = *page.recognizer.m_pCurrentBarlines;
+    TBarlineList& list = *page.recognizer.m_barlineAnalysis.m_pCurrentBarlines;
     list.entries[1] = {1001, 796, 1004, 885, kBarlineThin};
     TBarline entry;
-    EXPECT_EQ(page.recognizer.ClassifyBarlineRun(j, 2, page.Margin(0), entry, false, false), 0);
+    EXPECT_EQ(page.recognizer.m_barlineAnalysis.ClassifyBarlineRun(j, 2, page.Margin(0), entry, false, false), 0);
     list.entries[1].x0 = 900;
-    EXPECT_EQ(page.recognizer.ClassifyBarlineRun(j, 2, page.Margin(0), entry, false, false), 2);
+    EXPECT_EQ(page.recognizer.m_barlineAnalysis.ClassifyBarlineRun(j, 2, page.Margin(0), entry, false, false), 2);
 }
 
 TEST(BarlineCandidateTest, TheLineFinderAnswersByTheLinesWidth)
@@ -259,7 +259,7 @@ TEST(BarlineCandidateTest, TheLineFinderAnswersByTheLinesWidth)
         const std::vector<std::int16_t> profile = profileOf(c);
         int x = 0;
         int width = 0;
-        EXPECT_EQ(page.recognizer.FindLineInProfile(window, 40, 88, 20, profile.data(), -1, x, width), c.kind);
+        EXPECT_EQ(page.recognizer.m_barlineAnalysis.FindLineInProfile(window, 40, 88, 20, profile.data(), -1, x, width), c.kind);
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(width, c.width);
     }
@@ -268,8 +268,8 @@ TEST(BarlineCandidateTest, TheLineFinderAnswersByTheLinesWidth)
     const std::vector<std::int16_t> flat(40, 10);
     int x = 1;
     int width = 1;
-    EXPECT_EQ(page.recognizer.FindLineInProfile(window, 40, 10, 10, flat.data(), -1, x, width), -1);
-    EXPECT_EQ(page.recognizer.FindLineInProfile(window, 40, 10, 10, flat.data(), 0, x, width), 0);
+    EXPECT_EQ(page.recognizer.m_barlineAnalysis.FindLineInProfile(window, 40, 10, 10, flat.data(), -1, x, width), -1);
+    EXPECT_EQ(page.recognizer.m_barlineAnalysis.FindLineInProfile(window, 40, 10, 10, flat.data(), 0, x, width), 0);
     EXPECT_EQ(width, 0);
 }
 
@@ -308,7 +308,7 @@ TEST(BarlineCandidateTest, TheNeighbourhoodOfATracedBarline)
         page.Prepare();
         const CShortRect rect{static_cast<std::int16_t>(x), static_cast<std::int16_t>(page.Px(800)),
                               static_cast<std::int16_t>(x + page.Px(3)), static_cast<std::int16_t>(page.Px(881))};
-        EXPECT_EQ(page.recognizer.CheckBarlineNeighbourhood(page.Staff(0), rect), c.answer);
+        EXPECT_EQ(page.recognizer.m_barlineAnalysis.CheckBarlineNeighbourhood(page.Staff(0), rect), c.answer);
     }
 }
 
@@ -344,10 +344,10 @@ TEST(BarlineCandidateTest, GapStrokesAreClassified)
             page.layout.blocks.push_back(stroke);
         page.Prepare();
         page.recognizer.m_pStaveTable->SetCurrent(1);
-        page.recognizer.m_candidateRuns = TCandidateRuns();
-        page.recognizer.m_candidateRuns.Append(1000, c.runWidth != 0 ? c.runWidth : c.strokes[0].width());
+        page.recognizer.m_barlineAnalysis.m_candidateRuns = TCandidateRuns();
+        page.recognizer.m_barlineAnalysis.m_candidateRuns.Append(1000, c.runWidth != 0 ? c.runWidth : c.strokes[0].width());
         TBarline entry;
-        EXPECT_EQ(page.recognizer.ClassifyGapStroke(0, page.Staff(1).spacing, entry), c.expected);
+        EXPECT_EQ(page.recognizer.m_barlineAnalysis.ClassifyGapStroke(0, page.Staff(1).spacing, entry), c.expected);
         EXPECT_EQ(entry.kind, c.expected);
         EXPECT_EQ(page.recognizer.m_pStaveTable->current, 1);
         if (c.expected != 0) {
@@ -372,9 +372,9 @@ TEST(BarlineCandidateTest, AGapStrokeCloseToAnotherIsAnalysedWithoutTheShapeChec
         page.CollectGapRuns(1);
         const int j = page.RunAt(1001);
         ASSERT_GE(j, 0);
-        ASSERT_EQ(page.recognizer.m_candidateRuns.Count(), neighbour ? 2 : 1);
+        ASSERT_EQ(page.recognizer.m_barlineAnalysis.m_candidateRuns.Count(), neighbour ? 2 : 1);
         TBarline entry;
-        EXPECT_EQ(page.recognizer.ClassifyGapStroke(j, page.Staff(1).spacing, entry), neighbour ? 2 : 0);
+        EXPECT_EQ(page.recognizer.m_barlineAnalysis.ClassifyGapStroke(j, page.Staff(1).spacing, entry), neighbour ? 2 : 0);
     }
 }
 

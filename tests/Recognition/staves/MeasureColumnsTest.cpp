@@ -270,7 +270,7 @@ TEST(MeasureColumnsTest, ColumnsAgreeAcrossASystem)
                                  kStaveLinkUp});
         for (int t = 0; t < 4; ++t)
             fixture.Fill(t, c.staves[std::size_t(t)]);
-        fixture.recognizer.AlignBarlineColumns(0, 4);
+        fixture.recognizer.m_barlineAnalysis.AlignBarlineColumns(0, 4);
         for (int t = 0; t < 4; ++t) {
             SCOPED_TRACE(t);
             const std::vector<TBarline> entries = fixture.Entries(t);
@@ -286,7 +286,7 @@ TEST(MeasureColumnsTest, ColumnsAgreeAcrossASystem)
         for (int t = 0; t < 4; ++t)
             fixture.Fill(t, c.staves[std::size_t(t)]);
         fixture.recognizer.m_pStaveTable->SetCurrent(2);
-        EXPECT_EQ(fixture.recognizer.AlignBarlineColumns(nullptr), 1);
+        EXPECT_EQ(fixture.recognizer.m_barlineAnalysis.AlignBarlineColumns(nullptr), 1);
         for (int t = 0; t < 4; ++t)
             EXPECT_EQ(fixture.Entries(t).size(), c.expected[std::size_t(t)].size()) << t;
     }
@@ -307,7 +307,7 @@ TEST(MeasureColumnsTest, AFullListTakesNoInsertedColumn)
     fixture.Fill(2, lacking);
     fixture.Fill(3, {{500, 3, kThin}});
     ASSERT_EQ(fixture.List(2).Count(), kBarlineListEntries);
-    fixture.recognizer.AlignBarlineColumns(0, 3);
+    fixture.recognizer.m_barlineAnalysis.AlignBarlineColumns(0, 3);
     for (int t = 0; t < 3; ++t)
         EXPECT_LE(fixture.List(t).Count(), kBarlineListEntries) << t;
     // Nothing was written past staff 2's list into staff 3's.

@@ -23,17 +23,7 @@ struct SFinderPage {
     explicit SFinderPage(const SStaffPageLayout& layout)
         : page(DrawStaffPage(layout))
     {
-        const SResolutionUnits units = ResolutionUnitsFromDpi(layout.dpi);
-        context.m_dpi = units.dpi;
-        context.m_unit = units.unit;
-        context.m_sixth = units.sixth;
-        CRleGeometry& geometry = context.m_pageGeometry;
-        geometry.width = static_cast<std::uint16_t>(layout.width);
-        geometry.height = static_cast<std::uint16_t>(layout.height);
-        geometry.rowBytes = static_cast<std::uint16_t>(RleRowBytes(geometry.width));
-        geometry.imageBytes = std::uint32_t(geometry.rowBytes) * geometry.height;
-        geometry.polarity = 1;
-        built = context.m_rlePage.Build(geometry, GetImageBits(page.get())) == 1;
+        built = test::SetUpPageContext(context, layout, *page);
         finder.BeginPage(layout.width);
         finder.ObtainScratch();
     }

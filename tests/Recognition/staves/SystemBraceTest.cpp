@@ -21,20 +21,20 @@ TEST(SystemBraceTest, ProfilesAreCutIntoStrokesFromTheRight)
     std::vector<std::int16_t> profile(30, 0);
     for (int x : {105, 106, 107, 115, 116, 117, 118})
         profile[std::size_t(x - 100)] = 50;
-    CPageRecognizer::TStrokeList list{};
+    CBarlineAnalysis::TStrokeList list{};
     const CShortRect window{100, 0, 130, 60};
-    CPageRecognizer::SplitProfileRuns(list, profile.data(), window, 129, 40);
+    CBarlineAnalysis::SplitProfileRuns(list, profile.data(), window, 129, 40);
     // Right ends one past the stroke where the profile stops falling, left
     // ends at the first column below the level; the walk closes at the
     // window's left edge.
-    const CPageRecognizer::TStrokeList expected{4, 0, 0, 0, 100, 100, 104, 108, 114, 119};
+    const CBarlineAnalysis::TStrokeList expected{4, 0, 0, 0, 100, 100, 104, 108, 114, 119};
     EXPECT_EQ(list, expected);
     // Four strokes at the most.
     std::vector<std::int16_t> many(60, 0);
     for (int x = 2; x < 60; x += 6)
         many[std::size_t(x)] = many[std::size_t(x + 1)] = 50;
     list = {};
-    CPageRecognizer::SplitProfileRuns(list, many.data(), {0, 0, 60, 60}, 59, 40);
+    CBarlineAnalysis::SplitProfileRuns(list, many.data(), {0, 0, 60, 60}, 59, 40);
     EXPECT_EQ(list[0], 2);
 }
 
@@ -64,7 +64,7 @@ TEST(SystemBraceTest, ANarrowStrokeLeftOfTheStavesMarksABracket)
         RecordPtr page;
         TStaveTable table = BracedStaves(bracket, recognizer, page);
         ASSERT_EQ(table.staves[1].links & kStaveLinkUp, kStaveLinkUp);
-        EXPECT_EQ(recognizer.FindSystemBraces(table), 1);
+        EXPECT_EQ(recognizer.m_barlineAnalysis.FindSystemBraces(table), 1);
         EXPECT_EQ(table.staves[0].bracketLinks, bracket ? kStaveLinkDown : 0) << bracket;
         EXPECT_EQ(table.staves[1].bracketLinks, bracket ? kStaveLinkUp : 0) << bracket;
         EXPECT_EQ(table.staves[0].joinMarks, 0);
@@ -145,17 +145,17 @@ TEST(SystemBraceTest, ADrawnBraceHasTaperedEnds)
     const CShortRect staffRegion{static_cast<std::int16_t>(braceLeft - 5), static_cast<std::int16_t>(upper.TopLine()),
                                  static_cast<std::int16_t>(braceRight + 5), static_cast<std::int16_t>(upper.BottomLine())};
     const std::vector<std::int16_t> staffHistogram = system.Histogram(staffRegion, braceLeft - 5, braceRight + 5);
-    EXPECT_EQ(system.recognizer.IsTaperedEndA(staffHistogram.data(), staffRegion.bottom - staffRegion.top), 1);
+    EXPECT_EQ(system.recognizer.m_barlineAnalysis.IsTaperedEndA(staffHistogram.data(), staffRegion.bottom - staffRegion.top), 1);
     const CShortRect gapRegion{static_cast<std::int16_t>(braceLeft - 5), static_cast<std::int16_t>(upper.BottomLine() + u),
                                static_cast<std::int16_t>(braceRight + 5), static_cast<std::int16_t>(lower.TopLine() - u)};
     const std::vector<std::int16_t> gapHistogram = system.Histogram(gapRegion, braceLeft - 5, braceRight + 5);
-    EXPECT_EQ(system.recognizer.IsTaperedEndB(gapHistogram.data(), gapRegion.bottom - gapRegion.top), 1);
+    EXPECT_EQ(system.recognizer.m_barlineAnalysis.IsTaperedEndB(gapHistogram.data(), gapRegion.bottom - gapRegion.top), 1);
     // The system line and a bracket's straight bar are no tapered ends.
     SPianoSystem bracket(ESign::Bracket);
     ASSERT_EQ(bracket.table.count, 2);
     for (const int x : {bracket.left - 30, bracket.left}) {
         const std::vector<std::int16_t> bar = bracket.Histogram(staffRegion, x, x + 12);
-        EXPECT_EQ(bracket.recognizer.IsTaperedEndA(bar.data(), staffRegion.bottom - staffRegion.top), 0) << x;
+        EXPECT_EQ(bracket.recognizer.m_barlineAnalysis.IsTaperedEndA(bar.data(), staffRegion.bottom - staffRegion.top), 0) << x;
     }
 }
 
@@ -166,7 +166,7 @@ TEST(SystemBraceTest, APianoSystemIsJoinedByItsBrace)
         SPianoSystem system(ESign::Brace, dpi);
         ASSERT_EQ(system.table.count, 2);
         ASSERT_EQ(system.table.staves[1].links & kStaveLinkUp, kStaveLinkUp);
-        EXPECT_EQ(system.recognizer.FindSystemBraces(system.table), 1);
+        EXPECT_EQ(system.recognizer.m_barlineAnalysis.FindSystemBraces(system.table), 1);
         EXPECT_EQ(system.table.staves[0].braceLinks, kStaveLinkDown);
         EXPECT_EQ(system.table.staves[1].braceLinks, kStaveLinkUp);
         EXPECT_EQ(system.table.staves[0].bracketLinks, 0);
@@ -175,7 +175,7 @@ TEST(SystemBraceTest, APianoSystemIsJoinedByItsBrace)
     // The system line alone marks nothing.
     SPianoSystem plain(ESign::None);
     ASSERT_EQ(plain.table.count, 2);
-    EXPECT_EQ(plain.recognizer.FindSystemBraces(plain.table), 1);
+    EXPECT_EQ(plain.recognizer.m_barlineAnalysis.FindSystemBraces(plain.table), 1);
     for (int t = 0; t < 2; ++t) {
         EXPECT_EQ(plain.table.staves[std::size_t(t)].braceLinks, 0) << t;
         EXPECT_EQ(plain.table.staves[std::size_t(t)].bracketLinks, 0) << t;
@@ -191,12 +191,12 @@ TEST(SystemBraceTest, TaperedEndsAreTheLinearlyFallingHistograms)
     std::vector<std::int16_t> tapered(80, 0);
     for (int k = 0; k < 80; ++k)
         tapered[std::size_t(k)] = static_cast<std::int16_t>(30 - k / 4);
-    EXPECT_EQ(recognizer.IsTaperedEndA(tapered.data(), 80), 1);
-    EXPECT_EQ(recognizer.IsTaperedEndB(tapered.data(), 80), 1);
+    EXPECT_EQ(recognizer.m_barlineAnalysis.IsTaperedEndA(tapered.data(), 80), 1);
+    EXPECT_EQ(recognizer.m_barlineAnalysis.IsTaperedEndB(tapered.data(), 80), 1);
     // A straight bar: every column as tall as the window.
     std::vector<std::int16_t> bar(80, 12);
-    EXPECT_EQ(recognizer.IsTaperedEndA(bar.data(), 80), 0);
-    EXPECT_EQ(recognizer.IsTaperedEndB(bar.data(), 80), 0);
+    EXPECT_EQ(recognizer.m_barlineAnalysis.IsTaperedEndA(bar.data(), 80), 0);
+    EXPECT_EQ(recognizer.m_barlineAnalysis.IsTaperedEndB(bar.data(), 80), 0);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // through every staff of the group and written into every staff's barline
 // list at the same index when it is straight and continuous enough.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
 #include <algorithm>
 #include <array>
@@ -57,12 +57,12 @@ int EndOffset(const TStaveRecord& staff, int x)
 
 } // namespace
 
-void CPageRecognizer::MergeGapStrokes()
+void CBarlineAnalysis::MergeGapStrokes()
 {
     TStaveTable* table = m_pStaveTable.get();
     if (table == nullptr || m_pSpaceBarLines == nullptr)
         return;
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int count = std::clamp(table->count, 0, kMaxStaves);
     for (int first = 0; first < count - 1;) {
         const int end = MergedGroupEnd(*table, first, count);

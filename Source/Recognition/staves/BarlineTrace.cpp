@@ -3,7 +3,7 @@
 // between the staves and for continuity through the gaps, and kept on all
 // staves at one index of their barline lists, or on none.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
 #include <algorithm>
 #include <array>
@@ -51,7 +51,7 @@ std::int16_t& TracedBelow(TBarlineList& list) { return list.entries[0].kind; }
 
 } // namespace
 
-void CPageRecognizer::TraceSystems()
+void CBarlineAnalysis::TraceSystems()
 {
     TStaveTable* table = m_pStaveTable.get();
     if (table == nullptr || m_pBarlinesOnPage == nullptr || m_pSpaceBarLines == nullptr)
@@ -84,7 +84,7 @@ void CPageRecognizer::TraceSystems()
     }
 }
 
-void CPageRecognizer::TraceSystemBarlines(int first, int end, bool keep)
+void CBarlineAnalysis::TraceSystemBarlines(int first, int end, bool keep)
 {
     TStaveTable* table = m_pStaveTable.get();
     if (table == nullptr || m_pBarlinesOnPage == nullptr || m_pSpaceBarLines == nullptr)
@@ -152,16 +152,16 @@ void CPageRecognizer::TraceSystemBarlines(int first, int end, bool keep)
     ClassifyBarlineWidths(first, end);
 }
 
-void CPageRecognizer::TraceBarline(int j, int first, int end, int referenceRow, bool keep)
+void CBarlineAnalysis::TraceBarline(int j, int first, int end, int referenceRow, bool keep)
 {
     TStaveTable* table = m_pStaveTable.get();
     const TBarlineList& merged = m_pSpaceBarLines->lists[std::size_t(first)];
     const int strokes = std::clamp(merged.Count(), 0, kBarlineListEntries);
     if (table == nullptr || j < 1 || j >= strokes)
         return;
-    const int u = m_unit;
-    const int width = GetPageWidth();
-    const bool high = m_dpi > 192;
+    const int u = m_context.m_unit;
+    const int width = m_context.GetPageWidth();
+    const bool high = m_context.m_dpi > 192;
     const int n = end - first;
     const TBarline& stroke = merged.entries[std::size_t(j)];
     const bool hasNext = j + 1 < strokes;
@@ -209,8 +209,8 @@ void CPageRecognizer::TraceBarline(int j, int first, int end, int referenceRow, 
             left += shift;
             right += shift;
         }
-        const CShortRect window = ClipToPage(left, top - u, right, bot + u);
-        const SProfileStats stats = ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
+        const CShortRect window = m_context.ClipToPage(left, top - u, right, bot + u);
+        const SProfileStats stats = m_context.ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
         const int mx = stats.maximum;
         const int level = mx > (high ? 2 * s + s / 2 : 2 * s - s / 2) ? mx - mx / 16 - u : s + s / 2;
         int x = 0;
@@ -305,8 +305,8 @@ void CPageRecognizer::TraceBarline(int j, int first, int end, int referenceRow, 
         // The line's profile over rows [top, bottom): its maximum, the
         // window's height and the line's width class.
         const auto measure = [&](int top, int bottom, int& maximum, int& height) {
-            const CShortRect window = ClipToPage(x0 - s / 2, top, x1 + s / 2, bottom);
-            maximum = ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile).maximum;
+            const CShortRect window = m_context.ClipToPage(x0 - s / 2, top, x1 + s / 2, bottom);
+            maximum = m_context.ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile).maximum;
             height = window.bottom - window.top;
             return MeasureLineWidths(window, k + k / 4, maximum, profile.data());
         };
@@ -318,7 +318,7 @@ void CPageRecognizer::TraceBarline(int j, int first, int end, int referenceRow, 
                    && (widths != 0 || staff.right - x0 < 4 * s
                        || (e > 2 && x0 - list.entries[std::size_t(e - 1)].x1 <= u));
         };
-        const auto bandEmpty = [&](int top, int bottom) { return ColumnStatsInPage(x0, top, x1, bottom).maximum < u; };
+        const auto bandEmpty = [&](int top, int bottom) { return m_context.ColumnStatsInPage(x0, top, x1, bottom).maximum < u; };
         if ((staff.groupLinks & 0x10) != 0) {
             spare = n / 4 + n / 2;
             int maximum = 0;
@@ -364,7 +364,7 @@ void CPageRecognizer::TraceBarline(int j, int first, int end, int referenceRow, 
         }
         if (high) {
             const int lines = staff.FirstSample().lineCount;
-            if (ColumnStatsInPage(x0 - u, y0, x1 + u, y1).maximum <= (k + 2 * s) * lines / 5)
+            if (m_context.ColumnStatsInPage(x0 - u, y0, x1 + u, y1).maximum <= (k + 2 * s) * lines / 5)
                 --budget;
         }
     }

@@ -1,8 +1,9 @@
 // Strokes between staves: the classes of the barline strokes found in the
 // gap above a staff, by the shape tests of GapStrokeShape.h.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
+#include "Recognition/page/ArpeggioStroke.h"
 #include "Recognition/page/ProfileHistogram.h"
 #include "Recognition/staves/GapStrokeShape.h"
 
@@ -12,7 +13,7 @@
 
 namespace ov {
 
-int CPageRecognizer::ClassifyGapStroke(int j, int spacing, TBarline& entry)
+int CBarlineAnalysis::ClassifyGapStroke(int j, int spacing, TBarline& entry)
 {
     entry.kind = kBarlineEmpty;
     TStaveTable* table = m_pStaveTable.get();
@@ -22,7 +23,7 @@ int CPageRecognizer::ClassifyGapStroke(int j, int spacing, TBarline& entry)
     const int lowerIndex = table->current;
     const TStaveRecord& lower = table->staves[std::size_t(lowerIndex)];
     const TStaveRecord& upper = table->staves[std::size_t(lowerIndex - 1)];
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int s = spacing;
     const auto& runs = m_candidateRuns.runs;
     const int x = runs[std::size_t(j)][0];
@@ -56,23 +57,23 @@ int CPageRecognizer::ClassifyGapStroke(int j, int spacing, TBarline& entry)
     table->SetCurrent(lowerIndex);
     GetCurrentStaffLinesAt(*table, section);
     const int lowerTop = section.TopLine();
-    const CShortRect window = ClipToPage(left, upperBottom + u, right, lowerTop - u);
+    const CShortRect window = m_context.ClipToPage(left, upperBottom + u, right, lowerTop - u);
     if (window.IsEmpty())
         return 0;
 
     // 2. A run close to another is always analysed; others must look like
     //    a joining stroke.
     const bool crowded = (hasPrevious && x - xp < 3) || (hasNext && xn - x - w < 3);
-    if (!crowded && CheckGapStrokeShape(*this, lower, window, (upper.spacing + lower.spacing) / 2) != 1)
+    if (!crowded && CheckGapStrokeShape(m_context, lower, window, (upper.spacing + lower.spacing) / 2) != 1)
         return 0;
 
     // 3. An arpeggio's wavy line is no barline.
     std::vector<std::int16_t> profile;
-    const SProfileStats stats = ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
+    const SProfileStats stats = m_context.ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
     const int mn = stats.minimum;
     const int mx = stats.maximum;
     const int me = stats.mean;
-    if (IsArpeggioStrokeInBox(window.left, window.top, window.right, window.bottom))
+    if (m_arpeggioStrokes.IsArpeggioStrokeInBox(window.left, window.top, window.right, window.bottom))
         return 0;
     // 4. The stroke's rectangle, as high as its darkest column.
     entry.x0 = static_cast<std::int16_t>(x);
@@ -81,7 +82,7 @@ int CPageRecognizer::ClassifyGapStroke(int j, int spacing, TBarline& entry)
     entry.y1 = static_cast<std::int16_t>(window.top + mx);
     // 5. Tall enough, and standing out of the window.
     const int h = window.bottom - window.top;
-    if (mx < h / 4 || mn > mx / 2 || (2 * mn < me && me > 3 * mx / 4) || (m_dpi > 192 && mx < h / 2 + h / 8))
+    if (mx < h / 4 || mn > mx / 2 || (2 * mn < me && me > 3 * mx / 4) || (m_context.m_dpi > 192 && mx < h / 2 + h / 8))
         return 0;
     const int n = int(profile.size());
     const int at = x - window.left;
@@ -99,7 +100,7 @@ int CPageRecognizer::ClassifyGapStroke(int j, int spacing, TBarline& entry)
     //    stem of a dynamic's letter, the stem and flag of the lower staff's
     //    chord, which a scan's thickened strokes bring near each other) has
     //    paper between its pieces.
-    if (PaperBetweenInkInColumns(*this, x, x + w, window.top, window.bottom) > s / 2)
+    if (PaperBetweenInkInColumns(m_context, x, x + w, window.top, window.bottom) > s / 2)
         return 0;
     int result = 0;
     if (h - mx < h / 4) {

@@ -4,7 +4,7 @@
 // repeat dots beside barline pairs, and the brackets and braces at the
 // systems' starts.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
 #include "Recognition/page/ProfileHistogram.h"
 #include "Recognition/RecognitionLogging.h"
@@ -56,7 +56,23 @@ TBarline RunEntry(int x, int width, int top, int bottom)
 
 } // namespace
 
-int CPageRecognizer::GetBarlines()
+CBarlineAnalysis::CBarlineAnalysis(const CPageContext& context, SPageTables& tables,
+                                   CArpeggioStrokeTest& arpeggioStrokes)
+    : m_context(context),
+      m_pStaveTable(tables.m_pStaveTable),
+      m_pBarlinesOnPage(tables.m_pBarlinesOnPage),
+      m_pSpaceBarLines(tables.m_pSpaceBarLines),
+      m_arpeggioStrokes(arpeggioStrokes)
+{
+}
+
+void CBarlineAnalysis::Reset()
+{
+    m_pCurrentBarlines = nullptr;
+    m_candidateRuns = TCandidateRuns();
+}
+
+int CBarlineAnalysis::Analyse()
 {
     TStaveTable* table = m_pStaveTable.get();
     if (table == nullptr || m_pBarlinesOnPage == nullptr || m_pSpaceBarLines == nullptr) {
@@ -65,13 +81,13 @@ int CPageRecognizer::GetBarlines()
     }
     std::vector<std::int16_t> profile;
     try {
-        profile.reserve(std::size_t(m_pageGeometry.rowBytes) * 8);
+        profile.reserve(std::size_t(m_context.m_pageGeometry.rowBytes) * 8);
     } catch (const std::bad_alloc&) {
         qCCritical(lcRecognition) << "Get barlines: Not enough memory";
         return 0;
     }
-    const int u = m_unit;
-    const bool high = m_dpi > 192;
+    const int u = m_context.m_unit;
+    const bool high = m_context.m_dpi > 192;
     const int staves = std::clamp(table->count, 0, kMaxStaves);
 
     // Line ink: the lowest strong peak of the staff's column counts.
@@ -87,8 +103,8 @@ int CPageRecognizer::GetBarlines()
         staff.lineInk = u < 4 ? 2 : u / 2;
         if (bottom - top >= 2000)
             continue;
-        const CShortRect window = ClipToPage(staff.FirstSample().x - 4 * s, top, staff.right + 2 * s, bottom);
-        ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
+        const CShortRect window = m_context.ClipToPage(staff.FirstSample().x - 4 * s, top, staff.right + 2 * s, bottom);
+        m_context.ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
         CProfileHistogram histogram;
         const int highest = BuildProfileHistogram(window, profile.data(), histogram);
         histogram.words[CProfileHistogram::kHighestWord] = static_cast<std::uint16_t>(highest);
@@ -113,10 +129,10 @@ int CPageRecognizer::GetBarlines()
             top += (bottom - top - 4 * s) / 4;
             bottom -= (bottom - top - 4 * s) / 4;
         }
-        const CShortRect window = ClipToPage(staff.FirstSample().x - 4 * s, top, staff.right + 2 * s, bottom);
+        const CShortRect window = m_context.ClipToPage(staff.FirstSample().x - 4 * s, top, staff.right + 2 * s, bottom);
         if (window.IsEmpty())
             continue;
-        const SProfileStats stats = ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
+        const SProfileStats stats = m_context.ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
         const int h = window.bottom - window.top;
         CollectRuns(profile, window.left, high ? h / 2 : (stats.mean + h / 2) / 2, m_candidateRuns);
         TBarlineList& list = m_pSpaceBarLines->lists[std::size_t(m)];
@@ -191,8 +207,8 @@ int CPageRecognizer::GetBarlines()
             int top = 0;
             int bottom = 0;
             StaffWindowRows(staff, false, top, bottom);
-            const CShortRect window = ClipToPage(staff.FirstSample().x - 4 * s, top - u, staff.right + 2 * s, bottom + u);
-            ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
+            const CShortRect window = m_context.ClipToPage(staff.FirstSample().x - 4 * s, top - u, staff.right + 2 * s, bottom + u);
+            m_context.ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
             int level = 2 * k - k / 8;
             if (high && level <= 2 * s)
                 level = 2 * s;

@@ -1,7 +1,7 @@
 // Thin and thick barlines of a group of staves, from the clusters of their
 // widths, and the repeat dots beside close pairs of barlines.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 #include "Recognition/page/RlePage.h"
 
 #include <algorithm>
@@ -54,13 +54,13 @@ constexpr std::int16_t kLowKindBits = 0x3F;
 
 } // namespace
 
-void CPageRecognizer::ClassifyBarlineWidths(int first, int end)
+void CBarlineAnalysis::ClassifyBarlineWidths(int first, int end)
 {
     if (m_pBarlinesOnPage == nullptr)
         return;
     first = std::clamp(first, 0, kMaxStaves);
     end = std::clamp(end, first, kMaxStaves);
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int staves = end - first;
     if (staves == 0)
         return;
@@ -142,12 +142,12 @@ void CPageRecognizer::ClassifyBarlineWidths(int first, int end)
     }
 }
 
-void CPageRecognizer::ResolveBarlinePairs()
+void CBarlineAnalysis::ResolveBarlinePairs()
 {
     TStaveTable* table = m_pStaveTable.get();
     if (table == nullptr || m_pBarlinesOnPage == nullptr)
         return;
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int staves = std::clamp(table->count, 0, kMaxStaves);
     for (int t = 0; t < staves; ++t) {
         table->SetCurrent(t);
@@ -185,13 +185,13 @@ void CPageRecognizer::ResolveBarlinePairs()
     }
 }
 
-int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, const TBarline& partner)
+int CBarlineAnalysis::CheckRepeatDots(TBarline& entry, int side, int pairType, const TBarline& partner)
 {
     const TStaveTable* table = m_pStaveTable.get();
     const TStaveRecord* staff = table != nullptr ? table->Current() : nullptr;
     if (staff == nullptr)
         return 0;
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int k = staff->lineInk;
     const int right = side > 0;
     // Columns [from, to) of the `width` columns next to c on the side.
@@ -215,9 +215,9 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
     int to = 0;
     span(c, 5 * u, from, to);
     std::vector<std::int16_t> profile;
-    const SProfileStats near = ColumnStatsInPage(from, top, to, bot, &profile);
+    const SProfileStats near = m_context.ColumnStatsInPage(from, top, to, bot, &profile);
     int white = 0;
-    const CShortRect clipped = ClipToPage(from, top, to, bot);
+    const CShortRect clipped = m_context.ClipToPage(from, top, to, bot);
     for (int i = 0; i < 5 * u; ++i) {
         const int x = right ? c + i : c - i;
         const int index = x - clipped.left;
@@ -228,14 +228,14 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
     const int l = std::max(2 * u, u + white);
     // 3. No tall ink there (another barline).
     span(c, l, from, to);
-    if (ColumnStatsInPage(from, top, to, bot).maximum > 3 * (bot - top) / 4)
+    if (m_context.ColumnStatsInPage(from, top, to, bot).maximum > 3 * (bot - top) / 4)
         return 0;
     // 4. Nor over the middle lines a little further out.
     const int middleTop = y[1];
     const int middleBottom = y[3];
     const int middleHeight = middleBottom - middleTop;
-    const int outer = right ? ColumnStatsInPage(c, middleTop, c + l, middleBottom).maximum
-                            : ColumnStatsInPage(c - 6 * u, middleTop, c - 3 * u, middleBottom).maximum;
+    const int outer = right ? m_context.ColumnStatsInPage(c, middleTop, c + l, middleBottom).maximum
+                            : m_context.ColumnStatsInPage(c - 6 * u, middleTop, c - 3 * u, middleBottom).maximum;
     if (outer > middleHeight - u + (u + 2) / 4)
         return 0;
     // 5. and 6. A dot in each middle space, none in the outer ones.
@@ -265,8 +265,8 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
         // Whether the columns [zoneFrom, zoneTo) show a dot in a middle
         // space, and none in an outer one.
         const auto holds = [&](int zoneFrom, int zoneTo) {
-            const SProfileStats rows = RowStatsInPage(zoneFrom, rowTop, zoneTo, rowBottom);
-            const SProfileStats columns = ColumnStatsInPage(zoneFrom, rowTop, zoneTo, rowBottom);
+            const SProfileStats rows = m_context.RowStatsInPage(zoneFrom, rowTop, zoneTo, rowBottom);
+            const SProfileStats columns = m_context.ColumnStatsInPage(zoneFrom, rowTop, zoneTo, rowBottom);
             if (!middle)
                 return rows.maximum < wanted && columns.maximum < wanted;
             const bool dot = rows.maximum >= wanted || columns.maximum >= wanted
@@ -279,7 +279,7 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
             // the zone's outer edge is a note head set close to the barline
             // (a final barline after a tightly set last measure).
             std::vector<std::int16_t> across;
-            ColumnStatsInPage(zoneFrom, rowTop, zoneTo, rowBottom, &across);
+            m_context.ColumnStatsInPage(zoneFrom, rowTop, zoneTo, rowBottom, &across);
             const int n = int(across.size());
             const auto inkAt = [&](int i) { return across[std::size_t(right ? i : n - 1 - i)] > 0; };
             int i = 0;
@@ -303,7 +303,7 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
             const int x = right ? spaceFrom : spaceTo - 1;
             int first = (a + b) / 2;
             int last = 0;
-            if (m_rlePage.GetColumnRun(x, first, last) != kRleInkRun || first > a + lineReach
+            if (m_context.m_rlePage.GetColumnRun(x, first, last) != kRleInkRun || first > a + lineReach
                 || last < b - lineReach + 1)
                 break;
             (right ? spaceFrom : spaceTo) += right ? 1 : -1;
@@ -315,7 +315,7 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
     //    another line.
     if (right && (pairType == 6 || pairType == 2)) {
         std::vector<std::int16_t> across;
-        ColumnStatsInPage(c, middleTop, c + zone + 2 * u, middleBottom, &across);
+        m_context.ColumnStatsInPage(c, middleTop, c + zone + 2 * u, middleBottom, &across);
         const int n = int(across.size());
         const auto p = [&](int i) { return int(across[std::size_t(i)]); };
         int i = 2;
@@ -337,7 +337,7 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
             for (int x = c; x < edge; ++x) {
                 int first = (a + b) / 2;
                 int end = 0;
-                if (m_rlePage.GetColumnRun(x, first, end) == kRleInkRun && first <= a + t && end >= b - t + 1)
+                if (m_context.m_rlePage.GetColumnRun(x, first, end) == kRleInkRun && first <= a + t && end >= b - t + 1)
                     return true;
             }
             return false;
@@ -346,8 +346,8 @@ int CPageRecognizer::CheckRepeatDots(TBarline& entry, int side, int pairType, co
             const SSpace& rows = spaces[space];
             if (edge <= c)
                 break;
-            const int tallest = ColumnStatsInPage(c, rows.top, edge, rows.bottom).maximum;
-            const bool emptyRow = RowStatsInPage(c, rows.top, edge, rows.bottom).minimum == 0;
+            const int tallest = m_context.ColumnStatsInPage(c, rows.top, edge, rows.bottom).maximum;
+            const bool emptyRow = m_context.RowStatsInPage(c, rows.top, edge, rows.bottom).minimum == 0;
             if (tallest > rows.bottom - rows.top - m && !emptyRow && crossesSpace(space))
                 return 0;
         }

@@ -2,7 +2,7 @@
 // staff and in the gap between joined staves cut into strokes, the strokes'
 // shape tested, and the joined pairs marked in the staff records.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
 #include "Recognition/page/ProfileHistogram.h"
 #include "Recognition/RecognitionLogging.h"
@@ -21,7 +21,7 @@ constexpr int kBraceBufferValues = 2000;
 
 // The lowest pair's index after dropping a pair that ends at the window's
 // left edge.
-void DropPairAtLeftEdge(CPageRecognizer::TStrokeList& list, int left)
+void DropPairAtLeftEdge(CBarlineAnalysis::TStrokeList& list, int left)
 {
     const int lowest = list[0];
     if (lowest >= 2 && lowest <= 8 && list[std::size_t(lowest + 1)] == left) {
@@ -32,7 +32,7 @@ void DropPairAtLeftEdge(CPageRecognizer::TStrokeList& list, int left)
 
 } // namespace
 
-void CPageRecognizer::SplitProfileRuns(TStrokeList& list, const std::int16_t* profile, const CShortRect& window,
+void CBarlineAnalysis::SplitProfileRuns(TStrokeList& list, const std::int16_t* profile, const CShortRect& window,
                                        int start, int level, int cursor)
 {
     const int wl = window.left;
@@ -119,19 +119,19 @@ int TaperedEnd(const CRlePage& page, const std::int16_t* histogram, int rows, co
 
 } // namespace
 
-int CPageRecognizer::IsTaperedEndA(const std::int16_t* histogram, int rows) const
+int CBarlineAnalysis::IsTaperedEndA(const std::int16_t* histogram, int rows) const
 {
-    return TaperedEnd(m_rlePage, histogram, rows, {-0.55, -0.2, 30.0});
+    return TaperedEnd(m_context.m_rlePage, histogram, rows, {-0.55, -0.2, 30.0});
 }
 
-int CPageRecognizer::IsTaperedEndB(const std::int16_t* histogram, int rows) const
+int CBarlineAnalysis::IsTaperedEndB(const std::int16_t* histogram, int rows) const
 {
-    return TaperedEnd(m_rlePage, histogram, rows, {-0.5, -0.12, 40.0});
+    return TaperedEnd(m_context.m_rlePage, histogram, rows, {-0.5, -0.12, 40.0});
 }
 
-int CPageRecognizer::FindSystemBraces(TStaveTable& table)
+int CBarlineAnalysis::FindSystemBraces(TStaveTable& table)
 {
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int staves = std::clamp(table.count, 0, kMaxStaves);
     std::vector<TStrokeList> staffLists(std::size_t(staves), TStrokeList{});
     std::vector<TStrokeList> gapLists(std::size_t(staves), TStrokeList{});
@@ -143,7 +143,7 @@ int CPageRecognizer::FindSystemBraces(TStaveTable& table)
     // The region clipped to the page and to the profile buffers' size, the
     // columns nearest the staff kept.
     auto region = [&](int left, int top, int right, int bottom) {
-        CShortRect clipped = ClipToPage(left, top, right, bottom);
+        CShortRect clipped = m_context.ClipToPage(left, top, right, bottom);
         if (clipped.right - clipped.left > kBraceBufferValues) {
             clipped.left = static_cast<std::int16_t>(clipped.right - kBraceBufferValues);
             qCWarning(lcRecognition) << "brace search: a region of" << right - left << "columns cut to"
@@ -206,7 +206,7 @@ int CPageRecognizer::FindSystemBraces(TStaveTable& table)
         int minimum = 0;
         int maximum = 0;
         int mean = 0;
-        m_rlePage.ColumnProfile(window, minimum, maximum, mean, profile.data());
+        m_context.m_rlePage.ColumnProfile(window, minimum, maximum, mean, profile.data());
         SplitProfileRuns(list, profile.data(), window, window.right - 1, level);
         DropPairAtLeftEdge(list, window.left);
     };

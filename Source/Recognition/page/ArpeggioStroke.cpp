@@ -1,10 +1,12 @@
-// The arpeggio stroke test of the page recogniser: a tall narrow column of
-// ink whose two edges wave with a steady period over most of its height.
+// The arpeggio stroke test: a tall narrow column of ink whose two edges wave
+// with a steady period over most of its height.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/page/ArpeggioStroke.h"
 
 #include "Mac/MacMFC/Rect.h"
 #include "Recognition/locators/CleanProfile.h"
+#include "Recognition/page/PageContext.h"
+#include "Recognition/page/RlePage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +83,7 @@ bool WithinTwice(double a, double b)
 
 } // namespace
 
-bool CPageRecognizer::StrokeRunAtRow(const CRect& box, int y, int& start, int& end) const
+bool CArpeggioStrokeTest::StrokeRunAtRow(const CRect& box, int y, int& start, int& end) const
 {
     int x = box.left + box.Width() / 4;
     int runEnd = 0;
@@ -95,7 +97,7 @@ bool CPageRecognizer::StrokeRunAtRow(const CRect& box, int y, int& start, int& e
     return end - start <= box.Width() && start >= box.left && end <= box.right && start > 0 && end > 0;
 }
 
-bool CPageRecognizer::IsArpeggioStroke(CRect& box, std::int16_t* buffer, int n, int period) const
+bool CArpeggioStrokeTest::IsArpeggioStroke(CRect& box, std::int16_t* buffer, int n, int period) const
 {
     const int w = box.Width();
     const int h = box.Height();
@@ -175,12 +177,12 @@ bool CPageRecognizer::IsArpeggioStroke(CRect& box, std::int16_t* buffer, int n, 
     return true;
 }
 
-bool CPageRecognizer::IsArpeggioStrokeInBox(std::int16_t left, std::int16_t top, std::int16_t right,
-                                            std::int16_t bottom)
+bool CArpeggioStrokeTest::IsArpeggioStrokeInBox(std::int16_t left, std::int16_t top, std::int16_t right,
+                                                std::int16_t bottom)
 {
     CRect copy(left, top, right, bottom);
-    m_arpeggioScratch.resize(kArpeggioScratchValues);
-    return IsArpeggioStroke(copy, m_arpeggioScratch.data(), kArpeggioScratchValues, copy.Height() / 5);
+    m_scratch.resize(kScratchValues);
+    return IsArpeggioStroke(copy, m_scratch.data(), kScratchValues, copy.Height() / 5);
 }
 
 } // namespace ov

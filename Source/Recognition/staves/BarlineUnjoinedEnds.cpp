@@ -4,7 +4,7 @@
 // never traced; without it the barline before it ends the staves, and the
 // last two measures merge into one.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +24,7 @@ struct SEndStroke {
 
 } // namespace
 
-bool CPageRecognizer::FindStrokesThroughStaff(int t, int from, int to, std::vector<std::pair<int, int>>& strokes)
+bool CBarlineAnalysis::FindStrokesThroughStaff(int t, int from, int to, std::vector<std::pair<int, int>>& strokes)
 {
     strokes.clear();
     TStaveTable* table = m_pStaveTable.get();
@@ -35,11 +35,11 @@ bool CPageRecognizer::FindStrokesThroughStaff(int t, int from, int to, std::vect
     GetCurrentStaffLinesAt(*table, section);
     if (section.lineCount < 2)
         return false;
-    const CShortRect window = ClipToPage(from, section.TopLine(), to, section.BottomLine());
+    const CShortRect window = m_context.ClipToPage(from, section.TopLine(), to, section.BottomLine());
     if (window.IsEmpty())
         return false;
     std::vector<std::int16_t> profile;
-    ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
+    m_context.ColumnStatsInPage(window.left, window.top, window.right, window.bottom, &profile);
     const int level = 7 * (window.bottom - window.top) / 8;
     for (int i = 0; i < int(profile.size());) {
         if (profile[std::size_t(i)] < level) {
@@ -54,12 +54,12 @@ bool CPageRecognizer::FindStrokesThroughStaff(int t, int from, int to, std::vect
     return true;
 }
 
-void CPageRecognizer::AddUnjoinedEndBarlines(int first, int end)
+void CBarlineAnalysis::AddUnjoinedEndBarlines(int first, int end)
 {
     TStaveTable* table = m_pStaveTable.get();
     if (table == nullptr || m_pBarlinesOnPage == nullptr || end - first < 2)
         return;
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     std::vector<std::vector<SEndStroke>> strokes(std::size_t(end - first));
     std::vector<std::pair<int, int>> through;
     for (int t = first; t < end; ++t) {
@@ -75,7 +75,7 @@ void CPageRecognizer::AddUnjoinedEndBarlines(int first, int end)
         // Right of the last traced barline, within four spaces of the
         // staff's end, where a final barline's two strokes stand.
         const int from = std::max(list.entries[std::size_t(count - 1)].x1 + s, staff.right - 4 * s);
-        const int to = std::min(GetPageWidth(), staff.right + s);
+        const int to = std::min(m_context.GetPageWidth(), staff.right + s);
         if (from >= to || !FindStrokesThroughStaff(t, from, to, through) || through.empty())
             return;
         for (const auto& [x0, x1] : through)

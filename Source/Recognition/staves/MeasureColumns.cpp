@@ -1,14 +1,11 @@
-// The measure columns of a page once the score builder has its systems:
-// every system's barline lists become one entry per column (a double or
-// triple barline is one column with the code of its kind), each column is
-// registered once with the barline locator, the start barline sits at the
-// staves' left edge and the last column on their right end.
+// The measure columns of a page once its systems are known: every system's
+// barline lists become one entry per column (a double or triple barline is
+// one column with the code of its kind), each column's barline is handed
+// back once for the barline locator, the start barline sits at the staves'
+// left edge and the last column on their right end.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
-#include "Mac/MacMFC/Rect.h"
-#include "Recognition/builder/ScoreBuilder.h"
-#include "Recognition/locators/LocMgrBarline.h"
 #include "Recognition/staves/PageSystemList.h"
 #include "Score/OldFiles/OldBarlineType.h"
 
@@ -122,19 +119,19 @@ struct SSystemStaff {
 
 } // namespace
 
-int CPageRecognizer::BuildMeasureColumns(CScoreBuilder& builder, CLocMgrBarline& barlines)
+std::vector<SColumnBarline> CBarlineAnalysis::BuildMeasureColumns(const CPageSystemList& systems)
 {
-    AlignBarlineColumns(&builder);
+    AlignBarlineColumns(&systems);
+    std::vector<SColumnBarline> columns;
     if (m_pBarlinesOnPage == nullptr || m_pStaveTable == nullptr)
-        return 1;
+        return columns;
     const TStaveTable& table = *m_pStaveTable;
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int staffCount = std::clamp(table.count, 0, kMaxStaves);
     auto listOf = [&](int t) -> TBarlineList& { return m_pBarlinesOnPage->lists[std::size_t(t)]; };
 
-    builder.ResetCursor(0);
-    while (builder.MoveSystemCursor(0, CScoreBuilder::kNext)) {
-        const CPageSystem* system = builder.GetSystemGeometry(0);
+    for (int n = 0; n < systems.GetSystemCount(); ++n) {
+        const CPageSystem* system = systems.GetSystem(n);
         std::vector<SSystemStaff> staves;
         for (int s = 0; system != nullptr && s < system->GetStaffCount(); ++s) {
             const CPageStaff* staff = system->GetStaff(s);
@@ -213,7 +210,7 @@ int CPageRecognizer::BuildMeasureColumns(CScoreBuilder& builder, CLocMgrBarline&
                 if (consumed == 0) {
                     consumed = column.consumed;
                     code = column.code;
-                    barlines.AddBarline(i, CRect(column.x0 - boxLeft, 0, 0, 0), 0, OldBarlineType(column.code));
+                    columns.push_back({i, column.x0 - boxLeft, OldBarlineType(column.code)});
                 }
                 TBarline& entry = at(staves[s], f);
                 const TBarline& first = source.entries[std::size_t(e - 1)];
@@ -248,19 +245,18 @@ int CPageRecognizer::BuildMeasureColumns(CScoreBuilder& builder, CLocMgrBarline&
         for (const SSystemStaff& staff : staves)
             listOf(staff.number).SetCount(f);
     }
-    AddStartBarlines(builder);
-    return 1;
+    AddStartBarlines(systems);
+    return columns;
 }
 
-void CPageRecognizer::AddStartBarlines(CScoreBuilder& builder)
+void CBarlineAnalysis::AddStartBarlines(const CPageSystemList& systems)
 {
     if (m_pBarlinesOnPage == nullptr || m_pStaveTable == nullptr)
         return;
     const TStaveTable& table = *m_pStaveTable;
     const int staffCount = std::clamp(table.count, 0, kMaxStaves);
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     std::vector<const CPageStaff*> staves;
-    const CPageSystemList& systems = builder.GetPageSystems();
     for (int s = 0; s < systems.GetStaffCount(); ++s) {
         const CPageStaff* staff = systems.GetStaff(s);
         if (staff->m_nNumber >= 0 && staff->m_nNumber < staffCount)
@@ -269,7 +265,7 @@ void CPageRecognizer::AddStartBarlines(CScoreBuilder& builder)
     for (const CPageStaff* staff : staves) {
         TBarlineList& list = m_pBarlinesOnPage->lists[std::size_t(staff->m_nNumber)];
         const int end = list.EndIndex();
-        if (end < 2 || end >= kBarlineListEntries || list.entries[1].x0 - staff->m_box.left <= m_sixth)
+        if (end < 2 || end >= kBarlineListEntries || list.entries[1].x0 - staff->m_box.left <= m_context.m_sixth)
             continue;
         TBarline start = list.entries[1];
         const int left = table.staves[std::size_t(staff->m_nNumber)].left;

@@ -6,7 +6,7 @@
 // contrast. Staves joined to a neighbour (group test) and staves standing
 // alone (lone-staff test) differ in a few steps.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,13 +51,13 @@ int SearchFromCentre(const std::int16_t* profile, int n, int level, int lowest)
 // the top staff line to the bottom one (lineTop, lineBottom) earns it: the
 // upright strokes of a sharp or natural are shorter, and the strokes
 // crossing them are no tie.
-int CrossingInk(CPageRecognizer& recognizer, int x, int width, int top, int bottom, int lineTop, int lineBottom,
+int CrossingInk(CBarlineAnalysis& recognizer, int x, int width, int top, int bottom, int lineTop, int lineBottom,
                 int k, int R)
 {
-    const int u = recognizer.m_unit;
-    if (recognizer.ColumnStatsInPage(x, lineTop, x + width, lineBottom).maximum < lineBottom - lineTop - u)
+    const int u = recognizer.m_context.m_unit;
+    if (recognizer.m_context.ColumnStatsInPage(x, lineTop, x + width, lineBottom).maximum < lineBottom - lineTop - u)
         return 0;
-    const auto besideAt = [&](int column) { return recognizer.ColumnStatsInPage(column, top, column + 1, bottom).maximum; };
+    const auto besideAt = [&](int column) { return recognizer.m_context.ColumnStatsInPage(column, top, column + 1, bottom).maximum; };
     const int leftBeside = besideAt(x - 1 - u / 2);
     const int rightBeside = std::abs(x + width - R) < 2 * u ? leftBeside : besideAt(x + width + u / 2);
     return std::clamp(std::min(leftBeside, rightBeside) - k, 0, 2 * u);
@@ -73,7 +73,7 @@ struct SRunTest {
 };
 
 // The group test and the lone-staff test in one cascade.
-int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline& entry)
+int ClassifyStaffRun(CBarlineAnalysis& recognizer, const SRunTest& test, TBarline& entry)
 {
     const auto reject = [&entry]() {
         entry.kind = kBarlineEmpty;
@@ -97,13 +97,13 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
     if (staff == nullptr || j < 0 || j >= count)
         return reject();
 
-    const int u = recognizer.m_unit;
+    const int u = recognizer.m_context.m_unit;
     const int s = staff->spacing;
     const int k = staff->lineInk;
     const int L = staff->left;
     const int R = staff->right;
     const int a = test.margin;
-    const bool high = recognizer.m_dpi > 192;
+    const bool high = recognizer.m_context.m_dpi > 192;
     const bool lone = test.lone;
     const int x = runs.runs[std::size_t(j)][0];
     const int w = runs.runs[std::size_t(j)][1];
@@ -133,17 +133,17 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
         gr = gl + m;
         gl = widenedLeft;
     }
-    const CShortRect G = recognizer.ClipToPage(gl, top - u, gr, bot + u);
+    const CShortRect G = recognizer.m_context.ClipToPage(gl, top - u, gr, bot + u);
     const int g = G.bottom - G.top;
     // The line's own ink that the contrast test compares with.
     int reference = 0;
 
     // 2. A clean full-height line away from the staff start.
     if (x > L + 4 * a) {
-        const auto lines = recognizer.ColumnStatsInPage(x - a / 2, top, x + w + a / 2, bot);
+        const auto lines = recognizer.m_context.ColumnStatsInPage(x - a / 2, top, x + w + a / 2, bot);
         std::vector<std::int16_t> profile;
-        const CShortRect wide = recognizer.ClipToPage(x - a / 2, top - a, x + w + a / 2, bot + a);
-        const auto around = recognizer.ColumnStatsInPage(wide.left, wide.top, wide.right, wide.bottom, &profile);
+        const CShortRect wide = recognizer.m_context.ClipToPage(x - a / 2, top - a, x + w + a / 2, bot + a);
+        const auto around = recognizer.m_context.ColumnStatsInPage(wide.left, wide.top, wide.right, wide.bottom, &profile);
         reference = lines.maximum;
         const int n = int(profile.size());
         if (std::abs(around.maximum - g) <= u + u / 2 && std::abs(lines.maximum - (g - 2 * u)) <= u) {
@@ -183,7 +183,7 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
     if (G.right - G.left >= 2000)
         return reject();
     std::vector<std::int16_t> profileG;
-    const auto statsG = recognizer.ColumnStatsInPage(G.left, G.top, G.right, G.bottom, &profileG);
+    const auto statsG = recognizer.m_context.ColumnStatsInPage(G.left, G.top, G.right, G.bottom, &profileG);
     const int maxG = statsG.maximum;
     int d = 2 * k - k / 4;
     if (s < k)
@@ -203,7 +203,7 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
     for (int column = xl; column < xl + wl && !unbroken; ++column) {
         int runTop = mid;
         int runEnd = 0;
-        unbroken = recognizer.m_rlePage.GetColumnRun(column, runTop, runEnd) == kRleInkRun && runTop <= top + s / 4
+        unbroken = recognizer.m_context.m_rlePage.GetColumnRun(column, runTop, runEnd) == kRleInkRun && runTop <= top + s / 4
                    && runEnd > bot - s / 4;
     }
     if (lone) {
@@ -213,7 +213,7 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
         // gap where the stem ends: the line must also run unbroken.
         TLinePoint upper;
         TLinePoint lower;
-        recognizer.m_rlePage.TraceVerticalLine(recognizer.ClipToPage(xl - u, top - u, xl + wl + u, bot + u), s / 2 + 1,
+        recognizer.m_context.m_rlePage.TraceVerticalLine(recognizer.m_context.ClipToPage(xl - u, top - u, xl + wl + u, bot + u), s / 2 + 1,
                                                upper, lower);
         if (std::abs(lower.y - upper.y) < 4 * s - s / 2 || !unbroken)
             kind = 0;
@@ -246,8 +246,8 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
         return reject();
     // 9. Free ends above and below the staff.
     const int e = u < 4 ? 2 : u / 2;
-    const bool topEnd = (!lone && test.topFree) || recognizer.RowStatsInPage(xl - u, top - 8 * u, xl + wl + e, top + u).minimum == 0;
-    const bool bottomEnd = recognizer.RowStatsInPage(xl - u, bot - u, xl + wl + e, bot + 8 * u).minimum == 0;
+    const bool topEnd = (!lone && test.topFree) || recognizer.m_context.RowStatsInPage(xl - u, top - 8 * u, xl + wl + e, top + u).minimum == 0;
+    const bool bottomEnd = recognizer.m_context.RowStatsInPage(xl - u, bot - u, xl + wl + e, bot + 8 * u).minimum == 0;
     const bool onlyTop = !lone && test.bottomFree;
     if (onlyTop ? !topEnd : !(topEnd && bottomEnd))
         return reject();
@@ -256,12 +256,12 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
     // 10. White bands above and below: the line does not go on into a beam
     //     or stem beyond the staff.
     if (lone || (!test.topFree && !test.bottomFree)) {
-        const CShortRect above = recognizer.ClipToPage(xl, top - u - s, xl + wl, top);
-        const CShortRect below = recognizer.ClipToPage(xl, bot, xl + wl, bot + u + s);
+        const CShortRect above = recognizer.m_context.ClipToPage(xl, top - u - s, xl + wl, top);
+        const CShortRect below = recognizer.m_context.ClipToPage(xl, bot, xl + wl, bot + u + s);
         const int whiteAbove =
-            above.bottom - above.top - recognizer.ColumnStatsInPage(above.left, above.top, above.right, above.bottom).maximum;
+            above.bottom - above.top - recognizer.m_context.ColumnStatsInPage(above.left, above.top, above.right, above.bottom).maximum;
         const int whiteBelow =
-            below.bottom - below.top - recognizer.ColumnStatsInPage(below.left, below.top, below.right, below.bottom).maximum;
+            below.bottom - below.top - recognizer.m_context.ColumnStatsInPage(below.left, below.top, below.right, below.bottom).maximum;
         reference = whiteBelow;
         if (std::min(whiteAbove, whiteBelow) <= u)
             return reject();
@@ -270,8 +270,8 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
     const int halfUnit = (u + 1) / 2;
     const int sideTop = lone ? top + u : top - halfUnit;
     const int sideBottom = lone ? bot - u : bot + halfUnit;
-    const auto leftSide = recognizer.ColumnStatsInPage(xl - 2 * u, sideTop, xl, sideBottom);
-    const auto rightSide = recognizer.ColumnStatsInPage(xl + wl, sideTop, xl + wl + 2 * u, sideBottom);
+    const auto leftSide = recognizer.m_context.ColumnStatsInPage(xl - 2 * u, sideTop, xl, sideBottom);
+    const auto rightSide = recognizer.m_context.ColumnStatsInPage(xl + wl, sideTop, xl + wl + 2 * u, sideBottom);
     const int nl = leftSide.minimum;
     const int nr = rightSide.minimum;
     const int z = std::abs(nl - nr);
@@ -303,7 +303,7 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
     if (weighSides) {
         if (std::abs(xl + wl - R) < 2 * u) {
             // A final barline: its own ink over the staff decides.
-            const int own = recognizer.ColumnStatsInPage(xl - u / 2, top, xl + wl + u / 2, bot).maximum;
+            const int own = recognizer.m_context.ColumnStatsInPage(xl - u / 2, top, xl + wl + u / 2, bot).maximum;
             return own > s + k + k / 2 ? answer(kind) : reject();
         }
         if (z > u + u / 2) {
@@ -315,12 +315,12 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
     }
     // 12. Repeat dots on one side only where the line ends free.
     const auto sideMinima = [&](int rowTop, int rowBottom, int width, int& left, int& right) {
-        left = recognizer.ColumnStatsInPage(xl - width, rowTop, xl, rowBottom).minimum;
-        right = recognizer.ColumnStatsInPage(xl + wl, rowTop, xl + wl + width, rowBottom).minimum;
+        left = recognizer.m_context.ColumnStatsInPage(xl - width, rowTop, xl, rowBottom).minimum;
+        right = recognizer.m_context.ColumnStatsInPage(xl + wl, rowTop, xl + wl + width, rowBottom).minimum;
     };
     const auto hasEmptyRow = [&](int rowTop, int rowBottom) {
-        const CShortRect rows = recognizer.ClipToPage(xl - u, rowTop, xl + wl + u, rowBottom);
-        return rows.IsEmpty() || recognizer.RowStatsInPage(rows.left, rows.top, rows.right, rows.bottom).minimum == 0;
+        const CShortRect rows = recognizer.m_context.ClipToPage(xl - u, rowTop, xl + wl + u, rowBottom);
+        return rows.IsEmpty() || recognizer.m_context.RowStatsInPage(rows.left, rows.top, rows.right, rows.bottom).minimum == 0;
     };
     int leftMin = 0;
     int rightMin = 0;
@@ -343,7 +343,7 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
             int lt = 0;
             int rt = 0;
             sideMinima(rowTop, rowBottom, u, lt, rt);
-            reference = recognizer.ColumnStatsInPage(xl, rowTop, xl + wl, rowBottom).maximum;
+            reference = recognizer.m_context.ColumnStatsInPage(xl, rowTop, xl + wl, rowBottom).maximum;
             const int lift = reference - std::max(lt, rt);
             return std::abs(lt - rt) <= sideLimit && (strict ? lift >= rise : lift > rise);
         };
@@ -362,7 +362,7 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
     const int q = (bot - top) / 4;
     int contrasts = 0;
     for (const int bandTop : {bot - q, top}) {
-        const auto band = recognizer.ColumnStatsInPage(xl - u / 2, bandTop, xl + wl + u / 2, bandTop + q);
+        const auto band = recognizer.m_context.ColumnStatsInPage(xl - u / 2, bandTop, xl + wl + u / 2, bandTop + q);
         int contrast = band.maximum - band.minimum;
         if (q - reference > 2 * u)
             contrast = q;
@@ -377,10 +377,10 @@ int ClassifyStaffRun(CPageRecognizer& recognizer, const SRunTest& test, TBarline
 
 } // namespace
 
-int CPageRecognizer::FindLineInProfile(const CShortRect& window, int level, int maximum, int mean,
+int CBarlineAnalysis::FindLineInProfile(const CShortRect& window, int level, int maximum, int mean,
                                        const std::int16_t* profile, int missing, int& x, int& width) const
 {
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int n = window.right - window.left;
     const int h = window.bottom - window.top;
     x = 0;
@@ -408,7 +408,7 @@ int CPageRecognizer::FindLineInProfile(const CShortRect& window, int level, int 
         }
     }
     int low = level - level / 16;
-    if (m_dpi <= 192)
+    if (m_context.m_dpi <= 192)
         low /= 16;
     ExtendRun(profile, n, low, first, end);
     x = window.left + first;
@@ -423,12 +423,12 @@ int CPageRecognizer::FindLineInProfile(const CShortRect& window, int level, int 
     return std::abs(width - tall) <= u && tall > 2 * u - u / 2 ? kBarlineThick : 0;
 }
 
-int CPageRecognizer::ClassifyBarlineRun(int j, int f, int margin, TBarline& entry, bool topFree, bool bottomFree)
+int CBarlineAnalysis::ClassifyBarlineRun(int j, int f, int margin, TBarline& entry, bool topFree, bool bottomFree)
 {
     return ClassifyStaffRun(*this, {j, f, margin, topFree, bottomFree, false}, entry);
 }
 
-int CPageRecognizer::ClassifyLoneBarlineRun(int j, int f, int margin, TBarline& entry)
+int CBarlineAnalysis::ClassifyLoneBarlineRun(int j, int f, int margin, TBarline& entry)
 {
     return ClassifyStaffRun(*this, {j, f, margin, false, false, true}, entry);
 }

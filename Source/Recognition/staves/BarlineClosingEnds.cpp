@@ -7,19 +7,19 @@
 // taken for a stem's. Without it the barline before ends the staff and the
 // last measure of the system is lost.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
 #include <utility>
 #include <vector>
 
 namespace ov {
 
-void CPageRecognizer::AddClosingBarlines(int first, int end)
+void CBarlineAnalysis::AddClosingBarlines(int first, int end)
 {
     TStaveTable* table = m_pStaveTable.get();
     if (table == nullptr || m_pBarlinesOnPage == nullptr || end - first < 2)
         return;
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     // Per staff: the stroke [x0, x1) to append, none where the staff's own
     // list ends with the closing barline already.
     std::vector<std::vector<std::pair<int, int>>> closing;

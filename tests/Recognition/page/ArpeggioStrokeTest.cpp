@@ -59,7 +59,7 @@ TEST(ArpeggioStrokeTest, AWavyStrokePassesAndIsNarrowed)
     EXPECT_GE(box.top, 95);
     EXPECT_LE(box.top, 103);
     EXPECT_GE(box.bottom, 497);
-    EXPECT_TRUE(page.m_recognizer.IsArpeggioStrokeInBox(130, 95, 170, 505));
+    EXPECT_TRUE(page.m_recognizer.m_arpeggioStrokes.IsArpeggioStrokeInBox(130, 95, 170, 505));
     // Too small a buffer fails rather than writing past it.
     CRect again = kBox;
     EXPECT_FALSE(page.m_recognizer.IsArpeggioStroke(again, page.m_buffer.data(), 300, 82));

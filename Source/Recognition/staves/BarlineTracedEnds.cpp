@@ -2,7 +2,7 @@
 // column profile, the widths of a clean line, and whether its top and
 // bottom ends fit a barline of the current staff.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,10 +22,10 @@ void WidenTracedRun(const std::int16_t* profile, int n, int level, int& first, i
 
 } // namespace
 
-int CPageRecognizer::MeasureTracedBarline(const CShortRect& window, int level, int& x, int& width,
+int CBarlineAnalysis::MeasureTracedBarline(const CShortRect& window, int level, int& x, int& width,
                                           const std::int16_t* profile) const
 {
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int m = window.right - window.left;
     x = window.left + std::max(0, m) / 2;
     width = 0;
@@ -47,7 +47,7 @@ int CPageRecognizer::MeasureTracedBarline(const CShortRect& window, int level, i
     int first = found;
     int end = found + 1;
     WidenTracedRun(profile, m, level, first, end);
-    if (m_dpi <= 192)
+    if (m_context.m_dpi <= 192)
         level -= level / 16;
     WidenTracedRun(profile, m, level, first, end);
     x = window.left + first;
@@ -56,10 +56,10 @@ int CPageRecognizer::MeasureTracedBarline(const CShortRect& window, int level, i
     return width <= t ? kBarlineThin : width > 2 * t + std::max(3, u) ? kBarlineBeforeStaff : kBarlineThick;
 }
 
-int CPageRecognizer::MeasureLineWidths(const CShortRect& window, int lowLevel, int maximum,
+int CBarlineAnalysis::MeasureLineWidths(const CShortRect& window, int lowLevel, int maximum,
                                        const std::int16_t* profile) const
 {
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int m = window.right - window.left;
     if (m <= 0 || profile == nullptr)
         return 0;
@@ -84,25 +84,25 @@ int CPageRecognizer::MeasureLineWidths(const CShortRect& window, int lowLevel, i
     return wl < 2 * u ? kBarlineThin : wl < 4 * u ? kBarlineThick : 0;
 }
 
-int CPageRecognizer::CheckTracedBarlineTop(const CShortRect& rect) const
+int CBarlineAnalysis::CheckTracedBarlineTop(const CShortRect& rect) const
 {
     const TStaveRecord* staff = m_pStaveTable != nullptr ? m_pStaveTable->Current() : nullptr;
     if (staff == nullptr)
         return 0;
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int s = staff->spacing;
     const int x0 = rect.left;
     const int x1 = rect.right;
     const int y0 = rect.top;
     const int y1 = rect.bottom;
     const auto height = [&](int top, int bottom) {
-        const CShortRect clipped = ClipToPage(x0 - u, top, x1 + u, bottom);
+        const CShortRect clipped = m_context.ClipToPage(x0 - u, top, x1 + u, bottom);
         return clipped.bottom - clipped.top;
     };
-    const auto tallest = [&](int top, int bottom) { return ColumnStatsInPage(x0 - u, top, x1 + u, bottom).maximum; };
-    if (m_dpi <= 192) {
-        const CShortRect rows = ClipToPage(x0 - s, y0 - 2 * u, x1 + s, y0);
-        if (rows.IsEmpty() || RowStatsInPage(rows.left, rows.top, rows.right, rows.bottom).minimum == 0)
+    const auto tallest = [&](int top, int bottom) { return m_context.ColumnStatsInPage(x0 - u, top, x1 + u, bottom).maximum; };
+    if (m_context.m_dpi <= 192) {
+        const CShortRect rows = m_context.ClipToPage(x0 - s, y0 - 2 * u, x1 + s, y0);
+        if (rows.IsEmpty() || m_context.RowStatsInPage(rows.left, rows.top, rows.right, rows.bottom).minimum == 0)
             return 1;
         return tallest(y0 - 2 * s - u, y0 - u) <= height(y0 - 2 * s - u, y0 - u) / 4 ? 1 : 0;
     }
@@ -110,9 +110,9 @@ int CPageRecognizer::CheckTracedBarlineTop(const CShortRect& rect) const
     int rightMin = 0;
     const auto blackAbove = [&](int top, int bottom) { return tallest(top, bottom) > height(top, bottom) / 2; };
     const bool ink = blackAbove(y0 - s, y0) && blackAbove(y0 - 2 * s - u, y0 - u) && blackAbove(y0 - 4 * s - u, y0 - u);
-    const CShortRect around = ClipToPage(x0 - s, y0 - 2 * u, x1 + s, y0 + 2 * u);
+    const CShortRect around = m_context.ClipToPage(x0 - s, y0 - 2 * u, x1 + s, y0 + 2 * u);
     const bool emptyRow =
-        around.IsEmpty() || RowStatsInPage(around.left, around.top, around.right, around.bottom).minimum == 0;
+        around.IsEmpty() || m_context.RowStatsInPage(around.left, around.top, around.right, around.bottom).minimum == 0;
     if (!(ink && !emptyRow)) {
         if ((staff->barlineLinks & 0x4) == 0)
             return 1;
@@ -120,8 +120,8 @@ int CPageRecognizer::CheckTracedBarlineTop(const CShortRect& rect) const
         if (tallest(y0 + s, y1 + 3 * s) >= h - (h + 4) / 8 - (h + 2) / 4)
             return 1;
         const int middle = (x0 + x1) / 2;
-        leftMin = ColumnStatsInPage(x0 - 2 * u, y0 - s / 2, middle, y1 + s / 2).minimum;
-        rightMin = ColumnStatsInPage(middle, y0 - s / 2, x1 + 2 * u, y1 + s / 2).minimum;
+        leftMin = m_context.ColumnStatsInPage(x0 - 2 * u, y0 - s / 2, middle, y1 + s / 2).minimum;
+        rightMin = m_context.ColumnStatsInPage(middle, y0 - s / 2, x1 + 2 * u, y1 + s / 2).minimum;
     }
     if (std::abs(leftMin - rightMin) > 4 * u)
         return 0;
@@ -129,28 +129,28 @@ int CPageRecognizer::CheckTracedBarlineTop(const CShortRect& rect) const
     return tallest(y0 - u, y1 + 4 * s) >= h - h / 16 ? 1 : 0;
 }
 
-int CPageRecognizer::CheckTracedBarlineBottom(const CShortRect& rect) const
+int CBarlineAnalysis::CheckTracedBarlineBottom(const CShortRect& rect) const
 {
     const TStaveRecord* staff = m_pStaveTable != nullptr ? m_pStaveTable->Current() : nullptr;
     if (staff == nullptr)
         return 0;
-    const int u = m_unit;
+    const int u = m_context.m_unit;
     const int s = staff->spacing;
     const int x0 = rect.left;
     const int x1 = rect.right;
     const int y0 = rect.top;
     const int y1 = rect.bottom;
     const auto height = [&](int left, int top, int right, int bottom) {
-        const CShortRect clipped = ClipToPage(left, top, right, bottom);
+        const CShortRect clipped = m_context.ClipToPage(left, top, right, bottom);
         return clipped.bottom - clipped.top;
     };
     const auto tallest = [&](int left, int top, int right, int bottom) {
-        return ColumnStatsInPage(left, top, right, bottom).maximum;
+        return m_context.ColumnStatsInPage(left, top, right, bottom).maximum;
     };
-    if (m_dpi <= 192) {
-        const CShortRect rows = ClipToPage(x0 - s, y1 + u, x1 + s, y1 + 2 * u);
+    if (m_context.m_dpi <= 192) {
+        const CShortRect rows = m_context.ClipToPage(x0 - s, y1 + u, x1 + s, y1 + 2 * u);
         const bool noEmptyRow =
-            !rows.IsEmpty() && RowStatsInPage(rows.left, rows.top, rows.right, rows.bottom).minimum != 0;
+            !rows.IsEmpty() && m_context.RowStatsInPage(rows.left, rows.top, rows.right, rows.bottom).minimum != 0;
         const int h = height(x0 - u, y1 + u, x1 + u, y1 + u + 2 * s);
         return noEmptyRow && tallest(x0 - u, y1 + u, x1 + u, y1 + u + 2 * s) > h / 4 ? 0 : 1;
     }

@@ -3,9 +3,8 @@
 // missing, the staves keep the same number of columns and each column's
 // kind is the one most of its staves give it.
 
-#include "Recognition/PageRecognizer.h"
+#include "Recognition/staves/BarlineAnalysis.h"
 
-#include "Recognition/builder/ScoreBuilder.h"
 #include "Recognition/staves/PageSystemList.h"
 #include "Recognition/staves/StaffCrossSection.h"
 
@@ -50,15 +49,15 @@ using TSystemStaves = std::vector<int>;
 // others of its system show, the tracer may have refused one that heads
 // or ties lean on, but a staff whose lines run on there with nothing
 // across them has none.
-bool HasStrokeAt(const CPageRecognizer& recognizer, const TStaveRecord& staff, int x, int u)
+bool HasStrokeAt(const CBarlineAnalysis& recognizer, const TStaveRecord& staff, int x, int u)
 {
     const TStaveSample lines = StaffLinesAtColumn(staff, x);
     const int top = lines.TopLine();
     const int bottom = lines.BottomLine();
-    return recognizer.ColumnStatsInPage(x - u, top, x + 2 * u, bottom + 1).maximum * 4 >= 3 * (bottom + 1 - top);
+    return recognizer.m_context.ColumnStatsInPage(x - u, top, x + 2 * u, bottom + 1).maximum * 4 >= 3 * (bottom + 1 - top);
 }
 
-void AlignSystem(const CPageRecognizer& recognizer, TBarlineTable& lists, const TStaveTable& table,
+void AlignSystem(const CBarlineAnalysis& recognizer, TBarlineTable& lists, const TStaveTable& table,
                  const TSystemStaves& staves, int u)
 {
     const int n = int(staves.size());
@@ -178,7 +177,7 @@ void AlignSystem(const CPageRecognizer& recognizer, TBarlineTable& lists, const 
 
 } // namespace
 
-void CPageRecognizer::AlignBarlineColumns(int first, int end)
+void CBarlineAnalysis::AlignBarlineColumns(int first, int end)
 {
     if (m_pBarlinesOnPage == nullptr || m_pStaveTable == nullptr)
         return;
@@ -187,26 +186,25 @@ void CPageRecognizer::AlignBarlineColumns(int first, int end)
     TSystemStaves staves;
     for (int t = first; t < end; ++t)
         staves.push_back(t);
-    AlignSystem(*this, *m_pBarlinesOnPage, *m_pStaveTable, staves, m_unit);
+    AlignSystem(*this, *m_pBarlinesOnPage, *m_pStaveTable, staves, m_context.m_unit);
 }
 
-int CPageRecognizer::AlignBarlineColumns(CScoreBuilder* builder)
+int CBarlineAnalysis::AlignBarlineColumns(const CPageSystemList* systems)
 {
     if (m_pBarlinesOnPage == nullptr || m_pStaveTable == nullptr)
         return 1;
     const TStaveTable& table = *m_pStaveTable;
     const int count = std::clamp(table.count, 0, kMaxStaves);
-    if (builder != nullptr && builder->GetSystemCount() > 0) {
-        builder->ResetCursor(0);
-        while (builder->MoveSystemCursor(0, CScoreBuilder::kNext)) {
-            const CPageSystem* system = builder->GetSystemGeometry(0);
+    if (systems != nullptr && systems->GetSystemCount() > 0) {
+        for (int n = 0; n < systems->GetSystemCount(); ++n) {
+            const CPageSystem* system = systems->GetSystem(n);
             TSystemStaves staves;
             for (int s = 0; system != nullptr && s < system->GetStaffCount(); ++s) {
                 const int number = system->GetStaff(s)->m_nNumber;
                 if (number >= 0 && number < count)
                     staves.push_back(number);
             }
-            AlignSystem(*this, *m_pBarlinesOnPage, table, staves, m_unit);
+            AlignSystem(*this, *m_pBarlinesOnPage, table, staves, m_context.m_unit);
         }
         return 1;
     }
