@@ -85,6 +85,20 @@ int FermataCount(const CMeasure& measure)
     return fermatas;
 }
 
+// The onsets of the measure's first-voice notes and rests, in units of the
+// given ticks.
+std::vector<int> FirstVoiceOnsets(const CMeasure& measure, int unitTicks)
+{
+    std::vector<int> onsets;
+    for (const CScoreObject* object : measure.GetChunks()) {
+        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
+        const CChunk* voice = event != nullptr ? event->GetVoiceChunk(0) : nullptr;
+        if (voice != nullptr && voice->AsDurationChunk() != nullptr)
+            onsets.push_back(event->GetTimeOffset() / unitTicks);
+    }
+    return onsets;
+}
+
 // The columns that hide the row; each must show every other row and hold
 // nothing in the hidden one.
 int ColumnsLeavingOutRow(const CSystemManager& grid, int hidden)
@@ -606,14 +620,7 @@ TEST_F(RecognitionEndToEndTest, QuartersUnderThreeBeamsLeftOpenStartWithTheOther
     const CMeasure* measure = grid->GetSystem(3)->GetMeasure(2);
     ASSERT_NE(measure, nullptr);
     EXPECT_EQ(measure->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks);
-    std::vector<int> onsets;
-    for (const CScoreObject* object : measure->GetChunks()) {
-        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
-        const CChunk* voice = event != nullptr ? event->GetVoiceChunk(0) : nullptr;
-        if (voice != nullptr && voice->AsDurationChunk() != nullptr)
-            onsets.push_back(event->GetTimeOffset() / CDurationChunk::kQuarterTicks);
-    }
-    EXPECT_EQ(onsets, (std::vector<int>{0, 1, 2})) << "in quarters";
+    EXPECT_EQ(FirstVoiceOnsets(*measure, CDurationChunk::kQuarterTicks), (std::vector<int>{0, 1, 2})) << "in quarters";
 }
 
 TEST_F(RecognitionEndToEndTest, AStemEndingOverALetterOfTheLyricsKeepsItsFlag)
@@ -633,14 +640,8 @@ TEST_F(RecognitionEndToEndTest, AStemEndingOverALetterOfTheLyricsKeepsItsFlag)
     const CMeasure* measure = grid->GetSystem(12)->GetMeasure(2);
     ASSERT_NE(measure, nullptr);
     EXPECT_EQ(measure->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks);
-    std::vector<int> onsets;
-    for (const CScoreObject* object : measure->GetChunks()) {
-        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
-        const CChunk* voice = event != nullptr ? event->GetVoiceChunk(0) : nullptr;
-        if (voice != nullptr && voice->AsDurationChunk() != nullptr)
-            onsets.push_back(event->GetTimeOffset() / (CDurationChunk::kQuarterTicks / 2));
-    }
-    EXPECT_EQ(onsets, (std::vector<int>{0, 2, 3, 4, 6})) << "in eighths";
+    EXPECT_EQ(FirstVoiceOnsets(*measure, CDurationChunk::kQuarterTicks / 2), (std::vector<int>{0, 2, 3, 4, 6}))
+        << "in eighths";
 }
 
 TEST_F(RecognitionEndToEndTest, ALetterOfTheLyricsBesideTwoBeamedEighthsIsNoTriplet)
@@ -659,14 +660,8 @@ TEST_F(RecognitionEndToEndTest, ALetterOfTheLyricsBesideTwoBeamedEighthsIsNoTrip
     const CMeasure* measure = grid->GetSystem(9)->GetMeasure(1);
     ASSERT_NE(measure, nullptr);
     EXPECT_EQ(measure->GetFilledDuration(), 4 * CDurationChunk::kQuarterTicks);
-    std::vector<int> onsets;
-    for (const CScoreObject* object : measure->GetChunks()) {
-        const auto* event = dynamic_cast<const CVerticalEventChunk*>(object);
-        const CChunk* voice = event != nullptr ? event->GetVoiceChunk(0) : nullptr;
-        if (voice != nullptr && voice->AsDurationChunk() != nullptr)
-            onsets.push_back(event->GetTimeOffset() / (CDurationChunk::kQuarterTicks / 2));
-    }
-    EXPECT_EQ(onsets, (std::vector<int>{0, 2, 3, 4, 6})) << "in eighths";
+    EXPECT_EQ(FirstVoiceOnsets(*measure, CDurationChunk::kQuarterTicks / 2), (std::vector<int>{0, 2, 3, 4, 6}))
+        << "in eighths";
 }
 
 TEST_F(RecognitionEndToEndTest, TwoStemsAtOnePlaceInEveryStaffOfAnUnjoinedSystemAreNoBarline)
